@@ -1,0 +1,31 @@
+// The game-wide state and the game-type tests.
+#include "platform/game_state.h"
+
+#include "platform/machine_state.h"
+
+int GameType = -1;
+int AutoPlay = 0;
+int CurrentPlayer = 0;
+int LocalSide = 0;
+int CurrentPhase = 0;
+
+MACHINE_STATE(GameType);
+MACHINE_STATE(AutoPlay);
+MACHINE_STATE(CurrentPlayer);
+MACHINE_STATE(LocalSide);
+MACHINE_STATE(CurrentPhase);
+
+int is_ai_game_type()
+{
+    return (GameType >= 0 && GameType <= 2) || (GameType >= 10 && GameType <= 12);
+}
+
+int is_campaign_game_type()
+{
+    return GameType >= 10 && GameType <= 15;
+}
+
+int is_ai_turn()
+{
+    return AutoPlay != 0 ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+// The game-wide state that every layer reads: the kind of game, who moves, and
+// whether this machine plays the side to move. The shell and the rules set it.
+#pragma once
+
+// The kind of game: -1 none; 0, 1, 2, 10, 11 and 12 have a computer side;
+// 10 to 15 are campaign games; 6 a game between two machines.
+extern int GameType;
+// 1 while the side to move is not played at this machine (computer or remote).
+extern int AutoPlay;
+// The side whose turn it is: 0 Confederate, 1 Union.
+extern int CurrentPlayer;
+// The side played at this machine in a two-machine game.
+extern int LocalSide;
+// The screen state in force.
+extern int CurrentPhase;
+
+int is_ai_game_type();
+int is_campaign_game_type();
+
+// 1 while the computer, or the player at the other machine, plays the side to move.
+int is_ai_turn();

@@ -1,0 +1,4 @@
+// The sound pump; the sound engine plugs its stream service in here.
+#include "platform/sound_pump.h"
+
+void service_sound() {}

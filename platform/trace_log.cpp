@@ -1,0 +1,216 @@
+// The trace ring and the AI log with their headings and back-log dumps.
+#include "platform/trace_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/machine_state.h"
+#include "platform/paths.h"
+#include "platform/support.h"
+
+int command_line_no_tarni_log = 0;
+char dbfr[TXT_LEN];
+
+namespace {
+
+struct BackLog {
+    int position;  // -1 until the first call that passes the switch test
+    char slots[TRACE_BACKLOG_SLOTS][TXT_LEN];
+};
+
+BackLog g_trace{-1, {}};
+BackLog g_ai{-1, {}};
+
+MACHINE_STATE(command_line_no_tarni_log);
+MACHINE_STATE(g_trace);
+MACHINE_STATE(g_ai);
+
+std::string g_trace_file = "logs\\tarni.log";
+std::string g_ai_file = "logs\\ai.log";
+
+int magnitude(int type)
+{
+    return type < 0 ? -type : type;
+}
+
+// The heading of a type; the general one for types the log has no heading of.
+void build_heading(bool ai_log, int type, char* heading)
+{
+    const int m = magnitude(type);
+    const char* fixed = nullptr;
+    switch (m) {
+    case 1:
+        std::snprintf(heading, TXT_LEN, "\n\nNEW GAME STARTED (Internal Rev %s) -- %s -- ", gRevisionText, dbfr);
+        return;
+    case 2:
+        std::snprintf(heading, TXT_LEN, "\n\nGAME ENDED (Internal Rev %s) -- %s -- ", gRevisionText, dbfr);
+        return;
+    case 4:
+        fixed = ai_log ? nullptr : "Trace: ";
+        break;
+    case 5:
+        fixed = "Msg Trace: ";
+        break;
+    case 6:
+        fixed = "Real Msg Trace: ";
+        break;
+    case 7:
+        fixed = ai_log ? nullptr : "AI Msg: ";
+        break;
+    case 69:
+        fixed = ai_log ? "AI Trace: " : nullptr;
+        break;
+    case 70:
+        fixed = ai_log ? "AI Future Order: " : nullptr;
+        break;
+    case 71:
+        fixed = ai_log ? "AI Processing Order: " : nullptr;
+        break;
+    case 72:
+        fixed = ai_log ? "AI Modified Order: " : nullptr;
+        break;
+    case 73:
+        fixed = ai_log ? "\nAI Got Order: " : nullptr;
+        break;
+    case 74:
+        fixed = ai_log ? "AI Done With Order: " : nullptr;
+        break;
+    case 75:
+        fixed = ai_log ? "AI Group Order: " : nullptr;
+        break;
+    default:
+        break;
+    }
+    if (fixed) {
+        std::snprintf(heading, TXT_LEN, "%s", fixed);
+    } else {
+        std::snprintf(heading, TXT_LEN, "Log Type =(%d)  Additional String (%s)", type, dbfr);
+    }
+}
+
+void store(BackLog& log, const char* text)
+{
+    std::snprintf(log.slots[log.position], TXT_LEN, "%s", text);
+    log.position = (log.position + 1) % TRACE_BACKLOG_SLOTS;
+}
+
+void dump_backlog(const BackLog& log, const std::string& file)
+{
+    std::FILE* f = std::fopen(native_path(file.c_str()).c_str(), "a");
+    if (!f) {
+        return;  // a log that cannot be opened is skipped
+    }
+    std::fprintf(f, "Start of Back Logs  current_str=%d\n", log.position);
+    for (int i = 0; i < TRACE_BACKLOG_SLOTS; ++i) {
+        std::fprintf(f, "i=%d -- %s", i, log.slots[i]);
+    }
+    std::fprintf(f, "End of Back Logs\n");
+    std::fclose(f);
+}
+
+// One call of either log; returns whether the line passed the switch.
+bool log_line(BackLog& log, const std::string& file, bool ai_log, int type, const char* format, va_list args)
+{
+    dbfr[0] = '\0';
+    const int m = magnitude(type);
+    if (m == TRACE_FUNCTION_ENTRY || command_line_no_tarni_log == 0) {
+        return false;
+    }
+    if (log.position < 0) {
+        std::memset(log.slots, 0, sizeof log.slots);
+        log.position = 0;
+    }
+    char text[TXT_LEN];
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    if (length >= TXT_LEN) {
+        assert_failed(0, "strlen(szBuf) < 2048", __FILE__, __LINE__);
+    }
+    if (m == TRACE_GAME_START || m == TRACE_GAME_END) {
+        get_time_stamp(dbfr);
+        if (!ai_log) {
+            std::fprintf(stderr, "%s\n", m == TRACE_GAME_START ? "About to start game" : "About to end game");
+        }
+    }
+    char heading[TXT_LEN];
+    build_heading(ai_log, type, heading);
+    if (type > 0) {
+        store(log, heading);
+    }
+    char line[TXT_LEN];
+    std::snprintf(line, sizeof line, "%.*s\n", TXT_LEN - 2, text);
+    store(log, line);
+    if (m == TRACE_GAME_END) {
+        dump_backlog(log, file);
+    }
+    return true;
+}
+
+}  // namespace
+
+int tarni_log(int type, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    log_line(g_trace, g_trace_file, false, type, format, args);
+    va_end(args);
+    return 0;
+}
+
+int write_ai_log(int type, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char echo[TXT_LEN];
+    va_list copy;
+    va_copy(copy, args);
+    std::vsnprintf(echo, sizeof echo, format, copy);
+    va_end(copy);
+    const bool logged = log_line(g_ai, g_ai_file, true, type, format, args);
+    va_end(args);
+    if (logged) {
+        tarni_log(TRACE_AI_ECHO, "%s", echo);
+    }
+    return 0;
+}
+
+void get_time_stamp(char* buffer)
+{
+    const std::int64_t ms = get_wall_time_ms();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::snprintf(buffer, TXT_LEN, "%d/%d/%d    %d:%d:%d:%d", utc.tm_mon + 1, utc.tm_mday, utc.tm_year + 1900,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+}
+
+void set_trace_log_files(const char* trace_file, const char* ai_file)
+{
+    g_trace_file = trace_file;
+    g_ai_file = ai_file;
+}
+
+int trace_backlog_position(bool ai_log)
+{
+    return (ai_log ? g_ai : g_trace).position;
+}
+
+const char* trace_backlog_slot(bool ai_log, int slot)
+{
+    const BackLog& log = ai_log ? g_ai : g_trace;
+    if (log.position < 0 || slot < 0 || slot >= TRACE_BACKLOG_SLOTS) {
+        return "";
+    }
+    return log.slots[slot];
+}
+
+void reset_trace_logs()
+{
+    command_line_no_tarni_log = 0;
+    g_trace.position = -1;
+    g_ai.position = -1;
+    dbfr[0] = '\0';
+}

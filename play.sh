@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the game on the bundled demo data.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIRONVALE_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target ironvale
+
+cd gamedata
+exec ../build/shell/ironvale "$@"

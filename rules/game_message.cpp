@@ -1,0 +1,196 @@
+// The game message record, its type table and the check of incoming messages.
+#include "rules/game_message.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/vok_tables.h"
+#include "platform/types.h"
+
+const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
+    {'M', 12}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
+    {'C', 12}, {'N', 4}, {'T', 8},  {'E', 4},  {'G', 20}, {'K', 81},
+};
+
+std::int32_t GameMessage::get_int(int offset) const
+{
+    const std::uint32_t v =
+        static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
+        static_cast<std::uint32_t>(bytes[offset + 2]) << 16 | static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+    return static_cast<std::int32_t>(v);
+}
+
+void GameMessage::set_int(int offset, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
+
+GameMessage blank_game_message(char letter, int unit)
+{
+    GameMessage m{};
+    m.set_type(letter);
+    m.set_unit(unit);
+    return m;
+}
+
+int get_message_wire_size(char letter)
+{
+    for (const MessageTypeRow& row : gMessageTypeTable) {
+        if (row.letter == letter) {
+            return row.payload_length + 16;
+        }
+    }
+    return -1;
+}
+
+void GameControlPayload::name(char* out) const
+{
+    std::memcpy(out, raw + 2, GAME_CONTROL_NAME_LEN);
+    out[GAME_CONTROL_NAME_LEN] = '\0';
+}
+
+void GameControlPayload::set_name(const char* name)
+{
+    std::memset(raw + 2, 0, GAME_CONTROL_NAME_LEN);
+    std::strncpy(reinterpret_cast<char*>(raw + 2), name, GAME_CONTROL_NAME_LEN);
+}
+
+namespace message_codec_detail {
+
+void put_bytes(GameMessage& m, int offset, const void* data, std::size_t size)
+{
+    std::memcpy(m.bytes + offset, data, size);
+}
+
+void get_bytes(const GameMessage& m, int offset, void* data, std::size_t size)
+{
+    std::memcpy(data, m.bytes + offset, size);
+}
+
+}  // namespace message_codec_detail
+
+namespace {
+
+// The resupply choices that a dig-in, rest or end-of-turn message carries:
+// the five levels of the resupply window, 0 for an engineer's work, -1 for none.
+bool valid_supply_choice(int amount)
+{
+    return amount == -1 || amount == 0 || (amount >= 1040 && amount <= 1044);
+}
+
+// Boost steps are bought with Army morale points; far more than any side can pay.
+constexpr int kMaxBoostSteps = 100;
+
+class Checker {
+public:
+    Checker(char* why, std::size_t size) : why_(why), size_(size) {}
+
+    bool unit(const char* field, int value) { return check(value >= 0 && value < gNumUnits, field, value); }
+    bool hex(const char* field, int value)
+    {
+        return check(value >= 0 && value / 100 < 100 && value % 100 < 100, field, value);
+    }
+    bool range(const char* field, int value, int lo, int hi) { return check(value >= lo && value <= hi, field, value); }
+    bool check(bool ok, const char* field, int value)
+    {
+        if (!ok && why_) {
+            std::snprintf(why_, size_, "field %s out of range (%d)", field, value);
+        }
+        return ok;
+    }
+    bool fail(const char* text)
+    {
+        if (why_) {
+            std::snprintf(why_, size_, "%s", text);
+        }
+        return false;
+    }
+
+private:
+    char* why_;
+    std::size_t size_;
+};
+
+}  // namespace
+
+bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_size)
+{
+    Checker c(why, why_size);
+    const char letter = m.type();
+    if (letter == 'N' || get_message_wire_size(letter) < 0) {
+        if (why) {
+            std::snprintf(why, why_size, "unknown message type (%d)", m.bytes[0]);
+        }
+        return false;
+    }
+    if (m.bytes[1] != 0 || m.bytes[2] != GAME_MESSAGE_MARK) {
+        return c.fail("damaged message header");
+    }
+    if (!c.range("recipients", m.recipients(), TO_OTHER_MACHINES, TO_ALL_MACHINES)) {
+        return false;
+    }
+    switch (letter) {
+    case 'M': {
+        const auto p = decode_payload<MovePayload>(m);
+        return c.unit("unit", m.unit()) && c.unit("move unit", p.unit) && c.hex("destination hex", p.hex) &&
+               c.range("approach flag", p.approach, 0, 1);
+    }
+    case 'F':
+        return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);
+    case 'A': {
+        const auto p = decode_payload<CombatPayload>(m);
+        return c.unit("attacking unit", p.unit) && c.hex("target hex", p.hex) &&
+               c.range("attack kind", p.kind, ATTACK_FIRE, ATTACK_CHARGE) &&
+               c.range("boost steps", p.boost_steps, 0, kMaxBoostSteps);
+    }
+    case 'D': {
+        const auto p = decode_payload<DigInPayload>(m);
+        return c.unit("unit", m.unit()) && c.unit("dig-in unit", p.unit) &&
+               c.check(valid_supply_choice(p.amount), "resupply amount", p.amount);
+    }
+    case 'R': {
+        const auto p = decode_payload<RestPayload>(m);
+        return c.unit("unit", m.unit()) && c.unit("rest unit", p.unit) &&
+               c.check(valid_supply_choice(p.amount), "resupply amount", p.amount);
+    }
+    case 'Y':
+    case 'B': {
+        const auto p = decode_payload<ReformPayload>(m);
+        return c.unit("unit", m.unit()) && c.unit("boosted unit", p.unit) &&
+               c.range("boost steps", p.steps, 0, kMaxBoostSteps);
+    }
+    case 'C': {
+        const auto p = decode_payload<AttachPayload>(m);
+        return c.unit("unit", m.unit()) && c.unit("losing unit", p.losing_unit) &&
+               c.unit("gaining unit", p.gaining_unit) && c.range("organisation", p.org_index, 0, gNumOrgs - 1);
+    }
+    case 'E':
+        return c.unit("unit", m.unit()) && c.unit("exit unit", decode_payload<ExitPayload>(m).unit);
+    case 'T': {
+        const auto p = decode_payload<EndTurnPayload>(m);
+        return c.range("side", p.side, 0, 1) && c.check(valid_supply_choice(p.amount), "resupply amount", p.amount);
+    }
+    case 'G': {
+        const auto p = decode_payload<GameControlPayload>(m);
+        if (!c.range("sub-operation", p.sub_op, 0, 10)) {
+            return false;
+        }
+        if (p.sub_op == 2) {
+            return c.range("side", p.byte_at(18), 0, 1);
+        }
+        return true;
+    }
+    case 'K': {
+        const auto p = decode_payload<ChatPayload>(m);
+        if (std::memchr(p.line, '\0', sizeof p.line) == nullptr) {
+            return c.fail("chat line without its terminator");
+        }
+        return c.range("side", p.side, 0, 1);
+    }
+    default:
+        return c.fail("message type without a handler");
+    }
+}

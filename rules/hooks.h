@@ -1,0 +1,32 @@
+// What the rules ask of the layers above them. The links, the shell and the
+// view fill these in at start-up; each default does the least that a game
+// without those layers needs (one machine, no screen).
+#pragma once
+
+#include "rules/game_message.h"
+
+struct RulesNetHooks {
+    // Sends one message to the machine of a slot over the link in use.
+    void (*net_send_message)(const GameMessage& message, int slot) = [](const GameMessage&, int) {};
+    // The next message that arrived, or a first byte of 0 when none has;
+    // names the sending slot.
+    void (*net_receive_message)(GameMessage& out, int& slot) = [](GameMessage& out, int& slot) {
+        out.bytes[0] = 0;
+        slot = 0;
+    };
+};
+
+struct RulesShellHooks {
+    // The idle work that a caller waiting for its own messages keeps going.
+    void (*update_edge_scroll)() = [] {};
+    void (*control_repeat_tick)() = [] {};
+};
+
+inline RulesNetHooks rules_net_hooks;
+inline RulesShellHooks rules_shell_hooks;
+
+inline void reset_rules_hooks()
+{
+    rules_net_hooks = {};
+    rules_shell_hooks = {};
+}

@@ -1,0 +1,324 @@
+// The incoming queue, sending, the pull from the link and the dispatcher.
+#include "rules/message_layer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/vok_tables.h"
+#include "platform/clock.h"
+#include "platform/machine_state.h"
+#include "platform/random.h"
+#include "platform/sound_pump.h"
+#include "platform/support.h"
+#include "platform/trace_log.h"
+#include "rules/control_messages.h"
+#include "rules/hooks.h"
+#include "rules/unit_actions.h"
+
+GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
+int gIncomingWritePos = 0;
+int gIncomingReadPos = 0;
+int gQueueBusy = 0;
+
+int held_message_pending = 0;
+GameMessage gHeldMessage;
+UnitData gHeldUnitCopy;
+
+int gProcessingMessages = 0;
+int gActionRunning = 0;
+int combat_in_progress = 0;
+int gNumMachines = 1;
+int net_guest = 0;
+int net_game = 0;
+int gSessionType = 0;
+int gDroppedIncomingMessages = 0;
+
+MACHINE_STATE(gIncomingMessages);
+MACHINE_STATE(gIncomingWritePos);
+MACHINE_STATE(gIncomingReadPos);
+MACHINE_STATE(gQueueBusy);
+MACHINE_STATE(held_message_pending);
+MACHINE_STATE(gHeldMessage);
+MACHINE_STATE(gHeldUnitCopy);
+MACHINE_STATE(gProcessingMessages);
+MACHINE_STATE(gActionRunning);
+MACHINE_STATE(combat_in_progress);
+MACHINE_STATE(gNumMachines);
+MACHINE_STATE(net_guest);
+MACHINE_STATE(net_game);
+MACHINE_STATE(gSessionType);
+MACHINE_STATE(gDroppedIncomingMessages);
+
+GameMessageHandlers default_message_handlers()
+{
+    return {
+        handle_move_message,     handle_formation_message, handle_combat_message,       handle_dig_in_message,
+        handle_rest_message,     handle_reform_message,    handle_morale_boost_message, handle_attach_message,
+        handle_end_turn_message, handle_unit_exit_message, handle_game_control_message, handle_chat_message,
+    };
+}
+
+GameMessageHandlers gMessageHandlers = default_message_handlers();
+MACHINE_STATE(gMessageHandlers);
+
+namespace {
+
+int next_pos(int pos)
+{
+    return (pos + 1) % INCOMING_QUEUE_SIZE;
+}
+
+bool ring_full()
+{
+    return next_pos(gIncomingWritePos) == gIncomingReadPos;
+}
+
+void write_to_ring(const GameMessage& message)
+{
+    gIncomingMessages[gIncomingWritePos] = message;
+    gIncomingWritePos = next_pos(gIncomingWritePos);
+}
+
+// The letters that go out; N is never sent.
+bool is_sent_letter(char letter)
+{
+    return letter != '\0' && std::strchr("ABCDEFGKMRTY", letter) != nullptr;
+}
+
+// Hands a stamped message to every slot its recipients name.
+void deliver_to_slots(const GameMessage& message)
+{
+    const int me = get_my_player_number();
+    for (int slot = 0; slot < gNumMachines; ++slot) {
+        if (message.recipients() == TO_THIS_MACHINE && slot != me) {
+            continue;
+        }
+        if (message.recipients() == TO_OTHER_MACHINES && slot == me) {
+            continue;
+        }
+        deliver_message_to_player(message, slot);
+    }
+}
+
+// The letters whose handlers draw from the rules generator: it is reseeded
+// from the message's stamp so that every machine draws the same numbers.
+bool seeds_rules_random(char letter)
+{
+    return std::strchr("ABCDGMRY", letter) != nullptr;
+}
+
+void dispatch(const GameMessage& m)
+{
+    GameMessageHandlers& h = gMessageHandlers;
+    switch (m.type()) {
+    case 'A':
+        h.combat(decode_payload<CombatPayload>(m));
+        break;
+    case 'B':
+        h.morale_boost(decode_payload<MoraleBoostPayload>(m));
+        break;
+    case 'C':
+        h.attach(decode_payload<AttachPayload>(m));
+        break;
+    case 'D':
+        h.dig_in(decode_payload<DigInPayload>(m));
+        break;
+    case 'E':
+        h.unit_exit(decode_payload<ExitPayload>(m));
+        break;
+    case 'F':
+        h.formation(decode_payload<FormationPayload>(m));
+        break;
+    case 'G':
+        h.game_control(decode_payload<GameControlPayload>(m));
+        break;
+    case 'K':
+        h.chat(decode_payload<ChatPayload>(m));
+        break;
+    case 'M':
+        h.move(decode_payload<MovePayload>(m));
+        break;
+    case 'R':
+        h.rest(decode_payload<RestPayload>(m));
+        break;
+    case 'Y':
+        h.reform(decode_payload<ReformPayload>(m));
+        break;
+    case 'T':
+        // The end of turn waits for, and carries out, further messages itself.
+        gProcessingMessages = 0;
+        h.end_turn(decode_payload<EndTurnPayload>(m));
+        gProcessingMessages = 1;
+        break;
+    default:
+        break;  // a letter without a handler is dropped
+    }
+}
+
+}  // namespace
+
+int init_game_messages()
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "log%d.txt", get_my_player_number());
+    std::remove(name);
+    reset_game_message_queue();
+    return 1;
+}
+
+void reset_game_message_queue()
+{
+    gIncomingWritePos = 0;
+    gIncomingReadPos = 0;
+    gQueueBusy = 0;
+}
+
+int game_message_queue_empty()
+{
+    return gIncomingReadPos == gIncomingWritePos ? 1 : 0;
+}
+
+int get_my_player_number()
+{
+    return 0;
+}
+
+void deliver_message_to_player(const GameMessage& message, int slot)
+{
+    if (slot != get_my_player_number()) {
+        rules_net_hooks.net_send_message(message, slot);
+        return;
+    }
+    if (ring_full()) {
+        fatal_error(FATAL_MESSAGE_QUEUE, "The game message queue is full; the message was not queued.", __FILE__,
+                    __LINE__);
+        return;
+    }
+    ++gQueueBusy;
+    write_to_ring(message);
+    --gQueueBusy;
+}
+
+void send_game_message(GameMessage message)
+{
+    message.bytes[2] = GAME_MESSAGE_MARK;
+    if (held_message_pending) {
+        // The held message goes on to the other machines with the stamp it was
+        // carried out with here, so that they draw the same numbers for it.
+        held_message_pending = 0;
+        GameMessage held = gHeldMessage;
+        held.set_recipients(TO_OTHER_MACHINES);
+        deliver_to_slots(held);
+    }
+    const int size = get_message_wire_size(message.type());
+    if (size < 0) {
+        return;
+    }
+    message.set_wire_size(size);
+    if (!is_sent_letter(message.type())) {
+        return;
+    }
+    message.set_stamp(get_tick_count());
+    if (message.recipients() == TO_THIS_MACHINE) {
+        const int unit = message.unit();
+        VOK_ASSERT(unit >= 0 && unit < gNumUnits);
+        gHeldMessage = message;
+        held_message_pending = 1;
+        if (unit >= 0 && unit < gNumUnits) {
+            gHeldUnitCopy = gUnitDataTable[unit];
+        }
+    }
+    deliver_to_slots(message);
+}
+
+void pull_incoming_messages()
+{
+    ++gQueueBusy;
+    if (gQueueBusy >= 2) {
+        --gQueueBusy;
+        return;
+    }
+    // A full ring leaves the rest on the link for the next pull.
+    while (!ring_full()) {
+        GameMessage buffer{};
+        int slot = 0;
+        rules_net_hooks.net_receive_message(buffer, slot);
+        if (buffer.bytes[0] == 0) {
+            break;
+        }
+        char why[160];
+        if (!check_incoming_message(buffer, why, sizeof why)) {
+            ++gDroppedIncomingMessages;
+            tarni_log(TRACE_WARNING, "Dropped a game message from slot %d: %s", slot, why);
+            continue;
+        }
+        write_to_ring(buffer);
+    }
+    --gQueueBusy;
+}
+
+GameMessage pop_game_message()
+{
+    if (game_message_queue_empty()) {
+        return GameMessage{};
+    }
+    const GameMessage message = gIncomingMessages[gIncomingReadPos];
+    gIncomingReadPos = next_pos(gIncomingReadPos);
+    return message;
+}
+
+int process_game_messages()
+{
+    if (gProcessingMessages) {
+        return 1;
+    }
+    gProcessingMessages = 1;
+    for (;;) {
+        pull_incoming_messages();
+        const GameMessage message = pop_game_message();
+        if (message.bytes[0] == 0) {
+            gProcessingMessages = 0;
+            return 0;
+        }
+        const char letter = message.type();
+        if (letter < 'A' || letter > 'Y') {
+            continue;
+        }
+        if (seeds_rules_random(letter)) {
+            seed_rules_random(message.stamp());
+        }
+        dispatch(message);
+    }
+}
+
+void drain_game_messages()
+{
+    while (!game_message_queue_empty()) {
+        service_sound();
+        rules_shell_hooks.update_edge_scroll();
+        rules_shell_hooks.control_repeat_tick();
+        if (process_game_messages()) {
+            // Called from inside a handler: the running dispatcher carries the
+            // rest out once the handler returns.
+            break;
+        }
+    }
+}
+
+void reset_message_layer()
+{
+    reset_game_message_queue();
+    std::memset(gIncomingMessages, 0, sizeof gIncomingMessages);
+    held_message_pending = 0;
+    gHeldMessage = GameMessage{};
+    gHeldUnitCopy = UnitData{};
+    gProcessingMessages = 0;
+    gActionRunning = 0;
+    combat_in_progress = 0;
+    gNumMachines = 1;
+    net_guest = 0;
+    net_game = 0;
+    gSessionType = 0;
+    gDroppedIncomingMessages = 0;
+    gMessageHandlers = default_message_handlers();
+}

@@ -1,0 +1,67 @@
+// The game-message layer: every action of the vok engine is a game message,
+// sent to every machine (this one included), queued, and carried out in order
+// by the handler of its type, so that every machine runs the same handler on
+// the same message.
+#pragma once
+
+#include "data/vok_records.h"
+#include "rules/game_message.h"
+
+inline constexpr int INCOMING_QUEUE_SIZE = 100;
+
+// The incoming ring: at most INCOMING_QUEUE_SIZE - 1 unread messages.
+extern GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
+extern int gIncomingWritePos;
+extern int gIncomingReadPos;
+extern int gQueueBusy;
+
+// The held message (a move, formation change or attachment sent for this
+// machine only), which the next send forwards and the undo command takes back.
+extern int held_message_pending;
+extern GameMessage gHeldMessage;
+extern UnitData gHeldUnitCopy;
+
+extern int gProcessingMessages;  // the dispatcher's re-entry guard
+extern int gActionRunning;       // a unit-action handler or the computer's step runs
+extern int combat_in_progress;   // an attack is checked or carried out
+extern int gNumMachines;         // 1 alone or by e-mail, 2 over a live link
+extern int net_guest;
+extern int net_game;
+extern int gSessionType;
+
+// Messages from a link that the check refused since the start.
+extern int gDroppedIncomingMessages;
+
+// The handler of each type, called with its payload record.
+struct GameMessageHandlers {
+    void (*move)(const MovePayload&);
+    void (*formation)(const FormationPayload&);
+    void (*combat)(const CombatPayload&);
+    void (*dig_in)(const DigInPayload&);
+    void (*rest)(const RestPayload&);
+    void (*reform)(const ReformPayload&);
+    void (*morale_boost)(const MoraleBoostPayload&);
+    void (*attach)(const AttachPayload&);
+    void (*end_turn)(const EndTurnPayload&);
+    void (*unit_exit)(const ExitPayload&);
+    void (*game_control)(const GameControlPayload&);
+    void (*chat)(const ChatPayload&);
+};
+extern GameMessageHandlers gMessageHandlers;
+// The handlers of the game itself (tests swap single entries and put these back).
+GameMessageHandlers default_message_handlers();
+
+int init_game_messages();
+void reset_game_message_queue();
+int game_message_queue_empty();
+int get_my_player_number();
+
+void pull_incoming_messages();
+GameMessage pop_game_message();
+void deliver_message_to_player(const GameMessage& message, int slot);
+void send_game_message(GameMessage message);
+int process_game_messages();
+void drain_game_messages();
+
+// Back to the start-up state: empty queue, nothing held, flags cleared.
+void reset_message_layer();

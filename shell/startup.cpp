@@ -1,0 +1,66 @@
+// Start-up in order, the main run, and the single shut-down path.
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "editor/editor_hooks.h"
+#include "platform/hooks.h"
+#include "platform/message_strings.h"
+#include "platform/random.h"
+#include "platform/sdl/system_box_sdl.h"
+#include "platform/support.h"
+#include "platform/trace_log.h"
+#include "rules/message_layer.h"
+#include "view/view_hooks.h"
+
+namespace {
+
+int g_exit_started = 0;
+
+}  // namespace
+
+void set_version_string()
+{
+    set_revision_text(IRONVALE_REVISION);
+}
+
+void exit_program()
+{
+    if (g_exit_started) {
+        return;
+    }
+    g_exit_started = 1;
+    gShuttingDown = 1;
+}
+
+void install_shell_hooks()
+{
+    platform_shell_hooks.exit_program = exit_program;
+}
+
+int run_ironvale(int /*argc*/, char** /*argv*/)
+{
+    set_version_string();
+    load_message_strings();
+    install_sdl_system_box();
+    install_shell_hooks();
+    install_view_hooks();
+    install_editor_hooks();
+
+    std::error_code ignored;
+    std::filesystem::create_directory("logs", ignored);
+    seed_random_generators_at_startup(static_cast<std::uint32_t>(std::time(nullptr)));
+    init_game_messages();
+    tarni_log(TRACE_GAME_START, "Here is the start of the game");
+
+    std::printf("Ironvale %s\n", IRONVALE_REVISION);
+    std::printf("The game's foundation is built: error reports, trace logs, the army tables and the game messages.\n");
+    std::printf("The battle screen is not built yet, so the program ends here.\n");
+
+    tarni_log(TRACE_GAME_END, "AND Here is the end of the game");
+    exit_program();
+    return 0;
+}

@@ -1,0 +1,94 @@
+// The two-machine harness.
+#include "harness/two_machine.h"
+
+#include <gtest/gtest.h>
+
+#include "data/vok_tables.h"
+#include "net/loopback_link.h"
+#include "platform/clock.h"
+#include "rules/message_layer.h"
+
+std::uint64_t machine_digest()
+{
+    return digest_vok_tables();
+}
+
+TwoMachineGame::TwoMachineGame()
+{
+    install_loopback_link();
+    gNumMachines = 2;
+    net_game = 1;
+    for (int m = 0; m < 2; ++m) {
+        net_guest = m;
+        set_loopback_machine(m);
+        image_[m] = capture_machine_state();
+    }
+}
+
+TwoMachineGame::~TwoMachineGame()
+{
+    restore_machine_state(image_[0]);
+}
+
+void TwoMachineGame::enter(int machine)
+{
+    restore_machine_state(image_[machine]);
+}
+
+void TwoMachineGame::leave(int machine)
+{
+    image_[machine] = capture_machine_state();
+}
+
+void TwoMachineGame::send(int machine, const GameMessage& message)
+{
+    on(machine, [&] { send_game_message(message); });
+    settle();
+}
+
+void TwoMachineGame::settle()
+{
+    // Every round carries out at least one message, or both machines are quiet.
+    for (int round = 0; round < 10000; ++round) {
+        bool queued = false;
+        for (int m = 0; m < 2; ++m) {
+            on(m, [&] {
+                process_game_messages();
+                queued = queued || !game_message_queue_empty();
+            });
+        }
+        if (!queued && loopback_pending(0) == 0 && loopback_pending(1) == 0) {
+            return;
+        }
+    }
+    ADD_FAILURE() << "the two machines never became quiet";
+}
+
+std::uint64_t TwoMachineGame::digest(int machine)
+{
+    std::uint64_t value = 0;
+    on(machine, [&] { value = machine_digest(); });
+    return value;
+}
+
+bool TwoMachineGame::holding(int machine)
+{
+    bool held = false;
+    on(machine, [&] { held = held_message_pending != 0; });
+    return held;
+}
+
+int TwoMachineGame::play(const std::vector<ScriptStep>& script)
+{
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        advance_manual_clock(10);
+        send(script[i].machine, script[i].message);
+        if (holding(0) || holding(1)) {
+            continue;  // the other machine gets it with the next message
+        }
+        if (digest(0) != digest(1)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}

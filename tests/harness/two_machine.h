@@ -1,0 +1,59 @@
+// Two machines of one game in one process, joined by the loopback link. Each
+// machine's globals are swapped in while it runs, so both carry out the same
+// game messages exactly as two programs would, and their digests can be
+// compared after every message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine_state.h"
+#include "rules/game_message.h"
+
+// A digest of one machine's game state: everything the rules change.
+std::uint64_t machine_digest();
+
+struct ScriptStep {
+    int machine;          // the machine whose player sends the message
+    GameMessage message;  // as a builder made it
+};
+
+class TwoMachineGame {
+public:
+    // Both machines start from the state in force now.
+    TwoMachineGame();
+    // Leaves machine 0's state in force.
+    ~TwoMachineGame();
+    TwoMachineGame(const TwoMachineGame&) = delete;
+    TwoMachineGame& operator=(const TwoMachineGame&) = delete;
+
+    // Runs code with one machine's state in force.
+    template <class F>
+    void on(int machine, F&& code)
+    {
+        enter(machine);
+        code();
+        leave(machine);
+    }
+
+    // Sends a message from a machine and lets both machines carry out all
+    // that is queued or on the link.
+    void send(int machine, const GameMessage& message);
+    void settle();
+
+    std::uint64_t digest(int machine);
+
+    // Plays a script, one message at a time, 10 ms apart, comparing the two
+    // digests after every message that both machines have carried out (a
+    // held message counts once the next message has sent it on). Returns the
+    // index of the first step after which they differ, or -1.
+    int play(const std::vector<ScriptStep>& script);
+
+private:
+    void enter(int machine);
+    void leave(int machine);
+    bool holding(int machine);
+
+    MachineStateImage image_[2];
+};

@@ -1,0 +1,131 @@
+// Two machines joined by the loopback link carry out the same messages and end
+// in the same state; the harness notices when they do not.
+#include "harness/two_machine.h"
+
+#include <gtest/gtest.h>
+
+#include "data/vok_tables.h"
+#include "net/loopback_link.h"
+#include "platform/game_state.h"
+#include "platform/random.h"
+#include "platform/system_box.h"
+#include "rules/message_layer.h"
+
+namespace {
+
+// Rules-like handlers: each draws from the rules generator and changes the tables.
+void draw_morale(const DigInPayload& p)
+{
+    gUnitDataTable[p.unit].morale = rules_random() % 100;
+}
+void move_one_hex(const MovePayload& p)
+{
+    UnitData& u = gUnitDataTable[p.unit];
+    u.hex = p.hex;
+    u.arrx = p.hex / 100;
+    u.arry = p.hex % 100;
+    u.move_points -= 1 + rules_random() % 3;
+}
+void book_losses(const CombatPayload& p)
+{
+    const int lost = rules_random() % 50;
+    gUnitDataTable[p.unit].men -= lost;
+    gBattleStats.men_killed[gUnitDataTable[p.unit].side] += lost;
+}
+void attach(const AttachPayload& p)
+{
+    gUnitDataTable[p.losing_unit].attached_id = NO_NOTHING;
+    gUnitDataTable[p.gaining_unit].attached_id = gOrgTable[p.org_index].id;
+    link_table_ids();
+}
+
+GameMessage msg(char letter, int unit, int recipients, std::initializer_list<int> payload)
+{
+    GameMessage m = blank_game_message(letter, unit);
+    m.set_recipients(recipients);
+    int offset = 12;
+    for (const int v : payload) {
+        m.set_int(offset, v);
+        offset += 4;
+    }
+    return m;
+}
+
+class TwoMachines : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        allocate_unit_table(4, false);
+        allocate_org_table(4, false);
+        allocate_leader_table(4, false);
+        for (int i = 0; i < 3; ++i) {
+            UnitData& u = gUnitDataTable[gNumUnits++];
+            u.id = i + 1;
+            u.org_id = 10 + i;
+            u.attached_id = NO_NOTHING;
+            u.side = i % 2;
+            u.men = 800;
+            u.move_points = 12;
+            u.hex = 1000 + i;
+            OrgData& o = gOrgTable[gNumOrgs++];
+            o.id = 10 + i;
+            o.leader_id = NO_NOTHING;
+        }
+        link_table_ids();
+        gMessageHandlers.dig_in = draw_morale;
+        gMessageHandlers.move = move_one_hex;
+        gMessageHandlers.combat = book_losses;
+        gMessageHandlers.attach = attach;
+    }
+};
+
+TEST_F(TwoMachines, ScriptedGameEndsTheSameOnBothMachines)
+{
+    const std::vector<ScriptStep> script = {
+        {0, msg('M', 0, TO_ALL_MACHINES, {0, 1101, 0})},
+        {0, msg('D', 0, TO_ALL_MACHINES, {0, 1041, 0})},
+        {1, msg('M', 1, TO_THIS_MACHINE, {1, 1202, 0})},  // held for undo on machine 1
+        {1, msg('A', 0, TO_ALL_MACHINES, {1, 1101, 0, 0, 0, 0, 0, 0, 0})},
+        {1, msg('C', 2, TO_ALL_MACHINES, {0, 2, 0})},
+        {0, msg('T', NO_NOTHING, TO_ALL_MACHINES, {0, 1041})},
+        {0, msg('D', 2, TO_ALL_MACHINES, {2, 1044, 0})},
+    };
+    TwoMachineGame game;
+    EXPECT_EQ(game.play(script), -1);
+
+    const std::uint64_t final_digest = game.digest(0);
+    EXPECT_EQ(final_digest, game.digest(1));
+    game.on(1, [] {
+        EXPECT_EQ(gUnitDataTable[1].hex, 1202);  // the held move reached machine 0 and ran there too
+        EXPECT_EQ(gUnitDataTable[2].attached_addr, 0);
+        EXPECT_EQ(gDroppedIncomingMessages, 0);
+    });
+    game.on(0, [] { EXPECT_EQ(gUnitDataTable[1].hex, 1202); });
+}
+
+TEST_F(TwoMachines, HarnessCatchesRulesThatReadThisMachinesOwnState)
+{
+    // A rule that looks at who plays at this machine gives each machine its own answer.
+    gMessageHandlers.dig_in = [](const DigInPayload& p) { gUnitDataTable[p.unit].morale = AutoPlay ? 10 : 90; };
+    TwoMachineGame game;
+    game.on(1, [] { AutoPlay = 1; });
+    const std::vector<ScriptStep> script = {
+        {0, msg('M', 0, TO_ALL_MACHINES, {0, 1101, 0})},
+        {0, msg('D', 0, TO_ALL_MACHINES, {0, 1041, 0})},
+    };
+    EXPECT_EQ(game.play(script), 1);
+}
+
+TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
+{
+    TwoMachineGame game;
+    GameMessage bad = msg('M', 9, TO_ALL_MACHINES, {9, 1101, 0});
+    bad.bytes[2] = GAME_MESSAGE_MARK;
+    loopback_inject(1, bad.bytes);
+    game.settle();
+    game.on(1, [] { EXPECT_EQ(gDroppedIncomingMessages, 1); });
+    EXPECT_EQ(game.digest(0), game.digest(1));
+    EXPECT_TRUE(shown_system_boxes().empty());
+}
+
+}  // namespace

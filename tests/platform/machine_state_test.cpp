@@ -1,0 +1,28 @@
+// Capture and restore of a machine's registered globals.
+#include "platform/machine_state.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/game_state.h"
+#include "platform/random.h"
+
+namespace {
+
+TEST(MachineState, RestoreBringsBackEveryRegisteredGlobal)
+{
+    AutoPlay = 1;
+    seed_rules_random(77);
+    const MachineStateImage image = capture_machine_state();
+
+    AutoPlay = 0;
+    seed_rules_random(5);
+    restore_machine_state(image);
+    EXPECT_EQ(AutoPlay, 1);
+    EXPECT_EQ(get_rules_random_seed(), 77u);
+
+    restore_initial_machine_state();
+    EXPECT_EQ(AutoPlay, 0);
+    EXPECT_EQ(get_rules_random_seed(), 1u);
+}
+
+}  // namespace
