@@ -8,12 +8,14 @@ int AutoPlay = 0;
 int CurrentPlayer = 0;
 int LocalSide = 0;
 int CurrentPhase = 0;
+int modem_game = 0;
 
 MACHINE_STATE(GameType);
 MACHINE_STATE(AutoPlay);
 MACHINE_STATE(CurrentPlayer);
 MACHINE_STATE(LocalSide);
 MACHINE_STATE(CurrentPhase);
+MACHINE_STATE(modem_game);
 
 int is_ai_game_type()
 {

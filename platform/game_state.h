@@ -19,3 +19,6 @@ int is_campaign_game_type();
 
 // 1 while the computer, or the player at the other machine, plays the side to move.
 int is_ai_turn();
+
+// 1 while a serial-modem game runs.
+extern int modem_game;

@@ -1,5 +1,17 @@
-// Conversion of stored file names to host names.
+// Mapping of stored names to host paths, case-insensitive lookup, atomic writes.
 #include "platform/paths.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 std::string native_path(const char* stored_name)
 {
@@ -10,4 +22,129 @@ std::string native_path(const char* stored_name)
         }
     }
     return name;
+}
+
+namespace {
+
+bool same_without_case(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (std::tolower(ca) != std::tolower(cb)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> split_components(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : path) {
+        if (c == '/') {
+            if (!part.empty()) {
+                parts.push_back(part);
+            }
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string find_existing_path(const std::string& stored_name)
+{
+    const std::string native = native_path(stored_name.c_str());
+    if (native.empty()) {
+        return "";
+    }
+    std::error_code ec;
+    if (fs::exists(native, ec)) {
+        return native;
+    }
+    fs::path current = native[0] == '/' ? fs::path("/") : fs::path(".");
+    std::string result = native[0] == '/' ? "/" : "";
+    for (const std::string& part : split_components(native)) {
+        fs::path next = current / part;
+        std::string found = part;
+        if (part != "." && part != ".." && !fs::exists(next, ec)) {
+            bool matched = false;
+            for (const auto& entry : fs::directory_iterator(current, ec)) {
+                const std::string candidate = entry.path().filename().string();
+                if (same_without_case(candidate, part)) {
+                    found = candidate;
+                    next = current / candidate;
+                    matched = true;
+                    break;
+                }
+            }
+            if (!matched) {
+                return "";
+            }
+        }
+        current = next;
+        if (!result.empty() && result.back() != '/') {
+            result += '/';
+        }
+        result += found;
+    }
+    return result;
+}
+
+bool is_contained_name(const char* name)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return false;
+    }
+    const std::string native = native_path(name);
+    if (native[0] == '/' || native.find(':') != std::string::npos) {
+        return false;
+    }
+    for (const std::string& part : split_components(native)) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_file_atomically(const std::string& host_path, const void* data, std::size_t size, std::string* error)
+{
+    const std::string temp = host_path + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        if (error) {
+            *error = "cannot create " + temp + ": " + std::strerror(errno);
+        }
+        return false;
+    }
+    const bool written = std::fwrite(data, 1, size, f) == size;
+    const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !flushed || !closed) {
+        if (error) {
+            *error = "cannot write " + temp + ": " + std::strerror(errno);
+        }
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), host_path.c_str()) != 0) {
+        if (error) {
+            *error = "cannot rename " + temp + " to " + host_path + ": " + std::strerror(errno);
+        }
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }

@@ -1,7 +1,24 @@
-// Stored file names use '\' as the folder separator; this turns one into a
-// name the host file system takes.
+// The path service: stored file names use '\' as the folder separator and any
+// case; this maps them onto the host file system, finds existing files without
+// regard to case, refuses names that would leave their data folder, and writes
+// files through a temporary file renamed into place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+// The stored name with every '\' turned into '/'.
 std::string native_path(const char* stored_name);
+
+// The host path of an existing file or folder whose stored name matches
+// without regard to case, component by component; empty when there is none.
+std::string find_existing_path(const std::string& stored_name);
+
+// True for a name that stays inside the folder it is looked up in: relative,
+// no drive, no ".." component.
+bool is_contained_name(const char* name);
+
+// Writes the bytes to a temporary file beside the target and renames it over
+// the target, so a failed write never leaves a half-written file. On failure
+// returns false with the reason in "error".
+bool write_file_atomically(const std::string& host_path, const void* data, std::size_t size, std::string* error);

@@ -13,6 +13,7 @@
 #include "platform/support.h"
 
 int command_line_no_tarni_log = 0;
+int command_line_no_combat_log = 0;
 char dbfr[TXT_LEN];
 
 namespace {
@@ -26,6 +27,7 @@ BackLog g_trace{-1, {}};
 BackLog g_ai{-1, {}};
 
 MACHINE_STATE(command_line_no_tarni_log);
+MACHINE_STATE(command_line_no_combat_log);
 MACHINE_STATE(g_trace);
 MACHINE_STATE(g_ai);
 

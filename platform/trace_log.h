@@ -40,3 +40,6 @@ int trace_backlog_position(bool ai_log);
 const char* trace_backlog_slot(bool ai_log, int slot);
 
 void reset_trace_logs();
+
+// Non-zero while the combat log and the formula debug log are written.
+extern int command_line_no_combat_log;

@@ -1,0 +1,558 @@
+// The vok support library.
+#include "data/vok_support.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "data/map.h"
+#include "data/vok_tables.h"
+#include "platform/game_state.h"
+#include "platform/hooks.h"
+#include "platform/paths.h"
+#include "platform/support.h"
+#include "platform/system_box.h"
+#include "platform/trace_log.h"
+#include "platform/types.h"
+
+char gGamePath[BASE_PATH_LEN] = "";
+char gSecondLocation[BASE_PATH_LEN] = "";
+
+namespace {
+
+constexpr const char* kFolders[NUM_DATA_FOLDERS] = {
+    "spread\\", "scenario\\", "savegame\\", "campaign\\", "pics\\", "music\\", "sound\\", "video\\", "netsaves\\",
+};
+
+char g_made_path[RESOLVED_PATH_LEN];
+char g_found_paths[4][RESOLVED_PATH_LEN];
+int g_next_found = 0;
+
+// The stored name of a file under a base path: base, folder and name joined.
+std::string join(const char* base, int folder, const std::string& name)
+{
+    std::string path = base ? base : "";
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') {
+        path += '\\';
+    }
+    return path + data_folder_name(folder) + name;
+}
+
+std::string without_newlines(const char* name)
+{
+    std::string clean;
+    for (const char* p = name; *p; ++p) {
+        if (*p != '\n' && *p != '\r') {
+            clean += *p;
+        }
+    }
+    return clean;
+}
+
+const char* keep(char* buffer, const std::string& path)
+{
+    std::snprintf(buffer, RESOLVED_PATH_LEN, "%s", path.c_str());
+    return buffer;
+}
+
+}  // namespace
+
+const char* data_folder_name(int folder)
+{
+    VOK_ASSERT(folder >= 0 && folder < NUM_DATA_FOLDERS);
+    if (folder < 0 || folder >= NUM_DATA_FOLDERS) {
+        return "";
+    }
+    return kFolders[folder];
+}
+
+const char* make_data_file_path(const char* name, int folder)
+{
+    const std::string clean = without_newlines(name ? name : "");
+    if (!is_contained_name(clean.c_str())) {
+        return nullptr;
+    }
+    return keep(g_made_path, native_path(join(gGamePath, folder, clean).c_str()));
+}
+
+const char* locate_data_file(const char* name, int folder)
+{
+    const std::string clean = without_newlines(name ? name : "");
+    if (!is_contained_name(clean.c_str())) {
+        return nullptr;
+    }
+    char* buffer = g_found_paths[g_next_found];
+    g_next_found = (g_next_found + 1) % 4;
+    for (const char* base : {static_cast<const char*>(gGamePath), static_cast<const char*>(gSecondLocation)}) {
+        const std::string found = find_existing_path(join(base, folder, clean));
+        if (!found.empty()) {
+            return keep(buffer, found);
+        }
+    }
+    return nullptr;
+}
+
+const char* find_data_file_path(const char* name, int folder)
+{
+    const char* found = locate_data_file(name, folder);
+    if (found) {
+        return found;
+    }
+    const std::string clean = without_newlines(name ? name : "");
+    char text[TXT_LEN];
+    std::snprintf(text, sizeof text,
+                  "Unable to find the file \"%s\".\n\nIt is in neither data folder:\n%s\n%s\n\nThe game will end now.",
+                  clean.c_str(), native_path(join(gGamePath, folder, "").c_str()).c_str(),
+                  native_path(join(gSecondLocation, folder, "").c_str()).c_str());
+    tarni_log(TRACE_WARNING, "%s", text);
+    show_system_box("ERROR", text, SystemBoxButtons::Ok);
+    platform_shell_hooks.exit_program();
+    std::exit(1);
+}
+
+void VOK_log_int(const char* text, int number)
+{
+    if (!command_line_no_combat_log) {
+        return;
+    }
+    const bool restart = std::atoi(text) == NO_NOTHING;
+    std::FILE* f = std::fopen("ulto.log", restart ? "wt" : "at");
+    if (!f) {
+        fatal_error(FATAL_DATA_FILE, "File not found", "ulto.log", 0);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    char when[32];
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(when, sizeof when, "%a %b %d %H:%M:%S %Y\n", &local);
+    std::fprintf(f, "%s,%d      %s", text, number, when);
+    std::fclose(f);
+}
+
+void VOK_log_float(const char* text, double number)
+{
+    if (!command_line_no_combat_log) {
+        return;
+    }
+    const bool restart = std::atoi(text) == NO_NOTHING;
+    std::FILE* f = std::fopen("ulto.log", restart ? "wt" : "at");
+    if (!f) {
+        fatal_error(FATAL_DATA_FILE, "File not found", "ulto.log", 0);
+        return;
+    }
+    std::fprintf(f, "%s,%f\n", text, number);
+    std::fclose(f);
+}
+
+// ---- Names ----
+
+void make_org_chain_name(char* out, int corps, int division, int brigade, int level)
+{
+    out[0] = '\0';
+    std::string chain;
+    auto valid = [](int index) { return index >= 0 && index < gNumOrgs; };
+    if (valid(corps)) {
+        if (level == 0 || level == 1) {
+            std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", gOrgTable[corps].display_name);
+            return;
+        }
+        chain += get_first_word(gOrgTable[corps].display_name);
+    }
+    if (brigade >= gNumOrgs || !valid(division)) {
+        std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str());
+        return;
+    }
+    chain += "/";
+    if (level == 2) {
+        chain += gOrgTable[division].name;
+        std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str());
+        return;
+    }
+    chain += get_first_word(gOrgTable[division].name);
+    chain += "/";
+    if (level == 3 && valid(brigade)) {
+        chain += gOrgTable[brigade].name;
+    }
+    std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str());
+}
+
+namespace {
+
+char g_word[TXT_LEN];
+
+bool is_blank(char c)
+{
+    return c == ' ';
+}
+
+// The start and length of the n-th non-empty blank-separated word (from 1).
+bool find_word(const char* text, int n, const char** start, int* length)
+{
+    int count = 0;
+    const char* p = text;
+    while (*p) {
+        while (*p && is_blank(*p)) {
+            ++p;
+        }
+        if (!*p) {
+            break;
+        }
+        const char* begin = p;
+        while (*p && !is_blank(*p)) {
+            ++p;
+        }
+        if (++count == n) {
+            *start = begin;
+            *length = static_cast<int>(p - begin);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* word_copy(const char* start, int length)
+{
+    std::snprintf(g_word, sizeof g_word, "%.*s", length, start);
+    return g_word;
+}
+
+}  // namespace
+
+int count_words(const char* text)
+{
+    int n = 0;
+    const char* start = nullptr;
+    int length = 0;
+    while (find_word(text, n + 1, &start, &length)) {
+        ++n;
+    }
+    return n;
+}
+
+const char* get_nth_word(const char* text, int n)
+{
+    const char* start = nullptr;
+    int length = 0;
+    if (n < 1 || !find_word(text, n, &start, &length)) {
+        return nullptr;
+    }
+    return word_copy(start, length);
+}
+
+const char* get_first_word(const char* text)
+{
+    const char* blank = std::strchr(text, ' ');
+    return word_copy(text, blank ? static_cast<int>(blank - text) : static_cast<int>(std::strlen(text)));
+}
+
+const char* get_last_word(const char* text)
+{
+    const int n = count_words(text);
+    if (n == 0) {
+        return word_copy(text, 0);
+    }
+    return get_nth_word(text, n);
+}
+
+const char* reverse_string(const char* text)
+{
+    const int length = static_cast<int>(std::strlen(text));
+    const int kept = length < TXT_LEN - 1 ? length : TXT_LEN - 1;
+    for (int i = 0; i < kept; ++i) {
+        g_word[i] = text[length - 1 - i];
+    }
+    g_word[kept] = '\0';
+    return g_word;
+}
+
+void make_last_name_first(char* out, const char* name)
+{
+    const int n = count_words(name);
+    if (n <= 1) {
+        std::strcpy(out, name);
+        return;
+    }
+    std::string result = get_nth_word(name, n);
+    result += ",";
+    for (int i = 1; i < n; ++i) {
+        result += get_nth_word(name, i);
+        result += " ";
+    }
+    std::strcpy(out, result.c_str());
+}
+
+int replace_char(char* text, char a, char b)
+{
+    int length = 0;
+    for (char* p = text; *p; ++p, ++length) {
+        if (*p == a) {
+            *p = b;
+        }
+    }
+    return length;
+}
+
+int count_fields(const char* text, char c)
+{
+    int n = 1;
+    for (const char* p = text; *p; ++p) {
+        if (*p == c) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// ---- Bit sets ----
+
+bool is_flag_set(int set, int flag)
+{
+    if (flag == 0) {
+        return false;
+    }
+    return (set / flag) % 2 != 0;
+}
+
+int add_flag(int set, int flag)
+{
+    if (is_flag_set(set, flag)) {
+        return set;
+    }
+    if (flag == 128 && is_flag_set(set, 4)) {
+        return set;  // a hex with feature 4 never takes 128
+    }
+    return set + flag;
+}
+
+int remove_flag(int set, int flag)
+{
+    return is_flag_set(set, flag) ? set - flag : set;
+}
+
+// ---- Hex geometry ----
+
+namespace {
+
+struct Step {
+    int dx;
+    int dy_even;
+    int dy_odd;
+};
+constexpr Step kSteps[6] = {{0, -1, -1}, {1, 0, -1}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}, {-1, 0, -1}};
+
+}  // namespace
+
+int make_hex_num(int x, int y)
+{
+    return x * 100 + y;
+}
+
+void split_hex_num(int n, int* x, int* y)
+{
+    *x = n / 100;
+    *y = n % 100;
+}
+
+int get_neighbour_xy_unchecked(int x, int y, int* nx, int* ny, int direction)
+{
+    VOK_ASSERT(direction >= 0 && direction < 6);
+    const Step& s = kSteps[((direction % 6) + 6) % 6];
+    const bool odd = (x < 0 ? -x : x) % 2 == 1;
+    *nx = x + s.dx;
+    *ny = y + (odd ? s.dy_odd : s.dy_even);
+    return make_hex_num(*nx, *ny);
+}
+
+int get_neighbour_xy(int x, int y, int* nx, int* ny, int direction)
+{
+    const int hex = get_neighbour_xy_unchecked(x, y, nx, ny, direction);
+    if (*nx < 0 || *nx >= gMapDesc.xsize || *ny < 0 || *ny >= gMapDesc.ysize) {
+        return -1;
+    }
+    return hex;
+}
+
+bool is_hex_on_map(int x, int y)
+{
+    if (x < 0 || y < 0 || x > gMapDesc.xsize - 2 || y > gMapDesc.ysize - 2) {
+        return false;
+    }
+    return !(x % 2 == 1 && y == 0);
+}
+
+int get_neighbour_hex(int hex, int direction)
+{
+    int x = 0;
+    int y = 0;
+    split_hex_num(hex, &x, &y);
+    int nx = 0;
+    int ny = 0;
+    const int n = get_neighbour_xy_unchecked(x, y, &nx, &ny, direction);
+    return is_hex_on_map(nx, ny) ? n : -1;
+}
+
+bool are_hexes_adjacent(int a, int b)
+{
+    for (int d = 0; d < 6; ++d) {
+        if (b != -1 && get_neighbour_hex(a, d) == b) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void set_unit_xy_from_hex(int unit)
+{
+    VOK_ASSERT(unit >= 0 && unit < gNumUnits);
+    UnitData& u = gUnitDataTable[unit];
+    u.arrx = u.hex / 100;
+    u.arry = u.hex % 100;
+}
+
+// ---- Unit queries ----
+
+int get_unit_effective_strength(int unit)
+{
+    VOK_ASSERT(unit >= 0);
+    VOK_ASSERT(unit < gNumUnits);
+    const UnitData& u = gUnitDataTable[unit];
+    const double org = (u.organization + (100 - u.organization) * 0.25) * 0.01;
+    const double health = (u.health + (100 - u.health) * 0.25) * 0.01 * u.men;
+    const int strength = round_nearest(org * health);
+    return u.men >= 1 && strength < 1 ? 1 : strength;
+}
+
+bool side_has_units(int side)
+{
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (gUnitDataTable[i].side == side) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VOK_is_ai_turn()
+{
+    return modem_game == 0 && AutoPlay != 0;
+}
+
+bool VOK_is_ai_unit(int unit)
+{
+    const int side = gUnitDataTable[unit].side;
+    return (side == CurrentPlayer && AutoPlay) || (side != CurrentPlayer && !AutoPlay);
+}
+
+// ---- Text and numbers ----
+
+void split_path(const char* path, char* drive, char* folder, char* name)
+{
+    const char* colon = std::strchr(path, ':');
+    const char* rest = path;
+    folder[0] = '\0';
+    if (colon) {
+        if (colon > path) {
+            drive[0] = colon[-1];
+            drive[1] = ':';
+            drive[2] = '\0';
+        }
+        rest = colon + 1;
+        const char* last = std::strrchr(rest, '\\');
+        if (last) {
+            std::snprintf(folder, TXT_LEN, "%.*s", static_cast<int>(last - rest + 1), rest);
+        }
+    }
+    const char* last = std::strrchr(path, '\\');
+    std::strcpy(name, last ? last + 1 : rest);
+}
+
+void split_extension(const char* name, char* base, char* extension)
+{
+    const char* dot = std::strchr(name, '.');
+    if (!dot) {
+        std::strcpy(base, name);
+        extension[0] = '\0';
+        return;
+    }
+    std::snprintf(base, TXT_LEN, "%.*s", static_cast<int>(dot - name), name);
+    std::strcpy(extension, dot);
+}
+
+int find_last_backslash(const char* path)
+{
+    const char* last = std::strrchr(path, '\\');
+    return last ? static_cast<int>(last - path) : 0;
+}
+
+void string_to_upper(char* text)
+{
+    for (char* p = text; *p; ++p) {
+        if (*p >= 'a' && *p <= 'z') {
+            *p = static_cast<char>(*p - 'a' + 'A');
+        }
+    }
+}
+
+void strip_char(char* text, char c)
+{
+    char* out = text;
+    for (const char* p = text; *p; ++p) {
+        if (*p != c) {
+            *out++ = *p;
+        }
+    }
+    *out = '\0';
+}
+
+void keep_digits_only(char* text)
+{
+    char* out = text;
+    for (const char* p = text; *p; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            *out++ = *p;
+        }
+    }
+    *out = '\0';
+    if (text[0] == '\0') {
+        std::strcpy(text, "0");
+    }
+}
+
+int get_nth_number(const char* text, char separator, int n)
+{
+    int field = 0;
+    std::string digits;
+    for (const char* p = text;; ++p) {
+        if (*p == separator || *p == '\0') {
+            if (field == n) {
+                return std::atoi(digits.c_str());
+            }
+            if (*p == '\0') {
+                return 0;
+            }
+            ++field;
+            digits.clear();
+        } else if (field == n && ((*p >= '0' && *p <= '9') || *p == '-')) {
+            digits += *p;
+        }
+    }
+}
+
+int round_nearest(double x)
+{
+    return static_cast<int>(std::round(x));  // halves away from zero
+}
+
+int round_away_from_zero(double x)
+{
+    return static_cast<int>(x < 0 ? x - 0.999999999 : x + 0.999999999);
+}
+
+int get_sign(int n)
+{
+    return n < 0 ? -1 : 1;
+}
