@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "editor/editor_hooks.h"
+#include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/message_strings.h"
 #include "platform/random.h"
@@ -50,6 +51,7 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
     install_view_hooks();
     install_editor_hooks();
 
+    init_open_file_table();
     std::error_code ignored;
     std::filesystem::create_directory("logs", ignored);
     seed_random_generators_at_startup(static_cast<std::uint32_t>(std::time(nullptr)));

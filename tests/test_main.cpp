@@ -5,6 +5,8 @@
 #include "data/rule_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
+#include "platform/file_locator.h"
+#include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -32,6 +34,8 @@ void start_fresh()
     gWeaponTable.clear();
     gRankTable.clear();
     gBranchTable.clear();
+    init_open_file_table();
+    reset_file_locator();
 }
 
 class StartEveryTestFresh : public testing::EmptyTestEventListener {
