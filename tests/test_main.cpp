@@ -13,6 +13,7 @@
 #include "platform/support.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/combat_log.h"
 #include "rules/hooks.h"
 
 namespace {
@@ -36,6 +37,7 @@ void start_fresh()
     gBranchTable.clear();
     init_open_file_table();
     reset_file_locator();
+    set_combat_log_file("logs\\combat.log");
 }
 
 class StartEveryTestFresh : public testing::EmptyTestEventListener {
