@@ -113,15 +113,29 @@ const char* find_data_file_path(const char* name, int folder)
     std::exit(1);
 }
 
-void VOK_log_int(const char* text, int number)
+namespace {
+
+// The formula debug log, restarted by the text "99999", else appended to; null
+// while the combat-log switch is off.
+std::FILE* open_debug_log(const char* text)
 {
     if (!command_line_no_combat_log) {
-        return;
+        return nullptr;
     }
     const bool restart = std::atoi(text) == NO_NOTHING;
     std::FILE* f = std::fopen("ulto.log", restart ? "wt" : "at");
     if (!f) {
         fatal_error(FATAL_DATA_FILE, "File not found", "ulto.log", 0);
+    }
+    return f;
+}
+
+}  // namespace
+
+void VOK_log_int(const char* text, int number)
+{
+    std::FILE* f = open_debug_log(text);
+    if (!f) {
         return;
     }
     const std::time_t now = std::time(nullptr);
@@ -135,13 +149,8 @@ void VOK_log_int(const char* text, int number)
 
 void VOK_log_float(const char* text, double number)
 {
-    if (!command_line_no_combat_log) {
-        return;
-    }
-    const bool restart = std::atoi(text) == NO_NOTHING;
-    std::FILE* f = std::fopen("ulto.log", restart ? "wt" : "at");
+    std::FILE* f = open_debug_log(text);
     if (!f) {
-        fatal_error(FATAL_DATA_FILE, "File not found", "ulto.log", 0);
         return;
     }
     std::fprintf(f, "%s,%f\n", text, number);

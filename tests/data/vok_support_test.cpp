@@ -15,6 +15,7 @@
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/system_box.h"
+#include "platform/trace_log.h"
 
 namespace fs = std::filesystem;
 
@@ -225,6 +226,44 @@ TEST_F(DataFiles, MissingFileNamesBothFoldersAndEndsWithAFailureStatus)
             find_data_file_path("weapon.txt", FOLDER_SPREAD);
         },
         testing::ExitedWithCode(1), "weapon.txt.*\n.*game/spread/\n.*second/spread/");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugLog, WrittenOnlyWhileTheCombatLogIsOnAndRestartedBy99999)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ironvale_ulto_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    fs::remove("ulto.log");
+
+    VOK_log_int("unitsel", 12);
+    EXPECT_FALSE(fs::exists("ulto.log"));
+
+    command_line_no_combat_log = 1;
+    VOK_log_int("unitsel", 12);
+    VOK_log_float("ratio", 0.5);
+    std::ifstream in("ulto.log");
+    std::string first;
+    std::string second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first.rfind("unitsel,12      ", 0), 0u);
+    EXPECT_EQ(first.size(), std::string("unitsel,12      ").size() + 24);  // the date and time
+    EXPECT_EQ(second, "ratio,0.500000");
+    in.close();
+
+    VOK_log_int("99999", 0);
+    std::ifstream again("ulto.log");
+    std::getline(again, first);
+    EXPECT_EQ(first.rfind("99999,0 ", 0), 0u);
+    EXPECT_FALSE(std::getline(again, second));
+
+    fs::current_path(old);
+    fs::remove_all(dir);
 }
 
 }  // namespace
