@@ -23,7 +23,7 @@ namespace {
 
 TEST(HexGeometry, NeighboursOfEvenAndOddColumns)
 {
-    gMapDesc = {20, 20};
+    gMapDesc = {20, 20, ""};
     const struct {
         int x, y, direction, nx, ny;
     } cases[] = {
@@ -49,7 +49,7 @@ TEST(HexGeometry, NeighboursOfEvenAndOddColumns)
 
 TEST(HexGeometry, PlayableMapLeavesOutTheLastColumnRowAndOddRowZero)
 {
-    gMapDesc = {10, 8};
+    gMapDesc = {10, 8, ""};
     EXPECT_TRUE(is_hex_on_map(0, 0));
     EXPECT_FALSE(is_hex_on_map(1, 0));
     EXPECT_TRUE(is_hex_on_map(1, 1));
