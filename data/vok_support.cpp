@@ -435,6 +435,32 @@ int get_unit_effective_strength(int unit)
     return u.men >= 1 && strength < 1 ? 1 : strength;
 }
 
+int get_hex_occupant_side(int side, int hex, int arrx, int arry)
+{
+    if (hex != -1) {
+        VOK_ASSERT(arrx == -1 && arry == -1);
+        split_hex_num(hex, &arrx, &arry);
+    } else {
+        VOK_ASSERT(arrx != -1 && arry != -1);
+    }
+    VOK_ASSERT(arrx >= 0);
+    VOK_ASSERT(arry >= 0);
+    if (arrx < 0 || arry < 0 || arrx >= VOK_MAX_MAP_X || arry >= VOK_MAX_MAP_Y) {
+        return 0;
+    }
+    const WorldHex& h = gWorld[arrx][arry];
+    if (h.num_units == 0) {
+        return 0;
+    }
+    VOK_ASSERT(gWorld[arrx][arry].unit_num[0] >= 0);
+    VOK_ASSERT(gWorld[arrx][arry].unit_num[0] < gNumUnits);
+    const int first = h.unit_num[0];
+    if (first < 0 || first >= gNumUnits) {
+        return 0;
+    }
+    return gUnitDataTable[first].side == side ? 1 : 2;
+}
+
 bool side_has_units(int side)
 {
     for (int i = 0; i < gNumUnits; ++i) {

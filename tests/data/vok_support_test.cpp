@@ -173,6 +173,25 @@ TEST(UnitQueries, EffectiveStrength)
     }
 }
 
+TEST(UnitQueries, OccupantSideOfAHexByNumberOrByColumnAndRow)
+{
+    allocate_unit_table(4, false);
+    gNumUnits = 2;
+    gUnitDataTable[0].side = 0;
+    gUnitDataTable[1].side = 1;
+    gWorld[3][4].num_units = 1;
+    gWorld[3][4].unit_num[0] = 1;
+    EXPECT_EQ(get_hex_occupant_side(1, 304, -1, -1), 1);
+    EXPECT_EQ(get_hex_occupant_side(0, -1, 3, 4), 2);
+    EXPECT_EQ(get_hex_occupant_side(0, 305, -1, -1), 0);
+    EXPECT_TRUE(shown_system_boxes().empty());
+
+    script_system_box_answer(BOX_IGNORE);
+    get_hex_occupant_side(0, 304, 3, 4);  // both forms at once
+    ASSERT_EQ(shown_system_boxes().size(), 1u);
+    EXPECT_NE(shown_system_boxes()[0].text.find("arrx == -1 && arry == -1"), std::string::npos);
+}
+
 class DataFiles : public testing::Test {
 protected:
     void SetUp() override
