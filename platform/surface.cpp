@@ -109,6 +109,30 @@ DeviceContext create_surface(int width, int height, std::uint8_t** pixels, bool 
     return {slot + 1, NO_WINDOW};
 }
 
+// One row with colour 0 left out, eight pixels at a time: a byte mask of the
+// non-zero source pixels picks source or destination without a branch.
+void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    int col = 0;
+    for (; col + 8 <= width; col += 8) {
+        std::uint64_t s;
+        std::uint64_t d;
+        std::memcpy(&s, src + col, 8);
+        std::memcpy(&d, dst + col, 8);
+        const std::uint64_t nonzero = (((s & kLow7) + kLow7) | s) & kHigh;
+        const std::uint64_t mask = (nonzero >> 7) * 0xFF;
+        d = (s & mask) | (d & ~mask);
+        std::memcpy(dst + col, &d, 8);
+    }
+    for (; col < width; ++col) {
+        if (src[col]) {
+            dst[col] = src[col];
+        }
+    }
+}
+
 // A packed block placed at (x, y) through a clip box.
 int clipped_copy(const std::uint8_t* block, int width, int height, std::uint8_t* destination, int x, int y,
                  const ClipBox* clip, bool transparent)
@@ -119,13 +143,8 @@ int clipped_copy(const std::uint8_t* block, int width, int height, std::uint8_t*
     const int block_width = width;
     if (transparent && clip == NO_CLIP) {
         for (int row = 0; row < height; ++row) {
-            const std::uint8_t* src = block + row * block_width;
-            std::uint8_t* dst = destination + pitch_row_offset(y) + x + row * SCREEN_PITCH;
-            for (int col = 0; col < width; ++col) {
-                if (src[col]) {
-                    dst[col] = src[col];
-                }
-            }
+            copy_row_keyed(destination + pitch_row_offset(y) + x + row * SCREEN_PITCH, block + row * block_width,
+                           width);
         }
         return 0;
     }
@@ -163,11 +182,7 @@ int clipped_copy(const std::uint8_t* block, int width, int height, std::uint8_t*
     std::uint8_t* dst = destination + pitch_row_offset(y) + x;
     for (int row = 0; row < height; ++row) {
         if (transparent) {
-            for (int col = 0; col < width; ++col) {
-                if (src[col]) {
-                    dst[col] = src[col];
-                }
-            }
+            copy_row_keyed(dst, src, width);
         } else if (width > 0) {
             std::memcpy(dst, src, static_cast<std::size_t>(width));
         }
