@@ -81,33 +81,22 @@ void BM_PresentFullFrameSdl(benchmark::State& state)
 }
 BENCHMARK(BM_PresentFullFrameSdl)->Unit(benchmark::kMicrosecond);
 
-void BM_CopyRectOpaque(benchmark::State& state)
-{
-    const int w = static_cast<int>(state.range(0));
-    const int h = static_cast<int>(state.range(1));
-    const std::uint8_t* block = source_pixels().data();
-    std::uint8_t* screen = screen_pixels();
-    for (auto _ : state) {
-        copy_rect_clipped_opaque(block, w, h, screen, 0, 0, nullptr);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * w * h);
-}
-BENCHMARK(BM_CopyRectOpaque)->Args({640, 480})->Args({200, 100})->Args({32, 32});
+using BlockCopy = int (*)(const std::uint8_t*, int, int, std::uint8_t*, int, int, const ClipBox*);
 
-void BM_CopyRectTransparent(benchmark::State& state)
+void BM_CopyRect(benchmark::State& state, BlockCopy copy)
 {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
     const std::uint8_t* block = source_pixels().data();
     std::uint8_t* screen = screen_pixels();
     for (auto _ : state) {
-        copy_rect_clipped(block, w, h, screen, 0, 0, nullptr);
+        copy(block, w, h, screen, 0, 0, nullptr);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * w * h);
 }
-BENCHMARK(BM_CopyRectTransparent)->Args({640, 480})->Args({200, 100})->Args({32, 32});
+BENCHMARK_CAPTURE(BM_CopyRect, Opaque, copy_rect_clipped_opaque)->Args({640, 480})->Args({200, 100})->Args({32, 32});
+BENCHMARK_CAPTURE(BM_CopyRect, Transparent, copy_rect_clipped)->Args({640, 480})->Args({200, 100})->Args({32, 32});
 
 // The map area to the screen surface and the headless window.
 void BM_CopyBoxToWindow(benchmark::State& state)
@@ -164,12 +153,12 @@ int main(int argc, char** argv)
         const char* copy;
         const char* plain;
     } pairs[] = {
-        {"BM_CopyRectOpaque/640/480", "BM_Memcpy/307200"},
-        {"BM_CopyRectOpaque/200/100", "BM_Memcpy/20000"},
-        {"BM_CopyRectOpaque/32/32", "BM_Memcpy/1024"},
-        {"BM_CopyRectTransparent/640/480", "BM_Memcpy/307200"},
-        {"BM_CopyRectTransparent/200/100", "BM_Memcpy/20000"},
-        {"BM_CopyRectTransparent/32/32", "BM_Memcpy/1024"},
+        {"BM_CopyRect/Opaque/640/480", "BM_Memcpy/307200"},
+        {"BM_CopyRect/Opaque/200/100", "BM_Memcpy/20000"},
+        {"BM_CopyRect/Opaque/32/32", "BM_Memcpy/1024"},
+        {"BM_CopyRect/Transparent/640/480", "BM_Memcpy/307200"},
+        {"BM_CopyRect/Transparent/200/100", "BM_Memcpy/20000"},
+        {"BM_CopyRect/Transparent/32/32", "BM_Memcpy/1024"},
         {"BM_CopyBoxToWindow", "BM_Memcpy/281600"},
         {"BM_ConvertFullFrame", "BM_Memcpy/307200"},
         {"BM_PresentFullFrameSdl", "BM_Memcpy/307200"},

@@ -15,18 +15,28 @@ int map_scroll_x = 0;
 int map_scroll_y = 0;
 int max_origin_x = 0;
 int max_origin_y = 0;
-int map_view_x = 3;
-int map_view_y = 3;
-int map_view_right = 634;
-int map_view_bottom = 362;
+namespace {
+
+// The map view's place in the battle screen's map window.
+constexpr int kViewLeft = 3;
+constexpr int kViewTop = 3;
+constexpr int kViewRight = 634;
+constexpr int kViewBottom = 362;
+// Full size until the map window says how many hexes it shows; half size fixed.
+constexpr MapViewGeometry kFullZoom = {4, 4, 53, 30};
+constexpr MapViewGeometry kHalfZoom = {24, 12, 27, 15};
+
+}  // namespace
+
+int map_view_x = kViewLeft;
+int map_view_y = kViewTop;
+int map_view_right = kViewRight;
+int map_view_bottom = kViewBottom;
 int gZoomedOut = 0;
 int gMenuShown = 0;
 int ScrollSpeed = 0;
 
-MapViewGeometry map_view_geometry[2] = {
-    {4, 4, 53, 30},
-    {24, 12, 27, 15},
-};
+MapViewGeometry map_view_geometry[2] = {kFullZoom, kHalfZoom};
 
 namespace {
 
@@ -249,13 +259,13 @@ void reset_map_view()
     map_origin_x = map_origin_y = 0;
     map_scroll_x = map_scroll_y = 0;
     max_origin_x = max_origin_y = 0;
-    map_view_x = 3;
-    map_view_y = 3;
-    map_view_right = 634;
-    map_view_bottom = 362;
+    map_view_x = kViewLeft;
+    map_view_y = kViewTop;
+    map_view_right = kViewRight;
+    map_view_bottom = kViewBottom;
     gZoomedOut = 0;
     gMenuShown = 0;
     ScrollSpeed = 0;
-    map_view_geometry[FULL_ZOOM] = {4, 4, 53, 30};
-    map_view_geometry[HALF_ZOOM] = {24, 12, 27, 15};
+    map_view_geometry[FULL_ZOOM] = kFullZoom;
+    map_view_geometry[HALF_ZOOM] = kHalfZoom;
 }

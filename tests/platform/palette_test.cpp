@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/support_helpers.h"
 #include "platform/system_box.h"
+#include "platform/test_frame.h"
 
 namespace {
 
@@ -138,13 +139,8 @@ TEST(GamePalette, FadeReachesBlackInSixtyFourStepsAndKeepsTheEnds)
 
 TEST(GamePalette, ClearScreenShowsABlackScreenInTheWorkingColours)
 {
-    register_window_class(
-        "Frame",
-        [](WindowHandle w, unsigned m, WParam wp, LParam lp) { return default_window_procedure(w, m, wp, lp); }, 0, 0);
-    const WindowHandle frame =
-        create_window("Frame", "", WINDOW_POPUP | WINDOW_VISIBLE, 0, 0, 640, 480, NO_WINDOW, 0, 0);
-    frame_dc = get_window_dc(frame);
-    screen_dc = create_wing_surface(640, 480, &screen_buffer);
+    const WindowHandle frame = open_test_frame();
+    open_test_screen(frame);
     init_palette(distinct_palette(9));
     std::memset(screen_buffer, 77, SCREEN_BYTES);
     show_screen_box(0, 0, 640, 480);

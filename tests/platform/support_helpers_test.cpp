@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/game_state.h"
 #include "platform/surface.h"
+#include "platform/test_frame.h"
 
 namespace {
 
@@ -52,18 +53,12 @@ TEST(Waits, TakeTheirTimeOnTheTestClockAndShowWhatWasDrawn)
     EXPECT_EQ(headless_frame(0)->tick, start) << "shown before the wait began";
 }
 
-LParam plain(WindowHandle w, unsigned m, WParam wp, LParam lp)
-{
-    return default_window_procedure(w, m, wp, lp);
-}
-
 class Placement : public testing::Test {
 protected:
     void SetUp() override
     {
-        register_window_class("Plain", plain, 0, CURSOR_NONE);
         set_desktop_size(1024, 768);
-        frame = create_window("Plain", "", WINDOW_POPUP | WINDOW_VISIBLE, 192, 144, 640, 480, NO_WINDOW, 0, 0);
+        frame = open_test_frame(192, 144);
     }
     WindowHandle popup(int w, int h)
     {
@@ -129,12 +124,9 @@ TEST_F(Placement, CornersAndTheEdgeChoiceOfModeZero)
 
 TEST(ChildBlit, CopiesTheChildsAreaOfTheScreenBufferAndValidatesIt)
 {
-    register_window_class("Plain", plain, 0, CURSOR_NONE);
-    const WindowHandle frame =
-        create_window("Plain", "", WINDOW_POPUP | WINDOW_VISIBLE, 0, 0, 640, 480, NO_WINDOW, 0, 0);
+    const WindowHandle frame = open_test_frame();
     const WindowHandle panel = create_window("Plain", "", WINDOW_CHILD | WINDOW_VISIBLE, 100, 50, 40, 30, frame, 0, 0);
-    frame_dc = get_window_dc(frame);
-    screen_dc = create_wing_surface(640, 480, &screen_buffer);
+    open_test_screen(frame);
     std::memset(screen_buffer, 5, SCREEN_BYTES);
     blit_window_from_back_buffer(panel);
     EXPECT_EQ(std::count(display_picture(), display_picture() + DISPLAY_PIXELS, 5), 40 * 30);
@@ -149,9 +141,7 @@ TEST(ChildBlit, CopiesTheChildsAreaOfTheScreenBufferAndValidatesIt)
 
 TEST(Flush, DropsPendingKeysOrMouseOnlyAndAtMost51)
 {
-    register_window_class("Plain", plain, 0, CURSOR_NONE);
-    const WindowHandle frame =
-        create_window("Plain", "", WINDOW_POPUP | WINDOW_VISIBLE, 0, 0, 640, 480, NO_WINDOW, 0, 0);
+    const WindowHandle frame = open_test_frame();
     set_active_window(frame);
     for (int i = 0; i < 60; ++i) {
         queue_key_input(1, 'A', key_scan_code('A'), 0);

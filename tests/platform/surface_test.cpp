@@ -9,23 +9,16 @@
 
 #include "platform/display.h"
 #include "platform/system_box.h"
+#include "platform/test_frame.h"
 
 namespace {
 
-LParam plain_procedure(WindowHandle w, unsigned m, WParam wp, LParam lp)
-{
-    return default_window_procedure(w, m, wp, lp);
-}
-
-// A frame window with the screen surface behind it, as the start-up makes them.
 class Screen : public testing::Test {
 protected:
     void SetUp() override
     {
-        register_window_class("Frame", plain_procedure, 0, CURSOR_NONE);
-        frame = create_window("Frame", "", WINDOW_POPUP | WINDOW_VISIBLE, 0, 0, 640, 480, NO_WINDOW, 0, 0);
-        frame_dc = get_window_dc(frame);
-        screen_dc = create_wing_surface(SCREEN_PITCH, SCREEN_ROWS, &screen_buffer);
+        frame = open_test_frame();
+        open_test_screen(frame);
         ASSERT_NE(screen_buffer, nullptr);
         flush_display();
     }
@@ -272,7 +265,7 @@ TEST(Blocks, SavedBlockRoundTripsAndPitchSetting)
 TEST_F(Screen, BlitsToAWindowClipToItAndToTheDisplay)
 {
     const WindowHandle panel =
-        create_window("Frame", "", WINDOW_CHILD | WINDOW_VISIBLE, 600, 460, 100, 100, frame, 0, 0);
+        create_window("Plain", "", WINDOW_CHILD | WINDOW_VISIBLE, 600, 460, 100, 100, frame, 0, 0);
     std::uint8_t* pixels = nullptr;
     const DeviceContext sprite = create_wing_surface(100, 100, &pixels);
     std::memset(pixels, 42, 100 * 100);
