@@ -767,9 +767,8 @@ LParam default_window_procedure(WindowHandle window, unsigned message, WParam wp
         if (!w) {
             return 0;
         }
-        if (lparam != HIT_CLIENT) {
-            set_system_cursor(CURSOR_ARROW);
-        } else if (g_classes[w->class_index].cursor == CURSOR_ARROW) {
+        // Off the client area, and over a class that has it, the arrow shows.
+        if (lparam != HIT_CLIENT || g_classes[w->class_index].cursor == CURSOR_ARROW) {
             set_system_cursor(CURSOR_ARROW);
         }
         return 0;
@@ -1521,18 +1520,12 @@ int run_modal_loop(const ModalLoop& loop)
             return MODAL_QUIT;
         }
         service_sound();
-        bool take = true;
         const bool own = loop.window != NO_WINDOW && is_descendant_window(m.window, loop.window);
         const bool always = m.message == MSG_PAINT || m.message == MSG_ERASE_BACKGROUND ||
                             (m.message == MSG_TIMER && m.window == NO_WINDOW);
-        if (!own && !always) {
-            if (loop.filter == MODAL_DROP_OTHER_MESSAGES) {
-                take = false;
-            } else if (loop.filter == MODAL_DROP_OTHER_INPUT && is_input_message(m.message)) {
-                take = false;
-            }
-        }
-        if (take) {
+        const bool dropped = loop.filter == MODAL_DROP_OTHER_MESSAGES ||
+                             (loop.filter == MODAL_DROP_OTHER_INPUT && is_input_message(m.message));
+        if (own || always || !dropped) {
             translate_window_message(m);
             dispatch_window_message(m);
         } else {
