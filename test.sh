@@ -16,7 +16,8 @@ run_suite() {
 }
 
 echo "== tests =="
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The benchmarks are built here so that they keep compiling; they are run by hand.
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIRONVALE_BENCH=ON
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRONVALE_SANITIZE=ON

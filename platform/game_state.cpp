@@ -9,6 +9,10 @@ int CurrentPlayer = 0;
 int LocalSide = 0;
 int CurrentPhase = 0;
 int modem_game = 0;
+int modem_chat_mode = 0;
+int modem_call_depth = 0;
+int gVokEngine = 0;
+int gEditMode = 0;
 
 MACHINE_STATE(GameType);
 MACHINE_STATE(AutoPlay);
@@ -16,6 +20,10 @@ MACHINE_STATE(CurrentPlayer);
 MACHINE_STATE(LocalSide);
 MACHINE_STATE(CurrentPhase);
 MACHINE_STATE(modem_game);
+MACHINE_STATE(modem_chat_mode);
+MACHINE_STATE(modem_call_depth);
+MACHINE_STATE(gVokEngine);
+MACHINE_STATE(gEditMode);
 
 int is_ai_game_type()
 {

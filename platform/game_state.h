@@ -22,3 +22,12 @@ int is_ai_turn();
 
 // 1 while a serial-modem game runs.
 extern int modem_game;
+// 1 while the serial-modem game's chat is open.
+extern int modem_chat_mode;
+// Above 0 while the serial link waits for the other machine.
+extern int modem_call_depth;
+
+// 1 while the vok engine plays (every way into a battle sets it), 0 for the board engine.
+extern int gVokEngine;
+// 1 while the scenario editor runs.
+extern int gEditMode;

@@ -10,6 +10,13 @@ struct PlatformShellHooks {
     // 0 disabled, 1 enabled; and its switch.
     int (*top_level_window_state)() = [] { return -1; };
     void (*enable_top_level_window)(bool enable) = [](bool) {};
+    // One idle step of the main loop, with the mode the waiting loop asks for;
+    // every modal loop runs it while no message is waiting.
+    void (*idle_step)(int mode) = [](int) {};
+    // Draws over the presented picture, after the frame is drawn and before it
+    // is shown: the menu bar and the dialogs. The argument is the display
+    // backend's renderer (null for a backend that has none).
+    void (*draw_overlay)(void* renderer) = [](void*) {};
 };
 
 // The program's own message box: shows a question with a button set and
@@ -44,6 +51,33 @@ struct PlatformRulesHooks {
 
 inline PlatformRulesHooks platform_rules_hooks;
 
+// What the map view's scrolling asks of the battlefield view and of the drawn
+// cursor.
+struct PlatformViewHooks {
+    // Moves the map picture by one straight step (directions 1 to 4).
+    void (*scroll_map_view)(int direction) = [](int) {};
+    // Redraws the map window at once (the argument is passed on).
+    void (*refresh_map_window)(int arg) = [](int) {};
+    // Redraws the overview at once (non-zero) or marks it for its next paint (0).
+    void (*refresh_overview_window)(int arg) = [](int) {};
+    // Draws the game cursor again for the window it was last over.
+    void (*refresh_mouse_cursor)() = [] {};
+};
+
+inline PlatformViewHooks platform_view_hooks;
+
+// What the map view reads of the maps, which the game data holds: each map's
+// size in hexes and the stored screen position of a hex (a column and row
+// inside that map).
+struct PlatformMapHooks {
+    void (*vok_map_size)(int* columns, int* rows) = [](int* columns, int* rows) { *columns = *rows = 0; };
+    void (*board_map_size)(int* columns, int* rows) = [](int* columns, int* rows) { *columns = *rows = 0; };
+    void (*vok_hex_position)(int column, int row, int* x, int* y) = [](int, int, int* x, int* y) { *x = *y = 0; };
+    void (*board_cell_position)(int column, int row, int* x, int* y) = [](int, int, int* x, int* y) { *x = *y = 0; };
+};
+
+inline PlatformMapHooks platform_map_hooks;
+
 inline void reset_platform_hooks()
 {
     platform_shell_hooks = {};
@@ -51,4 +85,6 @@ inline void reset_platform_hooks()
     platform_box_hooks = {};
     platform_ai_hooks = {};
     platform_net_hooks = {};
+    platform_view_hooks = {};
+    platform_map_hooks = {};
 }
