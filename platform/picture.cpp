@@ -89,12 +89,12 @@ bool check_fixed_size_lbm(const char* path, const std::uint8_t* file, std::size_
         picture_error(__LINE__, texts.one_plane, path);
         return false;
     }
-    if (layout->width != PICTURE_WIDTH) {
-        picture_error(__LINE__, texts.wrong_width, path, PICTURE_WIDTH, PICTURE_HEIGHT, layout->width, layout->height);
+    if (layout->width != SCREEN_PITCH) {
+        picture_error(__LINE__, texts.wrong_width, path, SCREEN_PITCH, SCREEN_ROWS, layout->width, layout->height);
         return false;
     }
-    if (layout->height != PICTURE_HEIGHT) {
-        picture_error(__LINE__, texts.wrong_height, path, PICTURE_WIDTH, PICTURE_HEIGHT, layout->width, layout->height);
+    if (layout->height != SCREEN_ROWS) {
+        picture_error(__LINE__, texts.wrong_height, path, SCREEN_PITCH, SCREEN_ROWS, layout->width, layout->height);
         return false;
     }
     if (reason) {
@@ -107,7 +107,7 @@ bool check_fixed_size_lbm(const char* path, const std::uint8_t* file, std::size_
 // Checks the whole body, then decodes it and takes the palette, so that a
 // refused file changes neither.
 bool decode_checked(const char* path, const LbmLayout& layout, std::uint8_t* destination, std::size_t count,
-                    LbmFill fill, std::uint8_t* palette)
+                    LbmFill fill, Palette* palette)
 {
     if (const char* reason = decode_lbm_body(layout, nullptr, count, fill)) {
         refuse_lbm(path, reason, __LINE__);
@@ -115,14 +115,14 @@ bool decode_checked(const char* path, const LbmLayout& layout, std::uint8_t* des
     }
     decode_lbm_body(layout, destination, count, fill);
     if (palette) {
-        read_lbm_palette(layout, palette);
+        read_lbm_palette(layout, palette->rgb[0]);
     }
     return true;
 }
 
 }  // namespace
 
-int load_lbm(const char* path, std::uint8_t* destination, std::uint8_t* palette, std::size_t capacity)
+int load_lbm(const char* path, std::uint8_t* destination, Palette* palette, std::size_t capacity)
 {
     service_sound();
     std::vector<std::uint8_t> file;
@@ -149,7 +149,7 @@ int load_lbm(const char* path, std::uint8_t* destination, std::uint8_t* palette,
     return PICTURE_LOADED;
 }
 
-int load_lbm_fullscreen(const char* path, std::uint8_t* destination, std::uint8_t* palette, std::uint8_t* scratch)
+int load_lbm_fullscreen(const char* path, std::uint8_t* destination, Palette* palette, std::uint8_t* scratch)
 {
     service_sound();
     struct stat statbuf {};
@@ -162,7 +162,7 @@ int load_lbm_fullscreen(const char* path, std::uint8_t* destination, std::uint8_
         return PICTURE_MISSING;
     }
     // The file is read into the scratch buffer, which it must fit.
-    if (!(statbuf.st_size < static_cast<off_t>(PICTURE_BYTES))) {
+    if (!(statbuf.st_size < static_cast<off_t>(SCREEN_BYTES))) {
         std::fclose(file);
         VOK_ASSERT(statbuf.st_size < 307200);
         return PICTURE_REFUSED;
@@ -172,14 +172,14 @@ int load_lbm_fullscreen(const char* path, std::uint8_t* destination, std::uint8_
 
     LbmLayout layout;
     if (!check_fixed_size_lbm(path, scratch, size, kFullScreenTexts, &layout) ||
-        !decode_checked(path, layout, destination, PICTURE_BYTES, LbmFill::Exact, palette)) {
+        !decode_checked(path, layout, destination, SCREEN_BYTES, LbmFill::Exact, palette)) {
         return PICTURE_REFUSED;
     }
     service_sound();
     return PICTURE_LOADED;
 }
 
-std::uint8_t* load_lbm_partial(const char* path, int rows, std::uint8_t* palette)
+std::uint8_t* load_lbm_partial(const char* path, int rows, Palette* palette)
 {
     service_sound();
     std::vector<std::uint8_t> file;
@@ -190,7 +190,7 @@ std::uint8_t* load_lbm_partial(const char* path, int rows, std::uint8_t* palette
     if (rows <= 0) {
         return nullptr;
     }
-    const std::size_t count = static_cast<std::size_t>(rows) * PICTURE_WIDTH;
+    const std::size_t count = static_cast<std::size_t>(rows) * SCREEN_PITCH;
     auto* result = new (std::nothrow) std::uint8_t[count]();
     if (!result) {
         picture_error(__LINE__, "#11 error -- Load partial LBM, memory not enough for loading");
@@ -198,7 +198,7 @@ std::uint8_t* load_lbm_partial(const char* path, int rows, std::uint8_t* palette
     }
     LbmLayout layout;
     // Rows past the picture's last stay 0.
-    const std::size_t wanted = count < PICTURE_BYTES ? count : PICTURE_BYTES;
+    const std::size_t wanted = std::min(count, static_cast<std::size_t>(SCREEN_BYTES));
     if (!check_fixed_size_lbm(path, file.data(), file.size(), kPartialTexts, &layout) ||
         !decode_checked(path, layout, result, wanted, LbmFill::StopAtCount, palette)) {
         delete[] result;
@@ -213,7 +213,7 @@ void free_lbm_partial(std::uint8_t* buffer)
     delete[] buffer;
 }
 
-int read_pcx(const char* path, std::uint8_t* palette, std::uint8_t* destination, int* width, int* height, int pitch,
+int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int* width, int* height, int pitch,
              const std::uint8_t* remap)
 {
     std::vector<std::uint8_t> file;
@@ -248,17 +248,17 @@ int read_pcx(const char* path, std::uint8_t* palette, std::uint8_t* destination,
                     static_cast<std::size_t>(layout.width));
     }
     if (palette) {
-        std::memcpy(palette, colours, sizeof colours);
+        std::memcpy(palette->rgb, colours, sizeof colours);
     }
     return PICTURE_LOADED;
 }
 
-int write_pcx(const char* path, const std::uint8_t* palette, const std::uint8_t* source, int width, int height,
-              int pitch)
+int write_pcx(const char* path, const Palette* palette, const std::uint8_t* source, int width, int height, int pitch)
 {
     // The header holds the size in 16 bits.
     VOK_ASSERT(width > 0 && width <= 65536 && height > 0 && height <= 65536);
-    const std::vector<std::uint8_t> bytes = encode_pcx(source, width, height, pitch, palette);
+    const std::vector<std::uint8_t> bytes =
+        encode_pcx(source, width, height, pitch, palette ? palette->rgb[0] : nullptr);
     std::string error;
     if (!path || !write_file_atomically(path, bytes.data(), bytes.size(), &error)) {
         picture_error(__LINE__, "error -- PCX file <%s> could not be created.", path ? path : "");

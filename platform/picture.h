@@ -7,9 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int PICTURE_WIDTH = 640;
-inline constexpr int PICTURE_HEIGHT = 480;
-inline constexpr std::size_t PICTURE_BYTES = static_cast<std::size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT;
+#include "platform/palette.h"
+#include "platform/surface.h"
 
 // What the loaders return.
 enum PictureResult : int {
@@ -18,35 +17,33 @@ enum PictureResult : int {
     PICTURE_REFUSED = 2,  // the file was refused, and the refusal shown
 };
 
-// A palette argument is 256 entries of red, green and blue, each 0 to 63, or
-// null when the caller does not want the picture's colours.
+// A null palette: the caller does not want the picture's colours.
 
 // Any picture into a buffer of capacity bytes (a full-screen buffer unless
 // said otherwise); rows are packed, row length = the picture's width. A
 // missing file is not reported.
-int load_lbm(const char* path, std::uint8_t* destination, std::uint8_t* palette, std::size_t capacity = PICTURE_BYTES);
+int load_lbm(const char* path, std::uint8_t* destination, Palette* palette, std::size_t capacity = SCREEN_BYTES);
 
-// A 640 x 480 picture, reading the file into the caller's PICTURE_BYTES-byte
+// A 640 x 480 picture, reading the file into the caller's SCREEN_BYTES-byte
 // scratch buffer. A missing file, a file that is not a picture, a one-plane
 // picture or another size stops the program through the fatal error box.
-int load_lbm_fullscreen(const char* path, std::uint8_t* destination, std::uint8_t* palette, std::uint8_t* scratch);
+int load_lbm_fullscreen(const char* path, std::uint8_t* destination, Palette* palette, std::uint8_t* scratch);
 
 // A new buffer of rows x 640 bytes holding the first rows of a 640 x 480
 // picture (rows past the picture's last stay 0); null when it could not be
 // loaded. Release it with free_lbm_partial.
-std::uint8_t* load_lbm_partial(const char* path, int rows, std::uint8_t* palette);
+std::uint8_t* load_lbm_partial(const char* path, int rows, Palette* palette);
 void free_lbm_partial(std::uint8_t* buffer);
 
 // A PCX picture into a buffer of the given pitch. Width and height come in as
 // the most the buffer holds and go out as the picture's. Returns PICTURE_LOADED,
 // PICTURE_MISSING (not reported) or PICTURE_REFUSED. A remap table replaces the
 // picture's colours as it is read.
-int read_pcx(const char* path, std::uint8_t* palette, std::uint8_t* destination, int* width, int* height, int pitch,
+int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int* width, int* height, int pitch,
              const std::uint8_t* remap);
 
 // Writes the picture as PCX version 5; without a palette, warns and writes a
 // black one. Returns 0, or PCX_NOT_CREATED (after the fatal error box) when
 // the file could not be written.
 inline constexpr int PCX_NOT_CREATED = -1;
-int write_pcx(const char* path, const std::uint8_t* palette, const std::uint8_t* source, int width, int height,
-              int pitch);
+int write_pcx(const char* path, const Palette* palette, const std::uint8_t* source, int width, int height, int pitch);

@@ -418,16 +418,16 @@ bool write_demo_art(const std::string& pics_folder, const std::string& font_fold
         *error = "cannot create " + pics_folder + ": " + ec.message();
         return false;
     }
-    std::uint8_t palette[768];
-    make_demo_palette(palette);
+    Palette palette;
+    make_demo_palette(&palette);
     std::vector<std::uint8_t> pixels;
     for (int sheet = 0; sheet < NUM_FONT_SHEETS; ++sheet) {
         if (!build_font_sheet(sheet, font_folder, &pixels, error) ||
-            !write_lbm(pics_folder + "/" + font_sheet_names[sheet], pixels.data(), kSheetWidth, kSheetHeight, palette,
+            !write_lbm(pics_folder + "/" + font_sheet_names[sheet], pixels.data(), kSheetWidth, kSheetHeight, &palette,
                        error)) {
             return false;
         }
     }
     return build_test_card(font_folder, &pixels, error) &&
-           write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, palette, error);
+           write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error);
 }

@@ -25,20 +25,19 @@ const PaletteRamp demo_palette_ramps[NUM_DEMO_RAMPS] = {
     {224, 22, {36, 28, 16}, {63, 60, 52}},  // parchment
 };
 
-void make_demo_palette(std::uint8_t* palette)
+void make_demo_palette(Palette* palette)
 {
     for (int i = 0; i < 10; ++i) {
         for (int c = 0; c < 3; ++c) {
-            palette[3 * i + c] = static_cast<std::uint8_t>(kLowStatic[i][c] / 4);
-            palette[3 * (246 + i) + c] = static_cast<std::uint8_t>(kHighStatic[i][c] / 4);
+            palette->rgb[i][c] = static_cast<std::uint8_t>(kLowStatic[i][c] / 4);
+            palette->rgb[246 + i][c] = static_cast<std::uint8_t>(kHighStatic[i][c] / 4);
         }
     }
     for (const PaletteRamp& ramp : demo_palette_ramps) {
         for (int i = 0; i < ramp.count; ++i) {
             for (int c = 0; c < 3; ++c) {
                 const int span = ramp.light[c] - ramp.dark[c];
-                palette[3 * (ramp.first + i) + c] =
-                    static_cast<std::uint8_t>(ramp.dark[c] + span * i / (ramp.count - 1));
+                palette->rgb[ramp.first + i][c] = static_cast<std::uint8_t>(ramp.dark[c] + span * i / (ramp.count - 1));
             }
         }
     }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/palette.h"
+
 // The first entry and the length of each ramp, dark to light.
 struct PaletteRamp {
     int first;
@@ -28,5 +30,4 @@ inline constexpr int DEMO_BLUE = 136;
 inline constexpr int DEMO_PARCHMENT = 240;
 inline constexpr int DEMO_INK = 44;
 
-// 256 entries of 6-bit red, green and blue.
-void make_demo_palette(std::uint8_t* palette);
+void make_demo_palette(Palette* palette);

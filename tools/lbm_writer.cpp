@@ -77,7 +77,7 @@ void append_byterun1(const std::uint8_t* bytes, int count, std::vector<std::uint
     }
 }
 
-std::vector<std::uint8_t> encode_lbm(const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette)
+std::vector<std::uint8_t> encode_lbm(const std::uint8_t* pixels, int width, int height, const Palette* palette)
 {
     std::vector<std::uint8_t> out;
     put_tag(&out, "FORM");
@@ -103,7 +103,7 @@ std::vector<std::uint8_t> encode_lbm(const std::uint8_t* pixels, int width, int 
     const std::size_t cmap = begin_chunk(&out, "CMAP");
     for (int i = 0; i < 768; ++i) {
         // 6-bit components widened to 8 bits; the loader's shift by 2 gives them back.
-        const int c = palette ? palette[i] & 63 : 0;
+        const int c = palette ? palette->rgb[i / 3][i % 3] & 63 : 0;
         out.push_back(static_cast<std::uint8_t>(c << 2 | c >> 4));
     }
     end_chunk(&out, cmap);
@@ -118,7 +118,7 @@ std::vector<std::uint8_t> encode_lbm(const std::uint8_t* pixels, int width, int 
     return out;
 }
 
-bool write_lbm(const std::string& path, const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette,
+bool write_lbm(const std::string& path, const std::uint8_t* pixels, int width, int height, const Palette* palette,
                std::string* error)
 {
     const std::vector<std::uint8_t> bytes = encode_lbm(pixels, width, height, palette);

@@ -98,24 +98,36 @@ struct LbmFixture {
     }
 };
 
-// A palette of distinct 6-bit values.
-Bytes test_palette()
+Palette filled_palette(std::uint8_t value)
 {
-    Bytes palette(768);
+    Palette palette;
+    std::memset(palette.rgb, value, sizeof palette.rgb);
+    return palette;
+}
+
+Bytes bytes_of(const Palette& palette)
+{
+    return Bytes(palette.rgb[0], palette.rgb[0] + sizeof palette.rgb);
+}
+
+// A palette of distinct 6-bit values.
+Palette test_palette()
+{
+    Palette palette;
     for (int i = 0; i < 768; ++i) {
-        palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 7 + 3) % 64);
+        palette.rgb[i / 3][i % 3] = static_cast<std::uint8_t>((i * 7 + 3) % 64);
     }
     return palette;
 }
 
 // A 640 x 480 picture with runs, literals and runs longer than 128.
-Bytes test_picture(int rows = PICTURE_HEIGHT)
+Bytes test_picture(int rows = SCREEN_ROWS)
 {
-    Bytes pixels(static_cast<std::size_t>(PICTURE_WIDTH) * static_cast<std::size_t>(rows));
+    Bytes pixels(static_cast<std::size_t>(SCREEN_PITCH) * static_cast<std::size_t>(rows));
     for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < PICTURE_WIDTH; ++x) {
+        for (int x = 0; x < SCREEN_PITCH; ++x) {
             const int value = x < 300 ? (y / 16) % 256 : (x * 31 + y * 17) % 256;
-            pixels[static_cast<std::size_t>(y * PICTURE_WIDTH + x)] = static_cast<std::uint8_t>(value);
+            pixels[static_cast<std::size_t>(y * SCREEN_PITCH + x)] = static_cast<std::uint8_t>(value);
         }
     }
     return pixels;
@@ -146,33 +158,34 @@ protected:
 TEST_F(Picture, WrittenLbmLoadsBackThroughAllThreeLoaders)
 {
     const Bytes pixels = test_picture();
-    const Bytes palette = test_palette();
+    const Palette written = test_palette();
+    const Bytes palette = bytes_of(written);
     std::string error;
     const std::string lbm = path("screen.lbm");
-    ASSERT_TRUE(write_lbm(lbm, pixels.data(), PICTURE_WIDTH, PICTURE_HEIGHT, palette.data(), &error)) << error;
+    ASSERT_TRUE(write_lbm(lbm, pixels.data(), SCREEN_PITCH, SCREEN_ROWS, &written, &error)) << error;
 
-    Bytes loaded(PICTURE_BYTES, 0xEE);
-    Bytes colours(768, 0xEE);
-    EXPECT_EQ(load_lbm(lbm.c_str(), loaded.data(), colours.data()), PICTURE_LOADED);
+    Bytes loaded(SCREEN_BYTES, 0xEE);
+    Palette colours = filled_palette(0xEE);
+    EXPECT_EQ(load_lbm(lbm.c_str(), loaded.data(), &colours), PICTURE_LOADED);
     EXPECT_EQ(loaded, pixels);
-    EXPECT_EQ(colours, palette);
+    EXPECT_EQ(bytes_of(colours), palette);
 
-    Bytes scratch(PICTURE_BYTES);
-    loaded.assign(PICTURE_BYTES, 0xEE);
-    colours.assign(768, 0xEE);
-    EXPECT_EQ(load_lbm_fullscreen(lbm.c_str(), loaded.data(), colours.data(), scratch.data()), PICTURE_LOADED);
+    Bytes scratch(SCREEN_BYTES);
+    loaded.assign(SCREEN_BYTES, 0xEE);
+    colours = filled_palette(0xEE);
+    EXPECT_EQ(load_lbm_fullscreen(lbm.c_str(), loaded.data(), &colours, scratch.data()), PICTURE_LOADED);
     EXPECT_EQ(loaded, pixels);
-    EXPECT_EQ(colours, palette);
+    EXPECT_EQ(bytes_of(colours), palette);
 
     // The partial loader keeps the first rows; rows past the picture stay 0.
     std::uint8_t* top = load_lbm_partial(lbm.c_str(), 100, nullptr);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(Bytes(top, top + 100 * PICTURE_WIDTH), Bytes(pixels.begin(), pixels.begin() + 100 * PICTURE_WIDTH));
+    EXPECT_EQ(Bytes(top, top + 100 * SCREEN_PITCH), Bytes(pixels.begin(), pixels.begin() + 100 * SCREEN_PITCH));
     free_lbm_partial(top);
     std::uint8_t* tall = load_lbm_partial(lbm.c_str(), 500, nullptr);
     ASSERT_NE(tall, nullptr);
-    EXPECT_EQ(Bytes(tall, tall + PICTURE_BYTES), pixels);
-    EXPECT_EQ(Bytes(tall + PICTURE_BYTES, tall + 500 * PICTURE_WIDTH), Bytes(20 * PICTURE_WIDTH, 0));
+    EXPECT_EQ(Bytes(tall, tall + SCREEN_BYTES), pixels);
+    EXPECT_EQ(Bytes(tall + SCREEN_BYTES, tall + 500 * SCREEN_PITCH), Bytes(20 * SCREEN_PITCH, 0));
     free_lbm_partial(tall);
     EXPECT_TRUE(shown_system_boxes().empty());
 }
@@ -209,18 +222,18 @@ TEST_F(Picture, NoOperationCodeAndPaletteAfterTheBody)
     lbm.cmap_after_body = true;
     const std::string name = file("small.lbm", lbm.bytes());
     Bytes loaded(8, 0);
-    Bytes colours(768, 0xEE);
-    EXPECT_EQ(load_lbm(name.c_str(), loaded.data(), colours.data(), loaded.size()), PICTURE_LOADED);
+    Palette colours = filled_palette(0xEE);
+    EXPECT_EQ(load_lbm(name.c_str(), loaded.data(), &colours, loaded.size()), PICTURE_LOADED);
     EXPECT_EQ(loaded, (Bytes{7, 7, 7, 7, 1, 2, 3, 4}));
-    EXPECT_EQ(colours[3], 63);
-    EXPECT_EQ(colours[767], 0x21);
+    EXPECT_EQ(colours.rgb[1][0], 63);
+    EXPECT_EQ(colours.rgb[255][2], 0x21);
 
     // A CMAP of fewer than 768 bytes leaves the palette as it was.
     lbm.cmap = Bytes(96, 0x40);
     const std::string short_map = file("shortmap.lbm", lbm.bytes());
-    colours.assign(768, 0xEE);
-    EXPECT_EQ(load_lbm(short_map.c_str(), loaded.data(), colours.data(), loaded.size()), PICTURE_LOADED);
-    EXPECT_EQ(colours, Bytes(768, 0xEE));
+    colours = filled_palette(0xEE);
+    EXPECT_EQ(load_lbm(short_map.c_str(), loaded.data(), &colours, loaded.size()), PICTURE_LOADED);
+    EXPECT_EQ(bytes_of(colours), Bytes(768, 0xEE));
     EXPECT_TRUE(shown_system_boxes().empty());
 }
 
@@ -255,7 +268,7 @@ TEST_F(Picture, DamagedLbmIsRefusedAndChangesNothing)
          8, "a run reads past the end of the BODY chunk"},
         {"repeat without its byte", with([](LbmFixture& l) { l.body = {253, 7, 3, 1, 2, 3, 4, 255}; }), 8,
          "a run reads past the end of the BODY chunk"},
-        {"larger than the buffer", with([](LbmFixture& l) { l.width = 640, l.height = 481; }), PICTURE_BYTES,
+        {"larger than the buffer", with([](LbmFixture& l) { l.width = 640, l.height = 481; }), SCREEN_BYTES,
          "640x481 is larger than the buffer of 307200 bytes"},
         {"uncompressed body too long", with([](LbmFixture& l) { l.compression = 0, l.body = Bytes(9, 1); }), 8,
          "a run of the BODY chunk writes past the end of the picture"},
@@ -267,12 +280,12 @@ TEST_F(Picture, DamagedLbmIsRefusedAndChangesNothing)
         clear_system_box_script();
         const std::string name = file("damaged.lbm", c.lbm.bytes());
         Bytes buffer(c.capacity, 0xAB);
-        Bytes colours(768, 0xCD);
+        Palette colours = filled_palette(0xCD);
         script_system_box_answer(BOX_IGNORE);
-        EXPECT_EQ(load_lbm(name.c_str(), buffer.data(), colours.data(), c.capacity), PICTURE_REFUSED);
+        EXPECT_EQ(load_lbm(name.c_str(), buffer.data(), &colours, c.capacity), PICTURE_REFUSED);
         EXPECT_NE(last_box().find("Load LBM, <" + name + "> is damaged: " + c.reason), std::string::npos) << last_box();
         EXPECT_EQ(buffer, Bytes(c.capacity, 0xAB));
-        EXPECT_EQ(colours, Bytes(768, 0xCD));
+        EXPECT_EQ(bytes_of(colours), Bytes(768, 0xCD));
     }
 
     // A missing file is not reported, as the screens load optional pictures.
@@ -286,10 +299,10 @@ TEST_F(Picture, FixedSizeLoadersRefuseWithTheirOwnTexts)
 {
     auto full = [](auto change) {
         LbmFixture lbm;
-        lbm.width = PICTURE_WIDTH;
-        lbm.height = PICTURE_HEIGHT;
+        lbm.width = SCREEN_PITCH;
+        lbm.height = SCREEN_ROWS;
         std::vector<std::uint8_t> body;
-        for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+        for (int y = 0; y < SCREEN_ROWS; ++y) {
             for (int i = 0; i < 5; ++i) {
                 body.insert(body.end(), {129, 5});  // 128 bytes of 5
             }
@@ -318,7 +331,7 @@ TEST_F(Picture, FixedSizeLoadersRefuseWithTheirOwnTexts)
          "Load LBM, <%s> is damaged: the BODY chunk ends before the picture is complete",
          "Load LBM, <%s> is damaged: the BODY chunk ends before the picture is complete"},
     };
-    Bytes scratch(PICTURE_BYTES);
+    Bytes scratch(SCREEN_BYTES);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = c.bytes.empty() ? path("absent.lbm") : file("fixed.lbm", c.bytes);
@@ -326,11 +339,11 @@ TEST_F(Picture, FixedSizeLoadersRefuseWithTheirOwnTexts)
 
         clear_system_box_script();
         script_system_box_answer(BOX_IGNORE);
-        Bytes buffer(PICTURE_BYTES, 0xAB);
+        Bytes buffer(SCREEN_BYTES, 0xAB);
         EXPECT_NE(load_lbm_fullscreen(name.c_str(), buffer.data(), nullptr, scratch.data()), PICTURE_LOADED);
         std::snprintf(expected, sizeof expected, c.full_screen_text, name.c_str());
         EXPECT_NE(last_box().find(std::string("\n\n") + expected + "\n"), std::string::npos) << last_box();
-        EXPECT_EQ(buffer, Bytes(PICTURE_BYTES, 0xAB));
+        EXPECT_EQ(buffer, Bytes(SCREEN_BYTES, 0xAB));
 
         clear_system_box_script();
         script_system_box_answer(BOX_IGNORE);
@@ -340,10 +353,10 @@ TEST_F(Picture, FixedSizeLoadersRefuseWithTheirOwnTexts)
     }
 
     // A file too large for the scratch buffer is refused before it is read.
-    const std::string big = file("big.lbm", Bytes(PICTURE_BYTES, 0));
+    const std::string big = file("big.lbm", Bytes(SCREEN_BYTES, 0));
     clear_system_box_script();
     script_system_box_answer(BOX_IGNORE);
-    Bytes buffer(PICTURE_BYTES, 0xAB);
+    Bytes buffer(SCREEN_BYTES, 0xAB);
     EXPECT_EQ(load_lbm_fullscreen(big.c_str(), buffer.data(), nullptr, scratch.data()), PICTURE_REFUSED);
     EXPECT_NE(last_box().find("Assertion Failed: statbuf.st_size < 307200"), std::string::npos);
 }
@@ -361,12 +374,13 @@ TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
             source[static_cast<std::size_t>(y * kPitch + x)] = static_cast<std::uint8_t>(v);
         }
     }
-    Bytes palette(768);
+    Palette written;
     for (int i = 0; i < 768; ++i) {
-        palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 64);
+        written.rgb[i / 3][i % 3] = static_cast<std::uint8_t>(i % 64);
     }
+    const Bytes palette = bytes_of(written);
     const std::string pcx = path("map.ovw");
-    ASSERT_EQ(write_pcx(pcx.c_str(), palette.data(), source.data(), kWidth, kHeight, kPitch), 0);
+    ASSERT_EQ(write_pcx(pcx.c_str(), &written, source.data(), kWidth, kHeight, kPitch), 0);
 
     std::ifstream in(pcx, std::ios::binary);
     const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -383,14 +397,14 @@ TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
     EXPECT_EQ(bytes[bytes.size() - 769], 12);
 
     Bytes loaded(kPitch * kHeight, 0x77);
-    Bytes colours(768, 0);
+    Palette colours = filled_palette(0);
     int width = kPitch;
     int height = 10;
-    EXPECT_EQ(read_pcx(pcx.c_str(), colours.data(), loaded.data(), &width, &height, kPitch, nullptr), PICTURE_LOADED);
+    EXPECT_EQ(read_pcx(pcx.c_str(), &colours, loaded.data(), &width, &height, kPitch, nullptr), PICTURE_LOADED);
     EXPECT_EQ(width, kWidth);
     EXPECT_EQ(height, kHeight);
     EXPECT_EQ(loaded, source);
-    EXPECT_EQ(colours, palette);
+    EXPECT_EQ(bytes_of(colours), palette);
     EXPECT_TRUE(shown_system_boxes().empty());
 }
 
@@ -463,13 +477,13 @@ TEST_F(Picture, DamagedPcxIsRefusedAndChangesNothing)
         script_system_box_answer(BOX_IGNORE);
         const std::string name = file("damaged.pcx", c.bytes);
         Bytes buffer(16, 0xAB);
-        Bytes colours(768, 0xCD);
+        Palette colours = filled_palette(0xCD);
         int width = 16;
         int height = 1;
-        EXPECT_EQ(read_pcx(name.c_str(), colours.data(), buffer.data(), &width, &height, 16, nullptr), PICTURE_REFUSED);
+        EXPECT_EQ(read_pcx(name.c_str(), &colours, buffer.data(), &width, &height, 16, nullptr), PICTURE_REFUSED);
         EXPECT_NE(last_box().find("Read PCX, <" + name + "> is damaged: " + c.reason), std::string::npos) << last_box();
         EXPECT_EQ(buffer, Bytes(16, 0xAB));
-        EXPECT_EQ(colours, Bytes(768, 0xCD));
+        EXPECT_EQ(bytes_of(colours), Bytes(768, 0xCD));
         EXPECT_EQ(width, 16);
     }
 
@@ -507,8 +521,8 @@ TEST_F(Picture, PcxWriterWarnsWithoutPaletteAndStopsWhenItCannotCreate)
 
     script_system_box_answer(BOX_IGNORE);
     const std::string nowhere = path("no/such/folder/map.ovw");
-    const Bytes palette(768, 10);
-    EXPECT_EQ(write_pcx(nowhere.c_str(), palette.data(), row.data(), 3, 1, 3), PCX_NOT_CREATED);
+    const Palette palette = filled_palette(10);
+    EXPECT_EQ(write_pcx(nowhere.c_str(), &palette, row.data(), 3, 1, 3), PCX_NOT_CREATED);
     EXPECT_NE(last_box().find("error -- PCX file <" + nowhere + "> could not be created."), std::string::npos);
 }
 

@@ -20,14 +20,14 @@ std::string built(const char* name)
     return std::string(IRONVALE_DEMO_PICS) + "/" + name;
 }
 
-// The loaded picture and its palette.
+// The loaded picture and its palette as 768 bytes.
 void load_built(const char* name, Bytes* pixels, Bytes* palette)
 {
-    pixels->assign(PICTURE_BYTES, 0);
-    palette->assign(768, 0);
-    Bytes scratch(PICTURE_BYTES);
-    ASSERT_EQ(load_lbm_fullscreen(built(name).c_str(), pixels->data(), palette->data(), scratch.data()),
-              PICTURE_LOADED);
+    pixels->assign(SCREEN_BYTES, 0);
+    Palette colours{};
+    Bytes scratch(SCREEN_BYTES);
+    ASSERT_EQ(load_lbm_fullscreen(built(name).c_str(), pixels->data(), &colours, scratch.data()), PICTURE_LOADED);
+    palette->assign(colours.rgb[0], colours.rgb[0] + sizeof colours.rgb);
 }
 
 bool has_ink(const Bytes& sheet, int x, int y, int w, int h, int colour)
@@ -35,7 +35,7 @@ bool has_ink(const Bytes& sheet, int x, int y, int w, int h, int colour)
     bool ink = false;
     for (int r = y; r < y + h; ++r) {
         for (int c = x; c < x + w; ++c) {
-            const int v = sheet[static_cast<std::size_t>(r * PICTURE_WIDTH + c)];
+            const int v = sheet[static_cast<std::size_t>(r * SCREEN_PITCH + c)];
             EXPECT_TRUE(v == 0 || v == colour) << "pixel " << c << "," << r << " is " << v;
             ink = ink || v != 0;
         }
@@ -45,8 +45,9 @@ bool has_ink(const Bytes& sheet, int x, int y, int w, int h, int colour)
 
 TEST(DemoArt, BuiltPicturesLoadBackAsBuilt)
 {
-    Bytes expected_palette(768);
-    make_demo_palette(expected_palette.data());
+    Palette demo_palette;
+    make_demo_palette(&demo_palette);
+    const Bytes expected_palette(demo_palette.rgb[0], demo_palette.rgb[0] + sizeof demo_palette.rgb);
     Bytes pixels;
     Bytes palette;
     Bytes expected;
@@ -64,7 +65,7 @@ TEST(DemoArt, BuiltPicturesLoadBackAsBuilt)
     EXPECT_EQ(palette, expected_palette);
     // The frame lies on the outermost pixels of the screen.
     EXPECT_EQ(pixels[0], DEMO_WHITE);
-    EXPECT_EQ(pixels[PICTURE_BYTES - 1], DEMO_WHITE);
+    EXPECT_EQ(pixels[SCREEN_BYTES - 1], DEMO_WHITE);
     // The static colours are the system's.
     EXPECT_EQ(Bytes(palette.begin() + 3 * 249, palette.begin() + 3 * 250), (Bytes{63, 0, 0}));
     EXPECT_EQ(Bytes(palette.begin() + 3 * 9, palette.begin() + 3 * 10), (Bytes{41, 50, 60}));
@@ -78,11 +79,11 @@ TEST(DemoArt, EveryGlyphInksOnlyItsOwnCell)
         Bytes palette;
         load_built(font_sheet_names[sheet], &pixels, &palette);
         // How many cells cover each pixel; ink must lie under exactly one.
-        std::vector<int> cover(PICTURE_BYTES, 0);
+        std::vector<int> cover(SCREEN_BYTES, 0);
         auto add_cell = [&](int x, int y, int w, int h) {
             for (int r = y; r < y + h; ++r) {
                 for (int c = x; c < x + w; ++c) {
-                    ++cover[static_cast<std::size_t>(r * PICTURE_WIDTH + c)];
+                    ++cover[static_cast<std::size_t>(r * SCREEN_PITCH + c)];
                 }
             }
         };
@@ -127,7 +128,7 @@ TEST(DemoArt, EveryGlyphInksOnlyItsOwnCell)
             }
         }
         int stray = 0;
-        for (std::size_t i = 0; i < PICTURE_BYTES; ++i) {
+        for (std::size_t i = 0; i < SCREEN_BYTES; ++i) {
             stray += pixels[i] != 0 && cover[i] != 1;
         }
         EXPECT_EQ(stray, 0);
