@@ -109,6 +109,8 @@ DeviceContext create_surface(int width, int height, std::uint8_t** pixels, bool 
     return {slot + 1, NO_WINDOW};
 }
 
+}  // namespace
+
 // One row with colour 0 left out, eight pixels at a time: a byte mask of the
 // non-zero source pixels picks source or destination without a branch.
 void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
@@ -132,6 +134,8 @@ void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
         }
     }
 }
+
+namespace {
 
 // A packed block placed at (x, y) through a clip box.
 int clipped_copy(const std::uint8_t* block, int width, int height, std::uint8_t* destination, int x, int y,
