@@ -78,6 +78,14 @@ struct PlatformMapHooks {
 
 inline PlatformMapHooks platform_map_hooks;
 
+// What the platform layer's pictures ask of the game data's file resolver:
+// the host path of an existing file of the pictures folder ("pics\"); the
+// resolver itself ends the program when the file is in neither location.
+struct PlatformDataHooks {
+    const char* (*find_pics_file)(const char* name) = [](const char*) -> const char* { return nullptr; };
+};
+inline PlatformDataHooks platform_data_hooks;
+
 inline void reset_platform_hooks()
 {
     platform_shell_hooks = {};
@@ -87,4 +95,5 @@ inline void reset_platform_hooks()
     platform_net_hooks = {};
     platform_view_hooks = {};
     platform_map_hooks = {};
+    platform_data_hooks = {};
 }

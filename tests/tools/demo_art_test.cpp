@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap_font.h"
 #include "platform/font_layout.h"
+#include "platform/hooks.h"
 #include "platform/picture.h"
 #include "tools/demo_palette.h"
 
@@ -133,6 +135,76 @@ TEST(DemoArt, EveryGlyphInksOnlyItsOwnCell)
         }
         EXPECT_EQ(stray, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+const char* built_pics_file(const char* name)
+{
+    static std::string path;
+    path = built(name);
+    return path.c_str();
+}
+
+TEST(DemoArt, GameFontsCutFromTheBuiltSheets)
+{
+    platform_data_hooks.find_pics_file = built_pics_file;
+    load_fonts();
+    ASSERT_NE(font_sheets[FONT_SHEET_FONTS], nullptr);
+    const std::uint8_t* sheet = font_sheets[FONT_SHEET_FONTS];
+    BitmapFont* const fonts[] = {small_font,   font2,        font3,        font4,        button_font,  font6,
+                                 font7,        font8,        font9,        sheet2_font1, sheet2_font2, sheet2_font3,
+                                 sheet2_font4, sheet2_font5, sheet2_font6, sheet2_font7};
+    for (int i = 0; i < NUM_PROGRAM_FONTS; ++i) {
+        SCOPED_TRACE(program_font_layouts[i].name);
+        ASSERT_NE(fonts[i], nullptr);
+        EXPECT_EQ(get_font_height(fonts[i]), program_font_layouts[i].cell_height);
+        const BitmapFont& f = *fonts[i];
+        auto inked = [&](int code) {
+            for (int r = 0; r < f.cell_height; ++r) {
+                for (int c = 0; c < f.cell_width; ++c) {
+                    if (f.glyphs[code][r * SCREEN_PITCH + c]) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        for (int code = '!'; code <= '~'; ++code) {
+            EXPECT_TRUE(inked(code)) << "code " << code;
+            EXPECT_GE(f.widths[code], 2);
+        }
+        EXPECT_TRUE(inked(233));  // é, an extra cell
+        EXPECT_GT(fonts[i]->widths['W'], fonts[i]->widths['i']);
+        EXPECT_EQ(fonts[i]->glyphs[128], nullptr);
+    }
+    EXPECT_EQ(digit_font1->glyphs[0], sheet + DIGIT_FONT_ROW * SCREEN_PITCH);
+
+    // A title drawn in font3 comes out in font3's ink, inside its line.
+    Bytes buffer(SCREEN_BYTES, 0);
+    EXPECT_EQ(DrawString("Ironvale", font3, buffer.data(), 20, 30, nullptr, 0), DRAW_DONE);
+    int inked = 0;
+    for (int y = 0; y < SCREEN_ROWS; ++y) {
+        for (int x = 0; x < SCREEN_PITCH; ++x) {
+            const int v = buffer[static_cast<std::size_t>(y * SCREEN_PITCH + x)];
+            if (v) {
+                ++inked;
+                EXPECT_EQ(v, demo_font_colour(2));
+                EXPECT_TRUE(y >= 30 && y < 30 + font3->cell_height && x >= 19) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inked, 40);
+
+    // A second call cuts the fonts again from the sheets already loaded.
+    load_fonts();
+    EXPECT_EQ(font_sheets[FONT_SHEET_FONTS], sheet);
+    free_fonts();
+    EXPECT_EQ(small_font, nullptr);
+    free_font_sheets();
+    EXPECT_EQ(font_sheets[FONT_SHEET_FONTS], nullptr);
 }
 
 }  // namespace
