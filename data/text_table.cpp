@@ -104,8 +104,9 @@ void RowReader::fail(int column, const std::string& what)
 void RowReader::require_columns(int count)
 {
     if (columns() < count) {
+        const char* unit = columns() == 1 ? " column" : " columns";
         fail(columns(),
-             "missing (the row has " + std::to_string(columns()) + " columns, it needs " + std::to_string(count) + ")");
+             "missing (the row has " + std::to_string(columns()) + unit + ", it needs " + std::to_string(count) + ")");
     }
 }
 
