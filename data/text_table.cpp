@@ -148,7 +148,7 @@ void RowReader::read_text(int column, char* out, int size)
         fail(column, "\"" + *text + "\" is longer than " + std::to_string(size - 1) + " characters");
         return;
     }
-    std::memcpy(out, kept.data(), kept.size());
+    kept.copy(out, kept.size());
     out[kept.size()] = '\0';
 }
 
