@@ -36,10 +36,7 @@ void start_fresh()
     set_revision_text("2.01a");
     set_manual_clock(1000, 867974400000);  // 1997-07-04 00:00:00 UTC
     set_trace_log_files("logs\\tarni.log", "logs\\ai.log");
-    gUnitTypeTable.clear();
-    gWeaponTable.clear();
-    gRankTable.clear();
-    gBranchTable.clear();
+    reset_rule_tables();
     init_open_file_table();
     reset_file_locator();
     set_combat_log_file("logs\\combat.log");
