@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/map.h"
+#include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "platform/game_state.h"
 #include "platform/hooks.h"
@@ -590,4 +591,17 @@ int round_away_from_zero(double x)
 int get_sign(int n)
 {
     return n < 0 ? -1 : 1;
+}
+
+// ---- Leader titles ----
+
+const char* make_leader_title_name(const char* name, int branch, int echelon)
+{
+    static char title_name[TXT_LEN];
+    const int branches = static_cast<int>(gBranchTable.size());
+    VOK_ASSERT(branch >= 0 && branch < branches);
+    const bool has_title = branch >= 0 && branch < branches && echelon >= 0 && echelon < 4;
+    std::snprintf(title_name, sizeof title_name, "%s's %s", get_last_word(name),
+                  has_title ? gBranchTable[static_cast<std::size_t>(branch)].title[echelon] : "");
+    return title_name;
 }

@@ -96,3 +96,8 @@ int get_nth_number(const char* text, char separator, int n);
 int round_nearest(double x);
 int round_away_from_zero(double x);
 int get_sign(int n);
+
+// The last word of the leader's name, "'s " and the branch row's title for the
+// echelon (0 corps .. 3 regiment), in a static buffer; for an echelon outside
+// 0..3 the text ends after "'s ".
+const char* make_leader_title_name(const char* name, int branch, int echelon);

@@ -24,6 +24,9 @@ struct PlatformShellHooks {
 // program's box is drawn, questions go to the system box.
 struct PlatformBoxHooks {
     int (*program_message_box)(const char* caption, const char* text, int box_type, int timeout_ms) = nullptr;
+    // Answers the questions put to the player at this machine by their
+    // message id instead of showing a box; scripted games and tests set it.
+    int (*scripted_answer)(int message_id, const char* caption, const char* text) = nullptr;
 };
 
 // The computer player's answer to a question put to its side.

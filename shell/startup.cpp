@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "data/rule_tables.h"
 #include "editor/editor_hooks.h"
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
@@ -61,8 +63,15 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
     tarni_log(TRACE_GAME_START, "Here is the start of the game");
     write_combat_log(CLOG_GAME_START, "Here is the start of the game");
 
+    std::string error;
+    if (!load_rule_tables(&error)) {
+        fatal_error(FATAL_DATA_FILE, error.c_str(), __FILE__, __LINE__);
+    }
+
     std::printf("Ironvale %s\n", IRONVALE_REVISION);
-    std::printf("The game's foundation is built: error reports, trace logs, the army tables and the game messages.\n");
+    std::printf("Rule tables read: %d terrain transitions, %d tiles, %d ranks, %d branches, %d unit types, "
+                "%d weapons, %d times of day.\n",
+                gNumTransFX, gNumTiles, gNumRanks, gNumBranches, gNumUnitTypes, gNumWeapons, gNumTurnTimes);
     std::printf("The battle screen is not built yet, so the program ends here.\n");
 
     tarni_log(TRACE_GAME_END, "AND Here is the end of the game");

@@ -2,6 +2,7 @@
 // state, with the headless system box and a clock set by hand.
 #include <gtest/gtest.h>
 
+#include "data/battle_state.h"
 #include "data/rule_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
@@ -36,10 +37,8 @@ void start_fresh()
     set_revision_text("2.01a");
     set_manual_clock(1000, 867974400000);  // 1997-07-04 00:00:00 UTC
     set_trace_log_files("logs\\tarni.log", "logs\\ai.log");
-    gUnitTypeTable.clear();
-    gWeaponTable.clear();
-    gRankTable.clear();
-    gBranchTable.clear();
+    reset_rule_tables();
+    reset_battle_state();
     init_open_file_table();
     reset_file_locator();
     set_combat_log_file("logs\\combat.log");

@@ -41,6 +41,14 @@ LeaderData& add_leader(int id, int org_id)
     return l;
 }
 
+template <class Row>
+Row row_with_id(int id)
+{
+    Row row{};
+    row.id = id;
+    return row;
+}
+
 class LinkingPass : public testing::Test {
 protected:
     void SetUp() override
@@ -101,8 +109,8 @@ TEST_F(LinkingPass, LeadersTakeTheOrganisationThatNamesThem)
 
 TEST_F(LinkingPass, DuplicateIdsResolveToFirstOrLastMatchByField)
 {
-    gUnitTypeTable = {{5}, {7}, {7}};
-    gRankTable = {{3}, {3}};
+    gUnitTypeTable = {row_with_id<UnitTypeData>(5), row_with_id<UnitTypeData>(7), row_with_id<UnitTypeData>(7)};
+    gRankTable = {row_with_id<RankRow>(3), row_with_id<RankRow>(3)};
     add_org(100);
     add_org(300);
     add_org(300);  // a second organisation with id 300

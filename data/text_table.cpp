@@ -1,0 +1,268 @@
+// The tab-separated table tokenizer, its row reader and its writer.
+#include "data/text_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/text_file.h"
+
+long long leading_integer(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || (line[i] >= '\t' && line[i] <= '\r'))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) {
+        negative = line[i] == '-';
+        ++i;
+    }
+    constexpr long long kBeyondEveryId = 1LL << 40;
+    long long value = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+        if (value < kBeyondEveryId) {
+            value = value * 10 + (line[i] - '0');
+        }
+        ++i;
+    }
+    return negative ? -value : value;
+}
+
+bool is_table_row(std::string_view line, const TextRowRule& rule)
+{
+    if (rule.zero_prefix && line.substr(0, std::strlen(rule.zero_prefix)) == rule.zero_prefix) {
+        return true;
+    }
+    const long long id = leading_integer(line);
+    return id >= rule.min_id && id <= rule.max_id;
+}
+
+namespace {
+
+std::vector<std::string> split_fields(std::string_view line)
+{
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == '\t') {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            fields.emplace_back(line.substr(start, i - start));
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+void split_text_table(std::string_view content, const char* name, const TextRowRule& rule, TextTable* table)
+{
+    table->name = name ? name : "";
+    table->header.clear();
+    table->rows.clear();
+    for_each_line(content, [&](int number, std::string_view line) {
+        if (!is_table_row(line, rule)) {
+            if (number == 1) {
+                table->header = std::string(line);
+            }
+            return;
+        }
+        const long long id = leading_integer(line);
+        table->rows.push_back(TextRow{number, static_cast<int>(id), split_fields(line)});
+    });
+}
+
+bool read_text_table(const char* path, const TextRowRule& rule, TextTable* table, std::string* error)
+{
+    std::string content;
+    if (!read_whole_file(path, &content, error)) {
+        return false;
+    }
+    split_text_table(content, path, rule, table);
+    return true;
+}
+
+std::string table_fault(const std::string& file, int line, int column, const std::string& what)
+{
+    return file + ", line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+}
+
+// ---- RowReader ----
+
+void RowReader::fail(int column, const std::string& what)
+{
+    if (error_.empty()) {
+        error_ = table_fault(table_.name, row_.line, column, what);
+    }
+}
+
+void RowReader::require_columns(int count)
+{
+    if (columns() < count) {
+        const char* unit = columns() == 1 ? " column" : " columns";
+        fail(columns(),
+             "missing (the row has " + std::to_string(columns()) + unit + ", it needs " + std::to_string(count) + ")");
+    }
+}
+
+const std::string* RowReader::field(int column)
+{
+    if (!has(column)) {
+        fail(column, "missing");
+        return nullptr;
+    }
+    return &row_.fields[static_cast<std::size_t>(column)];
+}
+
+void RowReader::read_int(int column, int& value, int min, int max)
+{
+    const std::string* text = field(column);
+    if (!text) {
+        return;
+    }
+    int number = 0;
+    if (!parse_whole_int(*text, &number)) {
+        fail(column, "\"" + *text + "\" is not a whole number");
+        return;
+    }
+    if (number < min || number > max) {
+        fail(column, std::to_string(number) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
+        return;
+    }
+    value = number;
+}
+
+void RowReader::read_text(int column, char* out, int size)
+{
+    const std::string* text = field(column);
+    if (!text) {
+        return;
+    }
+    const std::string_view kept = is_blank_text(*text) ? std::string_view() : std::string_view(*text);
+    if (static_cast<int>(kept.size()) >= size) {
+        fail(column, "\"" + *text + "\" is longer than " + std::to_string(size - 1) + " characters");
+        return;
+    }
+    kept.copy(out, kept.size());
+    out[kept.size()] = '\0';
+}
+
+void RowReader::read_list(int column, int* values, int count, int min, int max)
+{
+    const std::string* text = field(column);
+    if (!text) {
+        return;
+    }
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find(',', start);
+        if (end == std::string::npos) {
+            end = text->size();
+        }
+        std::string kept;
+        for (std::size_t i = start; i < end; ++i) {
+            const char c = (*text)[i];
+            if ((c >= '0' && c <= '9') || c == '-') {
+                kept += c;
+            }
+        }
+        int number = 0;
+        if (!parse_whole_int(kept, &number)) {
+            fail(column, "\"" + *text + "\" is not a list of whole numbers each followed by \",\"");
+            return;
+        }
+        if (number < min || number > max) {
+            fail(column, "list value " + std::to_string(number) + " is outside " + std::to_string(min) + ".." +
+                             std::to_string(max));
+            return;
+        }
+        numbers.push_back(number);
+        start = end + 1;
+    }
+    if (static_cast<int>(numbers.size()) != count) {
+        fail(column, "\"" + *text + "\" holds " + std::to_string(numbers.size()) + " numbers, the list needs " +
+                         std::to_string(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        values[i] = numbers[static_cast<std::size_t>(i)];
+    }
+}
+
+// ---- TextTableWriter ----
+
+void TextTableWriter::fault(const std::string& what)
+{
+    if (error_.empty()) {
+        error_ = table_fault(name_, line_, column_, what);
+    }
+}
+
+void TextTableWriter::write_header(std::string_view header)
+{
+    if (header.empty()) {
+        return;
+    }
+    if (header.find_first_of("\r\n") != std::string_view::npos) {
+        fault("the header holds a line end");
+        return;
+    }
+    text_.append(header);
+    text_ += '\n';
+    ++line_;
+}
+
+void TextTableWriter::add_int(int value)
+{
+    text_ += std::to_string(value);
+    text_ += '\t';
+    ++column_;
+}
+
+void TextTableWriter::add_text(const char* field, int size)
+{
+    const int length = field_text_length(field, size);
+    if (length < 0) {
+        fault("the text fills its whole field of " + std::to_string(size) + " characters and has no end");
+    } else if (std::strpbrk(field, "\t\r\n")) {
+        fault("the text \"" + std::string(field) + "\" holds a tab or a line end");
+    } else if (length == 0) {
+        text_ += ' ';
+    } else {
+        text_.append(field, static_cast<std::size_t>(length));
+    }
+    text_ += '\t';
+    ++column_;
+}
+
+void TextTableWriter::add_list(const int* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        text_ += std::to_string(values[i]);
+        text_ += ',';
+    }
+    text_ += '\t';
+    ++column_;
+}
+
+void TextTableWriter::end_row()
+{
+    text_ += '\n';
+    ++line_;
+    column_ = 0;
+}
+
+bool TextTableWriter::save(const char* path, std::string* error) const
+{
+    if (!ok()) {
+        *error = error_;
+        return false;
+    }
+    return save_text_file(path, text_, error);
+}
