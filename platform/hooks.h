@@ -13,6 +13,10 @@ struct PlatformShellHooks {
     // One idle step of the main loop, with the mode the waiting loop asks for;
     // every modal loop runs it while no message is waiting.
     void (*idle_step)(int mode) = [](int) {};
+    // The place of the window with that id in the current screen's window
+    // layout: 1 with its x, y, width and height, 0 when the layout has none.
+    int (*find_ui_window_box)(int window_id, int* x, int* y, int* width, int* height) = [](int, int*, int*, int*,
+                                                                                           int*) { return 0; };
     // Draws over the presented picture, after the frame is drawn and before it
     // is shown: the menu bar and the dialogs. The argument is the display
     // backend's renderer (null for a backend that has none).

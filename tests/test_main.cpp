@@ -19,6 +19,7 @@
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
 #include "platform/window.h"
+#include "platform/work_buffers.h"
 #include "rules/combat_log.h"
 #include "rules/hooks.h"
 
@@ -47,6 +48,7 @@ void start_fresh()
     reset_surfaces();
     reset_palette();
     reset_map_view();
+    reset_work_buffers();
 }
 
 class StartEveryTestFresh : public testing::EmptyTestEventListener {
