@@ -114,15 +114,29 @@ const char* find_data_file_path(const char* name, int folder)
     std::exit(1);
 }
 
-void VOK_log_int(const char* text, int number)
+namespace {
+
+// The formula debug log, restarted by the text "99999", else appended to; null
+// while the combat-log switch is off.
+std::FILE* open_debug_log(const char* text)
 {
     if (!command_line_no_combat_log) {
-        return;
+        return nullptr;
     }
     const bool restart = std::atoi(text) == NO_NOTHING;
     std::FILE* f = std::fopen("ulto.log", restart ? "wt" : "at");
     if (!f) {
         fatal_error(FATAL_DATA_FILE, "File not found", "ulto.log", 0);
+    }
+    return f;
+}
+
+}  // namespace
+
+void VOK_log_int(const char* text, int number)
+{
+    std::FILE* f = open_debug_log(text);
+    if (!f) {
         return;
     }
     const std::time_t now = std::time(nullptr);
@@ -136,13 +150,8 @@ void VOK_log_int(const char* text, int number)
 
 void VOK_log_float(const char* text, double number)
 {
-    if (!command_line_no_combat_log) {
-        return;
-    }
-    const bool restart = std::atoi(text) == NO_NOTHING;
-    std::FILE* f = std::fopen("ulto.log", restart ? "wt" : "at");
+    std::FILE* f = open_debug_log(text);
     if (!f) {
-        fatal_error(FATAL_DATA_FILE, "File not found", "ulto.log", 0);
         return;
     }
     std::fprintf(f, "%s,%f\n", text, number);
@@ -425,6 +434,32 @@ int get_unit_effective_strength(int unit)
     const double health = (u.health + (100 - u.health) * 0.25) * 0.01 * u.men;
     const int strength = round_nearest(org * health);
     return u.men >= 1 && strength < 1 ? 1 : strength;
+}
+
+int get_hex_occupant_side(int side, int hex, int arrx, int arry)
+{
+    if (hex != -1) {
+        VOK_ASSERT(arrx == -1 && arry == -1);
+        split_hex_num(hex, &arrx, &arry);
+    } else {
+        VOK_ASSERT(arrx != -1 && arry != -1);
+    }
+    VOK_ASSERT(arrx >= 0);
+    VOK_ASSERT(arry >= 0);
+    if (arrx < 0 || arry < 0 || arrx >= VOK_MAX_MAP_X || arry >= VOK_MAX_MAP_Y) {
+        return 0;
+    }
+    const WorldHex& h = gWorld[arrx][arry];
+    if (h.num_units == 0) {
+        return 0;
+    }
+    VOK_ASSERT(gWorld[arrx][arry].unit_num[0] >= 0);
+    VOK_ASSERT(gWorld[arrx][arry].unit_num[0] < gNumUnits);
+    const int first = h.unit_num[0];
+    if (first < 0 || first >= gNumUnits) {
+        return 0;
+    }
+    return gUnitDataTable[first].side == side ? 1 : 2;
 }
 
 bool side_has_units(int side)

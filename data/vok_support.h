@@ -77,6 +77,10 @@ void set_unit_xy_from_hex(int unit);
 
 // Unit queries.
 int get_unit_effective_strength(int unit);
+// 0 when the hex holds no unit, 1 when its first unit is of the side, 2 when
+// it is of the other side. The hex is given by number (x and y -1) or by
+// column and row (number -1).
+int get_hex_occupant_side(int side, int hex, int x, int y);
 bool side_has_units(int side);
 bool VOK_is_ai_turn();
 bool VOK_is_ai_unit(int unit);

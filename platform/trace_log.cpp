@@ -7,9 +7,9 @@
 #include <ctime>
 #include <string>
 
+#include "platform/backlog_ring.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
-#include "platform/paths.h"
 #include "platform/support.h"
 
 int command_line_no_tarni_log = 0;
@@ -17,11 +17,6 @@ int command_line_no_combat_log = 0;
 char dbfr[TXT_LEN];
 
 namespace {
-
-struct BackLog {
-    int position;  // -1 until the first call that passes the switch test
-    char slots[TRACE_BACKLOG_SLOTS][TXT_LEN];
-};
 
 BackLog g_trace{-1, {}};
 BackLog g_ai{-1, {}};
@@ -94,26 +89,6 @@ void build_heading(bool ai_log, int type, char* heading)
     }
 }
 
-void store(BackLog& log, const char* text)
-{
-    std::snprintf(log.slots[log.position], TXT_LEN, "%s", text);
-    log.position = (log.position + 1) % TRACE_BACKLOG_SLOTS;
-}
-
-void dump_backlog(const BackLog& log, const std::string& file)
-{
-    std::FILE* f = std::fopen(native_path(file.c_str()).c_str(), "a");
-    if (!f) {
-        return;  // a log that cannot be opened is skipped
-    }
-    std::fprintf(f, "Start of Back Logs  current_str=%d\n", log.position);
-    for (int i = 0; i < TRACE_BACKLOG_SLOTS; ++i) {
-        std::fprintf(f, "i=%d -- %s", i, log.slots[i]);
-    }
-    std::fprintf(f, "End of Back Logs\n");
-    std::fclose(f);
-}
-
 // One call of either log; returns whether the line passed the switch.
 bool log_line(BackLog& log, const std::string& file, bool ai_log, int type, const char* format, va_list args)
 {
@@ -122,10 +97,7 @@ bool log_line(BackLog& log, const std::string& file, bool ai_log, int type, cons
     if (m == TRACE_FUNCTION_ENTRY || command_line_no_tarni_log == 0) {
         return false;
     }
-    if (log.position < 0) {
-        std::memset(log.slots, 0, sizeof log.slots);
-        log.position = 0;
-    }
+    backlog_open(log);
     char text[TXT_LEN];
     const int length = std::vsnprintf(text, sizeof text, format, args);
     if (length >= TXT_LEN) {
@@ -140,13 +112,13 @@ bool log_line(BackLog& log, const std::string& file, bool ai_log, int type, cons
     char heading[TXT_LEN];
     build_heading(ai_log, type, heading);
     if (type > 0) {
-        store(log, heading);
+        backlog_store(log, heading);
     }
     char line[TXT_LEN];
     std::snprintf(line, sizeof line, "%.*s\n", TXT_LEN - 2, text);
-    store(log, line);
+    backlog_store(log, line);
     if (m == TRACE_GAME_END) {
-        dump_backlog(log, file);
+        backlog_dump(log, file.c_str());
     }
     return true;
 }

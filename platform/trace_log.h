@@ -4,9 +4,8 @@
 // during play.
 #pragma once
 
+#include "platform/backlog_ring.h"
 #include "platform/types.h"
-
-inline constexpr int TRACE_BACKLOG_SLOTS = 20;
 
 // Log types: the sign says whether a heading is stored, the magnitude picks it.
 enum TraceType : int {

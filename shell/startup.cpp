@@ -7,12 +7,14 @@
 #include <system_error>
 
 #include "editor/editor_hooks.h"
+#include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/message_strings.h"
 #include "platform/random.h"
 #include "platform/sdl/system_box_sdl.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
+#include "rules/combat_log.h"
 #include "rules/message_layer.h"
 #include "view/view_hooks.h"
 
@@ -49,18 +51,22 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
     install_shell_hooks();
     install_view_hooks();
     install_editor_hooks();
+    install_combat_log();
 
+    init_open_file_table();
     std::error_code ignored;
     std::filesystem::create_directory("logs", ignored);
     seed_random_generators_at_startup(static_cast<std::uint32_t>(std::time(nullptr)));
     init_game_messages();
     tarni_log(TRACE_GAME_START, "Here is the start of the game");
+    write_combat_log(CLOG_GAME_START, "Here is the start of the game");
 
     std::printf("Ironvale %s\n", IRONVALE_REVISION);
     std::printf("The game's foundation is built: error reports, trace logs, the army tables and the game messages.\n");
     std::printf("The battle screen is not built yet, so the program ends here.\n");
 
     tarni_log(TRACE_GAME_END, "AND Here is the end of the game");
+    write_combat_log(CLOG_GAME_END, "AND Here is the end of the game");
     exit_program();
     return 0;
 }

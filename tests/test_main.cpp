@@ -5,12 +5,15 @@
 #include "data/rule_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
+#include "platform/file_locator.h"
+#include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/combat_log.h"
 #include "rules/hooks.h"
 
 namespace {
@@ -29,6 +32,9 @@ void start_fresh()
     set_manual_clock(1000, 867974400000);  // 1997-07-04 00:00:00 UTC
     set_trace_log_files("logs\\tarni.log", "logs\\ai.log");
     reset_rule_tables();
+    init_open_file_table();
+    reset_file_locator();
+    set_combat_log_file("logs\\combat.log");
 }
 
 class StartEveryTestFresh : public testing::EmptyTestEventListener {
