@@ -9,6 +9,13 @@ int CurrentPlayer = 0;
 int LocalSide = 0;
 int CurrentPhase = 0;
 int modem_game = 0;
+int CurrentUnit = -1;
+int EnemyUnit = -1;
+int CurrentHex = -1;
+int EnemyHex = -1;
+int gEditMode = 0;
+int gEditTurn = 0;
+int gLoading = 0;
 
 MACHINE_STATE(GameType);
 MACHINE_STATE(AutoPlay);
@@ -16,6 +23,13 @@ MACHINE_STATE(CurrentPlayer);
 MACHINE_STATE(LocalSide);
 MACHINE_STATE(CurrentPhase);
 MACHINE_STATE(modem_game);
+MACHINE_STATE(CurrentUnit);
+MACHINE_STATE(EnemyUnit);
+MACHINE_STATE(CurrentHex);
+MACHINE_STATE(EnemyHex);
+MACHINE_STATE(gEditMode);
+MACHINE_STATE(gEditTurn);
+MACHINE_STATE(gLoading);
 
 int is_ai_game_type()
 {

@@ -22,3 +22,17 @@ int is_ai_turn();
 
 // 1 while a serial-modem game runs.
 extern int modem_game;
+
+// The selected unit of the side to move and the enemy unit shown beside it
+// (unit indexes), and their hexes; -1 for none.
+extern int CurrentUnit;
+extern int EnemyUnit;
+extern int CurrentHex;
+extern int EnemyHex;
+
+// 1 while the scenario editor is active; the turn the editor shows (0 the start).
+extern int gEditMode;
+extern int gEditTurn;
+// 1 while a load or the end of a battle runs the turn changeover for its
+// bookkeeping only.
+extern int gLoading;

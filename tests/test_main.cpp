@@ -2,6 +2,7 @@
 // state, with the headless system box and a clock set by hand.
 #include <gtest/gtest.h>
 
+#include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
@@ -24,6 +25,7 @@ void start_fresh()
     restore_initial_machine_state();
     reset_platform_hooks();
     reset_rules_hooks();
+    reset_data_hooks();
     reset_loopback_link();
     use_headless_system_box();
     clear_system_box_script();
