@@ -216,6 +216,39 @@ TEST(PickedHexes, TheCornerSharedByThreeHexes)
     EXPECT_FALSE(shown_system_boxes().empty());
 }
 
+TEST(BlankMap, EveryHexIsResetAndTheModifiersZeroed)
+{
+    WorldHex& h = gWorld[12][34];
+    h.overlay_ids[2] = 40;
+    h.base_code = 1234567;
+    h.elevation = 9;
+    h.owner = 1;
+    h.victory_points[1] = 30;
+    h.supply_source[0] = 1;
+    h.label_id = 1000;
+    h.side_codes[2] = 1111111;
+    h.side_code5 = 2000000;
+    h.terrain_modifier = 5;
+    h.unit_marker = 200004;
+    h.attack_counter = 3;  // a new map counts attacks afresh
+    h.features = 8;
+    gTerrMods[5].movement = 2;
+    reset_world_hexes();
+    EXPECT_EQ(h.hex_num, 1234);
+    EXPECT_EQ(count_hex_overlays(h), 0);
+    EXPECT_EQ(h.overlay_index[2], NO_NOTHING);
+    for (const int zero : {h.base_code, h.victory_points[1], h.supply_source[0], h.side_codes[2], h.side_code5,
+                           h.unit_marker, h.attack_counter, h.map_mark}) {
+        EXPECT_EQ(zero, 0);
+    }
+    EXPECT_EQ(h.elevation, 5);
+    EXPECT_EQ(h.owner, 2);
+    EXPECT_EQ(h.label_id, NO_NOTHING);
+    EXPECT_EQ(h.terrain_modifier, NO_NOTHING);
+    EXPECT_EQ(h.features, 8);  // left for the refresh
+    EXPECT_EQ(gTerrMods[5].movement, 0);
+}
+
 TEST(TileVariants, AFixedPatternThatNoNeighbourShares)
 {
     reset_world_hexes();
