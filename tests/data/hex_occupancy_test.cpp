@@ -54,15 +54,7 @@ protected:
         };
     }
 
-    UnitData visitor(int id, int side, int type) const
-    {
-        UnitData u{};
-        u.id = id;
-        u.side = side;
-        u.unittype_addr = type;
-        u.weapon_addr = weapon_;
-        return u;
-    }
+    UnitData visitor(int id, int side, int type) const { return unit_record(id, side, type, weapon_); }
 
     int infantry_ = 0, artillery_ = 0, skirmishers_ = 0, wagons_ = 0, weapon_ = 0;
 };

@@ -89,20 +89,29 @@ inline int add_weapon(int id, int range)
     return gNumWeapons - 1;
 }
 
-// A unit of the type and weapon (indexes) standing at (x, y), on the map from
-// the start, with its full movement allowance; -1 for x leaves it off the map.
-inline UnitData& add_unit(int id, int side, int type, int weapon, int x, int y)
+// A unit record of the type and weapon (indexes), belonging to nothing, with
+// its full movement allowance.
+inline UnitData unit_record(int id, int side, int type, int weapon, int formation = 0)
 {
-    UnitData& u = gUnitDataTable[gNumUnits++];
-    u = UnitData{};
+    UnitData u{};
     u.id = id;
     u.side = side;
+    u.formation = formation;
     u.unittype_addr = type;
     u.unittype_id = gUnitTypeTable[static_cast<std::size_t>(type)].id;
     u.weapon_addr = weapon;
     u.weapon_id = gWeaponTable[static_cast<std::size_t>(weapon)].id;
     u.org_id = u.org_addr = u.attached_id = u.attached_addr = u.leader_id = NO_NOTHING;
     u.move_points = gUnitTypeTable[static_cast<std::size_t>(type)].movement;
+    return u;
+}
+
+// Such a unit standing at (x, y), on the map from the start; -1 for x leaves
+// it off the map.
+inline UnitData& add_unit(int id, int side, int type, int weapon, int x, int y)
+{
+    UnitData& u = gUnitDataTable[gNumUnits++];
+    u = unit_record(id, side, type, weapon);
     u.hex = x < 0 ? -1 : make_hex_num(x, y);
     u.arrx = x;
     u.arry = y;

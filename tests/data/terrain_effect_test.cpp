@@ -78,15 +78,7 @@ protected:
         gTerrMods[4].movement = -10;
     }
 
-    UnitData unit(int type, int weapon, int formation = 0) const
-    {
-        UnitData u{};
-        u.unittype_addr = type;
-        u.weapon_addr = weapon;
-        u.formation = formation;
-        u.move_points = gUnitTypeTable[static_cast<std::size_t>(type)].movement;
-        return u;
-    }
+    static UnitData unit(int type, int weapon, int formation = 0) { return unit_record(1, 0, type, weapon, formation); }
 
     int infantry_ = 0, artillery_ = 0, special_ = 0, musket_ = 0, cannon_ = 0;
 };
