@@ -14,11 +14,6 @@ namespace {
 constexpr int kPowers[PATTERN_DIGITS] = {1000000, 100000, 10000, 1000, 100, 10, 1};
 constexpr int kAnyDigit = 9;
 
-int digit_of(int code, int i)
-{
-    return code / kPowers[i] % 10;
-}
-
 bool digits_agree(int a, int b)
 {
     return a == b || a == kAnyDigit || b == kAnyDigit;
@@ -27,7 +22,7 @@ bool digits_agree(int a, int b)
 bool codes_match_from(int a, int b, int first_digit)
 {
     for (int i = first_digit; i < PATTERN_DIGITS; ++i) {
-        if (!digits_agree(digit_of(a, i), digit_of(b, i))) {
+        if (!digits_agree(pattern_digit(a, i), pattern_digit(b, i))) {
             return false;
         }
     }
@@ -99,6 +94,11 @@ int tile_variant_of(int x, int y)
 
 }  // namespace
 
+int pattern_digit(int code, int i)
+{
+    return code / kPowers[i] % 10;
+}
+
 int pack_pattern_code(const int* digits, int size, int* code)
 {
     VOK_ASSERT(size <= PATTERN_DIGITS);
@@ -131,8 +131,8 @@ bool pattern_codes_match(int a, int b)
 bool pattern_codes_match_offset(int tile_mask, int hex_code)
 {
     for (int i = 0; i < PATTERN_DIGITS; ++i) {
-        const int tile = digit_of(tile_mask, i);
-        if (tile != kAnyDigit && digit_of(hex_code, i) != tile + 1) {
+        const int tile = pattern_digit(tile_mask, i);
+        if (tile != kAnyDigit && pattern_digit(hex_code, i) != tile + 1) {
             return false;
         }
     }
@@ -180,7 +180,7 @@ bool find_pattern_in_list_by_feature(const int list[4], int code, int features)
 bool all_sides_joined(int code)
 {
     for (int i = 1; i < PATTERN_DIGITS; ++i) {
-        if (digit_of(code, i) != 1) {
+        if (pattern_digit(code, i) != 1) {
             return false;
         }
     }

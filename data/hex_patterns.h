@@ -17,6 +17,8 @@ inline constexpr int PATTERN_DIGITS = 7;
 // The sort value of a free overlay slot: after every tile.
 inline constexpr int FREE_SLOT_SORT_VALUE = 9999999;
 
+// Digit i (0..6) of a code.
+int pattern_digit(int code, int i);
 // code = the sum of digit i x 10^(6-i), for count <= 7 (more is an assertion
 // failure and gives 0). Stores the code and returns it.
 int pack_pattern_code(const int* digits, int count, int* code);

@@ -90,11 +90,6 @@ void list_unit_in_hex(int x, int y, int i)
     h.owner = gUnitDataTable[i].side;
 }
 
-bool stands_in_hex(const UnitData& u, int hex)
-{
-    return u.hex == hex && u.arrival_turn == 0;
-}
-
 }  // namespace
 
 bool is_world_xy(int x, int y)
@@ -123,7 +118,7 @@ void update_hex_links(int x, int y)
     h.num_units = 0;
     const int hex = make_hex_num(x, y);
     for (int i = 0; i < gNumUnits; ++i) {
-        if (stands_in_hex(gUnitDataTable[i], hex)) {
+        if (gUnitDataTable[i].hex == hex && gUnitDataTable[i].arrival_turn == 0) {
             list_unit_in_hex(x, y, i);
         }
     }
@@ -143,11 +138,8 @@ void update_all_hex_links()
     }
     for (int i = 0; i < gNumUnits; ++i) {
         const UnitData& u = gUnitDataTable[i];
-        int x = 0;
-        int y = 0;
-        split_hex_num(u.hex, &x, &y);
-        if (u.hex >= 0 && is_world_xy(x, y) && stands_in_hex(u, make_hex_num(x, y))) {
-            list_unit_in_hex(x, y, i);
+        if (u.arrival_turn == 0 && world_hex(u.hex)) {
+            list_unit_in_hex(u.hex / 100, u.hex % 100, i);
         }
     }
 }
@@ -292,7 +284,14 @@ std::uint64_t digest_map()
         }
     }
     d.add_int(gNumLabels);
-    d.add_bytes(gLabels, sizeof(MapLabel) * static_cast<std::size_t>(gNumLabels));
-    d.add_bytes(gTerrMods, sizeof gTerrMods);
+    for (int i = 0; i < gNumLabels && i < MAX_MAP_LABELS; ++i) {
+        d.add_int(gLabels[i].number);
+        d.add_text(gLabels[i].text, sizeof gLabels[i].text);
+    }
+    for (const TerrModEntry& m : gTerrMods) {
+        for (const int v : {m.morale, m.movement, m.attack_cost, m.natural_cover, m.prepared_cover}) {
+            d.add_int(v);
+        }
+    }
     return d.value();
 }

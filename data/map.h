@@ -103,8 +103,6 @@ struct HexTileGeometry {
     int y_offset;
 };
 inline constexpr HexTileGeometry DEFAULT_TILE_GEOMETRY{70, 60, 53, 30, 17, 30};
-inline constexpr int HALF_HEX_WIDTH = 35;
-inline constexpr int HALF_HEX_HEIGHT = 30;
 
 // True for a column and row inside the 100 x 100 array.
 bool is_world_xy(int x, int y);

@@ -124,13 +124,6 @@ int direction_to(int a, int b)
     return dir == NO_NOTHING ? -1 : dir;
 }
 
-int code_digit(int code, int i)
-{
-    int digits[PATTERN_DIGITS];
-    unpack_pattern_code(digits, PATTERN_DIGITS, code);
-    return digits[i];
-}
-
 // The first unit of a hex as an index of the unit table, or -1.
 int first_unit_of(const WorldHex& hex)
 {
@@ -293,7 +286,7 @@ int get_side_terrain_id(int hex_entered, int hex_left)
         return 0;
     }
     const int f = remove_flag(remove_flag(entered->features, 32), 64);
-    if (code_digit(entered->base_pattern, d + 1) > 0) {
+    if (pattern_digit(entered->base_pattern, d + 1) > 0) {
         for (const int feature : {256, 512, 0x4000, 2}) {
             if (is_flag_set(f, feature)) {
                 return find_transfx_tile(feature);
@@ -301,7 +294,7 @@ int get_side_terrain_id(int hex_entered, int hex_left)
         }
         return find_transfx_tile(256);
     }
-    if (code_digit(entered->side_codes[2], d + 1) > 0) {
+    if (pattern_digit(entered->side_codes[2], d + 1) > 0) {
         return find_transfx_tile(is_flag_set(f, 1024) || !is_flag_set(f, 2048) ? 1024 : 2048);
     }
     return 0;
@@ -347,7 +340,7 @@ bool can_cross_hex_side(const UnitData& unit, int hex_entered, int hex_left)
     // The two corners of the side toward direction d: digits d (6 for d = 0) and d + 1.
     const int wanted = special ? 1 : 0;
     const int code = entered->side_codes[0];
-    return code_digit(code, d == 0 ? 6 : d) == wanted || code_digit(code, d + 1) == wanted;
+    return pattern_digit(code, d == 0 ? 6 : d) == wanted || pattern_digit(code, d + 1) == wanted;
 }
 
 bool can_unit_enter_terrain(int x, int y, const UnitData& unit, int mode, const TerrFXEntry* effect)
