@@ -337,9 +337,17 @@ bool load_map_files(const char* index_name, std::string* error)
 
     const char* path = nullptr;
     TextTable text;
-    if (keys[0].seen && (!(path = scenario_member(desc_name, error)) ||
-                         !data_editor_hooks.read_map_description(&image->desc, path, error))) {
-        return false;
+    if (keys[0].seen) {
+        if (!(path = scenario_member(desc_name, error)) ||
+            !data_editor_hooks.read_map_description(&image->desc, path, error)) {
+            return false;
+        }
+        const MapDesc& d = image->desc;
+        if (d.xsize < 1 || d.xsize > VOK_MAX_MAP_X || d.ysize < 1 || d.ysize > VOK_MAX_MAP_Y) {
+            *error = std::string(path) + ": the map size " + std::to_string(d.xsize) + " x " + std::to_string(d.ysize) +
+                     " is outside 1 x 1 .. 100 x 100";
+            return false;
+        }
     }
     if (keys[1].seen) {
         if (!(path = scenario_member(hex_name, error)) || !read_text_table(path, MAP_HEX_ROWS, &text, error) ||
