@@ -104,10 +104,15 @@ struct HexTileGeometry {
 };
 inline constexpr HexTileGeometry DEFAULT_TILE_GEOMETRY{70, 60, 53, 30, 17, 30};
 
+// The hex number of a unit that stands off the map (its column and row are -1
+// too) and of a neighbour beyond the map's edge. NO_NOTHING is kept for "no
+// hex chosen" (a goal, a search that found nothing).
+inline constexpr int OFF_MAP_HEX = -1;
+
 // True for a column and row inside the 100 x 100 array.
 bool is_world_xy(int x, int y);
 // The hex record of a hex number, or null when the number names no hex of the
-// array (the off-map hex -1 among them).
+// array (OFF_MAP_HEX among them).
 WorldHex* world_hex(int hex);
 
 // Refreshes what a hex derives from the tables: its tile and overlay indexes

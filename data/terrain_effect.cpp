@@ -405,7 +405,7 @@ int count_adjacent_enemy_hexes(int unit)
     int count = 0;
     for (int d = 0; d < 6; ++d) {
         const int n = get_neighbour_hex(u.hex, d);
-        if (n != -1 && get_hex_occupant_side(u.side, n, -1, -1) == 2) {
+        if (n != OFF_MAP_HEX && get_hex_occupant_side(u.side, n, -1, -1) == 2) {
             ++count;
         }
     }

@@ -112,7 +112,7 @@ inline UnitData& add_unit(int id, int side, int type, int weapon, int x, int y)
 {
     UnitData& u = gUnitDataTable[gNumUnits++];
     u = unit_record(id, side, type, weapon);
-    u.hex = x < 0 ? -1 : make_hex_num(x, y);
+    u.hex = x < 0 ? OFF_MAP_HEX : make_hex_num(x, y);
     u.arrx = x;
     u.arry = y;
     u.spotted = 1;

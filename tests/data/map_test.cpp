@@ -63,7 +63,16 @@ TEST_F(HexLinks, UnitsOnTheMapAreListedInTableOrderAndSetTheOwner)
     add_unit(101, 1, type_, weapon_, 4, 4);
     add_unit(102, 0, type_, weapon_, 5, 5).arrival_turn = 3;  // arrives later: not listed
     add_unit(103, 1, type_, weapon_, 4, 4);
+    add_unit(104, 0, type_, weapon_, -1, -1);                 // off the map
+    add_unit(105, 0, type_, weapon_, 0, 0).hex = NO_NOTHING;  // no hex at all
     update_all_hex_links();
+    int listed = 0;
+    for (const auto& column : gWorld) {
+        for (const WorldHex& w : column) {
+            listed += w.num_units;
+        }
+    }
+    EXPECT_EQ(listed, 2);
     const WorldHex& h = gWorld[4][4];
     EXPECT_EQ(h.num_units, 2);
     EXPECT_EQ(h.unit_num[0], 0);
