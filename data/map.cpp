@@ -1,7 +1,16 @@
-// Storage of the vok map.
+// Storage of the vok map, the refresh of what each hex derives from the
+// tables, the hex screen geometry, the map-size change and the edge marks.
 #include "data/map.h"
 
+#include "data/hex_patterns.h"
+#include "data/hooks.h"
+#include "data/rule_tables.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "platform/digest.h"
+#include "platform/game_state.h"
 #include "platform/machine_state.h"
+#include "platform/support.h"
 
 MapDesc gMapDesc{};
 WorldHex gWorld[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
@@ -10,9 +19,279 @@ WorldHex gTopEdge[VOK_MAX_MAP_X];
 MapLabel gLabels[MAX_MAP_LABELS];
 int gNumLabels = 0;
 TerrModEntry gTerrMods[NUM_TERR_MODS];
+char gMapHexHeader[MAP_FILE_LINE_LEN] = "";
+char gMapLabelHeader[MAP_FILE_LINE_LEN] = "";
 
 MACHINE_STATE(gMapDesc);
 MACHINE_STATE(gWorld);
 MACHINE_STATE(gNumLabels);
 MACHINE_STATE(gLabels);
 MACHINE_STATE(gTerrMods);
+MACHINE_STATE(gMapHexHeader);
+MACHINE_STATE(gMapLabelHeader);
+
+namespace {
+
+// The battle screen with side 0 or side 1 to order.
+constexpr int kBattleScreenSide0 = 928;
+constexpr int kBattleScreenSide1 = 929;
+// A base tile of this feature value adds it to the bits instead of replacing them.
+constexpr int kAddedBaseFeature = 0x8000;
+
+// Tile and overlay indexes and the feature bits, in one walk of the tile table.
+// An overlay row that comes before the base tile's row has its bits replaced
+// when the base row is reached.
+void link_hex_tiles(WorldHex& h)
+{
+    for (int i = 0; i < gNumTiles; ++i) {
+        const TileDesc& tile = gTileDesc[static_cast<std::size_t>(i)];
+        if (tile.id == h.tile_id) {
+            h.tile_index = i;
+            h.features =
+                tile.feature_value == kAddedBaseFeature ? add_flag(h.features, kAddedBaseFeature) : tile.feature_value;
+            if (h.overlay_ids[0] == NO_NOTHING) {
+                return;
+            }
+        }
+        if (tile.overlay) {
+            for (int slot = 0; slot < MAX_OVERLAYS; ++slot) {
+                if (h.overlay_ids[slot] == tile.id) {
+                    h.overlay_index[slot] = i;
+                    h.features = add_flag(h.features, tile.feature_value);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The first label with the hex's label id; no match leaves the index as it was.
+void link_hex_label(WorldHex& h)
+{
+    for (int i = 0; i < gNumLabels; ++i) {
+        if (gLabels[i].number == h.label_id) {
+            h.label_index = i;
+            return;
+        }
+    }
+}
+
+// Lists unit i in hex (x, y), which takes its side as owner.
+void list_unit_in_hex(int x, int y, int i)
+{
+    WorldHex& h = gWorld[x][y];
+    VOK_ASSERT(gWorld[x][y].num_units < MAX_UNITS_PER_HEX);
+    if (h.num_units >= MAX_UNITS_PER_HEX) {
+        return;
+    }
+    h.unit_num[h.num_units] = i;
+    h.unit_ids[h.num_units] = gUnitDataTable[i].id;
+    ++h.num_units;
+    h.owner = gUnitDataTable[i].side;
+}
+
+}  // namespace
+
+bool is_world_xy(int x, int y)
+{
+    return x >= 0 && x < VOK_MAX_MAP_X && y >= 0 && y < VOK_MAX_MAP_Y;
+}
+
+WorldHex* world_hex(int hex)
+{
+    if (hex < 0) {
+        return nullptr;
+    }
+    int x = 0;
+    int y = 0;
+    split_hex_num(hex, &x, &y);
+    return is_world_xy(x, y) ? &gWorld[x][y] : nullptr;
+}
+
+void update_hex_links(int x, int y)
+{
+    if (!is_world_xy(x, y)) {
+        return;
+    }
+    WorldHex& h = gWorld[x][y];
+    link_hex_tiles(h);
+    h.num_units = 0;
+    const int hex = make_hex_num(x, y);
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (gUnitDataTable[i].hex == hex && gUnitDataTable[i].arrival_turn == 0) {
+            list_unit_in_hex(x, y, i);
+        }
+    }
+    link_hex_label(h);
+}
+
+// One pass over the unit table in place of one per hex; each hex lists its
+// units in table order, as the refresh of a single hex does.
+void update_all_hex_links()
+{
+    for (auto& column : gWorld) {
+        for (WorldHex& h : column) {
+            link_hex_tiles(h);
+            h.num_units = 0;
+            link_hex_label(h);
+        }
+    }
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& u = gUnitDataTable[i];
+        if (u.arrival_turn == 0 && world_hex(u.hex)) {
+            list_unit_in_hex(u.hex / 100, u.hex % 100, i);
+        }
+    }
+}
+
+void clear_world_map()
+{
+    for (auto& column : gWorld) {
+        for (WorldHex& h : column) {
+            h.num_units = 0;
+        }
+    }
+    reset_world_hexes();
+    set_hex_geometry();
+}
+
+void set_hex_geometry()
+{
+    const HexTileGeometry& g = DEFAULT_TILE_GEOMETRY;
+    for (int c = -1; c < VOK_MAX_MAP_X; ++c) {
+        for (int r = -1; r < VOK_MAX_MAP_Y; ++r) {
+            if (c == -1 && r == -1) {
+                continue;
+            }
+            const bool even = c >= 0 && c % 2 == 0;  // column -1 counts as odd
+            WorldHex& h = r == -1 ? gTopEdge[c] : c == -1 ? gLeftEdge[r] : gWorld[c][r];
+            h.screen_x = c * g.x_stagger - g.x_offset + 5;
+            h.screen_y = r * g.height - g.y_offset + 5 + (even ? g.y_stagger : 0);
+            // Half size: columns 27 pixels apart, rows 30, odd columns half a row higher.
+            h.half_x = 27 * c - 6;
+            h.half_y = even ? 30 * r + 2 : 30 * r - 13;
+        }
+    }
+}
+
+bool set_map_size(int x_size, int y_size, std::string* error)
+{
+    if (x_size < 1 || x_size > VOK_MAX_MAP_X || y_size < 1 || y_size > VOK_MAX_MAP_Y) {
+        *error = "The map size " + std::to_string(x_size) + " x " + std::to_string(y_size) + " is outside 1 x 1 .. " +
+                 std::to_string(VOK_MAX_MAP_X) + " x " + std::to_string(VOK_MAX_MAP_Y);
+        return false;
+    }
+    if (!reload_tile_info(error)) {
+        return false;
+    }
+    gMapDesc.xsize = x_size;
+    gMapDesc.ysize = y_size;
+    clear_world_map();
+    update_all_hex_links();
+    data_view_hooks.VOK_load_hex_sprite_pages(0);
+    rebuild_map_screen();
+    data_view_hooks.set_view_origin(0, 0);
+    data_view_hooks.refresh_map_window(1);
+    return true;
+}
+
+void rebuild_map_screen()
+{
+    const int screen = CurrentPlayer == 0 ? kBattleScreenSide0 : kBattleScreenSide1;
+    data_shell_hooks.cleanup_phase(CurrentPhase, screen);
+    data_shell_hooks.setup_phase_windows(screen);
+}
+
+bool run_map_size_dialog(std::string* error)
+{
+    data_editor_hooks.run_map_size_dialog();
+    return set_map_size(gMapDesc.xsize, gMapDesc.ysize, error);
+}
+
+void mark_tiles_in_use()
+{
+    for (TileDesc& tile : gTileDesc) {
+        tile.in_use = 0;
+    }
+    const auto mark = [](int index) {
+        if (index >= 0 && index < gNumTiles) {
+            gTileDesc[static_cast<std::size_t>(index)].in_use = 1;
+        }
+    };
+    for (const auto& column : gWorld) {
+        for (const WorldHex& h : column) {
+            mark(h.tile_index);
+            for (int slot = 0; slot < MAX_OVERLAYS; ++slot) {
+                if (h.overlay_ids[slot] != NO_NOTHING) {
+                    mark(h.overlay_index[slot]);
+                }
+            }
+        }
+    }
+}
+
+void mark_map_edge_hexes()
+{
+    const int last_x = gMapDesc.xsize - 2;
+    const int last_y = gMapDesc.ysize - 2;
+    for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
+        const int top = x % 2 == 0 ? 0 : 1;
+        for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
+            const bool side_column = x == 0 || x == last_x;
+            const bool end_row = y == top || y == last_y;
+            const bool inside = x <= last_x && y <= last_y && y >= top;
+            gWorld[x][y].map_mark = inside && (side_column != end_row) ? 1 : 0;
+        }
+    }
+}
+
+std::uint64_t digest_map()
+{
+    Digest d;
+    d.add_int(gMapDesc.xsize);
+    d.add_int(gMapDesc.ysize);
+    for (const auto& column : gWorld) {
+        for (const WorldHex& h : column) {
+            for (const int v : {h.hex_num,
+                                h.tile_id,
+                                h.features,
+                                h.base_code,
+                                static_cast<int>(h.variant),
+                                h.elevation,
+                                h.owner,
+                                h.victory_points[0],
+                                h.victory_points[1],
+                                h.label_id,
+                                h.num_units,
+                                h.unit_num[0],
+                                h.unit_num[1],
+                                h.base_pattern,
+                                h.side_codes[0],
+                                h.side_codes[1],
+                                h.side_codes[2],
+                                h.side_codes[3],
+                                h.side_code5,
+                                h.terrain_modifier,
+                                h.supply_source[0],
+                                h.supply_source[1],
+                                h.unit_marker,
+                                h.attack_counter}) {
+                d.add_int(v);
+            }
+            for (const int id : h.overlay_ids) {
+                d.add_int(id);
+            }
+        }
+    }
+    d.add_int(gNumLabels);
+    for (int i = 0; i < gNumLabels && i < MAX_MAP_LABELS; ++i) {
+        d.add_int(gLabels[i].number);
+        d.add_text(gLabels[i].text, sizeof gLabels[i].text);
+    }
+    for (const TerrModEntry& m : gTerrMods) {
+        for (const int v : {m.morale, m.movement, m.attack_cost, m.natural_cover, m.prepared_cover}) {
+            d.add_int(v);
+        }
+    }
+    return d.value();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 inline constexpr int VOK_MAX_MAP_X = 100;
@@ -53,7 +54,10 @@ struct WorldHex {
     int map_mark;
     int visibility_mark;
     int terrain_modifier;  // index into gTerrMods, NO_NOTHING for none
-    int created_victory_points[2];
+    // 1 when the scenario made the hex a supply source of the side, else 0.
+    // Such a hex is also the side's created victory hex: its points never grow,
+    // wear or score by holding, and a unit may leave the battle there.
+    int supply_source[2];
     int unit_marker;
     int attack_counter;
 };
@@ -80,3 +84,69 @@ struct TerrModEntry {
     int prepared_cover;
 };
 extern TerrModEntry gTerrMods[NUM_TERR_MODS];
+
+// The first line of the hex and label files when it is not a row, kept to be
+// written back (the label file only).
+inline constexpr int MAP_FILE_LINE_LEN = 500;
+extern char gMapHexHeader[MAP_FILE_LINE_LEN];
+extern char gMapLabelHeader[MAP_FILE_LINE_LEN];
+
+// The full-size hex geometry of the map view until the start-up work buffers
+// set their own: tile size, the steps between columns and half rows, and the
+// offsets of the first hex.
+struct HexTileGeometry {
+    int width;
+    int height;
+    int x_stagger;
+    int y_stagger;
+    int x_offset;
+    int y_offset;
+};
+inline constexpr HexTileGeometry DEFAULT_TILE_GEOMETRY{70, 60, 53, 30, 17, 30};
+
+// The hex number of a unit that stands off the map (its column and row are -1
+// too) and of a neighbour beyond the map's edge. NO_NOTHING is kept for "no
+// hex chosen" (a goal, a search that found nothing).
+inline constexpr int OFF_MAP_HEX = -1;
+
+// True for a column and row inside the 100 x 100 array.
+bool is_world_xy(int x, int y);
+// The hex record of a hex number, or null when the number names no hex of the
+// array (OFF_MAP_HEX among them).
+WorldHex* world_hex(int hex);
+
+// Refreshes what a hex derives from the tables: its tile and overlay indexes
+// and feature bits (from the tile table), the units standing in it and its
+// owner (from the unit table), its label index. Coordinates outside the array
+// do nothing. A third unit in a hex is an assertion failure and is not listed.
+void update_hex_links(int x, int y);
+void update_all_hex_links();
+
+// Every hex blank (no units, the variant pattern as base tiles, no overlays,
+// elevation 5, no owner, no label, no terrain modifier), the terrain modifiers
+// zero, and the screen positions set.
+void clear_world_map();
+
+// The picture position of every hex and of the two edge strips at both zooms.
+void set_hex_geometry();
+
+// A new blank map of the size: the tile table read again, every hex blank and
+// refreshed, the screen rebuilt and the view put at column 0, row 0. False
+// with the fault, and nothing changed, for a size outside 1..100 or when the
+// tile table cannot be read.
+bool set_map_size(int x_size, int y_size, std::string* error);
+// Rebuilds the battle screen's windows and areas for the side to move.
+void rebuild_map_screen();
+// The editor's Map Size dialog, then set_map_size with the size it leaves.
+bool run_map_size_dialog(std::string* error);
+
+// Marks the tile rows that some hex uses as base or overlay tile.
+void mark_tiles_in_use();
+
+// The editor's marks of the map's outer ring: column 0, column xsize-2, row
+// ysize-2 and the top row (row 0 in even, row 1 in odd columns), without the
+// ring's four corners; every other hex of the map is cleared.
+void mark_map_edge_hexes();
+
+// A digest of the map's game values (what the map files hold, and who stands where).
+std::uint64_t digest_map();

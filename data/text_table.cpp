@@ -143,7 +143,7 @@ void RowReader::read_text(int column, char* out, int size)
     if (!text) {
         return;
     }
-    const std::string_view kept = is_blank_text(*text) ? std::string_view() : std::string_view(*text);
+    const std::string_view kept = is_blank_text(*text) ? std::string_view("") : std::string_view(*text);
     if (static_cast<int>(kept.size()) >= size) {
         fail(column, "\"" + *text + "\" is longer than " + std::to_string(size - 1) + " characters");
         return;

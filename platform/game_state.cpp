@@ -13,6 +13,12 @@ int modem_chat_mode = 0;
 int modem_call_depth = 0;
 int gVokEngine = 0;
 int gEditMode = 0;
+int CurrentUnit = -1;
+int EnemyUnit = -1;
+int CurrentHex = -1;
+int EnemyHex = -1;
+int gEditTurn = 0;
+int gLoading = 0;
 
 MACHINE_STATE(GameType);
 MACHINE_STATE(AutoPlay);
@@ -24,6 +30,12 @@ MACHINE_STATE(modem_chat_mode);
 MACHINE_STATE(modem_call_depth);
 MACHINE_STATE(gVokEngine);
 MACHINE_STATE(gEditMode);
+MACHINE_STATE(CurrentUnit);
+MACHINE_STATE(EnemyUnit);
+MACHINE_STATE(CurrentHex);
+MACHINE_STATE(EnemyHex);
+MACHINE_STATE(gEditTurn);
+MACHINE_STATE(gLoading);
 
 int is_ai_game_type()
 {

@@ -29,5 +29,18 @@ extern int modem_call_depth;
 
 // 1 while the vok engine plays (every way into a battle sets it), 0 for the board engine.
 extern int gVokEngine;
-// 1 while the scenario editor runs.
+
 extern int gEditMode;
+
+// The selected unit of the side to move and the enemy unit shown beside it
+// (unit indexes), and their hexes; -1 for none.
+extern int CurrentUnit;
+extern int EnemyUnit;
+extern int CurrentHex;
+extern int EnemyHex;
+
+// 1 while the scenario editor is active; the turn the editor shows (0 the start).
+extern int gEditTurn;
+// 1 while a load or the end of a battle runs the turn changeover for its
+// bookkeeping only.
+extern int gLoading;

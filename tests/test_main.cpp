@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/battle_state.h"
+#include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
@@ -31,6 +32,7 @@ void start_fresh()
     restore_initial_machine_state();
     reset_platform_hooks();
     reset_rules_hooks();
+    reset_data_hooks();
     reset_loopback_link();
     use_headless_system_box();
     clear_system_box_script();

@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "data/map.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
+#include "platform/digest.h"
 #include "rules/message_layer.h"
 
 std::uint64_t machine_digest()
 {
-    return digest_vok_tables();
+    Digest digest;
+    digest.add_int(static_cast<std::int64_t>(digest_vok_tables()));
+    digest.add_int(static_cast<std::int64_t>(digest_map()));
+    return digest.value();
 }
 
 TwoMachineGame::TwoMachineGame()
