@@ -1,9 +1,24 @@
-// Hex distances over axial coordinates of the current map.
+// Hex lines over axial coordinates, the height test and spotting.
 #include "rules/vok/line_of_sight.h"
 
 #include <cstdlib>
+#include <numeric>
 
+#include "data/battle_state.h"
 #include "data/map.h"
+#include "data/rule_tables.h"
+#include "data/terrain_effect.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "platform/game_state.h"
+#include "platform/machine_state.h"
+#include "platform/sound_pump.h"
+#include "platform/support.h"
+
+LosHex gLosHex[MAX_LOS_HEXES];
+int gNumLosHexes = 0;
+MACHINE_STATE(gLosHex);
+MACHINE_STATE(gNumLosHexes);
 
 namespace {
 
@@ -15,19 +30,371 @@ int axial_z(int x, int y)
     return width % 2 == 0 ? y + (width - x) / 2 : y + (width - x - 1) / 2;
 }
 
-}  // namespace
-
-int get_hex_distance_xy(int x1, int y1, int x2, int y2)
+int row_of(int x, int z)
 {
-    const int dx = x2 - x1;
-    const int dz = axial_z(x2, y2) - axial_z(x1, y1);
+    const int width = gMapDesc.xsize;
+    return width % 2 == 0 ? z - (width - x) / 2 : z - (width - x - 1) / 2;
+}
+
+int axial_distance(int dx, int dz)
+{
     if ((dx > 0 && dz > 0) || (dx < 0 && dz < 0)) {
         return std::abs(dx + dz);
     }
     return std::abs(dx) > std::abs(dz) ? std::abs(dx) : std::abs(dz);
 }
 
+// a / b rounded to the nearest whole number, halves away from zero, in
+// integers so that both machines get the same line.
+int round_div(int a, int b)
+{
+    const int sign = (a < 0) != (b < 0) ? -1 : 1;
+    const int q = (2 * std::abs(a) + std::abs(b)) / (2 * std::abs(b));
+    return sign * q;
+}
+
+// a / (2 b) as floor and ceiling, for the points halfway between hexes.
+int floor_div(int a, int b)
+{
+    int q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
+}
+
+void append(int x, int z, int spine)
+{
+    if (gNumLosHexes >= MAX_LOS_HEXES) {
+        return;
+    }
+    gLosHex[gNumLosHexes++] = {x, row_of(x, z), z, spine, 0};
+}
+
+// The two hexes on either side of the line at a point given in halves of
+// axial units (2x, 2z); at least one of the two is odd.
+void append_side_pair(int x2, int z2)
+{
+    const int fx = floor_div(x2, 2);
+    const int fz = floor_div(z2, 2);
+    const bool half_x = x2 % 2 != 0;
+    const bool half_z = z2 % 2 != 0;
+    if (half_x && half_z) {
+        append(fx + 1, fz, 1);
+        append(fx, fz + 1, 1);
+    } else if (half_x) {
+        append(fx, z2 / 2, 1);
+        append(fx + 1, z2 / 2, 1);
+    } else if (half_z) {
+        append(x2 / 2, fz, 1);
+        append(x2 / 2, fz + 1, 1);
+    }
+}
+
+int height_of(int x, int y)
+{
+    const WorldHex& h = gWorld[x][y];
+    return h.elevation + (feature_set_adds_height(h.features) ? 1 : 0);
+}
+
+// Whether one hex of the line blocks the sight between the high and low ends.
+bool blocks(const LosHex& row, int hx, int hy, int lx, int ly, int high, int low)
+{
+    const int d_high = get_hex_distance_xy(row.x, row.y, hx, hy);
+    const int d_low = get_hex_distance_xy(row.x, row.y, lx, ly);
+    if (d_high == 0 || d_low == 0) {
+        return false;
+    }
+    if (row.x < 0 || row.y < 0 || row.x >= VOK_MAX_MAP_X || row.y >= VOK_MAX_MAP_Y) {
+        return false;
+    }
+    const int h = height_of(row.x, row.y);
+    if (h > high) {
+        return true;
+    }
+    if (h <= low) {
+        return false;
+    }
+    if (h == high) {
+        return !((h - low) * d_high < d_low);
+    }
+    if (high == low) {
+        assert_failed(0, "HH!=LH", __FILE__, __LINE__);
+        return false;
+    }
+    return !((h - low) * d_high <= (high - h) * d_low);
+}
+
+bool on_map(const UnitData& u)
+{
+    return u.arrival_turn <= 0 && u.hex >= 0;
+}
+
+// Whether unit "from" sees the hex: within its sight range and, with line of
+// sight on, along a clear line.
+bool sees(int from, int hex)
+{
+    const UnitData& u = gUnitDataTable[from];
+    if (get_hex_distance(u.hex, hex) > VOK_unit_sight_range(from)) {
+        return false;
+    }
+    return !LOS || VOK_unit_line_of_sight_to_hex(from, hex);
+}
+
+// Marks the enemies that the unit newly sees; whether it saw any.
+bool spot_from(int unit)
+{
+    bool any = false;
+    const UnitData& u = gUnitDataTable[unit];
+    for (int e = 0; e < gNumUnits; ++e) {
+        UnitData& enemy = gUnitDataTable[e];
+        if (enemy.side == u.side || !on_map(enemy) || enemy.spotted) {
+            continue;
+        }
+        if (sees(unit, enemy.hex)) {
+            enemy.spotted = 1;
+            any = true;
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+int get_hex_distance_xy(int x1, int y1, int x2, int y2)
+{
+    return axial_distance(x2 - x1, axial_z(x2, y2) - axial_z(x1, y1));
+}
+
 int get_hex_distance(int hex_a, int hex_b)
 {
     return get_hex_distance_xy(hex_a / 100, hex_a % 100, hex_b / 100, hex_b % 100);
+}
+
+void VOK_build_hex_line(int from_hex, int to_hex, int /*display*/)
+{
+    gNumLosHexes = 0;
+    const int x0 = from_hex / 100;
+    const int z0 = axial_z(x0, from_hex % 100);
+    const int x1 = to_hex / 100;
+    const int z1 = axial_z(x1, to_hex % 100);
+    const int dx = x1 - x0;
+    const int dz = z1 - z0;
+    const int n = axial_distance(dx, dz);
+    for (int i = 1; i <= n; ++i) {
+        append(x0 + round_div(i * dx, n), z0 + round_div(i * dz, n), 0);
+    }
+    if (n % 2 == 1 || dx == 0 || dz == 0 || dx + dz == 0) {
+        return;
+    }
+    const int main_rows = gNumLosHexes;
+    if (2 * dx + dz == 0 || dx == dz || dx + 2 * dz == 0) {
+        // The line runs along hex sides: at every odd step it passes between two hexes.
+        for (int i = 1; i <= n && i <= main_rows; i += 2) {
+            gLosHex[i - 1].skip = 1;
+            append_side_pair(2 * x0 + (2 * i * dx) / n, 2 * z0 + (2 * i * dz) / n);
+        }
+        return;
+    }
+    const int g = std::gcd(std::abs(dx), std::abs(dz));
+    const int a = std::abs(dx) / g;
+    const int b = std::abs(dz) / g;
+    const bool same_sign = (dx >= 0) == (dz >= 0);
+    const bool skip_halfway = (same_sign && (a + b) % 2 == 1) ||
+                              (!same_sign && std::abs(dx) % 2 == 0 && b % 2 == 1 && std::abs(dz) > std::abs(dx)) ||
+                              (!same_sign && std::abs(dz) % 2 == 0 && a % 2 == 1 && std::abs(dz) < std::abs(dx));
+    if (skip_halfway) {
+        return;
+    }
+    // Halfway between the hexes the line crosses at their centres.
+    for (int k = 0; k < g; ++k) {
+        append_side_pair(2 * x0 + (2 * k + 1) * (dx / g), 2 * z0 + (2 * k + 1) * (dz / g));
+    }
+}
+
+int VOK_heights_allow_sight(int x1, int y1, int x2, int y2)
+{
+    if (LOS == 99 || get_hex_distance_xy(x1, y1, x2, y2) <= 1) {
+        return 1;
+    }
+    const int e1 = gWorld[x1][y1].elevation;
+    const int e2 = gWorld[x2][y2].elevation;
+    const bool first_high = e1 >= e2;
+    const int hx = first_high ? x1 : x2;
+    const int hy = first_high ? y1 : y2;
+    const int lx = first_high ? x2 : x1;
+    const int ly = first_high ? y2 : y1;
+    const int high = first_high ? e1 : e2;
+    const int low = first_high ? e2 : e1;
+    for (int i = 0; i < gNumLosHexes; ++i) {
+        const LosHex& row = gLosHex[i];
+        if (row.skip) {
+            continue;
+        }
+        if (!row.spine) {
+            if (blocks(row, hx, hy, lx, ly, high, low)) {
+                return 0;
+            }
+            continue;
+        }
+        VOK_ASSERT(i + 1 < gNumLosHexes);
+        if (i + 1 >= gNumLosHexes) {
+            return blocks(row, hx, hy, lx, ly, high, low) ? 0 : 1;
+        }
+        const LosHex& partner = gLosHex[i + 1];
+        if (partner.spine != 1) {
+            assert_failed(0, "gLosHex[i].spine==true", __FILE__, __LINE__);
+        }
+        if (blocks(row, hx, hy, lx, ly, high, low) && blocks(partner, hx, hy, lx, ly, high, low)) {
+            return 0;
+        }
+        ++i;
+    }
+    return 1;
+}
+
+int VOK_line_of_sight_xy(int x1, int y1, int x2, int y2)
+{
+    VOK_build_hex_line(make_hex_num(x1, y1), make_hex_num(x2, y2), 0);
+    return VOK_heights_allow_sight(x1, y1, x2, y2);
+}
+
+int VOK_unit_line_of_sight_to_hex(int unit, int hex)
+{
+    VOK_ASSERT(unit >= 0 && unit < gNumUnits);
+    int a = gUnitDataTable[unit].hex;
+    int b = hex;
+    if (a > b) {
+        std::swap(a, b);
+    }
+    return VOK_line_of_sight_xy(a / 100, a % 100, b / 100, b % 100);
+}
+
+int get_first_step_direction(int from_hex, int to_hex)
+{
+    VOK_build_hex_line(from_hex, to_hex, 0);
+    for (int i = 0; i < gNumLosHexes; ++i) {
+        const int hex = make_hex_num(gLosHex[i].x, gLosHex[i].y);
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0;
+            int ny = 0;
+            if (get_neighbour_xy_unchecked(from_hex / 100, from_hex % 100, &nx, &ny, d) == hex) {
+                return d;
+            }
+        }
+    }
+    assert_failed(0, "i<gNumLosHexes", __FILE__, __LINE__);
+    return 0;
+}
+
+int VOK_unit_sight_range(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    const int type = u.unittype_addr;
+    const int range =
+        type >= 0 && type < gNumUnitTypes ? gUnitTypeTable[static_cast<std::size_t>(type)].sight_range : 0;
+    return u.state == UNIT_ROUTED ? range / 2 : range;
+}
+
+void VOK_update_spotted_units(int side)
+{
+    if (FOW == 0) {
+        for (int i = 0; i < gNumUnits; ++i) {
+            gUnitDataTable[i].spotted = 1;
+        }
+        return;
+    }
+    // In a game against the computer its side always sees the player's units.
+    // Only there: on two machines each would work out its own answer.
+    if (is_ai_game_type() && AutoPlay && side != humanside) {
+        for (int i = 0; i < gNumUnits; ++i) {
+            if (gUnitDataTable[i].side == humanside) {
+                gUnitDataTable[i].spotted = 1;
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (gUnitDataTable[i].side != side) {
+            gUnitDataTable[i].spotted = 0;
+        }
+    }
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& u = gUnitDataTable[i];
+        if (u.side != side || !on_map(u)) {
+            continue;
+        }
+        service_sound();
+        spot_from(i);
+    }
+}
+
+void VOK_update_spotting_both_sides()
+{
+    VOK_update_spotted_units(0);
+    VOK_update_spotted_units(1);
+}
+
+int VOK_unit_spots_enemies(int unit)
+{
+    VOK_ASSERT(unit >= 0 && unit < gNumUnits);
+    return spot_from(unit) ? 1 : 0;
+}
+
+void VOK_update_unit_spotted(int unit)
+{
+    UnitData& target = gUnitDataTable[unit];
+    target.spotted = 0;
+    if (FOW == 0) {
+        target.spotted = 1;
+        return;
+    }
+    for (int e = 0; e < gNumUnits; ++e) {
+        const UnitData& enemy = gUnitDataTable[e];
+        if (enemy.side == target.side || !on_map(enemy)) {
+            continue;
+        }
+        if (sees(e, target.hex)) {
+            target.spotted = 1;
+            return;
+        }
+    }
+}
+
+void VOK_clear_hex_visibility()
+{
+    for (auto& column : gWorld) {
+        for (WorldHex& h : column) {
+            h.visibility_mark = 0;
+        }
+    }
+}
+
+void VOK_mark_hexes_seen_by_unit(int unit)
+{
+    VOK_clear_hex_visibility();
+    const UnitData& u = gUnitDataTable[unit];
+    const int weapon = u.weapon_addr;
+    const WeaponData* w =
+        weapon >= 0 && weapon < gNumWeapons ? &gWeaponTable[static_cast<std::size_t>(weapon)] : nullptr;
+    const int weapon_range = w ? w->range : 0;
+    const int reach = weapon_range <= 1 ? VOK_unit_sight_range(unit) : weapon_range;
+    const int ux = u.hex / 100;
+    const int uy = u.hex % 100;
+    for (int x = ux - reach; x <= ux + reach; ++x) {
+        for (int y = uy - reach; y <= uy + reach; ++y) {
+            if (x < 0 || y < 0 || x >= gMapDesc.xsize || y >= gMapDesc.ysize) {
+                continue;
+            }
+            if (get_hex_distance_xy(ux, uy, x, y) > reach) {
+                continue;
+            }
+            const int hex = make_hex_num(x, y);
+            int mark = (!LOF || VOK_unit_line_of_sight_to_hex(unit, hex)) ? 1 : 0;
+            if (mark == 0 && w && w->indirect_fire != 0) {
+                mark = 2;
+            }
+            gWorld[x][y].visibility_mark = mark;
+        }
+    }
 }

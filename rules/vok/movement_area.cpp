@@ -1,0 +1,233 @@
+// The cheapest-first search over the hex map.
+//
+// The open hexes wait in a binary heap ordered by cost and then by the order
+// in which they were put in, so equal costs come out first in, first out and
+// every machine of a game settles ties, and so finds paths, alike. A hex that
+// gets cheaper is put in again; its older entry is passed over when it comes up.
+#include "rules/vok/movement_area.h"
+
+#include <queue>
+#include <vector>
+
+#include "data/hooks.h"
+#include "data/rule_tables.h"
+#include "data/terrain_effect.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "platform/machine_state.h"
+#include "platform/sound_pump.h"
+#include "platform/support.h"
+#include "rules/message_layer.h"
+
+MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+int gAvoidOwnHexes = 0;
+int gCombatAttackerHex = -1;
+int gCombatDefenderHex = -1;
+
+MACHINE_STATE(gMoveCostGrid);
+MACHINE_STATE(gAvoidOwnHexes);
+MACHINE_STATE(gCombatAttackerHex);
+MACHINE_STATE(gCombatDefenderHex);
+
+namespace {
+
+struct OpenEntry {
+    int cost;
+    unsigned order;  // when it was put in
+    int hex;
+    int parent;
+};
+
+struct Later {
+    bool operator()(const OpenEntry& a, const OpenEntry& b) const
+    {
+        return a.cost != b.cost ? a.cost > b.cost : a.order > b.order;
+    }
+};
+
+bool special_class(const UnitData& u)
+{
+    const int type = u.unittype_addr;
+    if (type < 0 || type >= gNumUnitTypes) {
+        return false;
+    }
+    const int c = gUnitTypeTable[static_cast<std::size_t>(type)].unit_class;
+    return c == SPECIAL_TERRAIN_CLASS_A || c == SPECIAL_TERRAIN_CLASS_B;
+}
+
+int full_allowance(const UnitData& u)
+{
+    const int type = u.unittype_addr;
+    return type >= 0 && type < gNumUnitTypes ? gUnitTypeTable[static_cast<std::size_t>(type)].movement : 0;
+}
+
+bool combat_hex(int hex)
+{
+    return combat_in_progress && (hex == gCombatAttackerHex || hex == gCombatDefenderHex);
+}
+
+}  // namespace
+
+int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
+{
+    if (!is_hex_on_map(x, y) || !is_hex_on_map(to_x, to_y)) {
+        return NO_NOTHING;
+    }
+    const UnitData& u = gUnitDataTable[unit];
+    const WorldHex& target = gWorld[to_x][to_y];
+    if ((gAvoidOwnHexes || special_class(u)) && target.num_units > 0 && target.unit_num[0] >= 0 &&
+        target.unit_num[0] < gNumUnits && gUnitDataTable[target.unit_num[0]].side == u.side) {
+        return NO_NOTHING;
+    }
+    const bool enemy = VOK_visible_enemy_in_hex(u.side, to_x, to_y);
+    if (!enemy && target.num_units >= MAX_UNITS_PER_HEX) {
+        return NO_NOTHING;
+    }
+    if (enemy && fleeing) {
+        return NO_NOTHING;
+    }
+    const int from = make_hex_num(x, y);
+    const int to = make_hex_num(to_x, to_y);
+    const TerrFXEntry step = enemy ? get_step_terrain_effect(u, to, from) : get_move_terrain_effect(u, to, from, free);
+    const int cost = (u.state == UNIT_ROUTED || fleeing) ? step.value[TFX_FLEE_COST] : step.value[TFX_MOVE_COST];
+    return cost <= 0 ? NO_NOTHING : cost;
+}
+
+int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing)
+{
+    if (gNumUnits == 0) {
+        return 0;
+    }
+    VOK_ASSERT(unit >= 0);
+    VOK_ASSERT(unit < gNumUnits);
+    if (unit < 0 || unit >= gNumUnits) {
+        return 0;
+    }
+    for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
+            gMoveCostGrid[x][y] = {NO_NOTHING, NO_NOTHING};
+            gWorld[x][y].map_mark = 0;
+        }
+    }
+    service_sound();
+
+    UnitData& u = gUnitDataTable[unit];
+    // -1: the points the unit has left, or for a free or fleeing search its
+    // type's full allowance; a budget the caller names stands as given.
+    if (budget == -1) {
+        budget = (free || fleeing) ? full_allowance(u) : u.move_points;
+    }
+    const int start = u.hex;
+    if (start < 0 || start / 100 >= VOK_MAX_MAP_X || start % 100 >= VOK_MAX_MAP_Y) {
+        return 0;
+    }
+
+    // The cost at which each hex waits in the heap, NO_NOTHING when it does not.
+    static int open_cost[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+    static unsigned open_order[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+    for (auto& column : open_cost) {
+        for (int& c : column) {
+            c = NO_NOTHING;
+        }
+    }
+    std::priority_queue<OpenEntry, std::vector<OpenEntry>, Later> open;
+    unsigned order = 0;
+    auto put = [&](int hex, int cost, int parent) {
+        open_cost[hex / 100][hex % 100] = cost;
+        open_order[hex / 100][hex % 100] = order;
+        open.push({cost, order++, hex, parent});
+    };
+    put(start, 0, start);
+
+    const int points = u.move_points;
+    while (!open.empty()) {
+        service_sound();
+        const OpenEntry e = open.top();
+        open.pop();
+        const int x = e.hex / 100;
+        const int y = e.hex % 100;
+        if (open_cost[x][y] != e.cost || open_order[x][y] != e.order) {
+            continue;  // it was put in again at a lower cost
+        }
+        open_cost[x][y] = NO_NOTHING;
+        gMoveCostGrid[x][y] = {e.cost, e.parent};
+        gWorld[x][y].map_mark = 1;
+        if (VOK_visible_enemy_in_hex(u.side, x, y)) {
+            continue;  // reached, to be attacked, but not passed through
+        }
+        for (int d = 0; d < 6; ++d) {
+            service_sound();
+            int nx = 0;
+            int ny = 0;
+            const int next = get_neighbour_xy(x, y, &nx, &ny, d);
+            if (next < 0) {
+                continue;
+            }
+            // The zone of control sees the points the unit would have left here.
+            u.move_points = points - e.cost;
+            int step = VOK_step_cost(x, y, nx, ny, unit, free, fleeing);
+            u.move_points = points;
+            if (combat_hex(next)) {
+                step = NO_NOTHING;
+            }
+            if (step == NO_NOTHING) {
+                continue;
+            }
+            const int total = e.cost + step;
+            if (total > budget) {
+                continue;
+            }
+            if (open_cost[nx][ny] != NO_NOTHING) {
+                if (open_cost[nx][ny] > total) {
+                    put(next, total, e.hex);
+                }
+            } else if (gMoveCostGrid[nx][ny].cost == NO_NOTHING) {
+                put(next, total, e.hex);
+            }
+        }
+    }
+    if (redraw) {
+        data_view_hooks.refresh_map_window(0);
+    }
+    return 1;
+}
+
+int VOK_calculate_movement_area(int unit, int redraw, int budget, int free, int fleeing)
+{
+    return VOK_find_reachable_hexes(unit, redraw, budget, free, fleeing);
+}
+
+int VOK_get_move_path(int /*unit*/, int from, int to, int* count, int* path)
+{
+    *count = 0;
+    if (to == NO_NOTHING || to < 0 || to / 100 >= VOK_MAX_MAP_X || to % 100 >= VOK_MAX_MAP_Y ||
+        gMoveCostGrid[to / 100][to % 100].cost == NO_NOTHING) {
+        return 0;
+    }
+    static int reversed[MAX_MOVE_PATH];
+    int n = 0;
+    int hex = to;
+    while (n < MAX_MOVE_PATH) {
+        reversed[n++] = hex;
+        if (hex == from) {
+            break;
+        }
+        const int parent = gMoveCostGrid[hex / 100][hex % 100].parent;
+        if (parent == NO_NOTHING || parent == hex) {
+            assert_failed(0, "x!=NO_NOTHING&&y!=NO_NOTHING", __FILE__, __LINE__);
+            return 0;
+        }
+        hex = parent;
+    }
+    for (int i = 0; i < n; ++i) {
+        path[i] = reversed[n - 1 - i];
+    }
+    *count = n;
+    return n;
+}
+
+int VOK_plan_move_path(int unit, int from, int to, int* count, int* path, int free, int fleeing)
+{
+    VOK_find_reachable_hexes(unit, 0, free ? FREE_MOVE_BUDGET : -1, free, fleeing);
+    return VOK_get_move_path(unit, from, to, count, path);
+}

@@ -1,0 +1,42 @@
+// The reachable-hex search of the vok engine: the cheapest cost in movement
+// points from a unit's hex to every hex within a budget, with the hex each was
+// reached from, and the paths read back from it.
+#pragma once
+
+#include "data/map.h"
+
+inline constexpr int MAX_MOVE_PATH = VOK_MAX_MAP_X * VOK_MAX_MAP_Y;
+// The budget of a free move (an advance, a retreat or a rout).
+inline constexpr int FREE_MOVE_BUDGET = 30;
+
+struct MoveCostCell {
+    int cost;    // NO_NOTHING when out of reach
+    int parent;  // the hex it was reached from, NO_NOTHING for none
+};
+// The result of the last search, by column and row.
+extern MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+
+// Set by the computer player around some of its searches: hexes whose first
+// unit is of the searching unit's side are impassable.
+extern int gAvoidOwnHexes;
+
+// The hexes of the combat in progress, impassable to every search while
+// combat_in_progress is set; -1 when none.
+extern int gCombatAttackerHex;
+extern int gCombatDefenderHex;
+
+// The search. A budget of -1 is the points the unit has left, or for a free
+// or fleeing search its type's full allowance; any other budget stands as
+// given. With redraw the map is refreshed after.
+int VOK_calculate_movement_area(int unit, int redraw, int budget, int free, int fleeing);
+int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing);
+
+// The cost of one step, NO_NOTHING when it cannot be made.
+int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing);
+
+// The path from one hex to another through the last search: path[0] is
+// "from", path[count - 1] is "to". 0 with count 0 when "to" is out of reach.
+int VOK_get_move_path(int unit, int from, int to, int* count, int* path);
+// The search (budget FREE_MOVE_BUDGET for a free move, else the unit's own),
+// then the path.
+int VOK_plan_move_path(int unit, int from, int to, int* count, int* path, int free, int fleeing);
