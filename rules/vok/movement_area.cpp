@@ -122,19 +122,23 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         return 0;
     }
 
-    // The cost at which each hex waits in the heap, NO_NOTHING when it does not.
-    static int open_cost[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
-    static unsigned open_order[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
-    for (auto& column : open_cost) {
-        for (int& c : column) {
-            c = NO_NOTHING;
-        }
-    }
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, Later> open;
+    // The entry by which each hex waits in the heap. An entry counts only when
+    // it was made by this search, so nothing needs clearing between searches.
+    struct Waiting {
+        unsigned search;
+        unsigned order;
+        int cost;
+    };
+    static Waiting waiting[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+    static unsigned search = 0;
+    ++search;
+    auto open_cost = [&](int x, int y) { return waiting[x][y].search == search ? waiting[x][y].cost : NO_NOTHING; };
+    static std::vector<OpenEntry> heap;
+    heap.clear();
+    std::priority_queue<OpenEntry, std::vector<OpenEntry>, Later> open(Later{}, std::move(heap));
     unsigned order = 0;
     auto put = [&](int hex, int cost, int parent) {
-        open_cost[hex / 100][hex % 100] = cost;
-        open_order[hex / 100][hex % 100] = order;
+        waiting[hex / 100][hex % 100] = {search, order, cost};
         open.push({cost, order++, hex, parent});
     };
     put(start, 0, start);
@@ -146,10 +150,10 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         open.pop();
         const int x = e.hex / 100;
         const int y = e.hex % 100;
-        if (open_cost[x][y] != e.cost || open_order[x][y] != e.order) {
+        if (open_cost(x, y) != e.cost || waiting[x][y].order != e.order) {
             continue;  // it was put in again at a lower cost
         }
-        open_cost[x][y] = NO_NOTHING;
+        waiting[x][y].search = 0;
         gMoveCostGrid[x][y] = {e.cost, e.parent};
         gWorld[x][y].map_mark = 1;
         if (VOK_visible_enemy_in_hex(u.side, x, y)) {
@@ -160,16 +164,14 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             int nx = 0;
             int ny = 0;
             const int next = get_neighbour_xy(x, y, &nx, &ny, d);
-            if (next < 0) {
+            // A settled hex is never reached again, and a combat hex never.
+            if (next < 0 || gMoveCostGrid[nx][ny].cost != NO_NOTHING || combat_hex(next)) {
                 continue;
             }
             // The zone of control sees the points the unit would have left here.
             u.move_points = points - e.cost;
-            int step = VOK_step_cost(x, y, nx, ny, unit, free, fleeing);
+            const int step = VOK_step_cost(x, y, nx, ny, unit, free, fleeing);
             u.move_points = points;
-            if (combat_hex(next)) {
-                step = NO_NOTHING;
-            }
             if (step == NO_NOTHING) {
                 continue;
             }
@@ -177,11 +179,8 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             if (total > budget) {
                 continue;
             }
-            if (open_cost[nx][ny] != NO_NOTHING) {
-                if (open_cost[nx][ny] > total) {
-                    put(next, total, e.hex);
-                }
-            } else if (gMoveCostGrid[nx][ny].cost == NO_NOTHING) {
+            const int waiting_cost = open_cost(nx, ny);
+            if (waiting_cost == NO_NOTHING || waiting_cost > total) {
                 put(next, total, e.hex);
             }
         }
