@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "data/battle_state.h"
+#include "data/map.h"
+#include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/game_state.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"
+#include "rules/vok/line_of_sight.h"
 
 namespace {
 
@@ -126,6 +130,52 @@ TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
     game.on(1, [] { EXPECT_EQ(gDroppedIncomingMessages, 1); });
     EXPECT_EQ(game.digest(0), game.digest(1));
     EXPECT_TRUE(shown_system_boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Spotting decides what the rules let a unit do, so both machines must work
+// it out alike, whoever plays which side at each.
+TEST(TwoMachineSpotting, BothMachinesSpotTheSameUnits)
+{
+    gMapDesc.xsize = gMapDesc.ysize = 20;
+    UnitTypeData scout{};
+    scout.id = 1;
+    scout.sight_range = 4;
+    gUnitTypeTable = {scout};
+    gNumUnitTypes = 1;
+    allocate_unit_table(8, false);
+    const int hexes[] = {202, 205, 210, 1010, 1012, 1510};
+    for (int i = 0; i < 6; ++i) {
+        UnitData& u = gUnitDataTable[gNumUnits++];
+        u.id = i + 1;
+        u.side = i % 2;
+        u.hex = hexes[i];
+        u.unittype_addr = 0;
+        u.attached_id = NO_NOTHING;
+    }
+    gWorld[2][4].elevation = 3;  // a knoll between the first two
+    FOW = 1;
+    LOS = 1;
+    GameType = 6;
+    gMessageHandlers.rest = [](const RestPayload&) { VOK_update_spotting_both_sides(); };
+
+    TwoMachineGame game;
+    game.on(0, [] {
+        humanside = 0;
+        AutoPlay = 0;
+    });
+    game.on(1, [] {
+        humanside = 1;
+        AutoPlay = 1;
+    });
+    EXPECT_EQ(game.play({{0, msg('R', 0, TO_ALL_MACHINES, {0, 1041, 1})}}), -1);
+    game.on(1, [] {
+        EXPECT_EQ(gUnitDataTable[1].spotted, 0);  // behind the knoll
+        EXPECT_EQ(gUnitDataTable[4].spotted, 1);  // two hexes from an enemy
+    });
 }
 
 }  // namespace
