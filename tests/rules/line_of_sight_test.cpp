@@ -58,6 +58,23 @@ TEST_F(LineOfSight, HeightsAlongAStraightLine)
     }
 }
 
+TEST_F(LineOfSight, WoodsStandOneLevelAboveTheirGround)
+{
+    constexpr int kWoods = 8;
+    gTransFX = {{kWoods, 2, 0, 1}};
+    gNumTransFX = 1;
+    height(4, 2, 1);
+    height(4, 8, 1);
+    height(4, 5, 1);
+    EXPECT_EQ(VOK_line_of_sight_xy(4, 2, 4, 8), 1);
+    gWorld[4][5].features = kWoods;
+    EXPECT_EQ(VOK_line_of_sight_xy(4, 2, 4, 8), 0);
+    // The ends count their elevation alone: units in woods still see out over open ground.
+    gWorld[4][5].features = 0;
+    gWorld[4][2].features = kWoods;
+    EXPECT_EQ(VOK_line_of_sight_xy(4, 2, 4, 8), 1);
+}
+
 TEST_F(LineOfSight, LineAlongHexSidesIsBlockedOnlyByBothSides)
 {
     // (4,5) to (6,8) runs between (4,6) and (5,6) on its first step.
