@@ -5,7 +5,9 @@ cd "$(dirname "$0")"
 
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIRONVALE_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target ironvale
+cmake --build build -j"$(nproc)" --target ironvale demo_art
 
-cd gamedata
-exec ../build/shell/ironvale "$@"
+# The game runs in its data folder in the build tree: the bundled text data
+# with the pictures the build wrote beside it.
+cd build/gamedata
+exec ../shell/ironvale "$@"

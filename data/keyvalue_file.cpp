@@ -157,12 +157,12 @@ bool read_keys(const KeyValueFile& file, std::span<KeyField> fields, std::string
             f.numbers[1] = m.numbers[1];
             break;
         case KeyKind::Text:
-            std::memcpy(f.text, m.value.data(), m.value.size());
+            m.value.copy(f.text, m.value.size());
             f.text[m.value.size()] = '\0';
             break;
         case KeyKind::JoinedText: {
             const std::size_t used = f.seen == 0 ? 0 : std::strlen(f.text);
-            std::memcpy(f.text + used, m.value.data(), m.value.size());
+            m.value.copy(f.text + used, m.value.size());
             f.text[used + m.value.size()] = '\0';
             break;
         }

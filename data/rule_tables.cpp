@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data/text_file.h"
 #include "data/vok_support.h"
 
 TerrFXTable gTerrFX;
@@ -457,7 +458,8 @@ bool check_ids_resolve(const RuleTables& t, const RuleTexts& texts, std::string*
 bool check_terrain_coverage(const RuleTables& t, const RuleTexts& texts, std::string* error)
 {
     for (const TextRow& row : texts.transfx.rows) {
-        const int terrain = std::stoi(row.fields[1]);
+        int terrain = 0;
+        parse_whole_int(row.fields[1], &terrain);  // read and checked by read_transfx_table
         for (std::size_t u = 0; u < t.unit_types.size(); ++u) {
             const int unit_class = t.unit_types[u].unit_class;
             for (int formation = 0; formation < NUM_FORMATIONS; ++formation) {

@@ -104,8 +104,9 @@ void RowReader::fail(int column, const std::string& what)
 void RowReader::require_columns(int count)
 {
     if (columns() < count) {
+        const char* unit = columns() == 1 ? " column" : " columns";
         fail(columns(),
-             "missing (the row has " + std::to_string(columns()) + " columns, it needs " + std::to_string(count) + ")");
+             "missing (the row has " + std::to_string(columns()) + unit + ", it needs " + std::to_string(count) + ")");
     }
 }
 
@@ -147,7 +148,7 @@ void RowReader::read_text(int column, char* out, int size)
         fail(column, "\"" + *text + "\" is longer than " + std::to_string(size - 1) + " characters");
         return;
     }
-    std::memcpy(out, kept.data(), kept.size());
+    kept.copy(out, kept.size());
     out[kept.size()] = '\0';
 }
 

@@ -48,3 +48,8 @@ void use_real_clock()
 {
     g_manual = false;
 }
+
+bool is_manual_clock()
+{
+    return g_manual;
+}

@@ -16,3 +16,5 @@ void set_manual_clock(std::uint32_t tick, std::int64_t wall_ms);
 void advance_manual_clock(std::uint32_t ms);
 // Back to the real clocks.
 void use_real_clock();
+// True while the clocks are set by hand.
+bool is_manual_clock();

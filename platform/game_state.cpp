@@ -16,6 +16,9 @@ int EnemyHex = -1;
 int gEditMode = 0;
 int gEditTurn = 0;
 int gLoading = 0;
+int modem_chat_mode = 0;
+int modem_call_depth = 0;
+int gVokEngine = 0;
 
 MACHINE_STATE(GameType);
 MACHINE_STATE(AutoPlay);
@@ -30,6 +33,9 @@ MACHINE_STATE(EnemyHex);
 MACHINE_STATE(gEditMode);
 MACHINE_STATE(gEditTurn);
 MACHINE_STATE(gLoading);
+MACHINE_STATE(modem_chat_mode);
+MACHINE_STATE(modem_call_depth);
+MACHINE_STATE(gVokEngine);
 
 int is_ai_game_type()
 {

@@ -36,3 +36,11 @@ extern int gEditTurn;
 // 1 while a load or the end of a battle runs the turn changeover for its
 // bookkeeping only.
 extern int gLoading;
+// 1 while the serial-modem game's chat is open.
+extern int modem_chat_mode;
+// Above 0 while the serial link waits for the other machine.
+extern int modem_call_depth;
+
+// 1 while the vok engine plays (every way into a battle sets it), 0 for the board engine.
+extern int gVokEngine;
+

@@ -10,6 +10,17 @@ struct PlatformShellHooks {
     // 0 disabled, 1 enabled; and its switch.
     int (*top_level_window_state)() = [] { return -1; };
     void (*enable_top_level_window)(bool enable) = [](bool) {};
+    // One idle step of the main loop, with the mode the waiting loop asks for;
+    // every modal loop runs it while no message is waiting.
+    void (*idle_step)(int mode) = [](int) {};
+    // The place of the window with that id in the current screen's window
+    // layout: 1 with its x, y, width and height, 0 when the layout has none.
+    int (*find_ui_window_box)(int window_id, int* x, int* y, int* width, int* height) = [](int, int*, int*, int*,
+                                                                                           int*) { return 0; };
+    // Draws over the presented picture, after the frame is drawn and before it
+    // is shown: the menu bar and the dialogs. The argument is the display
+    // backend's renderer (null for a backend that has none).
+    void (*draw_overlay)(void* renderer) = [](void*) {};
 };
 
 // The program's own message box: shows a question with a button set and
@@ -17,6 +28,9 @@ struct PlatformShellHooks {
 // program's box is drawn, questions go to the system box.
 struct PlatformBoxHooks {
     int (*program_message_box)(const char* caption, const char* text, int box_type, int timeout_ms) = nullptr;
+    // Answers the questions put to the player at this machine by their
+    // message id instead of showing a box; scripted games and tests set it.
+    int (*scripted_answer)(int message_id, const char* caption, const char* text) = nullptr;
 };
 
 // The computer player's answer to a question put to its side.
@@ -44,6 +58,41 @@ struct PlatformRulesHooks {
 
 inline PlatformRulesHooks platform_rules_hooks;
 
+// What the map view's scrolling asks of the battlefield view and of the drawn
+// cursor.
+struct PlatformViewHooks {
+    // Moves the map picture by one straight step (directions 1 to 4).
+    void (*scroll_map_view)(int direction) = [](int) {};
+    // Redraws the map window at once (the argument is passed on).
+    void (*refresh_map_window)(int arg) = [](int) {};
+    // Redraws the overview at once (non-zero) or marks it for its next paint (0).
+    void (*refresh_overview_window)(int arg) = [](int) {};
+    // Draws the game cursor again for the window it was last over.
+    void (*refresh_mouse_cursor)() = [] {};
+};
+
+inline PlatformViewHooks platform_view_hooks;
+
+// What the map view reads of the maps, which the game data holds: each map's
+// size in hexes and the stored screen position of a hex (a column and row
+// inside that map).
+struct PlatformMapHooks {
+    void (*vok_map_size)(int* columns, int* rows) = [](int* columns, int* rows) { *columns = *rows = 0; };
+    void (*board_map_size)(int* columns, int* rows) = [](int* columns, int* rows) { *columns = *rows = 0; };
+    void (*vok_hex_position)(int column, int row, int* x, int* y) = [](int, int, int* x, int* y) { *x = *y = 0; };
+    void (*board_cell_position)(int column, int row, int* x, int* y) = [](int, int, int* x, int* y) { *x = *y = 0; };
+};
+
+inline PlatformMapHooks platform_map_hooks;
+
+// What the platform layer's pictures ask of the game data's file resolver:
+// the host path of an existing file of the pictures folder ("pics\"); the
+// resolver itself ends the program when the file is in neither location.
+struct PlatformDataHooks {
+    const char* (*find_pics_file)(const char* name) = [](const char*) -> const char* { return nullptr; };
+};
+inline PlatformDataHooks platform_data_hooks;
+
 inline void reset_platform_hooks()
 {
     platform_shell_hooks = {};
@@ -51,4 +100,7 @@ inline void reset_platform_hooks()
     platform_box_hooks = {};
     platform_ai_hooks = {};
     platform_net_hooks = {};
+    platform_view_hooks = {};
+    platform_map_hooks = {};
+    platform_data_hooks = {};
 }

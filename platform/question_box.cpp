@@ -14,8 +14,11 @@
 namespace {
 
 // The system box stands in for the program's box until that one is drawn.
-int show_box(const char* caption, const char* text, int box_type, int timeout_ms)
+int show_box(int message_id, const char* caption, const char* text, int box_type, int timeout_ms)
 {
+    if (platform_box_hooks.scripted_answer) {
+        return platform_box_hooks.scripted_answer(message_id, caption, text);
+    }
     if (platform_box_hooks.program_message_box) {
         return platform_box_hooks.program_message_box(caption, text, box_type, timeout_ms);
     }
@@ -91,7 +94,7 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
             enabled_here = true;
         }
         const int timeout = message_id == QUESTION_TIME_RAN_OUT ? QUESTION_TIMEOUT_MS : 0;
-        answer = show_box(caption, text, box_type, timeout);
+        answer = show_box(message_id, caption, text, box_type, timeout);
         if (mode != ASK_THIS_MACHINE) {
             answer = platform_net_hooks.get_modem_message_box_choice(message_id, answer, reverse);
         }

@@ -2,3 +2,5 @@
 #include "platform/sound_pump.h"
 
 void service_sound() {}
+
+void play_sound_effect(int, int) {}

@@ -3,3 +3,6 @@
 
 // Feeds the sound streams; does nothing until the sound engine is running.
 void service_sound();
+
+// Plays one row of the effects table; does nothing until the sound engine is running.
+void play_sound_effect(int row, int loops);

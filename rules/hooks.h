@@ -22,11 +22,25 @@ struct RulesShellHooks {
     void (*control_repeat_tick)() = [] {};
 };
 
+// The title of the overview window, when it exists.
+struct RulesViewHooks {
+    void (*set_overview_window_title)(const char* title) = nullptr;
+};
+
+// The editor's own title routine, which runs in edit mode instead.
+struct RulesEditorHooks {
+    void (*set_main_window_title)() = [] {};
+};
+
 inline RulesNetHooks rules_net_hooks;
 inline RulesShellHooks rules_shell_hooks;
+inline RulesViewHooks rules_view_hooks;
+inline RulesEditorHooks rules_editor_hooks;
 
 inline void reset_rules_hooks()
 {
     rules_net_hooks = {};
     rules_shell_hooks = {};
+    rules_view_hooks = {};
+    rules_editor_hooks = {};
 }

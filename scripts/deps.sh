@@ -12,6 +12,10 @@ packages=(
   libsdl2-dev
   xvfb
   xauth
+  libfreetype-dev
+  fonts-dejavu-core
+  clang
+  libclang-rt-14-dev
 )
 
 missing=()

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "data/rule_tables.h"
+#include "data/vok_support.h"
 #include "editor/editor_hooks.h"
+#include "platform/bitmap_font.h"
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/message_strings.h"
@@ -41,6 +45,7 @@ void exit_program()
 void install_shell_hooks()
 {
     platform_shell_hooks.exit_program = exit_program;
+    platform_data_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
 }
 
 int run_ironvale(int /*argc*/, char** /*argv*/)
@@ -61,12 +66,24 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
     tarni_log(TRACE_GAME_START, "Here is the start of the game");
     write_combat_log(CLOG_GAME_START, "Here is the start of the game");
 
+    std::string error;
+    if (!load_rule_tables(&error)) {
+        fatal_error(FATAL_DATA_FILE, error.c_str(), __FILE__, __LINE__);
+    }
+
+    load_fonts();
+
     std::printf("Ironvale %s\n", IRONVALE_REVISION);
-    std::printf("The game's foundation is built: error reports, trace logs, the army tables and the game messages.\n");
+    std::printf("Rule tables read: %d terrain transitions, %d tiles, %d ranks, %d branches, %d unit types, "
+                "%d weapons, %d times of day.\n",
+                gNumTransFX, gNumTiles, gNumRanks, gNumBranches, gNumUnitTypes, gNumWeapons, gNumTurnTimes);
+    std::printf("Fonts cut from the font sheets.\n");
     std::printf("The battle screen is not built yet, so the program ends here.\n");
 
     tarni_log(TRACE_GAME_END, "AND Here is the end of the game");
     write_combat_log(CLOG_GAME_END, "AND Here is the end of the game");
+    free_fonts();
+    free_font_sheets();
     exit_program();
     return 0;
 }

@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "data/hooks.h"
+#include "data/battle_state.h"
 #include "data/rule_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/file_locator.h"
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
+#include "platform/map_view.h"
 #include "platform/message_strings.h"
+#include "platform/palette.h"
 #include "platform/support.h"
+#include "platform/surface.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "platform/window.h"
+#include "platform/work_buffers.h"
 #include "rules/combat_log.h"
 #include "rules/hooks.h"
 
@@ -37,6 +44,13 @@ void start_fresh()
     init_open_file_table();
     reset_file_locator();
     set_combat_log_file("logs\\combat.log");
+    reset_battle_state();
+    reset_window_layer();
+    reset_display();
+    reset_surfaces();
+    reset_palette();
+    reset_map_view();
+    reset_work_buffers();
 }
 
 class StartEveryTestFresh : public testing::EmptyTestEventListener {

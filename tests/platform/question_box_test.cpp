@@ -108,6 +108,17 @@ TEST(QuestionBox, DisabledFrameIsEnabledForTheBoxAndDisabledAgain)
     EXPECT_EQ(g_window_state, 1);
 }
 
+TEST(QuestionBox, ScriptedAnswersByMessageIdTakeThePlaceOfTheBox)
+{
+    platform_box_hooks.scripted_answer = [](int message_id, const char*, const char*) {
+        return message_id == 101 ? 7 : message_id == 103 ? 6 : 1;
+    };
+    GameType = 6;
+    EXPECT_EQ(request_message_choice(101, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "WARNING", "x"), 7);
+    EXPECT_EQ(request_message_choice(103, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "NOTICE", "y"), 6);
+    EXPECT_TRUE(shown_system_boxes().empty());
+}
+
 TEST(QuestionBox, QuestionNobodyMayAnswerIsAnAssertion)
 {
     GameType = 0;

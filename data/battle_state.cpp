@@ -1,0 +1,48 @@
+// Storage of the battle state.
+#include "data/battle_state.h"
+
+#include <cstdio>
+
+#include "platform/machine_state.h"
+
+int currentturn = 1;
+int currenttime = 0;
+int humanside = 0;
+int campaigngame = 0;
+int play_level = 0;
+int FOW = 0;
+int LOS = 0;
+int LOF = 0;
+int time_limit = 0;
+long long gPartStartTime = 0;
+char gBattleDateText[BATTLE_DATE_TEXT_LEN] = "July 4, 1863";
+char gCampaignFullName[CAMPAIGN_FULL_NAME_LEN] = "";
+
+MACHINE_STATE(currentturn);
+MACHINE_STATE(currenttime);
+MACHINE_STATE(humanside);
+MACHINE_STATE(campaigngame);
+MACHINE_STATE(play_level);
+MACHINE_STATE(FOW);
+MACHINE_STATE(LOS);
+MACHINE_STATE(LOF);
+MACHINE_STATE(time_limit);
+MACHINE_STATE(gPartStartTime);
+MACHINE_STATE(gBattleDateText);
+MACHINE_STATE(gCampaignFullName);
+
+void reset_battle_state()
+{
+    currentturn = 1;
+    currenttime = 0;
+    humanside = 0;
+    campaigngame = 0;
+    play_level = 0;
+    FOW = 0;
+    LOS = 0;
+    LOF = 0;
+    time_limit = 0;
+    gPartStartTime = 0;
+    std::snprintf(gBattleDateText, sizeof gBattleDateText, "%s", "July 4, 1863");
+    gCampaignFullName[0] = '\0';
+}

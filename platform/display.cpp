@@ -1,0 +1,231 @@
+// The displayed frame, its colours, the backend switch and the headless backend.
+#include "platform/display.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+namespace {
+
+std::uint8_t g_picture[DISPLAY_PIXELS];
+DisplayColor g_colors[256];
+PixelRect g_changed;
+int g_presented = 0;
+
+const PixelRect kWholeDisplay{0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT};
+
+// The headless backend's ring of kept frames.
+std::unique_ptr<PresentedFrame[]> g_kept;
+int g_kept_count = 0;
+int g_kept_next = 0;
+
+void headless_present(const std::uint8_t* picture, const DisplayColor* colors, const PixelRect& changed)
+{
+    if (!g_kept) {
+        g_kept = std::make_unique<PresentedFrame[]>(HEADLESS_KEPT_FRAMES);
+    }
+    PresentedFrame& frame = g_kept[g_kept_next];
+    std::memcpy(frame.pixels, picture, DISPLAY_PIXELS);
+    std::memcpy(frame.colors, colors, sizeof frame.colors);
+    frame.changed = changed;
+    frame.tick = get_tick_count();
+    frame.number = g_presented;
+    g_kept_next = (g_kept_next + 1) % HEADLESS_KEPT_FRAMES;
+    if (g_kept_count < HEADLESS_KEPT_FRAMES) {
+        ++g_kept_count;
+    }
+}
+
+const DisplayBackend kHeadless = {
+    headless_present, [] {}, [](int) {}, [](int, int) {}, [](const char*) {}, [] {},
+};
+
+const DisplayBackend* g_backend = &kHeadless;
+
+void put_u16(std::vector<std::uint8_t>& out, unsigned v)
+{
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    put_u16(out, v & 0xFFFF);
+    put_u16(out, v >> 16);
+}
+
+}  // namespace
+
+std::uint8_t* display_picture()
+{
+    return g_picture;
+}
+
+const DisplayColor* display_colors()
+{
+    return g_colors;
+}
+
+void set_display_colors(int first, int count, const DisplayColor* colors)
+{
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        const int entry = first + i;
+        if (entry < 0 || entry > 255) {
+            continue;
+        }
+        DisplayColor& c = g_colors[entry];
+        if (c.red != colors[i].red || c.green != colors[i].green || c.blue != colors[i].blue) {
+            c = colors[i];
+            changed = true;
+        }
+    }
+    if (changed) {
+        mark_whole_display_changed();
+    }
+}
+
+void mark_display_changed(const PixelRect& box)
+{
+    g_changed = rect_union(g_changed, rect_intersection(box, kWholeDisplay));
+}
+
+void mark_whole_display_changed()
+{
+    g_changed = kWholeDisplay;
+}
+
+void flush_display()
+{
+    if (rect_is_empty(g_changed)) {
+        return;
+    }
+    const PixelRect changed = g_changed;
+    g_changed = {};
+    ++g_presented;
+    g_backend->present(g_picture, g_colors, changed);
+}
+
+int display_frames_presented()
+{
+    return g_presented;
+}
+
+void convert_picture_box(const std::uint8_t* picture, int picture_pitch, const DisplayColor* colors,
+                         const PixelRect& box, std::uint32_t* out, int out_pitch)
+{
+    std::uint32_t lookup[256];
+    for (int i = 0; i < 256; ++i) {
+        lookup[i] = display_color_argb(colors[i]);
+    }
+    const int width = box.right - box.left;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::uint8_t* src = picture + y * picture_pitch + box.left;
+        std::uint32_t* dst = out + (y - box.top) * out_pitch;
+        for (int x = 0; x < width; ++x) {
+            dst[x] = lookup[src[x]];
+        }
+    }
+}
+
+void set_display_backend(const DisplayBackend* backend)
+{
+    g_backend = backend ? backend : &kHeadless;
+    mark_whole_display_changed();
+}
+
+void display_pump_input()
+{
+    g_backend->pump_input();
+}
+
+void display_show_cursor(int visible)
+{
+    g_backend->show_cursor(visible);
+}
+
+void display_move_cursor(int x, int y)
+{
+    g_backend->move_cursor(x, y);
+}
+
+void display_set_title(const char* title)
+{
+    g_backend->set_title(title ? title : "");
+}
+
+void display_toggle_fullscreen()
+{
+    g_backend->toggle_fullscreen();
+}
+
+void use_headless_display()
+{
+    set_display_backend(nullptr);
+}
+
+const PresentedFrame* headless_frame(int back)
+{
+    if (back < 0 || back >= g_kept_count) {
+        return nullptr;
+    }
+    const int index = (g_kept_next - 1 - back + HEADLESS_KEPT_FRAMES) % HEADLESS_KEPT_FRAMES;
+    return &g_kept[index];
+}
+
+int headless_frames_kept()
+{
+    return g_kept_count;
+}
+
+bool write_frame_picture(const PresentedFrame& frame, const std::string& host_path, std::string* error)
+{
+    // An 8-bit BMP: file header, information header, 256 colours, rows bottom up
+    // (640 bytes a row needs no padding).
+    constexpr std::uint32_t kHeaderSize = 14 + 40 + 256 * 4;
+    std::vector<std::uint8_t> out;
+    out.reserve(kHeaderSize + DISPLAY_PIXELS);
+    out.push_back('B');
+    out.push_back('M');
+    put_u32(out, kHeaderSize + DISPLAY_PIXELS);
+    put_u32(out, 0);
+    put_u32(out, kHeaderSize);
+    put_u32(out, 40);
+    put_u32(out, DISPLAY_WIDTH);
+    put_u32(out, DISPLAY_HEIGHT);
+    put_u16(out, 1);
+    put_u16(out, 8);
+    put_u32(out, 0);               // no compression
+    put_u32(out, DISPLAY_PIXELS);  // image size
+    put_u32(out, 2835);            // 72 dots per inch
+    put_u32(out, 2835);
+    put_u32(out, 256);
+    put_u32(out, 0);
+    for (const DisplayColor& c : frame.colors) {
+        out.push_back(c.blue);
+        out.push_back(c.green);
+        out.push_back(c.red);
+        out.push_back(0);
+    }
+    for (int y = DISPLAY_HEIGHT - 1; y >= 0; --y) {
+        const std::uint8_t* row = frame.pixels + y * DISPLAY_WIDTH;
+        out.insert(out.end(), row, row + DISPLAY_WIDTH);
+    }
+    return write_file_atomically(host_path, out.data(), out.size(), error);
+}
+
+void reset_display()
+{
+    std::memset(g_picture, 0, sizeof g_picture);
+    for (DisplayColor& c : g_colors) {
+        c = {};
+    }
+    g_changed = {};
+    g_presented = 0;
+    g_kept_count = 0;
+    g_kept_next = 0;
+    g_backend = &kHeadless;
+}

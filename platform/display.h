@@ -1,0 +1,83 @@
+// The picture on the player's screen: the 8-bit 640 x 480 frame that the
+// program's windows show, the 256 colours it is shown in, and the backend
+// that puts it on a display: SDL for the game, headless for tests, which
+// keeps every presented frame and can write it to a picture file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/pixel_rect.h"
+
+inline constexpr int DISPLAY_WIDTH = 640;
+inline constexpr int DISPLAY_HEIGHT = 480;
+inline constexpr int DISPLAY_PIXELS = DISPLAY_WIDTH * DISPLAY_HEIGHT;
+// The headless backend keeps this many of the last presented frames.
+inline constexpr int HEADLESS_KEPT_FRAMES = 32;
+
+struct DisplayColor {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+// The frame the windows show, one palette index per pixel, pitch 640.
+std::uint8_t* display_picture();
+const DisplayColor* display_colors();
+// Changes shown colours; every pixel of those colours changes at once, so the
+// whole frame is presented again.
+void set_display_colors(int first, int count, const DisplayColor* colors);
+// Notes a changed area of the frame, to be presented by the next flush.
+void mark_display_changed(const PixelRect& box);
+// Presents what changed since the last flush; the window layer flushes
+// before it looks for messages and the waits flush before they wait.
+void flush_display();
+// Presents the whole frame at the next flush (after the window was exposed).
+void mark_whole_display_changed();
+int display_frames_presented();
+
+// The colour of one palette entry as 0xAARRGGBB with full alpha.
+inline std::uint32_t display_color_argb(const DisplayColor& c)
+{
+    return 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+}
+// Converts a box of an 8-bit picture through the colours into 0xAARRGGBB pixels;
+// out points at the box's first pixel, out_pitch counts pixels.
+void convert_picture_box(const std::uint8_t* picture, int picture_pitch, const DisplayColor* colors,
+                         const PixelRect& box, std::uint32_t* out, int out_pitch);
+
+// What a backend does. present gets the whole frame and the box that changed.
+struct DisplayBackend {
+    void (*present)(const std::uint8_t* picture, const DisplayColor* colors, const PixelRect& changed);
+    void (*pump_input)();
+    void (*show_cursor)(int visible);
+    void (*move_cursor)(int x, int y);
+    void (*set_title)(const char* title);
+    void (*toggle_fullscreen)();
+};
+// Installs a backend; null goes back to the headless one.
+void set_display_backend(const DisplayBackend* backend);
+void display_pump_input();
+void display_show_cursor(int visible);
+void display_move_cursor(int x, int y);
+void display_set_title(const char* title);
+void display_toggle_fullscreen();
+
+// The headless backend.
+struct PresentedFrame {
+    std::uint8_t pixels[DISPLAY_PIXELS];
+    DisplayColor colors[256];
+    PixelRect changed;
+    std::uint32_t tick = 0;
+    int number = 0;  // counts from 1 over the run
+};
+void use_headless_display();
+// A kept frame, 0 the last presented, 1 the one before; null when not kept.
+const PresentedFrame* headless_frame(int back);
+int headless_frames_kept();
+// Writes a frame as an 8-bit BMP picture with its 256 colours. On failure
+// returns false with the reason in "error".
+bool write_frame_picture(const PresentedFrame& frame, const std::string& host_path, std::string* error);
+
+// Back to a black frame, the headless backend and nothing kept (tests).
+void reset_display();

@@ -1,0 +1,271 @@
+// The map view's origin, its one-step scrolling and the hex helpers.
+#include "platform/map_view.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/game_state.h"
+#include "platform/hooks.h"
+#include "platform/support.h"
+#include "platform/support_helpers.h"
+
+int map_origin_x = 0;
+int map_origin_y = 0;
+int map_scroll_x = 0;
+int map_scroll_y = 0;
+int max_origin_x = 0;
+int max_origin_y = 0;
+namespace {
+
+// The map view's place in the battle screen's map window.
+constexpr int kViewLeft = 3;
+constexpr int kViewTop = 3;
+constexpr int kViewRight = 634;
+constexpr int kViewBottom = 362;
+// Full size until the map window says how many hexes it shows; half size fixed.
+constexpr MapViewGeometry kFullZoom = {4, 4, 53, 30};
+constexpr MapViewGeometry kHalfZoom = {24, 12, 27, 15};
+
+}  // namespace
+
+int map_view_x = kViewLeft;
+int map_view_y = kViewTop;
+int map_view_right = kViewRight;
+int map_view_bottom = kViewBottom;
+int gZoomedOut = 0;
+int gMenuShown = 0;
+int ScrollSpeed = 0;
+
+MapViewGeometry map_view_geometry[2] = {kFullZoom, kHalfZoom};
+
+namespace {
+
+// The screen states on which the map does not scroll.
+constexpr int kNoScrollStates[] = {5, 6, 8, 945, 948};
+
+bool half_zoom_in_use()
+{
+    return gVokEngine && gZoomedOut;
+}
+
+const MapViewGeometry& current_geometry()
+{
+    return map_view_geometry[half_zoom_in_use() ? HALF_ZOOM : FULL_ZOOM];
+}
+
+void map_size(int* columns, int* rows)
+{
+    if (gVokEngine) {
+        platform_map_hooks.vok_map_size(columns, rows);
+    } else {
+        platform_map_hooks.board_map_size(columns, rows);
+    }
+}
+
+}  // namespace
+
+int hexnum_to_xy(int hex, int* column, int* row)
+{
+    *column = hex / 100;
+    *row = hex % 100;
+    return -1;
+}
+
+void set_view_origin(int column, int row)
+{
+    const MapViewGeometry& g = current_geometry();
+    map_origin_x = column;
+    map_origin_y = row;
+    map_scroll_x = column * g.column_step - map_view_x;
+    map_scroll_y = row * g.half_row_step * 2 - map_view_y;
+}
+
+int scroll_view_one_step(unsigned char* /*buffer*/, int direction)
+{
+    if (modem_game && modem_chat_mode) {
+        return -1;
+    }
+    int columns = 0;
+    int rows = 0;
+    map_size(&columns, &rows);
+    const MapViewGeometry& g = current_geometry();
+    max_origin_x = columns - g.columns_visible;
+    max_origin_y = rows - g.rows_visible;
+    if (std::find(std::begin(kNoScrollStates), std::end(kNoScrollStates), CurrentPhase) != std::end(kNoScrollStates)) {
+        return -1;
+    }
+
+    const int old_column = map_origin_x;
+    const int old_row = map_origin_y;
+    int column = old_column;
+    int row = old_row;
+    switch (direction) {
+    case SCROLL_UP:
+        --row;
+        break;
+    case SCROLL_DOWN:
+        ++row;
+        break;
+    case SCROLL_RIGHT:
+        ++column;
+        break;
+    case SCROLL_LEFT:
+        --column;
+        break;
+    case SCROLL_UP_RIGHT:
+        --row;
+        ++column;
+        break;
+    case SCROLL_DOWN_RIGHT:
+        ++row;
+        ++column;
+        break;
+    case SCROLL_UP_LEFT:
+        --row;
+        --column;
+        break;
+    case SCROLL_DOWN_LEFT:
+        ++row;
+        --column;
+        break;
+    default:
+        break;
+    }
+
+    // A step that leaves the allowed range is taken back: the editor may show
+    // one hex beyond each edge of the map, play only the map.
+    const int lowest = gEditMode ? -1 : 0;
+    const int highest_column = gEditMode ? max_origin_x + 1 : max_origin_x;
+    int highest_row = gEditMode ? max_origin_y + 1 : max_origin_y;
+    if (half_zoom_in_use()) {
+        if (!gEditMode) {
+            highest_row = max_origin_y - 1;
+        } else if (!gMenuShown) {
+            highest_row = max_origin_y;
+        }
+    }
+    if (column < lowest || column > highest_column) {
+        column = old_column;
+    }
+    if (row < lowest || row > highest_row) {
+        row = old_row;
+    }
+
+    set_view_origin(column, row);
+    if (column == old_column && row == old_row) {
+        return -1;
+    }
+    if (direction >= SCROLL_UP && direction <= SCROLL_LEFT) {
+        platform_view_hooks.scroll_map_view(direction);
+        platform_view_hooks.refresh_overview_window(0);
+    } else {
+        platform_view_hooks.refresh_map_window(1);
+    }
+    platform_view_hooks.refresh_mouse_cursor();
+    busy_wait_ms(ScrollSpeed);
+    return 0;
+}
+
+void scroll_view_by_key(int key_code)
+{
+    int direction = 0;
+    switch (key_code & 0xFF00) {
+    case 0x4700:
+        direction = SCROLL_UP_LEFT;
+        break;
+    case 0x4800:
+        direction = SCROLL_UP;
+        break;
+    case 0x4900:
+        direction = SCROLL_UP_RIGHT;
+        break;
+    case 0x4B00:
+        direction = SCROLL_LEFT;
+        break;
+    case 0x4D00:
+        direction = SCROLL_RIGHT;
+        break;
+    case 0x4F00:
+        direction = SCROLL_DOWN_LEFT;
+        break;
+    case 0x5000:
+        direction = SCROLL_DOWN;
+        break;
+    case 0x5100:
+        direction = SCROLL_DOWN_RIGHT;
+        break;
+    default:
+        return;
+    }
+    scroll_view_one_step(nullptr, direction);
+}
+
+void hex_to_screen_pos(int column, int row, int* x, int* y)
+{
+    int hx = 0;
+    int hy = 0;
+    if (gVokEngine) {
+        platform_map_hooks.vok_hex_position(column, row, &hx, &hy);
+        *x = hx - map_scroll_x - 5;
+        *y = hy - map_scroll_y - 5;
+    } else {
+        platform_map_hooks.board_cell_position(column, row, &hx, &hy);
+        *x = hx - map_scroll_x;
+        *y = hy - map_scroll_y;
+    }
+}
+
+void get_hex_screen_position(int column, int row, int* x, int* y)
+{
+    *x = 0;
+    *y = 0;
+    hex_to_screen_pos(column, row, x, y);
+}
+
+void clamp_rect_to_view(int* xmin, int* ymin, int* xmax, int* ymax)
+{
+    const int left = map_view_x;
+    const int right = map_view_x + map_view_right;
+    const int top = map_view_y;
+    const int bottom = map_view_y + map_view_bottom;
+    *xmin = std::clamp(*xmin, left, right);
+    *xmax = std::clamp(*xmax, left, right);
+    *ymin = std::clamp(*ymin, top, bottom);
+    *ymax = std::clamp(*ymax, top, bottom);
+    VOK_ASSERT((*xmin) <= (*xmax));
+    VOK_ASSERT((*ymin) <= (*ymax));
+}
+
+int check_hex_adjacency(int x1, int y1, int x2, int y2, int axis)
+{
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    if (dx == 0 && (dy == 1 || dy == -1)) {
+        return 0;
+    }
+    if (dx == 1 || dx == -1) {
+        // Odd columns stand half a hex higher than even ones.
+        const int diagonal_dy = x2 % 2 == 0 ? -1 : 1;
+        if (dy == 0 || dy == diagonal_dy) {
+            return 0;
+        }
+    }
+    const int difference = axis == 1 ? -dy : -dx;
+    return difference == 0 ? -1 : difference;
+}
+
+void reset_map_view()
+{
+    map_origin_x = map_origin_y = 0;
+    map_scroll_x = map_scroll_y = 0;
+    max_origin_x = max_origin_y = 0;
+    map_view_x = kViewLeft;
+    map_view_y = kViewTop;
+    map_view_right = kViewRight;
+    map_view_bottom = kViewBottom;
+    gZoomedOut = 0;
+    gMenuShown = 0;
+    ScrollSpeed = 0;
+    map_view_geometry[FULL_ZOOM] = kFullZoom;
+    map_view_geometry[HALF_ZOOM] = kHalfZoom;
+}

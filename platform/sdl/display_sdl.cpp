@@ -1,0 +1,383 @@
+// The display over SDL's window, renderer and a streaming texture, and the
+// translation of SDL's events into the window layer's input.
+#include "platform/sdl/display_sdl.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/display.h"
+#include "platform/hooks.h"
+#include "platform/window.h"
+
+namespace {
+
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+SDL_Texture* g_texture = nullptr;
+// The converted frame, kept whole so that a box can be uploaded from it.
+std::uint32_t g_converted[DISPLAY_PIXELS];
+
+void render_window()
+{
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    platform_shell_hooks.draw_overlay(g_renderer);
+    SDL_RenderPresent(g_renderer);
+}
+
+void sdl_present(const std::uint8_t* picture, const DisplayColor* colors, const PixelRect& changed)
+{
+    if (!g_renderer) {
+        return;
+    }
+    std::uint32_t* first = g_converted + changed.top * DISPLAY_WIDTH + changed.left;
+    convert_picture_box(picture, DISPLAY_WIDTH, colors, changed, first, DISPLAY_WIDTH);
+    const SDL_Rect box{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
+    SDL_UpdateTexture(g_texture, &box, first, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+    render_window();
+}
+
+int clamp_to(int v, int limit)
+{
+    return v < 0 ? 0 : (v >= limit ? limit - 1 : v);
+}
+
+int key_of(const SDL_Keysym& key)
+{
+    const SDL_Keycode k = key.sym;
+    if (k >= SDLK_a && k <= SDLK_z) {
+        return 'A' + (k - SDLK_a);
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        return '0' + (k - SDLK_0);
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) {
+        return KEY_F1 + (k - SDLK_F1);
+    }
+    // The keypad moves the view unless Num Lock makes it type digits.
+    struct KeypadKey {
+        SDL_Keycode sdl;
+        int digit;
+        int moving;
+    };
+    static const KeypadKey kKeypad[] = {
+        {SDLK_KP_7, '7', KEY_HOME},
+        {SDLK_KP_8, '8', KEY_UP},
+        {SDLK_KP_9, '9', KEY_PAGE_UP},
+        {SDLK_KP_4, '4', KEY_LEFT},
+        {SDLK_KP_5, '5', 0},
+        {SDLK_KP_6, '6', KEY_RIGHT},
+        {SDLK_KP_1, '1', KEY_END},
+        {SDLK_KP_2, '2', KEY_DOWN},
+        {SDLK_KP_3, '3', KEY_PAGE_DOWN},
+        {SDLK_KP_0, '0', KEY_INSERT},
+        {SDLK_KP_PERIOD, 0, KEY_DELETE},
+    };
+    for (const KeypadKey& pad : kKeypad) {
+        if (pad.sdl == k) {
+            return (key.mod & KMOD_NUM) ? pad.digit : pad.moving;
+        }
+    }
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KEY_RETURN;
+    case SDLK_ESCAPE:
+        return KEY_ESCAPE;
+    case SDLK_BACKSPACE:
+        return KEY_BACKSPACE;
+    case SDLK_TAB:
+        return KEY_TAB;
+    case SDLK_SPACE:
+        return KEY_SPACE;
+    case SDLK_PAUSE:
+        return KEY_PAUSE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return KEY_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return KEY_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return KEY_ALT;
+    case SDLK_PAGEUP:
+        return KEY_PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return KEY_PAGE_DOWN;
+    case SDLK_END:
+        return KEY_END;
+    case SDLK_HOME:
+        return KEY_HOME;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    case SDLK_UP:
+        return KEY_UP;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_INSERT:
+        return KEY_INSERT;
+    case SDLK_DELETE:
+        return KEY_DELETE;
+    default:
+        return 0;
+    }
+}
+
+// Typed text arrives as UTF-8; the game's texts are Latin-1.
+void queue_typed_text(const char* text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        if (*p < 0x80) {
+            queue_char_input(*p);
+            ++p;
+        } else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+            queue_char_input(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+}
+
+void queue_mouse_event(unsigned kind, int x, int y)
+{
+    queue_mouse_input(kind, clamp_to(x, DISPLAY_WIDTH), clamp_to(y, DISPLAY_HEIGHT));
+}
+
+void sdl_pump_input()
+{
+    if (!g_window) {
+        return;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            queue_close_request();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+                render_window();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                queue_app_activation(1);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                queue_app_activation(0);
+                break;
+            case SDL_WINDOWEVENT_LEAVE:
+                queue_cursor_left_display();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            queue_mouse_event(MSG_MOUSE_MOVE, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                queue_mouse_event(down ? MSG_LEFT_DOWN : MSG_LEFT_UP, e.button.x, e.button.y);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                queue_mouse_event(down ? MSG_RIGHT_DOWN : MSG_RIGHT_UP, e.button.x, e.button.y);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                if (!e.key.repeat) {
+                    display_toggle_fullscreen();
+                }
+                break;
+            }
+            [[fallthrough]];
+        case SDL_KEYUP: {
+            const int key = key_of(e.key.keysym);
+            if (key) {
+                queue_key_input(e.type == SDL_KEYDOWN, key, key_scan_code(key), e.key.repeat);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            queue_typed_text(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void sdl_show_cursor(int visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void sdl_move_cursor(int x, int y)
+{
+    if (!g_window) {
+        return;
+    }
+    int wx = 0;
+    int wy = 0;
+    SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    SDL_WarpMouseInWindow(g_window, wx, wy);
+}
+
+void sdl_set_title(const char* title)
+{
+    if (g_window) {
+        SDL_SetWindowTitle(g_window, title);
+    }
+}
+
+void sdl_toggle_fullscreen()
+{
+    if (!g_window) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    render_window();
+}
+
+const DisplayBackend kSdlBackend = {
+    sdl_present, sdl_pump_input, sdl_show_cursor, sdl_move_cursor, sdl_set_title, sdl_toggle_fullscreen,
+};
+
+// The largest whole multiple of the picture that fits the desktop's usable area.
+void default_window_size(int* width, int* height)
+{
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // Leave room for the window's title bar and borders.
+        const int fit_w = (usable.w - 16) / DISPLAY_WIDTH;
+        const int fit_h = (usable.h - 48) / DISPLAY_HEIGHT;
+        scale = fit_w < fit_h ? fit_w : fit_h;
+        scale = scale < 1 ? 1 : scale;
+    }
+    *width = DISPLAY_WIDTH * scale;
+    *height = DISPLAY_HEIGHT * scale;
+}
+
+bool fail(std::string* error, const char* what)
+{
+    if (error) {
+        *error = std::string(what) + ": " + SDL_GetError();
+    }
+    close_sdl_display();
+    return false;
+}
+
+}  // namespace
+
+bool open_sdl_display(const SdlDisplayOptions& options, std::string* error)
+{
+    if (g_window) {
+        return true;
+    }
+    // Ctrl+C in a terminal ends the program as it does every other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) {
+            *error = std::string("SDL video: ") + SDL_GetError();
+        }
+        return false;
+    }
+    int width = options.window_width;
+    int height = options.window_height;
+    if (width <= 0 || height <= 0) {
+        default_window_size(&width, &height);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    g_window = SDL_CreateWindow(options.title ? options.title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width, height, flags);
+    if (!g_window) {
+        return fail(error, "SDL window");
+    }
+    SDL_SetWindowMinimumSize(g_window, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    g_renderer = SDL_CreateRenderer(g_window, -1, options.software_renderer ? SDL_RENDERER_SOFTWARE : 0);
+    if (!g_renderer) {
+        return fail(error, "SDL renderer");
+    }
+    SDL_RenderSetLogicalSize(g_renderer, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    SDL_RenderSetIntegerScale(g_renderer, options.integer_scaling ? SDL_TRUE : SDL_FALSE);
+    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, DISPLAY_WIDTH,
+                                  DISPLAY_HEIGHT);
+    if (!g_texture) {
+        return fail(error, "SDL texture");
+    }
+    SDL_SetTextureScaleMode(g_texture, options.smooth_scaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    set_display_backend(&kSdlBackend);
+    flush_display();
+    return true;
+}
+
+void close_sdl_display()
+{
+    if (g_texture) {
+        SDL_DestroyTexture(g_texture);
+        g_texture = nullptr;
+    }
+    if (g_renderer) {
+        SDL_DestroyRenderer(g_renderer);
+        g_renderer = nullptr;
+    }
+    if (g_window) {
+        SDL_DestroyWindow(g_window);
+        g_window = nullptr;
+        use_headless_display();
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool sdl_display_is_open()
+{
+    return g_window != nullptr;
+}
+
+bool read_sdl_window_pixels(std::vector<std::uint32_t>* pixels, int* width, int* height)
+{
+    if (!g_renderer) {
+        return false;
+    }
+    float scale_x = 1;
+    float scale_y = 1;
+    SDL_RenderGetScale(g_renderer, &scale_x, &scale_y);
+    const int w = static_cast<int>(std::lround(DISPLAY_WIDTH * scale_x));
+    const int h = static_cast<int>(std::lround(DISPLAY_HEIGHT * scale_y));
+    pixels->assign(static_cast<std::size_t>(w) * h, 0);
+    if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                             w * static_cast<int>(sizeof(std::uint32_t))) != 0) {
+        return false;
+    }
+    *width = w;
+    *height = h;
+    return true;
+}
+
+void set_sdl_window_size(int width, int height)
+{
+    if (!g_window) {
+        return;
+    }
+    SDL_SetWindowSize(g_window, width, height);
+    SDL_PumpEvents();
+    render_window();
+}

@@ -1,0 +1,83 @@
+// Sprite tables and their blitters: rectangles of a 640-wide sheet drawn
+// straight from the sheet, clipped, opaque or with colour 0 transparent, or in
+// one colour; and the map's blitters, which copy rectangles between buffers of
+// any pitch for the map graphics kept in buffers of their own.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/surface.h"
+
+// One cell of a sheet. A table is an array of these, drawn by index; it only
+// points into the sheet, which stays its loader's.
+struct Sprite {
+    std::int32_t x;  // the cell's place in its 640-wide sheet
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t transparent;  // non-zero: colour 0 is not drawn
+    std::int32_t spare1;
+    std::int32_t spare2;
+    std::int32_t count;          // rows in the table, carried by every row
+    const std::uint8_t* pixels;  // sheet + y x 640 + x; null until bound
+};
+
+// A new table of count cells of width x height laid out from (x, y) to the
+// right, a cell that would end past column 639 going to column 0, height rows
+// lower. Release it with free_sprite_table.
+Sprite* make_sprite_table(int count, const std::uint8_t* sheet, int x, int y, int width, int height, int transparent);
+// The same from column 0 of row y.
+Sprite* make_sprite_table_at_row(int count, const std::uint8_t* sheet, int y, int width, int height, int transparent);
+// Points count rows of a table written out in the program onto a sheet: 0,
+// or 2 for a null table or sheet.
+int bind_sprite_table(int count, Sprite* table, const std::uint8_t* sheet);
+void free_sprite_table(Sprite* table);
+
+// What the sprite drawers return.
+enum SpriteResult : int {
+    SPRITE_DRAWN = 0,           // also when clipped to nothing on an edge
+    SPRITE_RIGHT_OR_BELOW = 1,  // or a bad argument, after its report
+    SPRITE_LEFT_OR_ABOVE = 4,
+};
+
+// Draws row index of the table with its top-left pixel at (x, y) of a 640-pitch
+// buffer through the clip box (null: the full screen; NO_CLIP: unclipped). A
+// null table, buffer or row, or an index outside the table, is reported in the
+// fatal error box with the caller's source name and line.
+int PutSprite(int index, const Sprite* table, std::uint8_t* destination, int x, int y, const ClipBox* clip,
+              const char* source_name, int source_line);
+// A transparent sprite's non-zero pixels all in one colour; an opaque sprite
+// is drawn as PutSprite draws it.
+int PutSpriteOneColour(int index, const Sprite* table, int colour, std::uint8_t* destination, int x, int y,
+                       const ClipBox* clip);
+
+// One map graphic in a buffer of its own (the view's slot arrays hold them).
+struct SpriteSlot {
+    std::int32_t x;  // the cell's place in the sheet it was cut from
+    std::int32_t y;
+    std::int32_t width;       // the row pitch of the pixels
+    std::int32_t draw_width;  // the width drawn
+    std::int32_t height;
+    std::int32_t transparent;  // read from the first slot of the array passed in
+    std::uint8_t* pixels;      // null: not allocated
+};
+
+// The map blitters draw nothing at or past a destination row's width, nor
+// from this row on.
+inline constexpr int VOK_BLIT_ROWS = 1000;
+
+// Draws slots[index] at (x, y), transparent when slots[0] is. The clip box's
+// right column and bottom row are not drawn; null means the full screen.
+int VOK_draw_sprite(int index, const SpriteSlot* slots, std::uint8_t* destination, int x, int y, int destination_pitch,
+                    const ClipBox* clip);
+// Copy the rectangle (sx, sy, width, height) of the source to (x, y), leaving
+// out colour 0 or opaquely; a null clip box leaves only the destination's
+// bounds.
+int VOK_blit_transparent(std::uint8_t* destination, int x, int y, int destination_pitch, const std::uint8_t* source,
+                         int sx, int sy, int width, int height, int source_pitch, const ClipBox* clip);
+int VOK_blit_opaque(std::uint8_t* destination, int x, int y, int destination_pitch, const std::uint8_t* source, int sx,
+                    int sy, int width, int height, int source_pitch, const ClipBox* clip);
+// Copies a source pixel, whatever its value, where the mask pixel at the same
+// place equals the mask value; no clip box.
+int VOK_blit_masked(std::uint8_t* destination, int x, int y, int destination_pitch, const std::uint8_t* source,
+                    const std::uint8_t* mask, int mask_value, int sx, int sy, int width, int height, int source_pitch);

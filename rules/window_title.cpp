@@ -1,0 +1,122 @@
+// Building the frame window's title by screen state.
+#include "rules/window_title.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/battle_state.h"
+#include "data/calendar.h"
+#include "data/map.h"
+#include "data/rule_tables.h"
+#include "data/scenario_info.h"
+#include "data/vok_tables.h"
+#include "platform/clock.h"
+#include "platform/game_state.h"
+#include "platform/window.h"
+#include "rules/hooks.h"
+
+char gMainWindowTitle[TXT_LEN] = "Ironvale";
+
+namespace {
+
+constexpr int kWarYears[NUM_WAR_YEARS] = {1861, 1862, 1863, 1864, 1865};
+
+bool battle_state(int phase)
+{
+    switch (phase) {
+    case 928:
+    case 929:
+    case 930:
+    case 931:
+    case 979:
+    case 981:
+    case 988:
+    case 989:
+    case 990:
+    case 991:
+    case 992:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* time_label(int row)
+{
+    if (row < 0 || row >= gNumTurnTimes) {
+        return "";
+    }
+    return gTurnTimes[static_cast<std::size_t>(row)].label;
+}
+
+// The time left in the part, "m:ss"; empty without a time limit.
+void time_text(char* out, int size)
+{
+    out[0] = '\0';
+    if (time_limit == 0) {
+        return;
+    }
+    const long long now = get_wall_time_ms() / 1000;
+    const long long left = time_limit * 60LL + gPartStartTime - now;
+    if (left < 0) {
+        std::snprintf(out, static_cast<std::size_t>(size), "0:00");
+    } else {
+        std::snprintf(out, static_cast<std::size_t>(size), "%2.d:%2.2d", static_cast<int>((left - left % 60) / 60),
+                      static_cast<int>(left % 60));
+    }
+}
+
+void battle_title(char* title)
+{
+    char remaining[16];
+    time_text(remaining, sizeof remaining);
+    const int side = CurrentPlayer == 1 ? 1 : 0;
+    const int supply = CurrentScenario.supply[side];
+    const int morale = CurrentScenario.morale[side];
+    const char* format = "Ironvale   %s   %s   Supply = %d, Army Morale = %d %s";
+    if (!modem_game && !is_ai_game_type()) {
+        std::snprintf(title, TXT_LEN, format, gBattleDateText, time_label(currenttime), supply, morale, remaining);
+    } else if (!is_ai_turn()) {
+        DateTime date{};
+        date_of_turn(&date, currentturn);
+        const int year = date.year >= 0 && date.year < NUM_WAR_YEARS ? kWarYears[date.year] : 0;
+        char date_text[64];
+        std::snprintf(date_text, sizeof date_text, "%s %d, %d", month_name(date.month), date.day + 1, year);
+        std::snprintf(title, TXT_LEN, format, date_text, time_label(date.time), supply, morale, remaining);
+    } else {
+        std::snprintf(title, TXT_LEN, "Ironvale");
+    }
+}
+
+}  // namespace
+
+int update_main_window_title()
+{
+    char title[TXT_LEN];
+    if (battle_state(CurrentPhase)) {
+        battle_title(title);
+    } else if (CurrentPhase == 986) {
+        const char* name = campaigngame ? gCampaignFullName : CurrentScenario.full_filename;
+        const int side = humanside == 1 ? 1 : 0;
+        std::snprintf(title, sizeof title, "Ironvale     %s    Army Supply = %d", name,
+                      gBattleStats.weapons_captured[side]);
+    } else {
+        std::snprintf(title, sizeof title, "Ironvale");
+    }
+
+    if (gEditMode) {
+        rules_editor_hooks.set_main_window_title();
+    } else {
+        std::snprintf(gMainWindowTitle, sizeof gMainWindowTitle, "%s", title);
+        if (is_window(get_main_window())) {
+            set_window_text(get_main_window(), gMainWindowTitle);
+        }
+    }
+    if (rules_view_hooks.set_overview_window_title) {
+        if (gMapDesc.description[0] == '\0') {
+            std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "map");
+        }
+        rules_view_hooks.set_overview_window_title(gMapDesc.description);
+    }
+    return 0;
+}

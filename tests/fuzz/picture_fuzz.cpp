@@ -1,0 +1,90 @@
+// The picture fuzzers' bodies: every decode writes into buffers of exactly the
+// size it was checked against, so that AddressSanitizer sees any overrun.
+#include "tests/fuzz/picture_fuzz.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/message_strings.h"
+#include "platform/picture.h"
+#include "platform/picture_codec.h"
+#include "platform/system_box.h"
+
+namespace {
+
+int answer_ignore(const char*, const char*, SystemBoxButtons)
+{
+    return BOX_IGNORE;
+}
+
+// The input as a file, for the loaders that read one.
+std::string input_file(const char* kind, const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = "/tmp/ironvale_fuzz_" + std::to_string(::getpid()) + kind;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+}  // namespace
+
+void init_picture_fuzzing()
+{
+    load_message_strings();
+    set_system_box_backend(answer_ignore);
+}
+
+void fuzz_lbm_input(const std::uint8_t* data, std::size_t size)
+{
+    LbmLayout layout;
+    if (!parse_lbm(data, size, &layout)) {
+        const std::size_t count = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height);
+        if (count <= SCREEN_BYTES) {
+            std::vector<std::uint8_t> exact(count);
+            decode_lbm_body(layout, nullptr, count, LbmFill::Exact);
+            decode_lbm_body(layout, exact.data(), count, LbmFill::Exact);
+        }
+        std::vector<std::uint8_t> rows(SCREEN_PITCH * 7);
+        decode_lbm_body(layout, rows.data(), rows.size(), LbmFill::StopAtCount);
+        std::vector<std::uint8_t> palette(PALETTE_BYTES);
+        read_lbm_palette(layout, palette.data());
+    }
+
+    const std::string path = input_file(".lbm", data, size);
+    // Allocated once: full-screen buffers for every input would slow the run down.
+    static std::vector<std::uint8_t> picture(SCREEN_BYTES);
+    static std::vector<std::uint8_t> scratch(SCREEN_BYTES);
+    Palette palette;
+    std::vector<std::uint8_t> small(1000);
+    load_lbm(path.c_str(), small.data(), &palette, small.size());
+    load_lbm(path.c_str(), picture.data(), nullptr);
+    load_lbm_fullscreen(path.c_str(), picture.data(), &palette, scratch.data());
+    free_lbm_partial(load_lbm_partial(path.c_str(), 3, &palette));
+    std::remove(path.c_str());
+}
+
+void fuzz_pcx_input(const std::uint8_t* data, std::size_t size)
+{
+    PcxLayout layout;
+    if (!parse_pcx(data, size, &layout) && layout.width <= SCREEN_PITCH && layout.height <= SCREEN_ROWS) {
+        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint8_t> palette(PALETTE_BYTES);
+        std::vector<std::uint8_t> remap(256, 7);
+        decode_pcx(data, size, layout, &pixels, palette.data(), remap.data());
+    }
+
+    const std::string path = input_file(".pcx", data, size);
+    // A buffer of 100 x 60 with a pitch of 100, as the overview map uses.
+    std::vector<std::uint8_t> buffer(100 * 60);
+    Palette palette;
+    int width = 100;
+    int height = 60;
+    read_pcx(path.c_str(), &palette, buffer.data(), &width, &height, 100, nullptr);
+    std::remove(path.c_str());
+}

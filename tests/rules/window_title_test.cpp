@@ -1,0 +1,89 @@
+// The frame window's title in each screen state.
+#include "rules/window_title.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/battle_state.h"
+#include "data/rule_tables.h"
+#include "data/scenario_info.h"
+#include "data/vok_tables.h"
+#include "platform/clock.h"
+#include "platform/game_state.h"
+
+namespace {
+
+class WindowTitle : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gTurnTimes.clear();
+        for (const char* label : {"Dawn", "Morning", "Noon"}) {
+            TimePeriod row{};
+            std::snprintf(row.label, sizeof row.label, "%s", label);
+            row.index = static_cast<int>(gTurnTimes.size());
+            gTurnTimes.push_back(row);
+        }
+        gNumTurnTimes = static_cast<int>(gTurnTimes.size());
+        CurrentScenario.supply[0] = 120;
+        CurrentScenario.morale[0] = 300;
+        CurrentScenario.supply[1] = 80;
+        CurrentScenario.morale[1] = 250;
+        CurrentScenario.first = DateTime{6, 0, 2, {0, 0, 0}, 0, 0};  // July 1, 1863, dawn
+        CurrentPhase = 928;
+        GameType = 6;
+        currenttime = 1;
+    }
+};
+
+TEST_F(WindowTitle, BattleScreenOfAHotSeatGame)
+{
+    CurrentPlayer = 1;
+    update_main_window_title();
+    EXPECT_STREQ(gMainWindowTitle, "Ironvale   July 4, 1863   Morning   Supply = 80, Army Morale = 250 ");
+}
+
+TEST_F(WindowTitle, ComputerGameShowsTheDateOfTheTurnUnlessTheComputerMoves)
+{
+    GameType = 1;
+    currentturn = 5;  // two days of three times after dawn of July 1: July 2, morning
+    update_main_window_title();
+    EXPECT_STREQ(gMainWindowTitle, "Ironvale   July 2, 1863   Morning   Supply = 120, Army Morale = 300 ");
+    AutoPlay = 1;
+    update_main_window_title();
+    EXPECT_STREQ(gMainWindowTitle, "Ironvale");
+}
+
+TEST_F(WindowTitle, TimeLeftInThePart)
+{
+    time_limit = 5;
+    gPartStartTime = 1000;
+    const struct {
+        long long now;
+        const char* tail;
+    } cases[] = {
+        {1240, "Army Morale = 300  1:00"}, {1301, "Army Morale = 300 0:00"}, {1059, "Army Morale = 300  4:01"}};
+    for (const auto& c : cases) {
+        set_manual_clock(0, c.now * 1000);
+        update_main_window_title();
+        const std::string title = gMainWindowTitle;
+        EXPECT_EQ(title.substr(title.size() - std::strlen(c.tail)), c.tail) << c.now;
+    }
+}
+
+TEST_F(WindowTitle, OtherScreens)
+{
+    CurrentPhase = 986;
+    humanside = 1;
+    gBattleStats.weapons_captured[1] = 42;
+    std::snprintf(CurrentScenario.full_filename, sizeof CurrentScenario.full_filename, "Battle of Pine Ridge");
+    update_main_window_title();
+    EXPECT_STREQ(gMainWindowTitle, "Ironvale     Battle of Pine Ridge    Army Supply = 42");
+    CurrentPhase = 982;
+    update_main_window_title();
+    EXPECT_STREQ(gMainWindowTitle, "Ironvale");
+}
+
+}  // namespace
