@@ -405,8 +405,11 @@ bool check_army_links(const ScenarioImage& s, std::string* error)
                 return false;
             }
         }
-        const std::pair<int, int> leaders[] = {{5, o.leader_id}, {18, o.perm_leader_id}, {kOrgPoolColumn, o.pool_ids[0]},
-                                               {kOrgPoolColumn, o.pool_ids[1]}, {kOrgPoolColumn, o.pool_ids[2]},
+        const std::pair<int, int> leaders[] = {{5, o.leader_id},
+                                               {18, o.perm_leader_id},
+                                               {kOrgPoolColumn, o.pool_ids[0]},
+                                               {kOrgPoolColumn, o.pool_ids[1]},
+                                               {kOrgPoolColumn, o.pool_ids[2]},
                                                {kOrgPoolColumn, o.pool_ids[3]}};
         for (const auto& [column, id] : leaders) {
             if (!is_none(id) && !leader_exists(id)) {
@@ -472,8 +475,8 @@ bool read_scenario_image(const ScenarioIndex& index, LoadKind kind, ScenarioImag
         !require(index.maphex, "maphex=")) {
         return false;
     }
-    if (kind == LOAD_ALL && (!require(index.leader, "leader=") || !require(index.unitdata, "unitdata=") ||
-                             !require(index.org, "org="))) {
+    if (kind == LOAD_ALL &&
+        (!require(index.leader, "leader=") || !require(index.unitdata, "unitdata=") || !require(index.org, "org="))) {
         return false;
     }
 
@@ -701,8 +704,8 @@ bool read_map_description(MapDesc* record, const char* path, std::string* error)
         return false;
     }
     MapDesc read = *record;
-    KeyField keys[] = {key_int("xsize=", &read.xsize, 1, VOK_MAX_MAP_X), key_int("ysize=", &read.ysize, 1, VOK_MAX_MAP_Y),
-                       key_text("description=", read.description)};
+    KeyField keys[] = {key_int("xsize=", &read.xsize, 1, VOK_MAX_MAP_X),
+                       key_int("ysize=", &read.ysize, 1, VOK_MAX_MAP_Y), key_text("description=", read.description)};
     if (!read_keys(file, keys, error)) {
         return false;
     }

@@ -55,12 +55,21 @@ int joined_tile(int feature, int directions)
         }
         int code = 0;
         switch (feature) {
-        case F_RIVER: code = t.base_patterns[0]; break;
+        case F_RIVER:
+            code = t.base_patterns[0];
+            break;
         case F_ROAD:
-        case F_TRAIL: code = t.side2_codes[0]; break;
-        case F_RIDGE: code = t.side3_codes[0]; break;
-        case F_TOWN: code = t.spread_code; break;
-        default: break;
+        case F_TRAIL:
+            code = t.side2_codes[0];
+            break;
+        case F_RIDGE:
+            code = t.side3_codes[0];
+            break;
+        case F_TOWN:
+            code = t.spread_code;
+            break;
+        default:
+            break;
         }
         if (code % kSixDigits == directions) {
             return i;
@@ -84,9 +93,9 @@ int variant_tile(int feature, int variant)
 // ---- the map under construction ----
 
 struct MapPlan {
-    int base[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];         // F_PLAIN, F_FIELDS, F_WOODS or F_RIVER
-    int overlays[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];     // F_ROAD, F_TRAIL, F_RIDGE, F_TOWN, F_ORCHARD bits
-    int joins[VOK_MAX_MAP_X][VOK_MAX_MAP_Y][3];     // direction digits of river/road-trail/ridge
+    int base[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];      // F_PLAIN, F_FIELDS, F_WOODS or F_RIVER
+    int overlays[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];  // F_ROAD, F_TRAIL, F_RIDGE, F_TOWN, F_ORCHARD bits
+    int joins[VOK_MAX_MAP_X][VOK_MAX_MAP_Y][3];  // direction digits of river/road-trail/ridge
 };
 
 int digit_of(int direction)
@@ -215,7 +224,8 @@ bool apply_plan(const MapPlan& plan, std::string* error)
             std::snprintf(where, sizeof where, "hex %d: ", make_hex_num(x, y));
             WorldHex& h = gWorld[x][y];
             const int base = plan.base[x][y];
-            const int tile = base == F_RIVER ? joined_tile(F_RIVER, plan.joins[x][y][0]) : variant_tile(base, h.variant);
+            const int tile =
+                base == F_RIVER ? joined_tile(F_RIVER, plan.joins[x][y][0]) : variant_tile(base, h.variant);
             if (tile < 0) {
                 *error = std::string(where) + "no base tile";
                 return false;
@@ -302,8 +312,8 @@ constexpr int kHorseArtillery = 5;
 struct ArmyBuilder {
     int next_unit_id = 1;
 
-    int add_leader(int id, const char* name, const char* unit_name, int side, int branch, int rank, int infl,
-                   int org, int loyal, int portrait)
+    int add_leader(int id, const char* name, const char* unit_name, int side, int branch, int rank, int infl, int org,
+                   int loyal, int portrait)
     {
         LeaderData& l = gLeaderTable[gNumLeaders++];
         l = LeaderData{};
@@ -326,8 +336,8 @@ struct ArmyBuilder {
         return id;
     }
 
-    int add_org(int id, const char* name, const char* display, int level, int side, int type, int weapon,
-                int leader, int corps, int division, int brigade, int men, const Ratings& r, int arrival)
+    int add_org(int id, const char* name, const char* display, int level, int side, int type, int weapon, int leader,
+                int corps, int division, int brigade, int men, const Ratings& r, int arrival)
     {
         OrgData& o = gOrgTable[gNumOrgs++];
         o = OrgData{};
@@ -452,20 +462,21 @@ void build_side(ArmyBuilder& b, const SideSpec& s, const Ratings& line, const Ra
 {
     const int side = s.side;
     const int corps_rank = side == 0 ? 2 : 3;
-    const int L = s.id_base;      // leader ids
+    const int L = s.id_base;         // leader ids
     const int O = s.id_base + 5000;  // organisation ids
     // Corps and divisions.
-    const int corps_leader = b.add_leader(L + 1, s.commanders[0], "Corps", side, kBranchInfantry, corps_rank, 75, 70, 80, 1);
-    const int corps = b.add_org(O + 1, side == 0 ? "Second Corps" : "Fourth Corps", side == 0 ? "II Corps" : "IV Corps",
-                                CORPS, side, kInfantry, s.rifle, corps_leader, O + 1, NO_NOTHING, NO_NOTHING, 0,
-                                veteran, 0);
+    const int corps_leader =
+        b.add_leader(L + 1, s.commanders[0], "Corps", side, kBranchInfantry, corps_rank, 75, 70, 80, 1);
+    const int corps =
+        b.add_org(O + 1, side == 0 ? "Second Corps" : "Fourth Corps", side == 0 ? "II Corps" : "IV Corps", CORPS, side,
+                  kInfantry, s.rifle, corps_leader, O + 1, NO_NOTHING, NO_NOTHING, 0, veteran, 0);
     int divisions[2];
     for (int d = 0; d < 2; ++d) {
         const int leader = b.add_leader(L + 2 + d, s.commanders[1 + d], d == 0 ? "First Division" : "Second Division",
                                         side, kBranchInfantry, 3 + d % 2, 60 + 5 * d, 65, 70, 2);
-        divisions[d] = b.add_org(O + 2 + d, d == 0 ? "First Division" : "Second Division", d == 0 ? "1st Div" : "2nd Div",
-                                 DIVISION, side, kInfantry, s.rifle, leader, corps, O + 2 + d, NO_NOTHING, 0, veteran,
-                                 d == 0 ? 0 : s.second_arrival[0]);
+        divisions[d] = b.add_org(O + 2 + d, d == 0 ? "First Division" : "Second Division",
+                                 d == 0 ? "1st Div" : "2nd Div", DIVISION, side, kInfantry, s.rifle, leader, corps,
+                                 O + 2 + d, NO_NOTHING, 0, veteran, d == 0 ? 0 : s.second_arrival[0]);
     }
     // The pool of the corps: two officers without a command.
     OrgData& corps_org = gOrgTable[gNumOrgs - 3];
@@ -499,7 +510,10 @@ void build_side(ArmyBuilder& b, const SideSpec& s, const Ratings& line, const Ra
         const int brigade_rank = bs.branch == kBranchArtillery ? 7 : (g % 3 == 2 ? 5 : 4);
         const int leader = b.add_leader(L + 4 + g, s.commanders[3 + g], s.brigade_names[g], side, bs.branch,
                                         brigade_rank, 50 + 3 * g, 55 + 2 * g, 60 + g, 4 + g % 3);
-        const int weapon = bs.type == kInfantry ? s.rifle : bs.type == kCavalry ? s.carbine : bs.type == kFieldArtillery ? s.napoleon : s.horse_gun;
+        const int weapon = bs.type == kInfantry         ? s.rifle
+                           : bs.type == kCavalry        ? s.carbine
+                           : bs.type == kFieldArtillery ? s.napoleon
+                                                        : s.horse_gun;
         const int brigade = b.add_org(O + 10 + g, s.brigade_names[g], s.brigade_names[g], BRIGADE, side, bs.type,
                                       weapon, leader, corps, division, O + 10 + g, 0, g % 2 ? line : veteran, arrival);
         for (int r = 0; r < bs.regiments; ++r, ++regiment) {
@@ -521,8 +535,7 @@ void build_side(ArmyBuilder& b, const SideSpec& s, const Ratings& line, const Ra
                                              40 + (regiment * 13) % 45, 50 + (regiment * 7) % 40, 7);
             const Ratings& rr = regiment % 3 == 0 ? veteran : line;
             const int org = b.add_org(O + 30 + regiment, s.regiment_names[regiment], s.regiment_names[regiment],
-                                      REGIMENT, side, type, w, colonel, corps, division, brigade,
-                                      men, rr, arrival);
+                                      REGIMENT, side, type, w, colonel, corps, division, brigade, men, rr, arrival);
             // The brigade's commander rides with its first regiment; the
             // division's with its first brigade's first regiment; the corps
             // commander with the first division's.
@@ -558,24 +571,22 @@ void build_ashford_armies()
     SideSpec west{};
     west.side = 0;
     west.id_base = 100;
-    const char* west_regiments[20] = {"3rd Tallow Infantry", "7th Tallow Infantry", "12th Tallow Infantry",
-                                      "2nd Coldbrook Infantry", "5th Coldbrook Infantry", "9th Coldbrook Infantry",
-                                      "14th Marren Infantry", "1st Marren Sharpshooters", "Harlan's Battery",
-                                      "Pryce's Battery", "4th Sable Infantry", "8th Sable Infantry",
-                                      "11th Sable Infantry", "6th Ondry Infantry", "10th Ondry Infantry",
-                                      "13th Ondry Infantry", "2nd Sable Cavalry", "5th Sable Cavalry",
-                                      "Vance's Horse Battery", "Carew's Horse Battery"};
-    const char* west_colonels[20] = {"Eli Vantreese", "Josiah Crenshaw", "Amos Lightfoot", "Reuben Galloway",
-                                     "Thaddeus Orme", "Wiley Sumner", "Absalom Kerr", "Micah Dunwoody",
-                                     "Harlan Bexley", "Jubal Pryce", "Lemuel Ashby", "Cato Renfro",
-                                     "Obadiah Stroud", "Zebulon Tate", "Hiram Quarles", "Enoch Falkner",
-                                     "Rufus Dandridge", "Clement Haworth", "Gideon Vance", "Milo Carew"};
-    const char* west_commanders[11] = {"Beauregard Ashcombe", "Nathaniel Greer", "Augustus Fenwick",
-                                       "Carter Holloway", "Jasper Whitlock", "Everett Malone",
-                                       "Tobias Ridley", "Lucian Thorne", "Preston Vail",
-                                       "Ransom Kittredge", "Horace Bellamy"};
-    const char* west_brigades[8] = {"Holloway's Brigade", "Whitlock's Brigade", "Malone's Brigade",
-                                    "Ridley's Battalion", "Thorne's Brigade", "Vail's Brigade",
+    const char* west_regiments[20] = {
+        "3rd Tallow Infantry",    "7th Tallow Infantry",    "12th Tallow Infantry",  "2nd Coldbrook Infantry",
+        "5th Coldbrook Infantry", "9th Coldbrook Infantry", "14th Marren Infantry",  "1st Marren Sharpshooters",
+        "Harlan's Battery",       "Pryce's Battery",        "4th Sable Infantry",    "8th Sable Infantry",
+        "11th Sable Infantry",    "6th Ondry Infantry",     "10th Ondry Infantry",   "13th Ondry Infantry",
+        "2nd Sable Cavalry",      "5th Sable Cavalry",      "Vance's Horse Battery", "Carew's Horse Battery"};
+    const char* west_colonels[20] = {"Eli Vantreese",   "Josiah Crenshaw", "Amos Lightfoot", "Reuben Galloway",
+                                     "Thaddeus Orme",   "Wiley Sumner",    "Absalom Kerr",   "Micah Dunwoody",
+                                     "Harlan Bexley",   "Jubal Pryce",     "Lemuel Ashby",   "Cato Renfro",
+                                     "Obadiah Stroud",  "Zebulon Tate",    "Hiram Quarles",  "Enoch Falkner",
+                                     "Rufus Dandridge", "Clement Haworth", "Gideon Vance",   "Milo Carew"};
+    const char* west_commanders[11] = {"Beauregard Ashcombe", "Nathaniel Greer",  "Augustus Fenwick", "Carter Holloway",
+                                       "Jasper Whitlock",     "Everett Malone",   "Tobias Ridley",    "Lucian Thorne",
+                                       "Preston Vail",        "Ransom Kittredge", "Horace Bellamy"};
+    const char* west_brigades[8] = {"Holloway's Brigade",  "Whitlock's Brigade", "Malone's Brigade",
+                                    "Ridley's Battalion",  "Thorne's Brigade",   "Vail's Brigade",
                                     "Kittredge's Cavalry", "Bellamy's Battalion"};
     std::copy(std::begin(west_regiments), std::end(west_regiments), west.regiment_names);
     std::copy(std::begin(west_colonels), std::end(west_colonels), west.colonels);
@@ -588,10 +599,10 @@ void build_ashford_armies()
     west.napoleon = 412;
     west.ordnance = 414;
     west.horse_gun = 511;
-    const Hex west_first[10] = {{8, 10}, {8, 11}, {8, 12}, {7, 13}, {8, 14}, {7, 15}, {8, 16}, {6, 12},
-                                {7, 12}, {7, 16}};
-    const Hex west_second[10] = {{1, 14}, {1, 15}, {1, 16}, {2, 14}, {2, 15}, {2, 16}, {1, 18}, {2, 18},
-                                 {1, 13}, {2, 13}};
+    const Hex west_first[10] = {{8, 10}, {8, 11}, {8, 12}, {7, 13}, {8, 14},
+                                {7, 15}, {8, 16}, {6, 12}, {7, 12}, {7, 16}};
+    const Hex west_second[10] = {{1, 14}, {1, 15}, {1, 16}, {2, 14}, {2, 15},
+                                 {2, 16}, {1, 18}, {2, 18}, {1, 13}, {2, 13}};
     const int west_arrivals[10] = {3, 3, 3, 3, 3, 3, 4, 4, 4, 4};
     std::copy(std::begin(west_first), std::end(west_first), west.first_div);
     std::copy(std::begin(west_second), std::end(west_second), west.second_div);
@@ -601,25 +612,23 @@ void build_ashford_armies()
     SideSpec east{};
     east.side = 1;
     east.id_base = 300;
-    const char* east_regiments[20] = {"18th Harwick Volunteers", "22nd Harwick Volunteers", "31st Harwick Volunteers",
-                                      "9th Penmoor Volunteers", "14th Penmoor Volunteers", "40th Penmoor Volunteers",
-                                      "6th Lanark Volunteers", "2nd Lanark Sharpshooters", "Battery B, 1st Lanark",
-                                      "Battery D, 3rd Harwick", "11th Ostend Volunteers", "27th Ostend Volunteers",
-                                      "33rd Ostend Volunteers", "5th Calder Volunteers", "19th Calder Volunteers",
-                                      "24th Calder Volunteers", "3rd Ostend Cavalry", "8th Ostend Cavalry",
-                                      "Battery K, 2nd Horse", "Battery M, 2nd Horse"};
-    const char* east_colonels[20] = {"Horatio Blaine", "Ezra Whitcombe", "Silas Pettibone", "Ansel Hartwell",
-                                     "Cyrus Lockridge", "Warren Tilley", "Jonas Abernethy", "Isaac Moberly",
-                                     "Peter Stanwood", "Ward Ellery", "Lyman Corliss", "Asa Brewster",
-                                     "Oren Whipple", "Nathan Sedgwick", "Loring Pike", "Dudley Farrow",
-                                     "Sumner Grout", "Elias Fenn", "Chester Goodale", "Wendell Pratt"};
-    const char* east_commanders[11] = {"Ambrose Hallowell", "Erastus Coburn", "Franklin Marsh",
-                                       "Willard Danforth", "Orville Keene", "Stephen Haskell",
-                                       "Lucius Wardwell", "Josiah Thayer", "Albion Rusk",
-                                       "Marcus Lindell", "Caleb Whitford"};
-    const char* east_brigades[8] = {"Danforth's Brigade", "Keene's Brigade", "Haskell's Brigade",
-                                    "Wardwell's Battalion", "Thayer's Brigade", "Rusk's Brigade",
-                                    "Lindell's Cavalry", "Whitford's Battalion"};
+    const char* east_regiments[20] = {
+        "18th Harwick Volunteers", "22nd Harwick Volunteers", "31st Harwick Volunteers", "9th Penmoor Volunteers",
+        "14th Penmoor Volunteers", "40th Penmoor Volunteers", "6th Lanark Volunteers",   "2nd Lanark Sharpshooters",
+        "Battery B, 1st Lanark",   "Battery D, 3rd Harwick",  "11th Ostend Volunteers",  "27th Ostend Volunteers",
+        "33rd Ostend Volunteers",  "5th Calder Volunteers",   "19th Calder Volunteers",  "24th Calder Volunteers",
+        "3rd Ostend Cavalry",      "8th Ostend Cavalry",      "Battery K, 2nd Horse",    "Battery M, 2nd Horse"};
+    const char* east_colonels[20] = {"Horatio Blaine",  "Ezra Whitcombe",  "Silas Pettibone", "Ansel Hartwell",
+                                     "Cyrus Lockridge", "Warren Tilley",   "Jonas Abernethy", "Isaac Moberly",
+                                     "Peter Stanwood",  "Ward Ellery",     "Lyman Corliss",   "Asa Brewster",
+                                     "Oren Whipple",    "Nathan Sedgwick", "Loring Pike",     "Dudley Farrow",
+                                     "Sumner Grout",    "Elias Fenn",      "Chester Goodale", "Wendell Pratt"};
+    const char* east_commanders[11] = {"Ambrose Hallowell", "Erastus Coburn",  "Franklin Marsh",  "Willard Danforth",
+                                       "Orville Keene",     "Stephen Haskell", "Lucius Wardwell", "Josiah Thayer",
+                                       "Albion Rusk",       "Marcus Lindell",  "Caleb Whitford"};
+    const char* east_brigades[8] = {"Danforth's Brigade",   "Keene's Brigade",     "Haskell's Brigade",
+                                    "Wardwell's Battalion", "Thayer's Brigade",    "Rusk's Brigade",
+                                    "Lindell's Cavalry",    "Whitford's Battalion"};
     std::copy(std::begin(east_regiments), std::end(east_regiments), east.regiment_names);
     std::copy(std::begin(east_colonels), std::end(east_colonels), east.colonels);
     std::copy(std::begin(east_commanders), std::end(east_commanders), east.commanders);
@@ -631,10 +640,10 @@ void build_ashford_armies()
     east.napoleon = 402;
     east.ordnance = 404;
     east.horse_gun = 501;
-    const Hex east_first[10] = {{23, 12}, {23, 14}, {24, 15}, {23, 16}, {24, 17}, {22, 18}, {23, 19}, {31, 8},
-                                {30, 9}, {32, 9}};
-    const Hex east_second[10] = {{37, 15}, {37, 16}, {37, 17}, {36, 15}, {36, 16}, {36, 17}, {30, 1}, {31, 1},
-                                 {37, 14}, {36, 14}};
+    const Hex east_first[10] = {{23, 12}, {23, 14}, {24, 15}, {23, 16}, {24, 17},
+                                {22, 18}, {23, 19}, {31, 8},  {30, 9},  {32, 9}};
+    const Hex east_second[10] = {{37, 15}, {37, 16}, {37, 17}, {36, 15}, {36, 16},
+                                 {36, 17}, {30, 1},  {31, 1},  {37, 14}, {36, 14}};
     const int east_arrivals[10] = {2, 2, 2, 5, 5, 5, 3, 3, 2, 2};
     std::copy(std::begin(east_first), std::end(east_first), east.first_div);
     std::copy(std::begin(east_second), std::end(east_second), east.second_div);
@@ -865,8 +874,8 @@ bool build_max_scenario(std::string* error)
     for (int side = 0; side < 2; ++side) {
         const int units = side == 0 ? units_per_side : VOK_MAX_UNITS - 1 - units_per_side;
         const int rifle = side == 0 ? 112 : 102;
-        const int corps_leader = b.add_leader(leader_id++, "Corps commander", "Corps", side, kBranchInfantry, 3, 60,
-                                              60, 60, 1);
+        const int corps_leader =
+            b.add_leader(leader_id++, "Corps commander", "Corps", side, kBranchInfantry, 3, 60, 60, 60, 1);
         const int corps = b.add_org(org_id, "Corps", "Corps", CORPS, side, kInfantry, rifle, corps_leader, org_id,
                                     NO_NOTHING, NO_NOTHING, 0, r, 0);
         ++org_id;
@@ -880,23 +889,23 @@ bool build_max_scenario(std::string* error)
                 break;
             }
             if (n % 100 == 0) {
-                const int l = b.add_leader(leader_id++, "Division commander", "Division", side, kBranchInfantry, 4,
-                                           55, 55, 55, 2);
+                const int l = b.add_leader(leader_id++, "Division commander", "Division", side, kBranchInfantry, 4, 55,
+                                           55, 55, 2);
                 division = b.add_org(org_id, "Division", "Div", DIVISION, side, kInfantry, rifle, l, corps, org_id,
                                      NO_NOTHING, 0, r, 0);
                 ++org_id;
             }
             if (n % 10 == 0) {
-                const int l = b.add_leader(leader_id++, "Brigade commander", "Brigade", side, kBranchInfantry, 4, 50,
-                                           50, 50, 3);
+                const int l =
+                    b.add_leader(leader_id++, "Brigade commander", "Brigade", side, kBranchInfantry, 4, 50, 50, 50, 3);
                 brigade = b.add_org(org_id, "Brigade", "Brig", BRIGADE, side, kInfantry, rifle, l, corps, division,
                                     org_id, 0, r, 0);
                 ++org_id;
             }
             std::snprintf(name, sizeof name, "Regiment %d-%d", side, n + 1);
             const int l = b.add_leader(leader_id++, "Colonel", name, side, kBranchInfantry, 5, 45, 45, 45, 4);
-            const int org = b.add_org(org_id, name, name, REGIMENT, side, kInfantry, rifle, l, corps, division,
-                                      brigade, 400, r, 0);
+            const int org =
+                b.add_org(org_id, name, name, REGIMENT, side, kInfantry, rifle, l, corps, division, brigade, 400, r, 0);
             ++org_id;
             // Two units to a hex, side 0 in the west half, side 1 in the east.
             const int slot = placed++ / 2;
