@@ -308,16 +308,7 @@ bool save_army_text(const TextTableWriter& w, const char* path, const std::strin
         *error = std::string("File problems: ") + (path ? path : "") + ": " + fault;
         return false;
     }
-    if (!w.ok()) {
-        *error = w.error();
-        return false;
-    }
-    std::string reason;
-    if (!path || !write_file_atomically(path, w.text().data(), w.text().size(), &reason)) {
-        *error = std::string("File problems: ") + (path ? path : "(no file name)") + " (" + reason + ")";
-        return false;
-    }
-    return true;
+    return w.save(path, error);
 }
 
 template <class Row>

@@ -3,6 +3,7 @@
 #include "tools/demo_scenario.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -37,10 +38,7 @@ enum Feature : int {
 
 constexpr int kSixDigits = 1000000;
 
-struct Hex {
-    int x;
-    int y;
-};
+using Hex = HexPick;
 
 // ---- tiles ----
 
@@ -107,6 +105,7 @@ int digit_of(int direction)
     return d;
 }
 
+// The direction (0..5) in which hex b lies from hex a, or -1.
 int direction_between(Hex a, Hex b)
 {
     for (int d = 0; d < 6; ++d) {
@@ -453,8 +452,8 @@ struct SideSpec {
     int napoleon;
     int ordnance;
     int horse_gun;
-    Hex first_div[10];
-    Hex second_div[10];  // where the second division enters
+    std::array<Hex, 10> first_div;
+    std::array<Hex, 10> second_div;  // where the second division enters
     int second_arrival[10];
 };
 
@@ -561,94 +560,71 @@ void build_side(ArmyBuilder& b, const SideSpec& s, const Ratings& line, const Ra
     }
 }
 
+// The two corps at Ashford.
+const SideSpec kWest{
+    0,
+    100,
+    {"3rd Tallow Infantry",    "7th Tallow Infantry",    "12th Tallow Infantry",  "2nd Coldbrook Infantry",
+     "5th Coldbrook Infantry", "9th Coldbrook Infantry", "14th Marren Infantry",  "1st Marren Sharpshooters",
+     "Harlan's Battery",       "Pryce's Battery",        "4th Sable Infantry",    "8th Sable Infantry",
+     "11th Sable Infantry",    "6th Ondry Infantry",     "10th Ondry Infantry",   "13th Ondry Infantry",
+     "2nd Sable Cavalry",      "5th Sable Cavalry",      "Vance's Horse Battery", "Carew's Horse Battery"},
+    {"Eli Vantreese", "Josiah Crenshaw", "Amos Lightfoot",  "Reuben Galloway", "Thaddeus Orme",
+     "Wiley Sumner",  "Absalom Kerr",    "Micah Dunwoody",  "Harlan Bexley",   "Jubal Pryce",
+     "Lemuel Ashby",  "Cato Renfro",     "Obadiah Stroud",  "Zebulon Tate",    "Hiram Quarles",
+     "Enoch Falkner", "Rufus Dandridge", "Clement Haworth", "Gideon Vance",    "Milo Carew"},
+    {"Beauregard Ashcombe", "Nathaniel Greer", "Augustus Fenwick", "Carter Holloway", "Jasper Whitlock",
+     "Everett Malone", "Tobias Ridley", "Lucian Thorne", "Preston Vail", "Ransom Kittredge", "Horace Bellamy"},
+    {"Holloway's Brigade", "Whitlock's Brigade", "Malone's Brigade", "Ridley's Battalion", "Thorne's Brigade",
+     "Vail's Brigade", "Kittredge's Cavalry", "Bellamy's Battalion"},
+    112,
+    111,
+    212,
+    313,
+    412,
+    414,
+    511,
+    {{{8, 10}, {8, 11}, {8, 12}, {7, 13}, {8, 14}, {7, 15}, {8, 16}, {6, 12}, {7, 12}, {7, 16}}},
+    {{{1, 14}, {1, 15}, {1, 16}, {2, 14}, {2, 15}, {2, 16}, {1, 18}, {2, 18}, {1, 13}, {2, 13}}},
+    {3, 3, 3, 3, 3, 3, 4, 4, 4, 4},
+};
+
+const SideSpec kEast{
+    1,
+    300,
+    {"18th Harwick Volunteers", "22nd Harwick Volunteers", "31st Harwick Volunteers", "9th Penmoor Volunteers",
+     "14th Penmoor Volunteers", "40th Penmoor Volunteers", "6th Lanark Volunteers",   "2nd Lanark Sharpshooters",
+     "Battery B, 1st Lanark",   "Battery D, 3rd Harwick",  "11th Ostend Volunteers",  "27th Ostend Volunteers",
+     "33rd Ostend Volunteers",  "5th Calder Volunteers",   "19th Calder Volunteers",  "24th Calder Volunteers",
+     "3rd Ostend Cavalry",      "8th Ostend Cavalry",      "Battery K, 2nd Horse",    "Battery M, 2nd Horse"},
+    {"Horatio Blaine", "Ezra Whitcombe",  "Silas Pettibone", "Ansel Hartwell",  "Cyrus Lockridge",
+     "Warren Tilley",  "Jonas Abernethy", "Isaac Moberly",   "Peter Stanwood",  "Ward Ellery",
+     "Lyman Corliss",  "Asa Brewster",    "Oren Whipple",    "Nathan Sedgwick", "Loring Pike",
+     "Dudley Farrow",  "Sumner Grout",    "Elias Fenn",      "Chester Goodale", "Wendell Pratt"},
+    {"Ambrose Hallowell", "Erastus Coburn", "Franklin Marsh", "Willard Danforth", "Orville Keene", "Stephen Haskell",
+     "Lucius Wardwell", "Josiah Thayer", "Albion Rusk", "Marcus Lindell", "Caleb Whitford"},
+    {"Danforth's Brigade", "Keene's Brigade", "Haskell's Brigade", "Wardwell's Battalion", "Thayer's Brigade",
+     "Rusk's Brigade", "Lindell's Cavalry", "Whitford's Battalion"},
+    102,
+    103,
+    201,
+    302,
+    402,
+    404,
+    501,
+    {{{23, 12}, {23, 14}, {24, 15}, {23, 16}, {24, 17}, {22, 18}, {23, 19}, {31, 8}, {30, 9}, {32, 9}}},
+    {{{37, 15}, {37, 16}, {37, 17}, {36, 15}, {36, 16}, {36, 17}, {30, 1}, {31, 1}, {37, 14}, {36, 14}}},
+    {2, 2, 2, 5, 5, 5, 3, 3, 2, 2},
+};
+
 void build_ashford_armies()
 {
     begin_tables();
     ArmyBuilder b;
     const Ratings veteran{70, 90, 72, 68, 70};
     const Ratings line{62, 85, 64, 58, 50};
-
-    SideSpec west{};
-    west.side = 0;
-    west.id_base = 100;
-    const char* west_regiments[20] = {
-        "3rd Tallow Infantry",    "7th Tallow Infantry",    "12th Tallow Infantry",  "2nd Coldbrook Infantry",
-        "5th Coldbrook Infantry", "9th Coldbrook Infantry", "14th Marren Infantry",  "1st Marren Sharpshooters",
-        "Harlan's Battery",       "Pryce's Battery",        "4th Sable Infantry",    "8th Sable Infantry",
-        "11th Sable Infantry",    "6th Ondry Infantry",     "10th Ondry Infantry",   "13th Ondry Infantry",
-        "2nd Sable Cavalry",      "5th Sable Cavalry",      "Vance's Horse Battery", "Carew's Horse Battery"};
-    const char* west_colonels[20] = {"Eli Vantreese",   "Josiah Crenshaw", "Amos Lightfoot", "Reuben Galloway",
-                                     "Thaddeus Orme",   "Wiley Sumner",    "Absalom Kerr",   "Micah Dunwoody",
-                                     "Harlan Bexley",   "Jubal Pryce",     "Lemuel Ashby",   "Cato Renfro",
-                                     "Obadiah Stroud",  "Zebulon Tate",    "Hiram Quarles",  "Enoch Falkner",
-                                     "Rufus Dandridge", "Clement Haworth", "Gideon Vance",   "Milo Carew"};
-    const char* west_commanders[11] = {"Beauregard Ashcombe", "Nathaniel Greer",  "Augustus Fenwick", "Carter Holloway",
-                                       "Jasper Whitlock",     "Everett Malone",   "Tobias Ridley",    "Lucian Thorne",
-                                       "Preston Vail",        "Ransom Kittredge", "Horace Bellamy"};
-    const char* west_brigades[8] = {"Holloway's Brigade",  "Whitlock's Brigade", "Malone's Brigade",
-                                    "Ridley's Battalion",  "Thorne's Brigade",   "Vail's Brigade",
-                                    "Kittredge's Cavalry", "Bellamy's Battalion"};
-    std::copy(std::begin(west_regiments), std::end(west_regiments), west.regiment_names);
-    std::copy(std::begin(west_colonels), std::end(west_colonels), west.colonels);
-    std::copy(std::begin(west_commanders), std::end(west_commanders), west.commanders);
-    std::copy(std::begin(west_brigades), std::end(west_brigades), west.brigade_names);
-    west.rifle = 112;
-    west.musket = 111;
-    west.sharps = 212;
-    west.carbine = 313;
-    west.napoleon = 412;
-    west.ordnance = 414;
-    west.horse_gun = 511;
-    const Hex west_first[10] = {{8, 10}, {8, 11}, {8, 12}, {7, 13}, {8, 14},
-                                {7, 15}, {8, 16}, {6, 12}, {7, 12}, {7, 16}};
-    const Hex west_second[10] = {{1, 14}, {1, 15}, {1, 16}, {2, 14}, {2, 15},
-                                 {2, 16}, {1, 18}, {2, 18}, {1, 13}, {2, 13}};
-    const int west_arrivals[10] = {3, 3, 3, 3, 3, 3, 4, 4, 4, 4};
-    std::copy(std::begin(west_first), std::end(west_first), west.first_div);
-    std::copy(std::begin(west_second), std::end(west_second), west.second_div);
-    std::copy(std::begin(west_arrivals), std::end(west_arrivals), west.second_arrival);
-    build_side(b, west, line, veteran);
-
-    SideSpec east{};
-    east.side = 1;
-    east.id_base = 300;
-    const char* east_regiments[20] = {
-        "18th Harwick Volunteers", "22nd Harwick Volunteers", "31st Harwick Volunteers", "9th Penmoor Volunteers",
-        "14th Penmoor Volunteers", "40th Penmoor Volunteers", "6th Lanark Volunteers",   "2nd Lanark Sharpshooters",
-        "Battery B, 1st Lanark",   "Battery D, 3rd Harwick",  "11th Ostend Volunteers",  "27th Ostend Volunteers",
-        "33rd Ostend Volunteers",  "5th Calder Volunteers",   "19th Calder Volunteers",  "24th Calder Volunteers",
-        "3rd Ostend Cavalry",      "8th Ostend Cavalry",      "Battery K, 2nd Horse",    "Battery M, 2nd Horse"};
-    const char* east_colonels[20] = {"Horatio Blaine",  "Ezra Whitcombe",  "Silas Pettibone", "Ansel Hartwell",
-                                     "Cyrus Lockridge", "Warren Tilley",   "Jonas Abernethy", "Isaac Moberly",
-                                     "Peter Stanwood",  "Ward Ellery",     "Lyman Corliss",   "Asa Brewster",
-                                     "Oren Whipple",    "Nathan Sedgwick", "Loring Pike",     "Dudley Farrow",
-                                     "Sumner Grout",    "Elias Fenn",      "Chester Goodale", "Wendell Pratt"};
-    const char* east_commanders[11] = {"Ambrose Hallowell", "Erastus Coburn",  "Franklin Marsh",  "Willard Danforth",
-                                       "Orville Keene",     "Stephen Haskell", "Lucius Wardwell", "Josiah Thayer",
-                                       "Albion Rusk",       "Marcus Lindell",  "Caleb Whitford"};
-    const char* east_brigades[8] = {"Danforth's Brigade",   "Keene's Brigade",     "Haskell's Brigade",
-                                    "Wardwell's Battalion", "Thayer's Brigade",    "Rusk's Brigade",
-                                    "Lindell's Cavalry",    "Whitford's Battalion"};
-    std::copy(std::begin(east_regiments), std::end(east_regiments), east.regiment_names);
-    std::copy(std::begin(east_colonels), std::end(east_colonels), east.colonels);
-    std::copy(std::begin(east_commanders), std::end(east_commanders), east.commanders);
-    std::copy(std::begin(east_brigades), std::end(east_brigades), east.brigade_names);
-    east.rifle = 102;
-    east.musket = 103;
-    east.sharps = 201;
-    east.carbine = 302;
-    east.napoleon = 402;
-    east.ordnance = 404;
-    east.horse_gun = 501;
-    const Hex east_first[10] = {{23, 12}, {23, 14}, {24, 15}, {23, 16}, {24, 17},
-                                {22, 18}, {23, 19}, {31, 8},  {30, 9},  {32, 9}};
-    const Hex east_second[10] = {{37, 15}, {37, 16}, {37, 17}, {36, 15}, {36, 16},
-                                 {36, 17}, {30, 1},  {31, 1},  {37, 14}, {36, 14}};
-    const int east_arrivals[10] = {2, 2, 2, 5, 5, 5, 3, 3, 2, 2};
-    std::copy(std::begin(east_first), std::end(east_first), east.first_div);
-    std::copy(std::begin(east_second), std::end(east_second), east.second_div);
-    std::copy(std::begin(east_arrivals), std::end(east_arrivals), east.second_arrival);
-    build_side(b, east, line, veteran);
+    build_side(b, kWest, line, veteran);
+    build_side(b, kEast, line, veteran);
     link_table_ids();
 }
 
