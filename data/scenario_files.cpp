@@ -452,22 +452,45 @@ bool check_unit_hexes(const ScenarioImage& s, std::string* error)
 
 enum LoadKind { LOAD_ALL, LOAD_MAP_ONLY };
 
+bool require_member(const std::string& name, const char* key, std::string* error)
+{
+    if (name.empty()) {
+        *error = std::string("The scenario index names no \"") + key + "\" member";
+        return false;
+    }
+    return true;
+}
+
+// A refused load: the player is shown what is wrong, and so is the caller.
+bool refuse_load(const std::string& fault, std::string* error)
+{
+    request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", fault.c_str());
+    if (error) {
+        *error = fault;
+    }
+    return false;
+}
+
+// The view on the current unit when it belongs to the side to move, else at the map's corner.
+void centre_on_current_unit()
+{
+    if (CurrentUnit >= 0 && CurrentUnit < gNumUnits && gUnitDataTable[CurrentUnit].side == CurrentPlayer) {
+        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
+    } else {
+        data_view_hooks.set_view_origin(0, 0);
+    }
+}
+
 bool read_scenario_image(const ScenarioIndex& index, LoadKind kind, ScenarioImage* s, std::string* error)
 {
     const char* path = nullptr;
-    const auto require = [&](const std::string& name, const char* key) {
-        if (name.empty()) {
-            *error = std::string("The scenario index names no \"") + key + "\" member";
-            return false;
-        }
-        return true;
-    };
-    if (!require(index.scenario, "scenario=") || !require(index.mapdesc, "mapdesc=") ||
-        !require(index.maphex, "maphex=")) {
+    if (!require_member(index.scenario, "scenario=", error) || !require_member(index.mapdesc, "mapdesc=", error) ||
+        !require_member(index.maphex, "maphex=", error)) {
         return false;
     }
     if (kind == LOAD_ALL &&
-        (!require(index.leader, "leader=") || !require(index.unitdata, "unitdata=") || !require(index.org, "org="))) {
+        (!require_member(index.leader, "leader=", error) || !require_member(index.unitdata, "unitdata=", error) ||
+         !require_member(index.org, "org=", error))) {
         return false;
     }
 
@@ -592,11 +615,7 @@ void start_loaded_battle(const char* index_name, LoadKind kind)
     if (editor) {
         CurrentUnit = 0;
         rebuild_map_screen();
-        if (CurrentUnit < gNumUnits && gUnitDataTable[CurrentUnit].side == CurrentPlayer) {
-            data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
-        } else {
-            data_view_hooks.set_view_origin(0, 0);
-        }
+        centre_on_current_unit();
     } else {
         // The changeover turns "turn 0, the other side's part" into turn 1,
         // part 0, of the first player.
@@ -634,11 +653,7 @@ bool run_load(const char* index_name, LoadKind kind, std::string* error)
     const bool read = read_scenario_index(index_name, &index, &fault) &&
                       read_scenario_image(index, kind, image.get(), &fault) && reload_tile_info(&fault);
     if (!read) {
-        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", fault.c_str());
-        if (error) {
-            *error = fault;
-        }
-        return false;
+        return refuse_load(fault, error);
     }
     install_image(*image, kind);
     start_loaded_battle(index_name, kind);
@@ -793,6 +808,43 @@ bool load_scenario_files(const char* index_name, std::string* error)
 bool load_scenario_map_files(const char* index_name, std::string* error)
 {
     return run_load(index_name, LOAD_MAP_ONLY, error);
+}
+
+bool reload_orgs_and_leaders(const char* index_name, std::string* error)
+{
+    ScenarioIndex index;
+    auto image = std::make_unique<ScenarioImage>();
+    std::string fault;
+    const char* path = nullptr;
+    bool read = read_scenario_index(index_name, &index, &fault) && require_member(index.org, "org=", &fault) &&
+                require_member(index.leader, "leader=", &fault) && (path = member_path(index.org, &fault)) &&
+                read_army_file(&image->orgs, path, ORG_FILE_COLUMNS, VOK_MAX_ORGS, &fault) &&
+                (path = member_path(index.leader, &fault)) &&
+                read_army_file(&image->leaders, path, LEADER_FILE_COLUMNS, VOK_MAX_LEADERS - 1, &fault);
+    if (read) {
+        // The units in play must still find their organisations and leaders.
+        image->units.name = "the units in play";
+        image->units.rows.assign(gUnitDataTable, gUnitDataTable + gNumUnits);
+        image->units.lines.assign(static_cast<std::size_t>(gNumUnits), 0);
+        read = check_army_links(*image, &fault);
+    }
+    if (!read) {
+        return refuse_load(fault, error);
+    }
+    allocate_org_table(static_cast<int>(image->orgs.rows.size()), true);
+    install_rows(image->orgs, gOrgTable, gNumOrgs, gOrgFileHeader);
+    allocate_leader_table(static_cast<int>(image->leaders.rows.size()), true);
+    install_rows(image->leaders, gLeaderTable, gNumLeaders, gLeaderFileHeader);
+    update_all_hex_links();
+    link_table_ids();
+    if (CurrentUnit < 0 || CurrentUnit >= gNumUnits) {
+        CurrentUnit = 0;
+    }
+    data_view_hooks.compute_unit_strength_classes();
+    data_rules_hooks.update_command_range_flags();
+    centre_on_current_unit();
+    data_view_hooks.refresh_map_window(1);
+    return true;
 }
 
 void clear_scenario_tables()

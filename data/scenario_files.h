@@ -95,6 +95,11 @@ bool load_scenario_files(const char* index_name, std::string* error);
 // stay (a campaign battle after the first).
 bool load_scenario_map_files(const char* index_name, std::string* error);
 
+// The editor's reload of only the organisations and leaders of a set (tables
+// of the editor's sizes); the units in play must still find theirs. The
+// current unit is kept when still valid, else 0.
+bool reload_orgs_and_leaders(const char* index_name, std::string* error);
+
 // The editor's new scenario: empty army tables of the full sizes.
 void clear_scenario_tables();
 

@@ -437,6 +437,30 @@ TEST_F(ScenarioSet, SaveDropsUnitsOfNoOrganisationAndReportsItsFailures)
     EXPECT_NE(error.find("Cannot Open File For Saving"), std::string::npos) << error;
 }
 
+TEST_F(ScenarioSet, EditorReloadsOnlyTheOrganisationsAndLeaders)
+{
+    load_demo();
+    gEditMode = 1;
+    copy_demo_as("staff");
+    edit("staff.ldr", [](std::string t) { return replace_first(t, "Beauregard Ashcombe", "Jubal Ashcombe"); });
+    edit("staff.udt", [](std::string t) { return replace_line(t, 2, set_column(2, "Renamed")); });
+    CurrentUnit = 5;
+    std::string error;
+    ASSERT_TRUE(reload_orgs_and_leaders("staff.nsc", &error)) << error;
+    EXPECT_STREQ(gLeaderTable[0].name, "Jubal Ashcombe");
+    EXPECT_STREQ(gUnitDataTable[0].name, "3rd Tallow Infantry");  // the units stay as they were
+    EXPECT_EQ(CurrentUnit, 5);
+    EXPECT_EQ(gOrgTableCapacity, VOK_MAX_ORGS);
+    EXPECT_EQ(gLeaderTable[gUnitDataTable[0].leader_addr].id, gUnitDataTable[0].leader_id);
+
+    // An organisation file that leaves a unit without its organisation is refused.
+    const std::string before = game_in_play();
+    edit("staff.org", [](std::string t) { return replace_line(t, 6, set_column(0, "8888")); });
+    EXPECT_FALSE(reload_orgs_and_leaders("staff.nsc", &error));
+    EXPECT_NE(error.find("the units in play"), std::string::npos) << error;
+    EXPECT_EQ(game_in_play(), before);
+}
+
 TEST_F(ScenarioSet, MapDescriptionReadsItsKeysInAnyOrder)
 {
     const fs::path path = folder(FOLDER_SCENARIO) / "m.mpf";
