@@ -461,6 +461,43 @@ TEST_F(ScenarioSet, EditorReloadsOnlyTheOrganisationsAndLeaders)
     EXPECT_EQ(game_in_play(), before);
 }
 
+// What the changeover finds when the load hands the battle to it.
+struct ChangeoverCall {
+    int turn;
+    int part;
+    int player;
+    int loading;
+    int finish;
+};
+ChangeoverCall g_changeover{};
+
+TEST_F(ScenarioSet, LoadHandsTheBattleToTheChangeoverAndMapLoadKeepsTheArmies)
+{
+    g_changeover = ChangeoverCall{-1, -1, -1, -1, -1};
+    data_rules_hooks.VOK_end_side_turn = [](int finish) {
+        g_changeover = {currentturn, currentpart, CurrentPlayer, gLoading, finish};
+        currentturn = 1;
+        currentpart = 0;
+        CurrentPlayer = CurrentScenario.first_player;
+    };
+    load_demo();
+    EXPECT_EQ(g_changeover.turn, 0);
+    EXPECT_EQ(g_changeover.part, 1);
+    EXPECT_EQ(g_changeover.player, 1 - CurrentScenario.first_player);
+    EXPECT_EQ(g_changeover.loading, 1);
+    EXPECT_EQ(g_changeover.finish, 0);
+    EXPECT_EQ(gLoading, 0);
+    EXPECT_EQ(gOrigVictoryPoints[0], CurrentScenario.VP[0]);
+
+    copy_demo_as("mapped");
+    edit("mapped.mpf", [](std::string t) { return replace_first(t, "Ashford Crossing", "Ashford in the rain"); });
+    edit("mapped.udt", [](std::string t) { return replace_line(t, 2, set_column(2, "Renamed")); });
+    std::string error;
+    ASSERT_TRUE(load_scenario_map_files("mapped.nsc", &error)) << error;
+    EXPECT_STREQ(gMapDesc.description, "Ashford in the rain");
+    EXPECT_STREQ(gUnitDataTable[0].name, "3rd Tallow Infantry");
+}
+
 TEST_F(ScenarioSet, MapDescriptionReadsItsKeysInAnyOrder)
 {
     const fs::path path = folder(FOLDER_SCENARIO) / "m.mpf";
