@@ -7,6 +7,7 @@
 
 int currentturn = 1;
 int currenttime = 0;
+int currentpart = 0;
 int humanside = 0;
 int campaigngame = 0;
 int play_level = 0;
@@ -20,6 +21,7 @@ char gCampaignFullName[CAMPAIGN_FULL_NAME_LEN] = "";
 
 MACHINE_STATE(currentturn);
 MACHINE_STATE(currenttime);
+MACHINE_STATE(currentpart);
 MACHINE_STATE(humanside);
 MACHINE_STATE(campaigngame);
 MACHINE_STATE(play_level);
@@ -35,6 +37,7 @@ void reset_battle_state()
 {
     currentturn = 1;
     currenttime = 0;
+    currentpart = 0;
     humanside = 0;
     campaigngame = 0;
     play_level = 0;

@@ -8,6 +8,8 @@ inline constexpr int BATTLE_DATE_TEXT_LEN = 40;
 // The turn (from 1) and the time-of-day row of the turn-time table.
 extern int currentturn;
 extern int currenttime;
+// The part of the turn: 0 the first player's, 1 the other side's.
+extern int currentpart;
 // The side the player at this machine commands.
 extern int humanside;
 // 1 while a campaign battle is played.

@@ -21,6 +21,16 @@ struct DataViewHooks {
     void (*build_units_to_move_list)(int side) = [](int) {};
     // Recomputes the strength classes of the unit pictures after a change of the unit table.
     void (*compute_unit_strength_classes)() = [] {};
+    // Loads the overview tiles, terrain portraits and terrain-modifier pictures of a battle about to start.
+    void (*load_battle_pictures)() = [] {};
+    // Puts the overview map's frame back at its start.
+    void (*reset_overview_frame)() = [] {};
+    // Makes CurrentUnit the selected unit on the screen.
+    void (*select_current_unit)() = [] {};
+    // Writes the overview picture of the map (host path); false with the fault.
+    bool (*write_overview_picture)(const char* path, std::string* error) = [](const char*, std::string*) {
+        return true;
+    };
 };
 
 struct DataShellHooks {
@@ -33,11 +43,17 @@ struct DataShellHooks {
 struct DataAiHooks {
     // Lowers by one every unit index above the removed one that the computer player holds.
     void (*update_ai_after_unit_removed)(int unit) = [](int) {};
+    // After a scenario load: the tuning file read, the groups and the remembered units reset.
+    void (*read_ai_prefs)() = [] {};
+    void (*VOK_reset_ai_groups)() = [] {};
+    void (*reset_ai_current_units)() = [] {};
 };
 
 struct DataRulesHooks {
     // The turn changeover; with gLoading set it ends a battle that a side has lost.
     void (*VOK_end_side_turn)(int finish) = [](int) {};
+    // Recomputes every unit's command-range flags.
+    void (*update_command_range_flags)() = [] {};
 };
 
 struct DataEditorHooks {
@@ -47,6 +63,8 @@ struct DataEditorHooks {
                                  std::string* error) = [](MapDesc*, const char*, std::string*) { return true; };
     // Shows the Map Size dialog, which leaves the chosen size in gMapDesc.
     void (*run_map_size_dialog)() = [] {};
+    // Copies a brigade organisation's values into its unit record before a save.
+    void (*update_unit_from_org_record)(int org) = [](int) {};
 };
 
 inline DataViewHooks data_view_hooks;

@@ -303,6 +303,36 @@ bool write_terrain_mods(const char* path, std::string* error)
     return save_table(w, path, "File write problems", error);
 }
 
+bool read_map_hexes_into(const char* path, WorldArray& world, char (&header)[MAP_FILE_LINE_LEN], std::string* error)
+{
+    TextTable text;
+    if (!read_text_table(path, MAP_HEX_ROWS, &text, error) || !parse_hexes(text, world, error)) {
+        return false;
+    }
+    keep_header(header, text.header);
+    return true;
+}
+
+bool read_map_labels_into(const char* path, MapLabel (&labels)[MAX_MAP_LABELS], int* count,
+                          char (&header)[MAP_FILE_LINE_LEN], std::string* error)
+{
+    TextTable text;
+    auto image = std::make_unique<LabelImage>();
+    if (!read_text_table(path, MAP_LABEL_ROWS, &text, error) || !parse_labels(text, image.get(), error)) {
+        return false;
+    }
+    std::memcpy(labels, image->labels, sizeof labels);
+    *count = image->count;
+    keep_header(header, text.header);
+    return true;
+}
+
+bool read_terrain_mods_into(const char* path, TerrModEntry (&mods)[NUM_TERR_MODS], std::string* error)
+{
+    TextTable text;
+    return read_text_table(path, kEveryLine, &text, error) && parse_terrain_mods(text, mods, error);
+}
+
 bool load_map_files(const char* index_name, std::string* error)
 {
     const char* index_path = scenario_member(index_name, error);

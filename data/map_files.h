@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "data/hex_patterns.h"
 #include "data/text_table.h"
 
 // Rows of the hex file: a hex number 1..9999, or a line beginning "0" (hex 0).
@@ -42,6 +43,14 @@ bool write_map_labels(const char* path, std::string* error);
 // not read.
 bool read_terrain_mods(const char* path, std::string* error);
 bool write_terrain_mods(const char* path, std::string* error);
+
+// The same three readers into the caller's storage instead of the map in play
+// (the first pass of a scenario load); the same faults. A hex file fills the
+// rows it has over what the storage holds.
+bool read_map_hexes_into(const char* path, WorldArray& world, char (&header)[MAP_FILE_LINE_LEN], std::string* error);
+bool read_map_labels_into(const char* path, MapLabel (&labels)[MAX_MAP_LABELS], int* count,
+                          char (&header)[MAP_FILE_LINE_LEN], std::string* error);
+bool read_terrain_mods_into(const char* path, TerrModEntry (&mods)[NUM_TERR_MODS], std::string* error);
 
 // The editor's load of the map members of a scenario index file (a name in the
 // scenario folder): its lines "mapdesc=", "maphex=", "maplabel=" and "terrmod="

@@ -1,0 +1,117 @@
+// The scenario file set: the index file (.nsc) that names its members, the
+// map description (.mpf), the three army files (.udt units, .org
+// organisations, .ldr leaders), the load that starts a battle or opens the
+// editor on a set, the editor's new scenario and save, and its consistency check.
+//
+// A load reads and checks every member into new storage first and only then
+// puts it all into play; on any fault it returns false with the error (file and
+// line, column or key) and the game in play is as it was. A save writes every
+// member to a temporary file first and renames them into place only when all
+// were written, the index last. Member names are bare names in the scenario folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/map.h"
+#include "data/text_table.h"
+#include "data/vok_records.h"
+
+// Rows of the three army files: an id 1..99998.
+extern const TextRowRule ARMY_FILE_ROWS;
+inline constexpr int UNIT_FILE_COLUMNS = 35;
+inline constexpr int ORG_FILE_COLUMNS = 25;
+inline constexpr int LEADER_FILE_COLUMNS = 18;  // read; the writer adds the organisation level
+
+// The first line of each army file when it is not a row, written back on save.
+inline constexpr int ARMY_HEADER_LEN = 500;
+extern char gUnitFileHeader[ARMY_HEADER_LEN];
+extern char gOrgFileHeader[ARMY_HEADER_LEN];
+extern char gLeaderFileHeader[ARMY_HEADER_LEN];
+
+// The overview picture of the set in play: its base name plus ".ovw".
+inline constexpr int OVERVIEW_NAME_LEN = 64;
+extern char gOverviewPictureName[OVERVIEW_NAME_LEN];
+// The sides' victory points when the battle began (the saved game keeps them).
+extern int gOrigVictoryPoints[2];
+
+// The members an index file names, each a bare name in the scenario folder;
+// empty for a key the index lacks.
+struct ScenarioIndex {
+    std::string scenario;  // "scenario=" .scf
+    std::string maplabel;  // "maplabel=" .mlb
+    std::string terrmod;   // "terrmod=" .tmd
+    std::string maphex;    // "maphex=" .mhx
+    std::string mapdesc;   // "mapdesc=" .mpf
+    std::string leader;    // "leader=" .ldr
+    std::string unitdata;  // "unitdata=" .udt
+    std::string org;       // "org=" .org
+};
+
+// Reads an index file from the scenario folder. False with the fault for a
+// missing file, or a member name that is not a bare name of the folder.
+bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error);
+
+// The map description file (host path): "xsize=", "ysize=", "description=".
+// A missing key keeps the record's value; a size outside 1..100 or a title
+// too long for its field is a fault, the record unchanged.
+bool read_map_description(MapDesc* record, const char* path, std::string* error);
+bool write_map_description(const MapDesc& record, const char* path, std::string* error);
+
+// The rows of an army file read into new storage, with the line of each row
+// (for the faults found later) and the kept header.
+template <class Record>
+struct ArmyFile {
+    std::vector<Record> rows;
+    std::vector<int> lines;
+    std::string name;
+    std::string header;
+};
+
+// Read an army file (host path) into new storage, with the value clamps of
+// each format: a unit's retreat mode outside 0..2 reads as 0 and its retreat
+// hex outside 0..9999 as 99999; an organisation's battle points outside 0..40
+// and its in-battle flag other than 0/1 read as 0; a leader's four flags
+// (columns 14..17) other than 0/1 read as 0. Computed fields are NO_NOTHING
+// (indexes) or 0. False with the first fault (file, line, column).
+bool read_udt_file(ArmyFile<UnitData>* file, const char* path, std::string* error);
+bool read_org_file(ArmyFile<OrgData>* file, const char* path, std::string* error);
+bool read_ldr_file(ArmyFile<LeaderData>* file, const char* path, std::string* error);
+
+// Write the tables in play (host path), the kept header first. A unit whose
+// organisation id matches no organisation is left out, and a warning text for
+// it appended to "dropped" (the unit stays in the table).
+bool write_udt_file(const char* path, std::vector<std::string>* dropped, std::string* error);
+bool write_org_file(const char* path, std::string* error);
+bool write_ldr_file(const char* path, std::string* error);
+
+// The whole set, for play or (gEditMode) the editor: description and full
+// text, map description, hexes, labels, terrain modifiers, leaders, units and
+// organisations, every id checked to resolve; then the battle starts. On a
+// fault the player is shown the error, false is returned with it, and nothing
+// in play has changed.
+bool load_scenario_files(const char* index_name, std::string* error);
+// The same with only the description and the map members; the armies in play
+// stay (a campaign battle after the first).
+bool load_scenario_map_files(const char* index_name, std::string* error);
+
+// The editor's reload of only the organisations and leaders of a set (tables
+// of the editor's sizes); the units in play must still find theirs. The
+// current unit is kept when still valid, else 0.
+bool reload_orgs_and_leaders(const char* index_name, std::string* error);
+
+// The editor's new scenario: empty army tables of the full sizes.
+void clear_scenario_tables();
+
+// The editor's save of the set under the index name (in the scenario folder).
+// False with the fault when a member could not be written; the files of the
+// set then stay as they were (the full-text file excepted, written first).
+// "dropped" gets a warning for each unit left out.
+bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error);
+
+// The editor's consistency check of the tables in play: one warning text per
+// problem, in the order units, organisations, leaders.
+std::vector<std::string> check_scenario_data();
+
+// Back to the start-up state (tests).
+void reset_scenario_files();

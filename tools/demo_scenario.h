@@ -1,0 +1,18 @@
+// Builders of the demo battle and of the maximum-size battle: each fills the
+// tables in play (map, labels, army tables, description) from the rule tables
+// in play, ready for the scenario saver.
+#pragma once
+
+#include <string>
+
+// The index names the builders' sets are saved under.
+inline constexpr const char* DEMO_SCENARIO_INDEX = "ashford.nsc";
+inline constexpr const char* MAX_SCENARIO_INDEX = "maxsize.nsc";
+
+// The battle of Ashford Crossing, 40 x 30 hexes, one corps a side. False with
+// the fault when the rule tables lack a tile or a hex comes out with a
+// terrain-feature set they do not have.
+bool build_demo_scenario(std::string* error);
+
+// A 100 x 100 map with the army tables and the labels at their limits.
+bool build_max_scenario(std::string* error);
