@@ -3,9 +3,11 @@
 
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/map_view.h"
+#include "rules/vok/command_range.h"
 #include "rules/window_title.h"
 
 void wire_layers()
@@ -22,4 +24,6 @@ void wire_layers()
     };
     data_view_hooks.set_view_origin = set_view_origin;
     data_shell_hooks.update_main_window_title = [] { update_main_window_title(); };
+    data_rules_hooks.update_command_range_flags = update_command_range_flags;
+    data_editor_hooks.read_map_description = read_map_description;
 }
