@@ -7,7 +7,11 @@
 #include <string>
 #include <system_error>
 
+#include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/scenario_files.h"
+#include "data/scenario_info.h"
+#include "data/vok_tables.h"
 #include "editor/editor_hooks.h"
 #include "platform/bitmap_font.h"
 #include "platform/guarded_file.h"
@@ -78,6 +82,13 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
                 "%d weapons, %d times of day.\n",
                 gNumTransFX, gNumTiles, gNumRanks, gNumBranches, gNumUnitTypes, gNumWeapons, gNumTurnTimes);
     std::printf("Fonts cut from the font sheets.\n");
+    // Until the title screen stands, the bundled demo battle is loaded directly.
+    if (load_scenario_files("ashford.nsc", &error)) {
+        std::printf("Battle loaded: %s, a map of %d x %d hexes, %d units, %d organisations, %d leaders.\n",
+                    CurrentScenario.full_filename, gMapDesc.xsize, gMapDesc.ysize, gNumUnits, gNumOrgs, gNumLeaders);
+    } else {
+        std::printf("The demo battle did not load: %s\n", error.c_str());
+    }
     std::printf("The battle screen is not built yet, so the program ends here.\n");
 
     tarni_log(TRACE_GAME_END, "AND Here is the end of the game");
