@@ -1,4 +1,4 @@
-// The searches of the rules on a battle of the largest size: the reachable-hex
+// The searches of the rules on the battle of the largest size: the reachable-hex
 // search of the unit with the largest movement allowance beside a plain
 // binary-heap Dijkstra over the same step costs, and line of sight from every
 // unit to every enemy unit in one pass.
@@ -11,6 +11,7 @@
 
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/scenario_files.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
@@ -19,61 +20,52 @@
 
 namespace {
 
-constexpr int kClear = 1;
-constexpr int kWoods = 8;
-
-// A 100 x 100 map of clear ground with woods and heights in a fixed pattern,
-// on the demo rule tables, with as many units as the table holds: two to a hex
-// in the west for one side and in the east for the other, and between them,
-// alone in the open, the unit with the largest movement allowance.
+// The maximum-size battle that the build writes (100 x 100 hexes, the table
+// limits), on the demo rule tables; the unit with the largest movement
+// allowance is the one that searches. The spotted flags are set, as after a
+// turn with hidden units off.
 int make_battle()
 {
     static int fastest = -1;
     if (fastest >= 0) {
         return fastest;
     }
-    std::snprintf(gGamePath, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
+    std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
-    if (!load_rule_tables(&error)) {
+    if (!load_rule_tables(&error) || !load_scenario_files("maxsize.nsc", &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
-    gMapDesc.xsize = gMapDesc.ysize = VOK_MAX_MAP_X;
-    clear_world_map();
-    for (int x = 0; x < VOK_MAX_MAP_X; ++x) {
-        for (int y = 0; y < VOK_MAX_MAP_Y; ++y) {
-            WorldHex& h = gWorld[x][y];
-            h.features = (x * 7 + y * 3) % 11 == 0 ? kWoods : kClear;
-            h.elevation = (x / 10 + y / 15) % 4;
-        }
-    }
-    allocate_unit_table(VOK_MAX_UNITS - 1, false);
+    // Of the units with the largest allowance, the one with the most room to
+    // move: the most empty neighbours.
     int best_allowance = -1;
-    for (int i = 0; i < VOK_MAX_UNITS - 1; ++i) {
-        UnitData& u = gUnitDataTable[gNumUnits++];
-        const int side = i % 2;
-        const int slot = i / 4;
-        const int x = side == 0 ? slot % 30 : 99 - slot % 30 - 1;
-        const int y = 1 + (slot / 30) % 98;
-        u.id = i + 1;
-        u.side = side;
-        u.unittype_addr = i % gNumUnitTypes;
-        u.weapon_addr = i % gNumWeapons;
-        u.org_id = u.org_addr = u.attached_id = u.attached_addr = u.leader_id = NO_NOTHING;
-        u.hex = make_hex_num(x, y);
-        u.arrx = x;
-        u.arry = y;
-        u.move_points = gUnitTypeTable[static_cast<std::size_t>(u.unittype_addr)].movement;
+    for (int i = 0; i < gNumUnits; ++i) {
+        UnitData& u = gUnitDataTable[i];
         u.spotted = 1;
-        if (u.move_points > best_allowance) {
-            best_allowance = u.move_points;
+        const int type = u.unittype_addr;
+        u.move_points = type >= 0 && type < gNumUnitTypes ? gUnitTypeTable[static_cast<std::size_t>(type)].movement : 0;
+        best_allowance = u.hex >= 0 && u.move_points > best_allowance ? u.move_points : best_allowance;
+    }
+    int most_room = -1;
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& u = gUnitDataTable[i];
+        if (u.hex < 0 || u.move_points != best_allowance) {
+            continue;
+        }
+        int room = 0;
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0;
+            int ny = 0;
+            if (get_neighbour_xy(u.hex / 100, u.hex % 100, &nx, &ny, d) >= 0 && gWorld[nx][ny].num_units == 0) {
+                ++room;
+            }
+        }
+        if (room > most_room) {
+            most_room = room;
             fastest = i;
         }
     }
-    UnitData& scout = gUnitDataTable[fastest];
-    scout.hex = make_hex_num(50, 50);
-    scout.arrx = scout.arry = 50;
-    update_all_hex_links();
     return fastest;
 }
 

@@ -230,8 +230,12 @@ void mark_tiles_in_use()
     }
 }
 
+int gMapMarkEdits = 0;
+MACHINE_STATE(gMapMarkEdits);
+
 void mark_map_edge_hexes()
 {
+    ++gMapMarkEdits;
     const int last_x = gMapDesc.xsize - 2;
     const int last_y = gMapDesc.ysize - 2;
     for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {

@@ -147,6 +147,9 @@ void mark_tiles_in_use();
 // ysize-2 and the top row (row 0 in even, row 1 in odd columns), without the
 // ring's four corners; every other hex of the map is cleared.
 void mark_map_edge_hexes();
+// Counts the calls of mark_map_edge_hexes, so that a search that clears only
+// the marks it set itself knows when other marks were made.
+extern int gMapMarkEdits;
 
 // A digest of the map's game values (what the map files hold, and who stands where).
 std::uint64_t digest_map();

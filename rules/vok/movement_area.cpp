@@ -24,7 +24,20 @@ int gAvoidOwnHexes = 0;
 int gCombatAttackerHex = -1;
 int gCombatDefenderHex = -1;
 
+// The hexes the last search settled, so the next one clears just those; a
+// full clear when the map's size or its marks changed since.
+int g_settled[VOK_MAX_MAP_X * VOK_MAX_MAP_Y];
+int g_num_settled = -1;
+int g_settled_map_x = 0;
+int g_settled_map_y = 0;
+int g_settled_mark_edits = 0;
+
 MACHINE_STATE(gMoveCostGrid);
+MACHINE_STATE(g_settled);
+MACHINE_STATE(g_num_settled);
+MACHINE_STATE(g_settled_map_x);
+MACHINE_STATE(g_settled_map_y);
+MACHINE_STATE(g_settled_mark_edits);
 MACHINE_STATE(gAvoidOwnHexes);
 MACHINE_STATE(gCombatAttackerHex);
 MACHINE_STATE(gCombatDefenderHex);
@@ -66,6 +79,32 @@ bool combat_hex(int hex)
     return combat_in_progress && (hex == gCombatAttackerHex || hex == gCombatDefenderHex);
 }
 
+// Every hex of the map out of reach and unmarked, as the search starts.
+void clear_last_search()
+{
+    const bool same_map = g_num_settled >= 0 && g_settled_map_x == gMapDesc.xsize &&
+                          g_settled_map_y == gMapDesc.ysize && g_settled_mark_edits == gMapMarkEdits;
+    if (same_map) {
+        for (int i = 0; i < g_num_settled; ++i) {
+            const int x = g_settled[i] / 100;
+            const int y = g_settled[i] % 100;
+            gMoveCostGrid[x][y] = {NO_NOTHING, NO_NOTHING};
+            gWorld[x][y].map_mark = 0;
+        }
+    } else {
+        for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
+            for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
+                gMoveCostGrid[x][y] = {NO_NOTHING, NO_NOTHING};
+                gWorld[x][y].map_mark = 0;
+            }
+        }
+    }
+    g_num_settled = 0;
+    g_settled_map_x = gMapDesc.xsize;
+    g_settled_map_y = gMapDesc.ysize;
+    g_settled_mark_edits = gMapMarkEdits;
+}
+
 }  // namespace
 
 int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
@@ -103,12 +142,7 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     if (unit < 0 || unit >= gNumUnits) {
         return 0;
     }
-    for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
-        for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
-            gMoveCostGrid[x][y] = {NO_NOTHING, NO_NOTHING};
-            gWorld[x][y].map_mark = 0;
-        }
-    }
+    clear_last_search();
     service_sound();
 
     UnitData& u = gUnitDataTable[unit];
@@ -156,6 +190,7 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         waiting[x][y].search = 0;
         gMoveCostGrid[x][y] = {e.cost, e.parent};
         gWorld[x][y].map_mark = 1;
+        g_settled[g_num_settled++] = e.hex;
         if (VOK_visible_enemy_in_hex(u.side, x, y)) {
             continue;  // reached, to be attacked, but not passed through
         }

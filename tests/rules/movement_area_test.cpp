@@ -91,6 +91,24 @@ TEST_F(MovementArea, EnemiesAndFullHexesStopTheSearch)
     EXPECT_EQ(cost(6, 5), NO_NOTHING);
 }
 
+TEST_F(MovementArea, EachSearchStartsFromAClearMap)
+{
+    const int u = add(0, 6, 6);
+    VOK_find_reachable_hexes(u, 0, -1, 0, 0);
+    EXPECT_EQ(gWorld[6][9].map_mark, 1);
+    gUnitDataTable[u].hex = 1515;
+    update_all_hex_links();
+    VOK_find_reachable_hexes(u, 0, -1, 0, 0);
+    EXPECT_EQ(cost(6, 9), NO_NOTHING);
+    EXPECT_EQ(gWorld[6][9].map_mark, 0);
+    EXPECT_EQ(cost(15, 17), 2);
+
+    mark_map_edge_hexes();  // marks of the editor's are cleared too
+    ASSERT_EQ(gWorld[0][5].map_mark, 1);
+    VOK_find_reachable_hexes(u, 0, -1, 0, 0);
+    EXPECT_EQ(gWorld[0][5].map_mark, 0);
+}
+
 TEST_F(MovementArea, PathsAreReadBackThroughTheParents)
 {
     const int u = add(0, 6, 6);
