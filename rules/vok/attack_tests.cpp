@@ -61,27 +61,6 @@ int men_in_unit_hex(int unit)
     return VOK_num_of_troops_in_hex(gUnitDataTable[unit].hex);
 }
 
-// The rest of the tests after fire and before contact, once the constants are set.
-int fire_result(int unit, int opponent, double rout_constant, double retreat_constant)
-{
-    VOK_log_float("rout constant is", rout_constant);
-    VOK_log_float("retreat constant is", retreat_constant);
-    const UnitData& u = gUnitDataTable[unit];
-    const double a = VOK_attack_number(unit, gUnitDataTable[opponent].hex, u.hex, ATTACK_KIND_FIRE, 0);
-    VOK_log_float("attack number is", a);
-    if (a >= retreat_constant) {
-        return RESULT_HOLD;
-    }
-    const int fire = VOK_fire_power_against_unit(opponent, unit, 0, 0, 0, COVER_ATTACKS);
-    const int own = VOK_fire_power_of_hex_against_unit(unit, u.hex, 0, 0, 0);
-    const bool heavy = ratio_exceeds(fire, own, 0.5) ||
-                       ratio_exceeds(get_unit_effective_strength(opponent), men_in_unit_hex(unit), 0.75);
-    if (a < rout_constant && heavy) {
-        return RESULT_ROUT;
-    }
-    return a < retreat_constant && heavy ? RESULT_RETREAT : RESULT_HOLD;
-}
-
 // The rout and retreat modifiers of the unit's class against the opponent.
 void class_modifiers(int unit, int opponent, double* rout, double* retreat)
 {
@@ -115,6 +94,47 @@ void class_modifiers(int unit, int opponent, double* rout, double* retreat)
 bool out_of_cartridges(const UnitData& u)
 {
     return u.state != UNIT_ROUTED && u.supply <= 0;
+}
+
+// Rout below the rout constant, retreat below the retreat constant, but only
+// under heavy fire or against many men.
+int result_by_constants(double a, double rout_constant, double retreat_constant, bool heavy)
+{
+    if (a < rout_constant && heavy) {
+        return RESULT_ROUT;
+    }
+    return a < retreat_constant && heavy ? RESULT_RETREAT : RESULT_HOLD;
+}
+
+// The test after fire and before contact from its base constants; "extra" is
+// added to both (a charge before contact).
+int fire_result(int unit, int opponent, double rout_base, double retreat_base, double extra)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (worn_out(u)) {
+        return RESULT_ROUT;
+    }
+    double r = 0;
+    double t = 0;
+    class_modifiers(unit, opponent, &r, &t);
+    double rout_constant = rout_base + r + extra;
+    double retreat_constant = retreat_base + t + extra;
+    if (out_of_cartridges(u)) {
+        rout_constant += 0.05;
+        retreat_constant += 0.05;
+    }
+    VOK_log_float("rout constant is", rout_constant);
+    VOK_log_float("retreat constant is", retreat_constant);
+    const double a = VOK_attack_number(unit, gUnitDataTable[opponent].hex, u.hex, ATTACK_KIND_FIRE, 0);
+    VOK_log_float("attack number is", a);
+    if (a >= retreat_constant) {
+        return RESULT_HOLD;
+    }
+    const int fire = VOK_fire_power_against_unit(opponent, unit, 0, 0, 0, COVER_ATTACKS);
+    const int own = VOK_fire_power_of_hex_against_unit(unit, u.hex, 0, 0, 0);
+    const bool heavy = ratio_exceeds(fire, own, 0.5) ||
+                       ratio_exceeds(get_unit_effective_strength(opponent), men_in_unit_hex(unit), 0.75);
+    return result_by_constants(a, rout_constant, retreat_constant, heavy);
 }
 
 double charge_constant(int unit)
@@ -214,43 +234,13 @@ int VOK_are_we_attacking_from_the_rear(int defender, int attacker_hex, int attac
 int VOK_combat_result_check(int unit, int opponent)
 {
     VOK_ASSERT(is_formula_unit(unit) && is_formula_unit(opponent));
-    const UnitData& u = gUnitDataTable[unit];
-    if (worn_out(u)) {
-        return RESULT_ROUT;
-    }
-    double r = 0;
-    double t = 0;
-    class_modifiers(unit, opponent, &r, &t);
-    double rout_constant = 0.85 + r;
-    double retreat_constant = 1.15 + t;
-    if (out_of_cartridges(u)) {
-        rout_constant += 0.05;
-        retreat_constant += 0.05;
-    }
-    return fire_result(unit, opponent, rout_constant, retreat_constant);
+    return fire_result(unit, opponent, 0.85, 1.15, 0.0);
 }
 
 int VOK_pre_combat_result_check(int defender, int attacker, int charge_flag)
 {
     VOK_ASSERT(is_formula_unit(defender) && is_formula_unit(attacker));
-    const UnitData& u = gUnitDataTable[defender];
-    if (worn_out(u)) {
-        return RESULT_ROUT;
-    }
-    double r = 0;
-    double t = 0;
-    class_modifiers(defender, attacker, &r, &t);
-    double rout_constant = 0.9 + r;
-    double retreat_constant = 1.2 + t;
-    if (charge_flag && g_unit_charging) {
-        rout_constant += 0.05;
-        retreat_constant += 0.05;
-    }
-    if (out_of_cartridges(u)) {
-        rout_constant += 0.05;
-        retreat_constant += 0.05;
-    }
-    return fire_result(defender, attacker, rout_constant, retreat_constant);
+    return fire_result(defender, attacker, 0.9, 1.2, charge_flag && g_unit_charging ? 0.05 : 0.0);
 }
 
 int VOK_melee_result_check(int attacker, int defender)
@@ -280,10 +270,7 @@ int VOK_melee_result_check(int attacker, int defender)
     const int own_fire = VOK_fire_power_against_unit(attacker, defender, 0, 0, 0, COVER_ATTACKS);
     const bool heavy = ratio_exceeds(hex_fire, own_fire, 0.5) ||
                        ratio_exceeds(VOK_num_of_troops_in_hex(d_unit.hex), get_unit_effective_strength(attacker), 0.75);
-    if (a < rout_constant && heavy) {
-        return RESULT_ROUT;
-    }
-    return a < retreat_constant && heavy ? RESULT_RETREAT : RESULT_HOLD;
+    return result_by_constants(a, rout_constant, retreat_constant, heavy);
 }
 
 int VOK_break_point_check(int unit, int opponent)

@@ -65,6 +65,28 @@ void lower_to_one(int& value, int loss)
     }
 }
 
+// The labels of the debug-log block of a logged loss.
+struct LossLog {
+    const char* before;
+    const char* change;
+    const char* after;
+};
+constexpr LossLog HEALTH_LOSS_LOG{"unit health is", "health value is", "new unit health is"};
+constexpr LossLog ORG_LOSS_LOG{"unit org is", "org value is", "new unit org is"};
+
+// Logs the formula, the value before, the loss the callable draws and the
+// value after, and lowers the value by the loss, not below 1.
+template <class Loss>
+void apply_logged_loss(int unit, const LossLog& labels, const char* title, int& value, Loss&& loss_of)
+{
+    VOK_log_int(title, unit);
+    VOK_log_int(labels.before, value);
+    const int loss = loss_of();
+    VOK_log_int(labels.change, loss);
+    lower_to_one(value, loss);
+    VOK_log_int(labels.after, value);
+}
+
 // The columns of a terrain loss by kind, the fire columns halved.
 int terrain_loss_value(int unit, int kind, int org_column)
 {
@@ -205,49 +227,31 @@ void VOK_f_unit_flee_rally_org(int unit)
 void VOK_f_health_retreat_rout(int unit, int column_flag, int kind)
 {
     check_unit(unit);
-    UnitData& u = gUnitDataTable[unit];
-    VOK_log_int("VOK_f_health_retreat_rout unit#", unit);
-    VOK_log_int("unit health is", u.health);
-    const int loss = retreat_rout_loss(unit, column_flag, kind, 26);
-    VOK_log_int("health value is", loss);
-    lower_to_one(u.health, loss);
-    VOK_log_int("new unit health is", u.health);
+    apply_logged_loss(unit, HEALTH_LOSS_LOG, "VOK_f_health_retreat_rout unit#", gUnitDataTable[unit].health,
+                      [&] { return retreat_rout_loss(unit, column_flag, kind, 26); });
 }
 
 void VOK_f_org_retreat_rout(int unit, int column_flag, int kind)
 {
     check_unit(unit);
-    UnitData& u = gUnitDataTable[unit];
-    VOK_log_int("VOK_f_org_retreat_rout unit#", unit);
-    VOK_log_int("unit org is", u.organization);
-    const int loss = retreat_rout_loss(unit, column_flag, kind, 25);
-    VOK_log_int("org value is", loss);
-    lower_to_one(u.organization, loss);
-    VOK_log_int("new unit org is", u.organization);
+    apply_logged_loss(unit, ORG_LOSS_LOG, "VOK_f_org_retreat_rout unit#", gUnitDataTable[unit].organization,
+                      [&] { return retreat_rout_loss(unit, column_flag, kind, 25); });
 }
 
 void VOK_f_health_hot_lead(int unit, double casualty_fraction)
 {
     check_unit(unit);
-    UnitData& u = gUnitDataTable[unit];
-    VOK_log_int("VOK_f_health_hot_lead for unit#", unit);
-    VOK_log_int("unit health is", u.health);
-    const int loss = hot_lead_loss(unit, casualty_fraction, 3.0);
-    VOK_log_int("health value is", loss);
-    lower_to_one(u.health, loss);
-    VOK_log_int("new unit health is", u.health);
+    apply_logged_loss(unit, HEALTH_LOSS_LOG, "VOK_f_health_hot_lead for unit#", gUnitDataTable[unit].health,
+                      [&] { return hot_lead_loss(unit, casualty_fraction, 3.0); });
 }
 
 void VOK_f_org_hot_lead(int unit, double casualty_fraction)
 {
     check_unit(unit);
-    UnitData& u = gUnitDataTable[unit];
-    VOK_log_int("VOK_f_org_hot_lead for unit#", unit);
-    VOK_log_int("unit organization is", u.organization);
-    const int loss = hot_lead_loss(unit, casualty_fraction, 1.5);
-    VOK_log_int("org value is", loss);
-    lower_to_one(u.organization, loss);
-    VOK_log_int("new unit org is", u.organization);
+    LossLog labels = ORG_LOSS_LOG;
+    labels.before = "unit organization is";
+    apply_logged_loss(unit, labels, "VOK_f_org_hot_lead for unit#", gUnitDataTable[unit].organization,
+                      [&] { return hot_lead_loss(unit, casualty_fraction, 1.5); });
 }
 
 int OrgHealthBreakPoint(int unit, int value)
