@@ -128,9 +128,10 @@ int retreat_rout_loss(int unit, int column_flag, int kind, int column)
     if (column_flag == 1) {
         column -= 2;
     }
-    const int v = with_light_extra(std::abs(terrain_column(unit_own_effect(unit), column)));
-    VOK_log_int("terrain value is", v);
+    const int raw = std::abs(terrain_column(unit_own_effect(unit), column));
+    VOK_log_int("terrain value is", raw);
     VOK_log_int("night num is", VOK_light_level_extra());
+    const int v = with_light_extra(raw);
     if (kind == RETREAT_AFTER_MELEE) {
         return VOK_led_change_roll(unit, round_nearest(v * 0.5), 1);
     }
