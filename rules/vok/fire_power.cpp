@@ -253,10 +253,10 @@ int VOK_fire_power_of_hex_against_unit(int unit, int hex, int a, int b, int c)
 int VOK_fire_power_preview_on_enemy(int unit)
 {
     VOK_ASSERT(is_formula_unit(unit));
-    const UnitData& u = gUnitDataTable[unit];
-    if (!is_formula_unit(unit) || u.supply == 0) {
+    if (!is_formula_unit(unit) || gUnitDataTable[unit].supply == 0) {
         return 0;
     }
+    const UnitData& u = gUnitDataTable[unit];
     const bool enemy = is_formula_unit(EnemyUnit);
     double power = plain_power(unit);
     double elevation = 1.0;
@@ -270,10 +270,10 @@ int VOK_fire_power_preview_on_enemy(int unit)
 int VOK_fire_power_preview_on_current(int unit)
 {
     VOK_ASSERT(is_formula_unit(unit));
-    const UnitData& u = gUnitDataTable[unit];
-    if (!is_formula_unit(unit) || u.supply == 0 || CurrentUnit < 0) {
+    if (!is_formula_unit(unit) || gUnitDataTable[unit].supply == 0 || CurrentUnit < 0) {
         return 0;
     }
+    const UnitData& u = gUnitDataTable[unit];
     VOK_ASSERT(CurrentUnit >= 0 && CurrentUnit < gNumUnits);
     if (CurrentUnit >= gNumUnits) {
         return 0;
