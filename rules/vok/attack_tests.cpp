@@ -2,6 +2,7 @@
 #include "rules/vok/attack_tests.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "data/battle_state.h"
 #include "data/map.h"
