@@ -40,6 +40,22 @@ int senior_bonus(int unit, int with_senior)
     return with_senior == 1 && senior_close_in_formation(unit) ? 15 : 0;
 }
 
+// The chance in percent of each draw of a change roll; at Advanced it rests on
+// the unit, and for the leader's roll on the leader's organisation too.
+int change_threshold(int unit, int with_senior, bool with_leader)
+{
+    if (play_level == 0) {
+        return 65;
+    }
+    if (play_level == 1) {
+        return 50;
+    }
+    const UnitData& u = gUnitDataTable[unit];
+    const double base = with_leader ? (2 * get_effective_leader(unit).organization + u.quality + u.experience) * 0.25
+                                    : (u.quality + u.experience) * 0.5;
+    return round_nearest(base) - 20 + senior_bonus(unit, with_senior);
+}
+
 int count_successes(int count, int threshold)
 {
     int successes = 0;
@@ -159,15 +175,7 @@ int hot_lead_loss(int unit, double casualty_fraction, double weight)
 int VOK_led_change_roll(int unit, int count, int with_senior)
 {
     check_unit(unit);
-    const UnitData& u = gUnitDataTable[unit];
-    int threshold = 65;
-    if (play_level == 1) {
-        threshold = 50;
-    } else if (play_level == 2) {
-        const int organization = get_effective_leader(unit).organization;
-        threshold =
-            round_nearest((2 * organization + u.quality + u.experience) * 0.25) - 20 + senior_bonus(unit, with_senior);
-    }
+    const int threshold = change_threshold(unit, with_senior, true);
     seed_rules_random(0);
     return count_successes(count, threshold);
 }
@@ -175,14 +183,7 @@ int VOK_led_change_roll(int unit, int count, int with_senior)
 int VOK_unit_change_roll(int unit, int count, int with_senior)
 {
     check_unit(unit);
-    const UnitData& u = gUnitDataTable[unit];
-    int threshold = 65;
-    if (play_level == 1) {
-        threshold = 50;
-    } else if (play_level == 2) {
-        threshold = round_nearest((u.quality + u.experience) * 0.5) - 20 + senior_bonus(unit, with_senior);
-    }
-    return count_successes(count, threshold);
+    return count_successes(count, change_threshold(unit, with_senior, false));
 }
 
 void VOK_terrain_org_loss(int unit, int kind)
