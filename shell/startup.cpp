@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "data/rule_tables.h"
-#include "data/vok_support.h"
 #include "editor/editor_hooks.h"
 #include "platform/bitmap_font.h"
 #include "platform/guarded_file.h"
@@ -20,6 +19,7 @@
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"
 #include "rules/message_layer.h"
+#include "shell/layer_wiring.h"
 #include "view/view_hooks.h"
 
 namespace {
@@ -45,7 +45,6 @@ void exit_program()
 void install_shell_hooks()
 {
     platform_shell_hooks.exit_program = exit_program;
-    platform_data_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
 }
 
 int run_ironvale(int /*argc*/, char** /*argv*/)
@@ -54,6 +53,7 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
     load_message_strings();
     install_sdl_system_box();
     install_shell_hooks();
+    wire_layers();
     install_view_hooks();
     install_editor_hooks();
     install_combat_log();

@@ -221,54 +221,53 @@ void scale_leader_by_health(LeaderData& leader)
     leader.loyalty = scaled(leader.loyalty, leader.curr_health);
 }
 
-const LeaderData& get_effective_leader(int unit)
+namespace {
+
+// The effective record of a unit's leader. The unit boxes' variant shows an
+// enemy's attached commander only when he is known to the other side, pulls
+// toward the senior commander only below the corps, and toward the direct one
+// only for brigades and regiments.
+void build_effective_leader(int unit, bool for_unit_box, LeaderData& result)
 {
-    static LeaderData result;
     VOK_ASSERT(valid_unit(unit));
     if (!valid_unit(unit)) {
         result = LeaderData{};
         clamp_ratings(result);
-        return result;
+        return;
+    }
+    if (for_unit_box) {
+        VOK_log_int("unitsel", __LINE__);
     }
     bool attached = false;
-    result = start_record(unit, false, &attached);
+    result = start_record(unit, for_unit_box, &attached);
     scale_leader_by_health(result);
     const UnitData& u = gUnitDataTable[unit];
-    if (play_level != 0) {
+    const OrgData* org = org_of(unit);
+    const int level = org ? org->org_level : CORPS;
+    const bool senior_pull = !for_unit_box || level != CORPS;
+    const bool direct_pull = !for_unit_box || (level != CORPS && level != DIVISION);
+    if (play_level != 0 && senior_pull) {
         pull_toward_senior(unit, result);
-        if (u.commander_in_range > 0 && !attached) {
-            pull_toward_direct(unit, result);
-        }
+    }
+    if (play_level != 0 && direct_pull && u.commander_in_range > 0 && !attached) {
+        pull_toward_direct(unit, result);
     }
     clamp_ratings(result);
+}
+
+}  // namespace
+
+const LeaderData& get_effective_leader(int unit)
+{
+    static LeaderData result;
+    build_effective_leader(unit, false, result);
     return result;
 }
 
 const LeaderData& get_effective_leader_for_unit_box(int unit)
 {
     static LeaderData result;
-    VOK_ASSERT(valid_unit(unit));
-    if (!valid_unit(unit)) {
-        result = LeaderData{};
-        clamp_ratings(result);
-        return result;
-    }
-    VOK_log_int("unitsel", __LINE__);
-    bool attached = false;
-    result = start_record(unit, true, &attached);
-    scale_leader_by_health(result);
-    const UnitData& u = gUnitDataTable[unit];
-    const OrgData* org = org_of(unit);
-    const int level = org ? org->org_level : CORPS;
-    if (play_level != 0 && level != CORPS) {
-        VOK_log_int("unitsel", __LINE__);
-        pull_toward_senior(unit, result);
-    }
-    if (play_level != 0 && u.commander_in_range > 0 && !attached && level != CORPS && level != DIVISION) {
-        VOK_log_int("unitsel", __LINE__);
-        pull_toward_direct(unit, result);
-    }
-    clamp_ratings(result);
+    build_effective_leader(unit, true, result);
     return result;
 }
 

@@ -1,0 +1,25 @@
+// What each layer's hooks are given at start-up.
+#include "shell/layer_wiring.h"
+
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/vok_support.h"
+#include "platform/hooks.h"
+#include "platform/map_view.h"
+#include "rules/window_title.h"
+
+void wire_layers()
+{
+    platform_data_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
+    platform_map_hooks.vok_map_size = [](int* columns, int* rows) {
+        *columns = gMapDesc.xsize;
+        *rows = gMapDesc.ysize;
+    };
+    platform_map_hooks.vok_hex_position = [](int column, int row, int* x, int* y) {
+        const bool inside = column >= 0 && column < VOK_MAX_MAP_X && row >= 0 && row < VOK_MAX_MAP_Y;
+        *x = inside ? gWorld[column][row].screen_x : 0;
+        *y = inside ? gWorld[column][row].screen_y : 0;
+    };
+    data_view_hooks.set_view_origin = set_view_origin;
+    data_shell_hooks.update_main_window_title = [] { update_main_window_title(); };
+}
