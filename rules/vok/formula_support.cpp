@@ -1,0 +1,104 @@
+// Lookups the vok formulas share.
+#include "rules/vok/formula_support.h"
+
+#include "data/map.h"
+#include "data/terrain_effect.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "platform/game_state.h"
+
+bool is_formula_unit(int unit)
+{
+    return unit >= 0 && unit < gNumUnits;
+}
+
+const WeaponData& unit_weapon(int unit)
+{
+    static const WeaponData none{};
+    const int w = gUnitDataTable[unit].weapon_addr;
+    return w >= 0 && w < gNumWeapons ? gWeaponTable[w] : none;
+}
+
+const UnitTypeData& unit_type(int unit)
+{
+    static const UnitTypeData none{};
+    const int t = gUnitDataTable[unit].unittype_addr;
+    return t >= 0 && t < gNumUnitTypes ? gUnitTypeTable[t] : none;
+}
+
+int unit_class(int unit)
+{
+    return unit_type(unit).unit_class;
+}
+
+int unit_weapon_range(int unit)
+{
+    return unit_weapon(unit).range;
+}
+
+bool is_mounted_cavalry(int unit)
+{
+    return unit_class(unit) == 5 && gUnitDataTable[unit].formation == 0;
+}
+
+TerrFXEntry unit_effect_at(int unit, int hex)
+{
+    const WorldHex* h = world_hex(hex);
+    if (!h) {
+        return TerrFXEntry{};
+    }
+    return get_terrain_effect(gUnitDataTable[unit], *h);
+}
+
+TerrFXEntry unit_own_effect(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (!is_world_xy(u.arrx, u.arry)) {
+        return TerrFXEntry{};
+    }
+    return get_terrain_effect(u, gWorld[u.arrx][u.arry]);
+}
+
+int terrain_column(const TerrFXEntry& effect, int column)
+{
+    return effect.value[column - 2];
+}
+
+int hex_elevation(int hex)
+{
+    const WorldHex* h = world_hex(hex);
+    return h ? h->elevation : 0;
+}
+
+bool is_computer_side_unit(int unit)
+{
+    const int side = gUnitDataTable[unit].side;
+    switch (GameType) {
+    case 0:
+    case 10:
+        return side == 1;
+    case 1:
+    case 11:
+        return side == 0;
+    case 2:
+    case 12:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int men_in_map_hex(int x, int y)
+{
+    if (!is_world_xy(x, y)) {
+        return 0;
+    }
+    const WorldHex& h = gWorld[x][y];
+    int men = 0;
+    for (int i = 0; i < h.num_units && i < MAX_UNITS_PER_HEX; ++i) {
+        if (is_formula_unit(h.unit_num[i])) {
+            men += get_unit_effective_strength(h.unit_num[i]);
+        }
+    }
+    return men;
+}
