@@ -8,14 +8,10 @@
 #include "platform/game_state.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
+#include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 
 namespace {
-
-bool valid_unit(int unit)
-{
-    return unit >= 0 && unit < gNumUnits;
-}
 
 bool valid_org(int org)
 {
@@ -27,13 +23,6 @@ bool valid_leader(int leader)
     return leader >= 0 && leader < gNumLeaders;
 }
 
-// At brigade scale the senior commander is the corps and the direct one the
-// division; at any other scale the division and the brigade.
-bool brigade_scale()
-{
-    return CurrentScenario.level == 2;
-}
-
 // The unit of the commanding organisation at that index, or NO_NOTHING.
 int commander_unit_of(int unit, int org_index)
 {
@@ -42,15 +31,7 @@ int commander_unit_of(int unit, int org_index)
         return NO_NOTHING;
     }
     const int commander = gOrgTable[org_index].unit_addr;
-    return valid_unit(commander) ? commander : NO_NOTHING;
-}
-
-const OrgData* org_of(int unit)
-{
-    if (!valid_unit(unit) || !valid_org(gUnitDataTable[unit].org_addr)) {
-        return nullptr;
-    }
-    return &gOrgTable[gUnitDataTable[unit].org_addr];
+    return is_formula_unit(commander) ? commander : NO_NOTHING;
 }
 
 // Units off the map are never within anyone's range.
@@ -161,7 +142,7 @@ LeaderData start_record(int unit, bool attached_visible_only, bool* attached)
 
 int get_senior_commander_org_id(int unit)
 {
-    const OrgData* org = org_of(unit);
+    const OrgData* org = unit_org(unit);
     if (!org) {
         return NO_NOTHING;
     }
@@ -170,7 +151,7 @@ int get_senior_commander_org_id(int unit)
 
 int get_direct_commander_org_id(int unit)
 {
-    const OrgData* org = org_of(unit);
+    const OrgData* org = unit_org(unit);
     if (!org) {
         return NO_NOTHING;
     }
@@ -179,7 +160,7 @@ int get_direct_commander_org_id(int unit)
 
 int get_senior_commander_unit(int unit)
 {
-    const OrgData* org = org_of(unit);
+    const OrgData* org = unit_org(unit);
     if (!org) {
         return NO_NOTHING;
     }
@@ -188,7 +169,7 @@ int get_senior_commander_unit(int unit)
 
 int get_direct_commander_unit(int unit)
 {
-    const OrgData* org = org_of(unit);
+    const OrgData* org = unit_org(unit);
     if (!org) {
         return NO_NOTHING;
     }
@@ -229,8 +210,8 @@ namespace {
 // only for brigades and regiments.
 void build_effective_leader(int unit, bool for_unit_box, LeaderData& result)
 {
-    VOK_ASSERT(valid_unit(unit));
-    if (!valid_unit(unit)) {
+    VOK_ASSERT(is_formula_unit(unit));
+    if (!is_formula_unit(unit)) {
         result = LeaderData{};
         clamp_ratings(result);
         return;
@@ -242,7 +223,7 @@ void build_effective_leader(int unit, bool for_unit_box, LeaderData& result)
     result = start_record(unit, for_unit_box, &attached);
     scale_leader_by_health(result);
     const UnitData& u = gUnitDataTable[unit];
-    const OrgData* org = org_of(unit);
+    const OrgData* org = unit_org(unit);
     const int level = org ? org->org_level : CORPS;
     const bool senior_pull = !for_unit_box || level != CORPS;
     const bool direct_pull = !for_unit_box || (level != CORPS && level != DIVISION);
@@ -274,9 +255,9 @@ const LeaderData& get_effective_leader_for_unit_box(int unit)
 const LeaderData& get_leader_for_unit_box(int unit)
 {
     static LeaderData result;
-    VOK_ASSERT(valid_unit(unit));
+    VOK_ASSERT(is_formula_unit(unit));
     bool attached = false;
-    result = valid_unit(unit) ? start_record(unit, true, &attached) : LeaderData{};
+    result = is_formula_unit(unit) ? start_record(unit, true, &attached) : LeaderData{};
     clamp_ratings(result);
     return result;
 }

@@ -1,6 +1,8 @@
 // Lookups the vok formulas share.
 #include "rules/vok/formula_support.h"
 
+#include "data/scenario_info.h"
+
 #include "data/map.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
@@ -10,6 +12,20 @@
 bool is_formula_unit(int unit)
 {
     return unit >= 0 && unit < gNumUnits;
+}
+
+const OrgData* unit_org(int unit)
+{
+    if (!is_formula_unit(unit)) {
+        return nullptr;
+    }
+    const int org = gUnitDataTable[unit].org_addr;
+    return org >= 0 && org < gNumOrgs ? &gOrgTable[org] : nullptr;
+}
+
+bool brigade_scale()
+{
+    return CurrentScenario.level == 2;
 }
 
 const WeaponData& unit_weapon(int unit)

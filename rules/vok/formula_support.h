@@ -8,6 +8,12 @@
 // A unit index of the table in play.
 bool is_formula_unit(int unit);
 
+// The unit's organisation; null when its index is outside the table.
+const OrgData* unit_org(int unit);
+// The scenario's scale is brigades (its units are brigades of divisions of
+// corps), not regiments.
+bool brigade_scale();
+
 // The unit's weapon row and type row; a zero row when its index is outside the table.
 const WeaponData& unit_weapon(int unit);
 const UnitTypeData& unit_type(int unit);

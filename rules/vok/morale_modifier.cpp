@@ -9,32 +9,14 @@
 #include "platform/game_state.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
+#include "rules/vok/formula_support.h"
 
 namespace {
-
-bool valid_unit(int unit)
-{
-    return unit >= 0 && unit < gNumUnits;
-}
-
-const OrgData* org_of(int unit)
-{
-    if (!valid_unit(unit)) {
-        return nullptr;
-    }
-    const int org = gUnitDataTable[unit].org_addr;
-    return org >= 0 && org < gNumOrgs ? &gOrgTable[org] : nullptr;
-}
-
-bool brigade_scale()
-{
-    return CurrentScenario.level == 2;
-}
 
 // 0 for the highest command level that fights, 1 the next, 2 the fighting unit.
 int relative_level(int unit)
 {
-    const OrgData* org = org_of(unit);
+    const OrgData* org = unit_org(unit);
     if (!org) {
         return -1;
     }
@@ -104,7 +86,7 @@ Amounts event_amounts(int event, int level, int other_unit, int leader)
     case ME_UNIT_BROKE:
         return top ? Amounts{0, 0, -10, -8} : Amounts{0, -4, -3, -3};
     case ME_ENEMY_BROKE: {
-        const bool moving_side = valid_unit(other_unit) && gUnitDataTable[other_unit].side == CurrentPlayer;
+        const bool moving_side = is_formula_unit(other_unit) && gUnitDataTable[other_unit].side == CurrentPlayer;
         return top ? Amounts{5, 3, 3, moving_side ? 4 : 5} : Amounts{3, 2, 2, moving_side ? 3 : 4};
     }
     case ME_UNIT_RETREATED:
@@ -142,7 +124,7 @@ Amounts event_amounts(int event, int level, int other_unit, int leader)
 
 void VOK_clamp_morale_modifier(int unit)
 {
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         return;
     }
     int& m = gUnitDataTable[unit].morale_modifier;
@@ -152,10 +134,10 @@ void VOK_clamp_morale_modifier(int unit)
 void VOK_spread_morale_change(int unit, int unit_amount, int brigade_amount, int division_amount, int corps_amount,
                               int army_amount)
 {
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         return;
     }
-    const OrgData* org = org_of(unit);
+    const OrgData* org = unit_org(unit);
     const int side = org ? org->side : gUnitDataTable[unit].side;
     for (int i = 0; i < gNumUnits; ++i) {
         UnitData& u = gUnitDataTable[i];
@@ -163,7 +145,7 @@ void VOK_spread_morale_change(int unit, int unit_amount, int brigade_amount, int
             continue;
         }
         int change = army_amount;
-        if (const OrgData* own = org_of(i); own && org) {
+        if (const OrgData* own = unit_org(i); own && org) {
             if (own->corps_id == org->corps_id) {
                 change += corps_amount;
             }
@@ -184,7 +166,7 @@ void VOK_spread_morale_change(int unit, int unit_amount, int brigade_amount, int
 
 int VOK_decay_morale_modifier(int unit)
 {
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         return 0;
     }
     int& m = gUnitDataTable[unit].morale_modifier;
@@ -199,7 +181,7 @@ int VOK_decay_morale_modifier(int unit)
 
 void VOK_morale_event_effect(int unit, int other_unit, int leader, int event)
 {
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         return;
     }
     const bool has_other = other_unit != NO_NOTHING && other_unit != -1;
@@ -230,7 +212,7 @@ int VOK_f_history_modifier(int unit, int history_event)
         formula_error(0, "unit_num < gNumUnits", __FILE__, __LINE__);
     }
     int change = 0;
-    if (valid_unit(unit)) {
+    if (is_formula_unit(unit)) {
         const UnitData& u = gUnitDataTable[unit];
         const char* line = nullptr;
         switch (history_event) {

@@ -18,6 +18,7 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/message_layer.h"
+#include "rules/vok/formula_support.h"
 
 MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 int gAvoidOwnHexes = 0;
@@ -57,22 +58,6 @@ struct Later {
         return a.cost != b.cost ? a.cost > b.cost : a.order > b.order;
     }
 };
-
-bool special_class(const UnitData& u)
-{
-    const int type = u.unittype_addr;
-    if (type < 0 || type >= gNumUnitTypes) {
-        return false;
-    }
-    const int c = gUnitTypeTable[static_cast<std::size_t>(type)].unit_class;
-    return c == SPECIAL_TERRAIN_CLASS_A || c == SPECIAL_TERRAIN_CLASS_B;
-}
-
-int full_allowance(const UnitData& u)
-{
-    const int type = u.unittype_addr;
-    return type >= 0 && type < gNumUnitTypes ? gUnitTypeTable[static_cast<std::size_t>(type)].movement : 0;
-}
 
 bool combat_hex(int hex)
 {
@@ -114,8 +99,10 @@ int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int flee
     }
     const UnitData& u = gUnitDataTable[unit];
     const WorldHex& target = gWorld[to_x][to_y];
-    if ((gAvoidOwnHexes || special_class(u)) && target.num_units > 0 && target.unit_num[0] >= 0 &&
-        target.unit_num[0] < gNumUnits && gUnitDataTable[target.unit_num[0]].side == u.side) {
+    if ((gAvoidOwnHexes || unit_class(unit) == SPECIAL_TERRAIN_CLASS_A ||
+         unit_class(unit) == SPECIAL_TERRAIN_CLASS_B) &&
+        target.num_units > 0 && target.unit_num[0] >= 0 && target.unit_num[0] < gNumUnits &&
+        gUnitDataTable[target.unit_num[0]].side == u.side) {
         return NO_NOTHING;
     }
     const bool enemy = VOK_visible_enemy_in_hex(u.side, to_x, to_y);
@@ -149,7 +136,7 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     // -1: the points the unit has left, or for a free or fleeing search its
     // type's full allowance; a budget the caller names stands as given.
     if (budget == -1) {
-        budget = (free || fleeing) ? full_allowance(u) : u.move_points;
+        budget = (free || fleeing) ? unit_type(unit).movement : u.move_points;
     }
     const int start = u.hex;
     if (start < 0 || start / 100 >= VOK_MAX_MAP_X || start % 100 >= VOK_MAX_MAP_Y) {
