@@ -1,0 +1,140 @@
+// Moving units step by step: points, fatigue, captures, hex lists and formation.
+#include "rules/vok/movement.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/game_state.h"
+#include "platform/random.h"
+#include "rules/message_layer.h"
+#include "tests/rules/vok_formula_fixture.h"
+
+namespace {
+
+class Movement : public VokFormulaTest {
+protected:
+    void SetUp() override
+    {
+        VokFormulaTest::SetUp();
+        terrain(TFX_FLEE_COST, 1);
+        terrain(TFX_FORMATION_COST, 2);
+    }
+    int mover(int points)
+    {
+        const int u = add({.x = 5, .y = 5});
+        unit(u).move_points = points;
+        return u;
+    }
+};
+
+TEST_F(Movement, StepsPayPointsAndMoveTheHexLists)
+{
+    const int u = mover(6);
+    int moved = 0;
+    EXPECT_EQ(VOK_move_unit_along_path(u, 507, 0, 0, 0, &moved), 1);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(unit(u).hex, 507);
+    EXPECT_EQ(unit(u).move_points, 4);
+    EXPECT_EQ(gWorld[5][5].num_units, 0);
+    EXPECT_EQ(gWorld[5][5].unit_num[0], -1);
+    EXPECT_EQ(VOK_find_unit_in_hex_list(u, 5, 7), 0);
+
+    // Three steps of 4 points leave 1, which becomes 0: the move is not complete.
+    EXPECT_EQ(VOK_move_unit_along_path(u, 510, 0, 0, 0, &moved), 0);
+    EXPECT_EQ(unit(u).hex, 510);
+    EXPECT_EQ(unit(u).move_points, 0);
+
+    moved = 0;
+    EXPECT_EQ(VOK_move_unit_along_path(u, 510, 0, 0, 0, &moved), 0);  // its own hex
+    EXPECT_EQ(moved, 0);
+}
+
+TEST_F(Movement, FatigueByRulesLevelAndNotForAFlightOutsideCombat)
+{
+    terrain(TFX_ORG_FATIGUE, 20);
+    terrain(TFX_HEALTH_FATIGUE, 20);
+    const int u = mover(6);
+    int moved = 0;
+    VOK_move_unit_along_path(u, 508, 0, 0, 0, &moved);
+    EXPECT_EQ(unit(u).organization, 100);  // Beginner: none
+    EXPECT_EQ(unit(u).health, 100);
+
+    play_level = 1;
+    unit(u).move_points = 6;
+    VOK_move_unit_along_path(u, 511, 0, 1, 0, &moved);  // fleeing, no combat
+    EXPECT_EQ(unit(u).hex, 511);
+    EXPECT_EQ(unit(u).organization, 100);
+    EXPECT_EQ(unit(u).move_points, 3);
+
+    unit(u).move_points = 6;
+    VOK_move_unit_along_path(u, 514, 0, 0, 0, &moved);
+    EXPECT_LT(unit(u).organization, 100);
+    EXPECT_LT(unit(u).health, 100);
+
+    unit(u).organization = unit(u).health = 2;
+    VOK_move_fatigue_organization(u, 500);
+    VOK_move_fatigue_health(u, 500);
+    EXPECT_EQ(unit(u).organization, 1);
+    EXPECT_EQ(unit(u).health, 1);
+}
+
+// The fatigue follows the game type and the side to move, never the machine.
+TEST_F(Movement, FatigueDependsOnWhoPlaysTheSideToMoveNotOnAutoPlay)
+{
+    const int u = mover(6);
+    play_level = 2;
+    CurrentPlayer = 1;
+    auto loss = [&](int game_type, int autoplay) {
+        GameType = game_type;
+        AutoPlay = autoplay;
+        unit(u).organization = 100;
+        seed_rules_random(77);
+        VOK_move_fatigue_organization(u, 60);
+        return 100 - unit(u).organization;
+    };
+    const int computer = loss(0, 0);
+    EXPECT_EQ(loss(0, 1), computer);
+    const int player = loss(3, 1);
+    EXPECT_EQ(loss(3, 0), player);
+    EXPECT_GT(player, computer);  // the player's table is the harder one
+}
+
+TEST_F(Movement, EnteringAnEnemyVictoryHexTakesIt)
+{
+    const int u = mover(6);
+    gWorld[5][6].victory_points[0] = 10;
+    gWorld[5][6].owner = 1;
+    // A move held back for undoing goes on to the other machine.
+    gHeldMessage = blank_game_message('M', u);
+    held_message_pending = 1;
+    int moved = 0;
+    VOK_move_unit_along_path(u, 506, 0, 0, 0, &moved);
+    EXPECT_EQ(gWorld[5][6].owner, 0);
+    EXPECT_EQ(held_message_pending, 0);
+
+    held_message_pending = 1;  // a hex already owned is not taken again
+    VOK_move_unit_along_path(u, 505, 0, 0, 0, &moved);
+    VOK_move_unit_along_path(u, 506, 0, 0, 0, &moved);
+    EXPECT_EQ(held_message_pending, 1);
+}
+
+TEST_F(Movement, FormationChangePaysTheGroundsCost)
+{
+    map_tables::add_unit_type(90, {1, 6, 1, 1, 0});
+    const int u = mover(3);
+    unit(u).unittype_addr = gNumUnitTypes - 1;
+    unit(u).dug_in = 1;
+    EXPECT_EQ(VOK_formation_change_allowed(u), 1);
+    EXPECT_EQ(VOK_change_formation(u, 0), 1);
+    EXPECT_EQ(unit(u).formation, 0);
+    EXPECT_EQ(unit(u).dug_in, 0);
+    EXPECT_EQ(unit(u).move_points, 0);  // 1 left becomes 0
+    EXPECT_EQ(VOK_formation_change_allowed(u), 0);
+    EXPECT_EQ(VOK_change_formation(u, 0), 0);
+    EXPECT_EQ(unit(u).formation, 0);
+
+    unit(u).move_points = 6;
+    terrain(TFX_FORMATION_COST, 0);
+    EXPECT_EQ(VOK_change_formation(u, 0), 0);
+}
+
+}  // namespace
