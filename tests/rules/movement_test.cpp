@@ -138,3 +138,35 @@ TEST_F(Movement, FormationChangePaysTheGroundsCost)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Movement, ZoneOfControlAllowsOnlyTheFirstStepFromEnemyToEnemy)
+{
+    const int zoc_type = map_tables::add_unit_type(91, {1, 6, 1, 0, 1});
+    for (int y : {5, 7}) {
+        const int e = add({.x = 7, .y = y, .side = 1});
+        unit(e).unittype_addr = zoc_type;
+        unit(e).spotted = 1;
+    }
+    const int u = add({.x = 6, .y = 5});
+    unit(u).unittype_addr = map_tables::add_unit_type(92, {1, 6, 1, 1, 0});
+    unit(u).move_points = 6;
+    EXPECT_TRUE(VOK_is_zone_of_control_step(0, 605, 606));
+    EXPECT_TRUE(VOK_is_zone_of_control_step(0, 606, 607));
+    EXPECT_FALSE(VOK_is_zone_of_control_step(0, 605, 505));
+
+    // Straight down would be two such steps: the move goes round through
+    // the column away from the enemy.
+    int moved = 0;
+    EXPECT_EQ(VOK_move_unit_along_path(u, 607, 0, 0, 0, &moved), 1);
+    EXPECT_EQ(unit(u).hex, 607);
+    EXPECT_EQ(unit(u).move_points, 3);
+
+    // A retreat is free: straight on, and nothing paid.
+    EXPECT_EQ(VOK_move_unit_along_path(u, 605, 0, 1, 1, &moved), 1);
+    EXPECT_EQ(unit(u).hex, 605);
+    EXPECT_EQ(unit(u).move_points, 3);
+}
+
+}  // namespace
