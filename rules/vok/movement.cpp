@@ -16,6 +16,7 @@
 #include "platform/support.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
+#include "rules/vok/attack_tests.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
@@ -84,6 +85,17 @@ int advanced_loss(int base, int divisor, int count)
 int unit_allowance(int unit)
 {
     return unit_type(unit).movement;
+}
+
+// The cost of a step with the zone of control: a step from enemy to enemy
+// only while the unit has its whole allowance. 0: the step cannot be made.
+int step_cost(int unit, const TerrFXEntry& e, int from, int to, int points, int fleeing, int free)
+{
+    const int cost = fleeing ? e.value[TFX_FLEE_COST] : e.value[TFX_MOVE_COST];
+    if (!free && VOK_is_zone_of_control_step(gUnitDataTable[unit].side, from, to) && points < unit_allowance(unit)) {
+        return 0;
+    }
+    return cost;
 }
 
 // This machine answers questions for the side: alone, or at that side's seat.
@@ -189,6 +201,50 @@ int VOK_move_unit_to_hex(int /*fleeing*/, int unit, int from, int to)
     return 0;
 }
 
+void VOK_retreat_toward_corps(int /*unit*/) {}
+
+int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int free, int* moved, int ask)
+{
+    UnitData& u = gUnitDataTable[unit];
+    if (u.state == UNIT_ROUTED) {
+        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE", "%s",
+                               "Sorry, General. We love our country so much,\n we are running back to it!");
+        return 0;
+    }
+    int path[kMaxPath];
+    int count = 0;
+    VOK_plan_move_path(unit, u.hex, hex, &count, path, free, fleeing);
+    if (count < 2) {
+        if (ask && unit_weapon_range(unit) > 1 && u.formation == 1) {
+            request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE", "%s",
+                                   "General, this battery is not equipped\nwith weapons capable of  indirect fire "
+                                   "attacks.\nOrder them to attack a spotted enemy unit\nwithin range or have them "
+                                   "change formation to move.");
+        }
+        return 0;
+    }
+    *moved = 1;
+    int points = u.move_points;
+    for (int j = 0; j < count - 1; ++j) {
+        const TerrFXEntry e = get_move_terrain_effect(u, path[j + 1], path[j], free ? 1 : 0);
+        const int cost = step_cost(unit, e, path[j], path[j + 1], points, fleeing, free);
+        if (cost <= 0 || points - cost < 0) {
+            return 0;
+        }
+        points -= cost;
+    }
+    if (!VOK_f_ok_to_move_morale(unit)) {
+        const int answer = request_message_choice(
+            116, ASK_THIS_MACHINE, BOX_TYPE_YES_NO, "NOTICE", "%s",
+            "If these boys can move at all, it will be to the rear.\nShould they try to retreat wherever they can?");
+        if (answer == 6) {
+            VOK_retreat_toward_corps(unit);
+        }
+        return 0;
+    }
+    return 1;
+}
+
 int VOK_move_unit_along_path(int unit, int hex, int /*attacking*/, int fleeing, int free, int* moved)
 {
     VOK_f_calculate_morale(unit);
@@ -207,11 +263,7 @@ int VOK_move_unit_along_path(int unit, int hex, int /*attacking*/, int fleeing, 
     int steps = 0;
     for (int j = 0; j < count - 1; ++j) {
         const TerrFXEntry e = get_move_terrain_effect(u, path[j + 1], path[j], free ? 1 : 0);
-        int cost = fleeing ? e.value[TFX_FLEE_COST] : e.value[TFX_MOVE_COST];
-        if (!free && VOK_is_zone_of_control_step(u.side, path[j], path[j + 1]) &&
-            u.move_points < unit_allowance(unit)) {
-            cost = 0;
-        }
+        const int cost = step_cost(unit, e, path[j], path[j + 1], u.move_points, fleeing, free);
         if (cost <= 0) {
             complete = 0;
             break;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/hooks.h"
+
 #include "platform/game_state.h"
 #include "platform/random.h"
 #include "rules/message_layer.h"
@@ -167,6 +171,77 @@ TEST_F(Movement, ZoneOfControlAllowsOnlyTheFirstStepFromEnemyToEnemy)
     EXPECT_EQ(VOK_move_unit_along_path(u, 605, 0, 1, 1, &moved), 1);
     EXPECT_EQ(unit(u).hex, 605);
     EXPECT_EQ(unit(u).move_points, 3);
+}
+
+}  // namespace
+
+namespace {
+
+std::string g_text;
+int g_id = 0;
+int g_answer = 6;
+
+int scripted(int message_id, const char* /*caption*/, const char* text)
+{
+    g_id = message_id;
+    g_text = text;
+    return g_answer;
+}
+
+class MoveQuestions : public Movement {
+protected:
+    void SetUp() override
+    {
+        Movement::SetUp();
+        g_text.clear();
+        g_id = 0;
+        g_answer = 6;
+        platform_box_hooks.scripted_answer = scripted;
+    }
+};
+
+TEST_F(MoveQuestions, AtAnExitHexTheUnitMayLeaveTheBoard)
+{
+    const int u = mover(6);
+    gWorld[5][7].victory_points[0] = 15;
+    gWorld[5][7].supply_source[0] = 1;
+    gWorld[5][7].owner = 0;
+    g_answer = 7;
+    int moved = 0;
+    EXPECT_EQ(VOK_move_unit_along_path(u, 507, 0, 0, 0, &moved), 1);
+    EXPECT_EQ(g_id, 118);
+    EXPECT_EQ(g_text, "Do you wish to exit the board for 15 victory points?");
+    EXPECT_EQ(unit(u).hex, 507);
+
+    VOK_move_unit_along_path(u, 506, 0, 0, 0, &moved);
+    g_answer = 6;
+    reset_game_message_queue();
+    EXPECT_EQ(VOK_move_unit_along_path(u, 507, 0, 0, 0, &moved), 1);
+    EXPECT_FALSE(game_message_queue_empty());  // the exit goes to every machine
+
+    g_id = 0;
+    VOK_move_unit_along_path(u, 506, 0, 0, 0, &moved);
+    unit(u).move_points = 6;
+    EXPECT_EQ(VOK_move_unit_along_path(u, 507, 0, 1, 0, &moved), 1);  // a flight is not asked
+    EXPECT_EQ(g_id, 0);
+}
+
+TEST_F(MoveQuestions, TheMoveCheckRefusesWhatTheMoveCouldNotDo)
+{
+    const int u = mover(3);
+    int moved = 0;
+    EXPECT_EQ(VOK_can_unit_move_to_hex(u, 508, 0, 0, 0, &moved, 1), 1);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(unit(u).hex, 505);  // only checked
+    EXPECT_EQ(VOK_can_unit_move_to_hex(u, 509, 0, 0, 0, &moved, 1), 0);
+
+    unit(u).morale = 10;  // too shaken to go forward: asked to retreat instead
+    EXPECT_EQ(VOK_can_unit_move_to_hex(u, 507, 0, 0, 0, &moved, 1), 0);
+    EXPECT_EQ(g_id, 116);
+
+    unit(u).state = UNIT_ROUTED;
+    EXPECT_EQ(VOK_can_unit_move_to_hex(u, 507, 0, 0, 0, &moved, 1), 0);
+    EXPECT_EQ(g_id, 102);
 }
 
 }  // namespace
