@@ -14,6 +14,7 @@
 #include "platform/question_box.h"
 #include "platform/random.h"
 #include "platform/support.h"
+#include "platform/trace_log.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
@@ -245,13 +246,15 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int
     return 1;
 }
 
-int VOK_move_unit_along_path(int unit, int hex, int /*attacking*/, int fleeing, int free, int* moved)
+int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int free, int* moved)
 {
     VOK_f_calculate_morale(unit);
     UnitData& u = gUnitDataTable[unit];
     if (hex == u.hex || hex == -1 || hex == 99999) {
         return 0;
     }
+    tarni_log(TRACE_GENERAL, "Move Unit (%d) from Hex (%d) to hex (%d), fleeing_unit = (%d), attacking_an_enemy = (%d)",
+              unit, u.hex, hex, fleeing, attacking);
     int path[kMaxPath];
     int count = 0;
     VOK_plan_move_path(unit, u.hex, hex, &count, path, free, fleeing);
@@ -346,6 +349,7 @@ int VOK_formation_change_allowed(int unit)
 
 int VOK_change_formation(int unit, int redraw)
 {
+    tarni_log(TRACE_GENERAL, "Change Formation (%d)", unit);
     if (!is_formula_unit(unit)) {
         if (gNumMachines < 2) {
             request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "ILLEGAL ACTION", "%s",

@@ -2,9 +2,6 @@
 // lists, the fatigue of a step, the move itself and the change of formation.
 #pragma once
 
-// The movement points a free move (retreat, rout) may spend.
-inline constexpr int FREE_MOVE_POINTS = 30;
-
 // Hex unit lists. Add appends (a unit of class 2 goes first when the hex held
 // one already); remove closes the list up, and with renumber lowers the unit
 // numbers above the removed unit by one (after a deletion).
