@@ -88,7 +88,11 @@ int hex_elevation(int hex)
 
 bool is_computer_side_unit(int unit)
 {
-    const int side = gUnitDataTable[unit].side;
+    return is_computer_side(gUnitDataTable[unit].side);
+}
+
+bool is_computer_side(int side)
+{
     switch (GameType) {
     case 0:
     case 10:

@@ -35,6 +35,7 @@ int hex_elevation(int hex);
 // Whether the computer plays the unit's side in this kind of game. It reads
 // only the game type, which both machines of a game hold alike.
 bool is_computer_side_unit(int unit);
+bool is_computer_side(int side);
 
 // The men standing in a hex, by its column and row.
 int men_in_map_hex(int x, int y);

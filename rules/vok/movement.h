@@ -1,0 +1,40 @@
+// Moving vok units along their paths: the zone of control, the hex unit
+// lists, the fatigue of a step, the move itself and the change of formation.
+#pragma once
+
+// Hex unit lists. Add appends (a unit of class 2 goes first when the hex held
+// one already); remove closes the list up, and with renumber lowers the unit
+// numbers above the removed unit by one (after a deletion).
+void VOK_add_unit_to_hex_list(int unit, int x, int y);
+int VOK_find_unit_in_hex_list(int unit, int x, int y);
+void VOK_remove_unit_from_hex_list(int unit, int place, int x, int y, int renumber);
+
+// A step from hex a into its neighbour b with enemies next to both.
+bool VOK_is_zone_of_control_step(int side, int hex_a, int hex_b);
+
+// The organisation and health a step costs at the rules level, with the
+// step's fatigue count; the result stays at least 1.
+void VOK_move_fatigue_organization(int unit, int count);
+void VOK_move_fatigue_health(int unit, int count);
+
+// One step: the unit's position, hex lists and spotting. Returns 0.
+int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to);
+
+// The check of the map's move click before it sends a move: 1 when the unit
+// can get there now; with ask, refusals are explained. *moved becomes 1 once
+// the steps are checked.
+int VOK_can_unit_move_to_hex(int unit, int hex, int attack, int fleeing, int free, int* moved, int ask);
+// The retreat of a unit whose morale forbids a forward move; does nothing
+// until the retreat toward its corps exists.
+void VOK_retreat_toward_corps(int unit);
+
+// Moves the unit along its cheapest path to the hex. 1 when every step was
+// made and points are left, or when the unit left the map; else 0. *moved
+// becomes 1 once it starts.
+int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int free, int* moved);
+
+// Changes the unit between its two formations, paying the ground's cost.
+// 1 when changed (or for a one-formation type), 0 when refused.
+int VOK_change_formation(int unit, int redraw);
+// The same test without messages.
+int VOK_formation_change_allowed(int unit);
