@@ -67,15 +67,7 @@ void free_slot(WorldHex& hex, int slot)
 // The direction (0..5) in which hex b lies from hex a, or -1.
 int direction_between(const HexPick& a, const HexPick& b)
 {
-    for (int d = 0; d < 6; ++d) {
-        int nx = 0;
-        int ny = 0;
-        get_neighbour_xy_unchecked(a.x, a.y, &nx, &ny, d);
-        if (nx == b.x && ny == b.y) {
-            return d;
-        }
-    }
-    return -1;
+    return get_direction_between(a.x, a.y, b.x, b.y);
 }
 
 // The variant sequence and the start offset of each column in it.

@@ -415,6 +415,19 @@ bool are_hexes_adjacent(int a, int b)
     return false;
 }
 
+int get_direction_between(int x1, int y1, int x2, int y2)
+{
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0;
+        int ny = 0;
+        get_neighbour_xy_unchecked(x1, y1, &nx, &ny, d);
+        if (nx == x2 && ny == y2) {
+            return d;
+        }
+    }
+    return -1;
+}
+
 void set_unit_xy_from_hex(int unit)
 {
     VOK_ASSERT(unit >= 0 && unit < gNumUnits);

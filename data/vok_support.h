@@ -72,6 +72,8 @@ int get_neighbour_xy(int x, int y, int* nx, int* ny, int direction);
 int get_neighbour_xy_unchecked(int x, int y, int* nx, int* ny, int direction);
 int get_neighbour_hex(int hex, int direction);
 bool are_hexes_adjacent(int a, int b);
+// The direction (0..5) in which the second hex neighbours the first, or -1.
+int get_direction_between(int x1, int y1, int x2, int y2);
 bool is_hex_on_map(int x, int y);
 void set_unit_xy_from_hex(int unit);
 

@@ -108,15 +108,7 @@ int digit_of(int direction)
 // The direction (0..5) in which hex b lies from hex a, or -1.
 int direction_between(Hex a, Hex b)
 {
-    for (int d = 0; d < 6; ++d) {
-        int nx = 0;
-        int ny = 0;
-        get_neighbour_xy_unchecked(a.x, a.y, &nx, &ny, d);
-        if (nx == b.x && ny == b.y) {
-            return d;
-        }
-    }
-    return -1;
+    return get_direction_between(a.x, a.y, b.x, b.y);
 }
 
 // Marks the direction (0..5) in a set of direction digits; -1 does nothing.
