@@ -32,8 +32,7 @@ constexpr int kRegimentScale = 3;
 
 const UnitTypeData* type_of(const UnitData& unit)
 {
-    const int t = unit.unittype_addr;
-    return t >= 0 && t < gNumUnitTypes ? &gUnitTypeTable[static_cast<std::size_t>(t)] : nullptr;
+    return unit_type_row(unit.unittype_addr);
 }
 
 // 0 for a type that never shares a hex, and for a unit without a type.

@@ -380,6 +380,16 @@ void link_rule_tables(std::vector<UnitTypeData>& unit_types, std::vector<BranchR
     }
 }
 
+const UnitTypeData* unit_type_row(int index)
+{
+    return index >= 0 && index < gNumUnitTypes ? &gUnitTypeTable[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const WeaponData* weapon_row(int index)
+{
+    return index >= 0 && index < gNumWeapons ? &gWeaponTable[static_cast<std::size_t>(index)] : nullptr;
+}
+
 namespace {
 
 // The tables of one load, read and checked before they are swapped in.

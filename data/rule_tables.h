@@ -205,6 +205,11 @@ void link_rule_tables(std::vector<UnitTypeData>& unit_types, std::vector<BranchR
 // second location), links and checks them, and swaps them in. False with the
 // fault, the tables in play untouched; a missing file is "File not found: ...".
 // The caller raises the fatal error box with the text when the game cannot go on.
+// The row at a table index, or null for an index outside the table (an id
+// that the linking pass left unresolved).
+const UnitTypeData* unit_type_row(int index);
+const WeaponData* weapon_row(int index);
+
 bool load_rule_tables(std::string* error);
 
 // Reads tileinfo.txt again (every scenario load and map-size change) into fresh

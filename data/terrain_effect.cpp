@@ -31,7 +31,7 @@ const UnitTypeData* unit_type_of(const UnitData& unit)
 {
     const int t = unit.unittype_addr;
     VOK_ASSERT(t >= 0 && t < gNumUnitTypes);
-    return t >= 0 && t < gNumUnitTypes ? &gUnitTypeTable[static_cast<std::size_t>(t)] : nullptr;
+    return unit_type_row(t);
 }
 
 bool terrain_keys(const UnitData& unit, TerrainKeys* keys)
@@ -98,7 +98,8 @@ int weapon_range_of(const UnitData& unit)
 {
     const int w = unit.weapon_addr;
     VOK_ASSERT(w >= 0 && w < gNumWeapons);
-    return w >= 0 && w < gNumWeapons ? gWeaponTable[static_cast<std::size_t>(w)].range : 0;
+    const WeaponData* weapon = weapon_row(w);
+    return weapon ? weapon->range : 0;
 }
 
 bool is_special_class(int unit_class)

@@ -31,15 +31,15 @@ bool brigade_scale()
 const WeaponData& unit_weapon(int unit)
 {
     static const WeaponData none{};
-    const int w = gUnitDataTable[unit].weapon_addr;
-    return w >= 0 && w < gNumWeapons ? gWeaponTable[w] : none;
+    const WeaponData* row = is_formula_unit(unit) ? weapon_row(gUnitDataTable[unit].weapon_addr) : nullptr;
+    return row ? *row : none;
 }
 
 const UnitTypeData& unit_type(int unit)
 {
     static const UnitTypeData none{};
-    const int t = gUnitDataTable[unit].unittype_addr;
-    return t >= 0 && t < gNumUnitTypes ? gUnitTypeTable[t] : none;
+    const UnitTypeData* row = is_formula_unit(unit) ? unit_type_row(gUnitDataTable[unit].unittype_addr) : nullptr;
+    return row ? *row : none;
 }
 
 int unit_class(int unit)

@@ -14,6 +14,7 @@
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
+#include "rules/vok/formula_support.h"
 
 LosHex gLosHex[MAX_LOS_HEXES];
 int gNumLosHexes = 0;
@@ -274,13 +275,9 @@ int get_first_step_direction(int from_hex, int to_hex)
 {
     VOK_build_hex_line(from_hex, to_hex, 0);
     for (int i = 0; i < gNumLosHexes; ++i) {
-        const int hex = make_hex_num(gLosHex[i].x, gLosHex[i].y);
-        for (int d = 0; d < 6; ++d) {
-            int nx = 0;
-            int ny = 0;
-            if (get_neighbour_xy_unchecked(from_hex / 100, from_hex % 100, &nx, &ny, d) == hex) {
-                return d;
-            }
+        const int d = get_direction_between(from_hex / 100, from_hex % 100, gLosHex[i].x, gLosHex[i].y);
+        if (d >= 0) {
+            return d;
         }
     }
     assert_failed(0, "i<gNumLosHexes", __FILE__, __LINE__);
@@ -289,11 +286,8 @@ int get_first_step_direction(int from_hex, int to_hex)
 
 int VOK_unit_sight_range(int unit)
 {
-    const UnitData& u = gUnitDataTable[unit];
-    const int type = u.unittype_addr;
-    const int range =
-        type >= 0 && type < gNumUnitTypes ? gUnitTypeTable[static_cast<std::size_t>(type)].sight_range : 0;
-    return u.state == UNIT_ROUTED ? range / 2 : range;
+    const int range = unit_type(unit).sight_range;
+    return gUnitDataTable[unit].state == UNIT_ROUTED ? range / 2 : range;
 }
 
 void VOK_update_spotted_units(int side)
@@ -374,10 +368,8 @@ void VOK_mark_hexes_seen_by_unit(int unit)
 {
     VOK_clear_hex_visibility();
     const UnitData& u = gUnitDataTable[unit];
-    const int weapon = u.weapon_addr;
-    const WeaponData* w =
-        weapon >= 0 && weapon < gNumWeapons ? &gWeaponTable[static_cast<std::size_t>(weapon)] : nullptr;
-    const int weapon_range = w ? w->range : 0;
+    const WeaponData& w = unit_weapon(unit);
+    const int weapon_range = w.range;
     const int reach = weapon_range <= 1 ? VOK_unit_sight_range(unit) : weapon_range;
     const int ux = u.hex / 100;
     const int uy = u.hex % 100;
@@ -391,7 +383,7 @@ void VOK_mark_hexes_seen_by_unit(int unit)
             }
             const int hex = make_hex_num(x, y);
             int mark = (!LOF || VOK_unit_line_of_sight_to_hex(unit, hex)) ? 1 : 0;
-            if (mark == 0 && w && w->indirect_fire != 0) {
+            if (mark == 0 && w.indirect_fire != 0) {
                 mark = 2;
             }
             gWorld[x][y].visibility_mark = mark;
