@@ -5,6 +5,15 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/support.h"
+
+void format_backlog_line(char* text, const char* format, va_list args)
+{
+    const int length = std::vsnprintf(text, TXT_LEN, format, args);
+    if (length >= TXT_LEN) {
+        assert_failed(0, "strlen(szBuf) < 2048", __FILE__, __LINE__);
+    }
+}
 
 void backlog_open(BackLog& log)
 {

@@ -3,6 +3,8 @@
 // during play.
 #pragma once
 
+#include <cstdarg>
+
 #include "platform/types.h"
 
 inline constexpr int TRACE_BACKLOG_SLOTS = 20;
@@ -11,6 +13,10 @@ struct BackLog {
     int position;  // the next slot; -1 until the first entry
     char slots[TRACE_BACKLOG_SLOTS][TXT_LEN];
 };
+
+// Formats a log line into a TXT_LEN buffer; a text that does not fit is cut
+// and reported by the assertion "strlen(szBuf) < 2048".
+void format_backlog_line(char* text, const char* format, va_list args);
 
 // Empties the slots on first use.
 void backlog_open(BackLog& log);

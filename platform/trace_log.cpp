@@ -89,20 +89,19 @@ void build_heading(bool ai_log, int type, char* heading)
     }
 }
 
-// One call of either log; returns whether the line passed the switch.
-bool log_line(BackLog& log, const std::string& file, bool ai_log, int type, const char* format, va_list args)
+// Every call of either log first empties the shared buffer; a line is kept
+// only while the switch is on and the type is not a function-entry trace.
+bool line_wanted(int type)
 {
     dbfr[0] = '\0';
+    return magnitude(type) != TRACE_FUNCTION_ENTRY && command_line_no_tarni_log != 0;
+}
+
+// Stores a wanted line behind its heading, and dumps the ring at the game's end.
+void store_line(BackLog& log, const std::string& file, bool ai_log, int type, const char* text)
+{
     const int m = magnitude(type);
-    if (m == TRACE_FUNCTION_ENTRY || command_line_no_tarni_log == 0) {
-        return false;
-    }
     backlog_open(log);
-    char text[TXT_LEN];
-    const int length = std::vsnprintf(text, sizeof text, format, args);
-    if (length >= TXT_LEN) {
-        assert_failed(0, "strlen(szBuf) < 2048", __FILE__, __LINE__);
-    }
     if (m == TRACE_GAME_START || m == TRACE_GAME_END) {
         get_time_stamp(dbfr);
         if (!ai_log) {
@@ -120,34 +119,36 @@ bool log_line(BackLog& log, const std::string& file, bool ai_log, int type, cons
     if (m == TRACE_GAME_END) {
         backlog_dump(log, file.c_str());
     }
-    return true;
 }
 
 }  // namespace
 
 int tarni_log(int type, const char* format, ...)
 {
+    if (!line_wanted(type)) {
+        return 0;
+    }
+    char text[TXT_LEN];
     va_list args;
     va_start(args, format);
-    log_line(g_trace, g_trace_file, false, type, format, args);
+    format_backlog_line(text, format, args);
     va_end(args);
+    store_line(g_trace, g_trace_file, false, type, text);
     return 0;
 }
 
 int write_ai_log(int type, const char* format, ...)
 {
+    if (!line_wanted(type)) {
+        return 0;
+    }
+    char text[TXT_LEN];
     va_list args;
     va_start(args, format);
-    char echo[TXT_LEN];
-    va_list copy;
-    va_copy(copy, args);
-    std::vsnprintf(echo, sizeof echo, format, copy);
-    va_end(copy);
-    const bool logged = log_line(g_ai, g_ai_file, true, type, format, args);
+    format_backlog_line(text, format, args);
     va_end(args);
-    if (logged) {
-        tarni_log(TRACE_AI_ECHO, "%s", echo);
-    }
+    store_line(g_ai, g_ai_file, true, type, text);
+    tarni_log(TRACE_AI_ECHO, "%s", text);
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include "platform/backlog_ring.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
-#include "platform/support.h"
 #include "platform/trace_log.h"
 
 namespace {
@@ -89,11 +88,8 @@ int write_combat_log(int type, const char* format, ...)
     char message[TXT_LEN];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(message, sizeof message, format, args);
+    format_backlog_line(message, format, args);
     va_end(args);
-    if (length >= TXT_LEN) {
-        assert_failed(0, "strlen(szBuf) < 2048", __FILE__, __LINE__);
-    }
 
     const int magnitude = std::abs(type);
     std::string header;
