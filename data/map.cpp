@@ -249,6 +249,16 @@ void mark_map_edge_hexes()
     }
 }
 
+namespace {
+
+// A place of the hex's unit list; what is left behind the count counts as empty.
+int listed_unit(const WorldHex& h, int place)
+{
+    return place < h.num_units ? h.unit_num[place] : -1;
+}
+
+}  // namespace
+
 std::uint64_t digest_map()
 {
     Digest d;
@@ -267,8 +277,8 @@ std::uint64_t digest_map()
                                 h.victory_points[1],
                                 h.label_id,
                                 h.num_units,
-                                h.unit_num[0],
-                                h.unit_num[1],
+                                listed_unit(h, 0),
+                                listed_unit(h, 1),
                                 h.base_pattern,
                                 h.side_codes[0],
                                 h.side_codes[1],

@@ -32,10 +32,47 @@ struct RulesEditorHooks {
     void (*set_main_window_title)() = [] {};
 };
 
+// The computer player's movement points left pending for the unit it moves
+// next (its own budget for that move), and whether it is ending its turn.
+struct RulesAiHooks {
+    // The pending points, -1 when none; taking them leaves none pending.
+    int (*take_pending_move_points)() = [] { return -1; };
+    int (*ending_turn)() = [] { return 0; };
+};
+
+// What the unit actions show and play: the view, the panels, the message
+// lines and the sounds. Nothing here may change the game; the rules call
+// these for this machine's screen only.
+struct RulesActionViewHooks {
+    // Whether the player at this machine may see the unit.
+    int (*VOK_is_unit_visible)(int unit) = [](int) { return 0; };
+    void (*play_unit_event_sound)(int unit, int event, int loops) = [](int, int, int) {};
+    void (*stop_unit_event_sound)(int unit, int event) = [](int, int) {};
+    void (*play_formation_sound)(int unit) = [](int) {};
+    void (*show_wait_message_line)(const char* text) = [](const char*) {};
+    void (*show_message_bar_text)(int index) = [](int) {};
+    // Centres the view on a step's hex when it lies near the view's edge.
+    void (*follow_step)(int hex) = [](int) {};
+    void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
+    // The map's work after a move, and the end of its pending move.
+    void (*after_move)() = [] {};
+    void (*clear_pending_move)() = [] {};
+    void (*redraw_hex)(int hex) = [](int) {};
+    void (*repaint_unit_panels)() = [] {};
+    // The button bars and the turn display.
+    void (*repaint_small_windows)() = [] {};
+    // The units-to-move list: the unit is done; then the Skip Unit command
+    // when the automatic selection of the next unit is on.
+    void (*mark_unit_done)(int unit) = [](int) {};
+    void (*skip_unit)() = [] {};
+};
+
 inline RulesNetHooks rules_net_hooks;
 inline RulesShellHooks rules_shell_hooks;
 inline RulesViewHooks rules_view_hooks;
 inline RulesEditorHooks rules_editor_hooks;
+inline RulesAiHooks rules_ai_hooks;
+inline RulesActionViewHooks rules_action_view_hooks;
 
 inline void reset_rules_hooks()
 {
@@ -43,4 +80,6 @@ inline void reset_rules_hooks()
     rules_shell_hooks = {};
     rules_view_hooks = {};
     rules_editor_hooks = {};
+    rules_ai_hooks = {};
+    rules_action_view_hooks = {};
 }

@@ -227,6 +227,7 @@ void send_game_message(GameMessage message)
         if (unit >= 0 && unit < gNumUnits) {
             gHeldUnitCopy = gUnitDataTable[unit];
         }
+        keep_undo_state(unit);
     }
     deliver_to_slots(message);
 }

@@ -1,10 +1,28 @@
-// Handlers of the unit-action messages. Each marks the action as running while
-// it works, so the computer player's step waits for it.
+// Builders and handlers of the unit-action messages, and the undo of a held
+// action. Each handler marks the action as running while it works, so the
+// computer player's step waits for it.
 #include "rules/unit_actions.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/vok_records.h"
+#include "data/vok_tables.h"
+#include "platform/game_state.h"
+#include "platform/machine_state.h"
+#include "platform/random.h"
+#include "rules/hooks.h"
 #include "rules/message_layer.h"
+#include "rules/vok/morale_modifier.h"
+#include "rules/vok/movement.h"
 
 namespace {
+
+// The message-bar text of the computer's moves, "Enemy Troops Moving".
+constexpr int kEnemyMovingText = 494;
+constexpr int kFormationEvent = 1;
 
 // Sets gActionRunning for the life of a handler.
 struct ActionRunning {
@@ -14,19 +32,111 @@ struct ActionRunning {
     ActionRunning& operator=(const ActionRunning&) = delete;
 };
 
+// The state a held action may change beyond its unit's record.
+struct UndoState {
+    std::uint32_t rules_seed;
+    int hex;  // the unit's hex, with its unit lists
+    int num_units;
+    int unit_num[MAX_UNITS_PER_HEX];
+    int unit_ids[MAX_UNITS_PER_HEX];
+    std::int8_t spotted[VOK_MAX_UNITS];
+};
+UndoState g_undo;
+MACHINE_STATE(g_undo);
+
+GameMessage unit_message(char letter, int unit, int all_machines)
+{
+    GameMessage m = blank_game_message(letter, unit);
+    m.set_recipients(all_machines ? TO_ALL_MACHINES : TO_THIS_MACHINE);
+    return m;
+}
+
+bool visible(int unit)
+{
+    return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
+}
+
+// The unit becomes the current unit; the view follows it when it may be seen.
+void make_current(int unit)
+{
+    CurrentUnit = unit;
+    CurrentHex = gUnitDataTable[unit].hex;
+    if (visible(unit)) {
+        data_view_hooks.VOK_center_view_on_hex(-1, unit);
+    }
+}
+
+// After an action: a unit whose points pay for nothing more has none left
+// and is done; at the machine that plays it, the next unit is selected.
+void closing_step(int unit)
+{
+    if (VOK_unit_has_moves_left(unit)) {
+        return;
+    }
+    gUnitDataTable[unit].move_points = 0;
+    rules_action_view_hooks.mark_unit_done(unit);
+    if (AutoPlay == 0) {
+        rules_action_view_hooks.skip_unit();
+    }
+}
+
 }  // namespace
+
+GameMessage make_move_message(int unit, int hex, int approach, int all_machines)
+{
+    GameMessage m = unit_message('M', unit, all_machines);
+    encode_payload(MovePayload{unit, hex, approach}, m);
+    return m;
+}
+
+GameMessage make_formation_message(int unit, int all_machines)
+{
+    GameMessage m = unit_message('F', unit, all_machines);
+    encode_payload(FormationPayload{unit}, m);
+    return m;
+}
+
+GameMessage make_unit_exit_message(int unit, int all_machines)
+{
+    GameMessage m = unit_message('E', unit, all_machines);
+    encode_payload(ExitPayload{unit}, m);
+    return m;
+}
+
+GameMessage make_no_action_message()
+{
+    return unit_message('N', NO_NOTHING, 1);
+}
+
+void handle_move_message(const MovePayload& p)
+{
+    ActionRunning running;
+    if (is_ai_turn()) {
+        rules_action_view_hooks.show_message_bar_text(kEnemyMovingText);
+    }
+    make_current(p.unit);
+    gUnitDataTable[p.unit].dug_in = 0;
+    int moved = 0;
+    VOK_move_unit_along_path(p.unit, p.hex, 0, 0, 0, &moved);
+    VOK_morale_event_effect(p.unit, NO_NOTHING, 0, ME_MOVED);
+    rules_action_view_hooks.redraw_hex(p.hex);
+    closing_step(p.unit);
+}
+
+void handle_formation_message(const FormationPayload& p)
+{
+    ActionRunning running;
+    make_current(p.unit);
+    if (visible(p.unit)) {
+        rules_action_view_hooks.play_unit_event_sound(p.unit, kFormationEvent, 1);
+    }
+    VOK_change_formation(p.unit, 1);
+    closing_step(p.unit);
+}
 
 // The movement, combat and state rules that these handlers carry out are
 // built on the data layer's tables; until they stand, a handler only marks
 // its action as running.
-void handle_move_message(const MovePayload&)
-{
-    ActionRunning running;
-}
-void handle_formation_message(const FormationPayload&)
-{
-    ActionRunning running;
-}
 void handle_combat_message(const CombatPayload&)
 {
     ActionRunning running;
@@ -54,4 +164,59 @@ void handle_attach_message(const AttachPayload&)
 void handle_unit_exit_message(const ExitPayload&)
 {
     ActionRunning running;
+}
+
+void keep_undo_state(int unit)
+{
+    g_undo.rules_seed = get_rules_random_seed();
+    g_undo.hex = -1;
+    g_undo.num_units = 0;
+    for (int i = 0; i < gNumUnits && i < VOK_MAX_UNITS; ++i) {
+        g_undo.spotted[i] = static_cast<std::int8_t>(gUnitDataTable[i].spotted);
+    }
+    const WorldHex* h = unit >= 0 && unit < gNumUnits ? world_hex(gUnitDataTable[unit].hex) : nullptr;
+    if (h) {
+        g_undo.hex = gUnitDataTable[unit].hex;
+        g_undo.num_units = h->num_units;
+        std::memcpy(g_undo.unit_num, h->unit_num, sizeof g_undo.unit_num);
+        std::memcpy(g_undo.unit_ids, h->unit_ids, sizeof g_undo.unit_ids);
+    }
+}
+
+int undo_held_message()
+{
+    // The held action must have been carried out here before it can be
+    // taken back; its own steps may still forward it.
+    if (held_message_pending && !game_message_queue_empty()) {
+        process_game_messages();
+    }
+    if (!held_message_pending || !game_message_queue_empty()) {
+        return 0;
+    }
+    held_message_pending = 0;
+    const int unit = gHeldMessage.unit();
+    if (unit < 0 || unit >= gNumUnits) {
+        return 0;
+    }
+    UnitData& u = gUnitDataTable[unit];
+    if (u.hex != gHeldUnitCopy.hex) {
+        const int place = VOK_find_unit_in_hex_list(unit, u.arrx, u.arry);
+        if (place >= 0) {
+            VOK_remove_unit_from_hex_list(unit, place, u.arrx, u.arry, 0);
+        }
+        if (WorldHex* h = g_undo.hex == gHeldUnitCopy.hex ? world_hex(g_undo.hex) : nullptr) {
+            h->num_units = g_undo.num_units;
+            std::memcpy(h->unit_num, g_undo.unit_num, sizeof h->unit_num);
+            std::memcpy(h->unit_ids, g_undo.unit_ids, sizeof h->unit_ids);
+        }
+    }
+    u = gHeldUnitCopy;
+    for (int i = 0; i < gNumUnits && i < VOK_MAX_UNITS; ++i) {
+        gUnitDataTable[i].spotted = g_undo.spotted[i];
+    }
+    seed_rules_random(g_undo.rules_seed);
+    CurrentUnit = unit;
+    CurrentHex = u.hex;
+    data_view_hooks.select_current_unit();
+    return 1;
 }
