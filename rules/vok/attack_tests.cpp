@@ -15,7 +15,7 @@
 #include "platform/system_box.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
-#include "rules/vok/combat_state.h"
+#include "rules/combat_state.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
