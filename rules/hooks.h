@@ -22,9 +22,14 @@ struct RulesShellHooks {
     void (*control_repeat_tick)() = [] {};
 };
 
-// The title of the overview window, when it exists.
+// What the rules show on the map.
 struct RulesViewHooks {
+    // The title of the overview window, when it exists.
     void (*set_overview_window_title)(const char* title) = nullptr;
+    // A ranged attack shown on the map: fire from one hex onto another, with
+    // its sounds and pauses; counter 1 is the attacked battery answering.
+    // Nothing the rules hold depends on it.
+    void (*show_ranged_fire)(int firing_hex, int target_hex, int counter) = [](int, int, int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.
