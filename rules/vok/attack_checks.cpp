@@ -163,7 +163,8 @@ bool valid_attacker(int attacking_unit)
     return true;
 }
 
-// The first refusal of fire at a distance before morale and sight count.
+// The refusals of fire at a distance, in their order, before an indirect
+// shot has its say.
 int ranged_order_check(int attacking_unit, int target, int distance)
 {
     const UnitData& u = gUnitDataTable[attacking_unit];
