@@ -22,9 +22,10 @@ struct RulesShellHooks {
     void (*control_repeat_tick)() = [] {};
 };
 
-// The title of the overview window, when it exists; and the combat report
-// screen.
+// What the rules show: the overview window's title, the combat report
+// screen, and attacks on the map.
 struct RulesViewHooks {
+    // The title of the overview window, when it exists.
     void (*set_overview_window_title)(const char* title) = nullptr;
     // Shows the vok combat report and returns when it has closed: changes to
     // screen state 991, whose window (the generic full-screen window, drawn by
@@ -34,6 +35,10 @@ struct RulesViewHooks {
     // across it. The rules keep the selected hexes and the frame window's
     // enable around the call. Without a screen it returns at once.
     void (*run_combat_report_screen)() = [] {};
+    // A ranged attack shown on the map: fire from one hex onto another, with
+    // its sounds and pauses; counter 1 is the attacked battery answering.
+    // Nothing the rules hold depends on it.
+    void (*show_ranged_fire)(int firing_hex, int target_hex, int counter) = [](int, int, int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.
