@@ -46,10 +46,32 @@ struct RulesEditorHooks {
     void (*set_main_window_title)() = [] {};
 };
 
+// What the unit actions show and play: the view, the panels, the units-to-move
+// list and the sounds. Nothing here may change the game; the rules call these
+// for this machine's screen only.
+struct RulesActionViewHooks {
+    // Whether the player at this machine may see the unit.
+    int (*VOK_is_unit_visible)(int unit) = [](int) { return 0; };
+    void (*play_unit_event_sound)(int unit, int event, int loops) = [](int, int, int) {};
+    // Selects the unit (previous: the unit selected before, or -1) and
+    // repaints the unit panels.
+    void (*select_unit_and_refresh)(int previous, int unit) = [](int, int) {};
+    void (*repaint_unit_panels)() = [] {};
+    // The button bars and the turn display.
+    void (*repaint_small_windows)() = [] {};
+    // The units-to-move list: the unit after the current one still to act
+    // (-1 when the current one is not listed); the unit is done; then the Skip
+    // Unit command when the automatic selection of the next unit is on.
+    int (*get_next_unit_to_move)() = [] { return -1; };
+    void (*mark_unit_done)(int unit) = [](int) {};
+    void (*skip_unit)() = [] {};
+};
+
 inline RulesNetHooks rules_net_hooks;
 inline RulesShellHooks rules_shell_hooks;
 inline RulesViewHooks rules_view_hooks;
 inline RulesEditorHooks rules_editor_hooks;
+inline RulesActionViewHooks rules_action_view_hooks;
 
 inline void reset_rules_hooks()
 {
@@ -57,4 +79,5 @@ inline void reset_rules_hooks()
     rules_shell_hooks = {};
     rules_view_hooks = {};
     rules_editor_hooks = {};
+    rules_action_view_hooks = {};
 }

@@ -3,6 +3,7 @@
 #include "rules/unit_actions.h"
 
 #include "rules/message_layer.h"
+#include "rules/vok/unit_orders.h"
 
 namespace {
 
@@ -16,9 +17,8 @@ struct ActionRunning {
 
 }  // namespace
 
-// The movement, combat and state rules that these handlers carry out are
-// built on the data layer's tables; until they stand, a handler only marks
-// its action as running.
+// Until the movement and combat rules stand, the move, formation and attack
+// handlers only mark their action as running.
 void handle_move_message(const MovePayload&)
 {
     ActionRunning running;
@@ -31,27 +31,33 @@ void handle_combat_message(const CombatPayload&)
 {
     ActionRunning running;
 }
-void handle_dig_in_message(const DigInPayload&)
+void handle_dig_in_message(const DigInPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_dig_in(p);
 }
-void handle_rest_message(const RestPayload&)
+void handle_rest_message(const RestPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_rest(p);
 }
-void handle_reform_message(const ReformPayload&)
+void handle_reform_message(const ReformPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_reform(p);
 }
-void handle_morale_boost_message(const MoraleBoostPayload&)
+void handle_morale_boost_message(const MoraleBoostPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_morale_boost(p);
 }
-void handle_attach_message(const AttachPayload&)
+void handle_attach_message(const AttachPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_attach(p);
 }
-void handle_unit_exit_message(const ExitPayload&)
+void handle_unit_exit_message(const ExitPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_unit_exit(p);
 }
