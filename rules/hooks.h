@@ -22,9 +22,23 @@ struct RulesShellHooks {
     void (*control_repeat_tick)() = [] {};
 };
 
-// The title of the overview window, when it exists.
+// What the rules show: the overview window's title, the combat report
+// screen, and attacks on the map.
 struct RulesViewHooks {
+    // The title of the overview window, when it exists.
     void (*set_overview_window_title)(const char* title) = nullptr;
+    // Shows the vok combat report and returns when it has closed: changes to
+    // screen state 991, whose window (the generic full-screen window, drawn by
+    // VOKCombatReportWndProc from gCombatReport) waits with
+    // VOK_wait_for_combat_report; changes back to the screen state in force
+    // before, when there was one; keeps the map's hex-information overlay
+    // across it. The rules keep the selected hexes and the frame window's
+    // enable around the call. Without a screen it returns at once.
+    void (*run_combat_report_screen)() = [] {};
+    // A ranged attack shown on the map: fire from one hex onto another, with
+    // its sounds and pauses; counter 1 is the attacked battery answering.
+    // Nothing the rules hold depends on it.
+    void (*show_ranged_fire)(int firing_hex, int target_hex, int counter) = [](int, int, int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.
@@ -40,9 +54,9 @@ struct RulesAiHooks {
     int (*ending_turn)() = [] { return 0; };
 };
 
-// What the unit actions show and play: the view, the panels, the message
-// lines and the sounds. Nothing here may change the game; the rules call
-// these for this machine's screen only.
+// What the unit actions show and play: the view, the panels, the units-to-move
+// list, the message lines and the sounds. Nothing here may change the game;
+// the rules call these for this machine's screen only.
 struct RulesActionViewHooks {
     // Whether the player at this machine may see the unit.
     int (*VOK_is_unit_visible)(int unit) = [](int) { return 0; };
@@ -58,11 +72,16 @@ struct RulesActionViewHooks {
     void (*after_move)() = [] {};
     void (*clear_pending_move)() = [] {};
     void (*redraw_hex)(int hex) = [](int) {};
+    // Selects the unit (previous: the unit selected before, or -1) and
+    // repaints the unit panels.
+    void (*select_unit_and_refresh)(int previous, int unit) = [](int, int) {};
     void (*repaint_unit_panels)() = [] {};
     // The button bars and the turn display.
     void (*repaint_small_windows)() = [] {};
-    // The units-to-move list: the unit is done; then the Skip Unit command
-    // when the automatic selection of the next unit is on.
+    // The units-to-move list: the unit after the current one still to act
+    // (-1 when the current one is not listed); the unit is done; then the Skip
+    // Unit command when the automatic selection of the next unit is on.
+    int (*get_next_unit_to_move)() = [] { return -1; };
     void (*mark_unit_done)(int unit) = [](int) {};
     void (*skip_unit)() = [] {};
 };

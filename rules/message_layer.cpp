@@ -6,6 +6,7 @@
 
 #include "data/vok_tables.h"
 #include "platform/clock.h"
+#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
@@ -181,6 +182,11 @@ int game_message_queue_empty()
 int get_my_player_number()
 {
     return 0;
+}
+
+int side_played_at_this_machine(int side)
+{
+    return gNumMachines < 2 || LocalSide == side ? 1 : 0;
 }
 
 void deliver_message_to_player(const GameMessage& message, int slot)

@@ -17,6 +17,7 @@
 #include "rules/message_layer.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/movement.h"
+#include "rules/vok/unit_orders.h"
 
 namespace {
 
@@ -66,20 +67,6 @@ void make_current(int unit)
     }
 }
 
-// After an action: a unit whose points pay for nothing more has none left
-// and is done; at the machine that plays it, the next unit is selected.
-void closing_step(int unit)
-{
-    if (VOK_unit_has_moves_left(unit)) {
-        return;
-    }
-    gUnitDataTable[unit].move_points = 0;
-    rules_action_view_hooks.mark_unit_done(unit);
-    if (AutoPlay == 0) {
-        rules_action_view_hooks.skip_unit();
-    }
-}
-
 }  // namespace
 
 GameMessage make_move_message(int unit, int hex, int approach, int all_machines)
@@ -96,18 +83,6 @@ GameMessage make_formation_message(int unit, int all_machines)
     return m;
 }
 
-GameMessage make_unit_exit_message(int unit, int all_machines)
-{
-    GameMessage m = unit_message('E', unit, all_machines);
-    encode_payload(ExitPayload{unit}, m);
-    return m;
-}
-
-GameMessage make_no_action_message()
-{
-    return unit_message('N', NO_NOTHING, 1);
-}
-
 void handle_move_message(const MovePayload& p)
 {
     ActionRunning running;
@@ -120,7 +95,7 @@ void handle_move_message(const MovePayload& p)
     VOK_move_unit_along_path(p.unit, p.hex, 0, 0, 0, &moved);
     VOK_morale_event_effect(p.unit, NO_NOTHING, 0, ME_MOVED);
     rules_action_view_hooks.redraw_hex(p.hex);
-    closing_step(p.unit);
+    VOK_close_unit_action(p.unit);
 }
 
 void handle_formation_message(const FormationPayload& p)
@@ -131,39 +106,44 @@ void handle_formation_message(const FormationPayload& p)
         rules_action_view_hooks.play_unit_event_sound(p.unit, kFormationEvent, 1);
     }
     VOK_change_formation(p.unit, 1);
-    closing_step(p.unit);
+    VOK_close_unit_action(p.unit);
 }
 
-// The movement, combat and state rules that these handlers carry out are
-// built on the data layer's tables; until they stand, a handler only marks
-// its action as running.
+// Until the combat rules stand, the attack handler only marks its action as
+// running.
 void handle_combat_message(const CombatPayload&)
 {
     ActionRunning running;
 }
-void handle_dig_in_message(const DigInPayload&)
+void handle_dig_in_message(const DigInPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_dig_in(p);
 }
-void handle_rest_message(const RestPayload&)
+void handle_rest_message(const RestPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_rest(p);
 }
-void handle_reform_message(const ReformPayload&)
+void handle_reform_message(const ReformPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_reform(p);
 }
-void handle_morale_boost_message(const MoraleBoostPayload&)
+void handle_morale_boost_message(const MoraleBoostPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_morale_boost(p);
 }
-void handle_attach_message(const AttachPayload&)
+void handle_attach_message(const AttachPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_attach(p);
 }
-void handle_unit_exit_message(const ExitPayload&)
+void handle_unit_exit_message(const ExitPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_unit_exit(p);
 }
 
 void keep_undo_state(int unit)

@@ -1,16 +1,15 @@
-// The unit-action messages of the vok engine: their builders, their handlers,
-// which every machine runs on the same message, and the undo of a held action.
+// The unit-action messages of the vok engine: their handlers, which every
+// machine runs on the same message, the builders of the move and formation
+// messages, and the undo of a held action.
 #pragma once
 
 #include "rules/game_message.h"
 
-// Builders: each fills only its type's fields. With all_machines 0 the
-// message is for this machine only: held, and undoable until the next send.
+// Builders of the move and the formation change (the other types' are with
+// the unit orders). With all_machines 0 the message is for this machine only:
+// held, and undoable until the next send.
 GameMessage make_move_message(int unit, int hex, int approach, int all_machines);
 GameMessage make_formation_message(int unit, int all_machines);
-GameMessage make_unit_exit_message(int unit, int all_machines);
-// "N": no action; sending it only forwards a held message.
-GameMessage make_no_action_message();
 
 void handle_move_message(const MovePayload& p);
 void handle_formation_message(const FormationPayload& p);

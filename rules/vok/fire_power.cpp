@@ -11,7 +11,7 @@
 #include "platform/game_state.h"
 #include "platform/random.h"
 #include "platform/support.h"
-#include "rules/vok/combat_state.h"
+#include "rules/combat_state.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"

@@ -21,12 +21,12 @@
 #include "rules/game_message.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
-#include "rules/unit_actions.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/unit_orders.h"
 #include "rules/vok/unit_state.h"
 
 namespace {
@@ -100,13 +100,6 @@ int step_cost(int unit, const TerrFXEntry& e, int from, int to, int points, int 
         return 0;
     }
     return cost;
-}
-
-// This machine puts the side's questions and shows its notices: alone, or
-// where that side is played.
-bool side_is_at_this_machine(int side)
-{
-    return gNumMachines < 2 || LocalSide == side;
 }
 
 const RulesActionViewHooks& view()
@@ -333,7 +326,7 @@ namespace {
 bool unit_leaves_board(int unit, const WorldHex& h)
 {
     const UnitData& u = gUnitDataTable[unit];
-    if (!side_is_at_this_machine(u.side)) {
+    if (!side_played_at_this_machine(u.side)) {
         return false;
     }
     const int answer =
@@ -440,43 +433,13 @@ int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int 
     return left_board ? 1 : complete;
 }
 
-int VOK_unit_has_moves_left(int unit)
-{
-    if (!is_formula_unit(unit)) {
-        return 0;
-    }
-    const UnitData& u = gUnitDataTable[unit];
-    const int points = u.move_points;
-    if (points == 0) {
-        return 0;
-    }
-    const TerrFXEntry own = unit_own_effect(unit);
-    for (const int cost : {own.value[TFX_FORMATION_COST], own.value[TFX_ATTACK_COST]}) {
-        if (cost > 0 && points >= cost) {
-            return 1;
-        }
-    }
-    for (int d = 0; d < 6; ++d) {
-        int nx = 0;
-        int ny = 0;
-        if (get_neighbour_xy(u.arrx, u.arry, &nx, &ny, d) < 0 || !is_world_xy(nx, ny)) {
-            continue;
-        }
-        const int cost = get_move_terrain_effect(u, make_hex_num(nx, ny), u.hex, 0).value[TFX_MOVE_COST];
-        if (cost > 0 && points >= cost) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
 namespace {
 
 // A refusal or notice, shown at the machine of the unit's side only, with the
 // refusal sound when the player there gave the order.
 void notice(int unit, const char* caption, const char* text, bool refusal_sound)
 {
-    if (!side_is_at_this_machine(gUnitDataTable[unit].side)) {
+    if (!side_played_at_this_machine(gUnitDataTable[unit].side)) {
         return;
     }
     if (refusal_sound && !is_ai_turn()) {

@@ -46,10 +46,6 @@ void VOK_retreat_toward_corps(int unit);
 // becomes 1 once it starts.
 int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int free, int* moved);
 
-// 1 when the unit's points still pay for something: a formation change or an
-// attack from its hex, or a step into a neighbour.
-int VOK_unit_has_moves_left(int unit);
-
 // Changes the unit between its two formations, paying the ground's cost.
 // 1 when changed (or for a one-formation type), 0 when refused.
 int VOK_change_formation(int unit, int redraw);

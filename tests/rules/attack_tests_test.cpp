@@ -10,7 +10,7 @@
 #include "platform/system_box.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
-#include "rules/vok/combat_state.h"
+#include "rules/combat_state.h"
 #include "vok_formula_fixture.h"
 
 namespace {

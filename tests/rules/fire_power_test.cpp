@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/vok/combat_state.h"
+#include "rules/combat_state.h"
 #include "vok_formula_fixture.h"
 
 namespace {

@@ -1,0 +1,140 @@
+// The shared state of the combat in progress.
+#include "rules/combat_state.h"
+
+#include "platform/machine_state.h"
+
+int g_attacking_unit_num = -1;
+int g_hex_being_attacked = -1;
+int g_attack_from_hex = -1;
+int g_e_arrx = 0, g_e_arry = 0;
+int g_hex_coming_from = -1;
+int g_attacker_unit_type = 0;
+int g_case_num = CASE_UNKNOWN;
+int g_unit_charging = 0;
+int g_rear_attack = 0;
+int g_num_defenders = 0;
+int g_all_defenders_in = 0;
+int g_artillery_in_attack = 0;
+int g_others_in_attack = 0;
+int g_target_battery_only = 0;
+int g_artillery_withdraws = 0;
+int g_artillery_duel = 0;
+int g_total_men_being_attacked = 1;
+int g_attack_fire_power = 0;
+int g_defense_fire_power = 0;
+int g_morale_result = 0;
+int g_short_circuit = 0;
+int g_casualties_attacker = 0;
+int g_casualties_defender = 0;
+double g_pct_casualties_attacker = 0.0;
+double g_pct_casualties_defender = 0.0;
+int g_defender_men_now = 0;
+int g_defender_men_org = 0;
+int g_attacker_destroyed = 0;
+int g_morale_boost_spent = 0;
+int g_prefire_morale_check = 0;
+int g_attacker_retreat_hex = NO_ATTACKER_RETREAT_HEX;
+int g_retreat_hex = -1;
+int g_retreating_unit = -1;
+int g_combat_in_progress = 0;
+int pending_global_cost = 0;
+int army_morale_points[2] = {0, 0};
+int morale_victory_points[2] = {0, 0};
+int victoryweightp1 = 10;
+int victoryweightp2 = 10;
+CombatReportRecord gCombatReport = {-1, {-1, -1}, {}, {}, {}, {}, {}, {}, {}};
+
+MACHINE_STATE(g_attacking_unit_num);
+MACHINE_STATE(g_hex_being_attacked);
+MACHINE_STATE(g_attack_from_hex);
+MACHINE_STATE(g_e_arrx);
+MACHINE_STATE(g_e_arry);
+MACHINE_STATE(g_hex_coming_from);
+MACHINE_STATE(g_attacker_unit_type);
+MACHINE_STATE(g_case_num);
+MACHINE_STATE(g_unit_charging);
+MACHINE_STATE(g_rear_attack);
+MACHINE_STATE(g_num_defenders);
+MACHINE_STATE(g_all_defenders_in);
+MACHINE_STATE(g_artillery_in_attack);
+MACHINE_STATE(g_others_in_attack);
+MACHINE_STATE(g_target_battery_only);
+MACHINE_STATE(g_artillery_withdraws);
+MACHINE_STATE(g_artillery_duel);
+MACHINE_STATE(g_total_men_being_attacked);
+MACHINE_STATE(g_attack_fire_power);
+MACHINE_STATE(g_defense_fire_power);
+MACHINE_STATE(g_morale_result);
+MACHINE_STATE(g_short_circuit);
+MACHINE_STATE(g_casualties_attacker);
+MACHINE_STATE(g_casualties_defender);
+MACHINE_STATE(g_pct_casualties_attacker);
+MACHINE_STATE(g_pct_casualties_defender);
+MACHINE_STATE(g_defender_men_now);
+MACHINE_STATE(g_defender_men_org);
+MACHINE_STATE(g_attacker_destroyed);
+MACHINE_STATE(g_morale_boost_spent);
+MACHINE_STATE(g_prefire_morale_check);
+MACHINE_STATE(g_attacker_retreat_hex);
+MACHINE_STATE(g_retreat_hex);
+MACHINE_STATE(g_retreating_unit);
+MACHINE_STATE(g_combat_in_progress);
+MACHINE_STATE(pending_global_cost);
+MACHINE_STATE(army_morale_points);
+MACHINE_STATE(morale_victory_points);
+MACHINE_STATE(victoryweightp1);
+MACHINE_STATE(victoryweightp2);
+MACHINE_STATE(gCombatReport);
+
+void clear_combat_report()
+{
+    gCombatReport = CombatReportRecord{};
+    gCombatReport.report_attacker = -1;
+    gCombatReport.report_defender[0] = -1;
+    gCombatReport.report_defender[1] = -1;
+}
+
+int a_rear_attack()
+{
+    return g_rear_attack;
+}
+
+int get_retreating_unit()
+{
+    return g_retreating_unit;
+}
+
+int is_combat_in_progress()
+{
+    return g_combat_in_progress;
+}
+
+void reset_combat_state()
+{
+    g_attacking_unit_num = -1;
+    g_hex_being_attacked = -1;
+    g_attack_from_hex = -1;
+    g_e_arrx = g_e_arry = 0;
+    g_hex_coming_from = -1;
+    g_attacker_unit_type = 0;
+    g_case_num = CASE_UNKNOWN;
+    g_unit_charging = g_rear_attack = 0;
+    g_num_defenders = g_all_defenders_in = g_artillery_in_attack = g_others_in_attack = 0;
+    g_target_battery_only = g_artillery_withdraws = g_artillery_duel = 0;
+    g_total_men_being_attacked = 1;
+    g_attack_fire_power = g_defense_fire_power = 0;
+    g_morale_result = g_short_circuit = 0;
+    g_casualties_attacker = g_casualties_defender = 0;
+    g_pct_casualties_attacker = g_pct_casualties_defender = 0.0;
+    g_defender_men_now = g_defender_men_org = 0;
+    g_attacker_destroyed = g_morale_boost_spent = g_prefire_morale_check = 0;
+    g_attacker_retreat_hex = NO_ATTACKER_RETREAT_HEX;
+    g_retreat_hex = -1;
+    g_retreating_unit = -1;
+    g_combat_in_progress = 0;
+    pending_global_cost = 0;
+    army_morale_points[0] = army_morale_points[1] = 0;
+    morale_victory_points[0] = morale_victory_points[1] = 0;
+    victoryweightp1 = victoryweightp2 = 10;
+    clear_combat_report();
+}

@@ -1,0 +1,82 @@
+// The combat in progress, as both rule engines share it: the units and hexes
+// of the attack, the participation flags, the fire powers and casualties of the
+// last shots, the morale results, the combat report record and the morale
+// victory points. Each attack's set-up rule rebuilds it; the values stay until
+// the next attack.
+#pragma once
+
+// The combat case before the driver has chosen one.
+constexpr int CASE_UNKNOWN = 0;
+// `g_attacker_retreat_hex` when no retreat hex was found or it was cleared.
+constexpr int NO_ATTACKER_RETREAT_HEX = -900;
+
+extern int g_attacking_unit_num;  // -1 outside a combat
+extern int g_hex_being_attacked;  // -1 outside a combat
+extern int g_attack_from_hex;     // the attacker's hex or the last hex of its path
+extern int g_e_arrx, g_e_arry;    // column and row of the attacked hex
+extern int g_hex_coming_from;     // the approach hex, then the attacker's hex
+extern int g_attacker_unit_type;
+extern int g_case_num;       // 1..14, CASE_UNKNOWN before it is set
+extern int g_unit_charging;  // non-zero while the attacker charges
+extern int g_rear_attack;    // 1 when the attack comes from the rear
+extern int g_num_defenders;
+extern int g_all_defenders_in;
+extern int g_artillery_in_attack;
+extern int g_others_in_attack;
+extern int g_target_battery_only;
+extern int g_artillery_withdraws;
+extern int g_artillery_duel;
+extern int g_total_men_being_attacked;
+extern int g_attack_fire_power;
+extern int g_defense_fire_power;
+extern int g_morale_result;  // 0 holds, 1 retreats, 2 flees
+extern int g_short_circuit;  // the combat was decided early
+extern int g_casualties_attacker;
+extern int g_casualties_defender;
+extern double g_pct_casualties_attacker;
+extern double g_pct_casualties_defender;
+extern int g_defender_men_now;
+extern int g_defender_men_org;
+extern int g_attacker_destroyed;
+extern int g_morale_boost_spent;
+extern int g_prefire_morale_check;
+extern int g_attacker_retreat_hex;  // NO_ATTACKER_RETREAT_HEX when cleared
+extern int g_retreat_hex;           // last result of the retreat-hex search; -1 at first
+extern int g_retreating_unit;       // the unit that last failed a morale check; -1 none
+extern int g_combat_in_progress;
+
+// The Army morale points a rally question asks for.
+extern int pending_global_cost;
+
+// The board engine's Army morale points (the vok engine keeps its own in the
+// scenario), the morale victory points per side, and the two victory
+// weights of the settings (10 until the settings are read).
+extern int army_morale_points[2];
+extern int morale_victory_points[2];
+extern int victoryweightp1;
+extern int victoryweightp2;
+
+// What the combat report shows. Pairs are (attacking side, defending side),
+// except the leader counts: (side to move, other side).
+struct CombatReportRecord {
+    int report_attacker;
+    int report_defender[2];
+    int strength_before[2];
+    int strength_after[2];
+    int casualties[2];
+    int morale_change[2];
+    int supply_captured[2];
+    int leaders_killed[2];
+    int leaders_wounded[2];
+};
+extern CombatReportRecord gCombatReport;
+
+// Zeroes the report and sets its attacker and defenders to none.
+void clear_combat_report();
+
+int a_rear_attack();
+int get_retreating_unit();
+int is_combat_in_progress();
+
+// Back to the start of a battle.
+void reset_combat_state();
