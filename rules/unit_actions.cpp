@@ -63,7 +63,7 @@ void make_current(int unit)
     CurrentUnit = unit;
     CurrentHex = gUnitDataTable[unit].hex;
     if (visible(unit)) {
-        data_view_hooks.VOK_center_view_on_hex(-1, unit);
+        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
     }
 }
 
@@ -197,6 +197,7 @@ int undo_held_message()
     seed_rules_random(g_undo.rules_seed);
     CurrentUnit = unit;
     CurrentHex = u.hex;
-    data_view_hooks.select_current_unit();
+    rules_action_view_hooks.select_unit_and_refresh(-1, unit);
+    rules_action_view_hooks.repaint_small_windows();
     return 1;
 }

@@ -541,6 +541,6 @@ int VOK_change_formation(int unit, int redraw)
     }
     CurrentUnit = unit;
     CurrentHex = u.hex;
-    data_view_hooks.select_current_unit();
+    view().select_unit_and_refresh(-1, unit);
     return 1;
 }
