@@ -22,9 +22,19 @@ struct RulesShellHooks {
     void (*control_repeat_tick)() = [] {};
 };
 
-// The title of the overview window, when it exists.
+// The title of the overview window, when it exists; and what the combat code
+// shows on the map.
 struct RulesViewHooks {
     void (*set_overview_window_title)(const char* title) = nullptr;
+    // Queues a combat clip for the unit at the hex by its result key while an
+    // attack is carried out; the view chooses among the matching clips with
+    // the presentation generator and plays the queue when the attack is over.
+    void (*queue_combat_video_clip)(int unit, int hex, int result_key) = [](int, int, int) {};
+    // Slides the unit's picture from one hex to the next; the tables do not change.
+    void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
+    // Leaves the unit's marker in the hex; units of classes 11 and 12 leave one
+    // only when forced.
+    void (*VOK_set_hex_unit_marker)(int unit, int hex, int forced) = [](int, int, int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.
