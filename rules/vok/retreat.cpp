@@ -103,6 +103,21 @@ int search_cost(int hex)
     return gMoveCostGrid[x][y].cost;
 }
 
+// The cheapest of the hexes offered, by the last search; the first offered
+// wins a tie, and an unreached hex still beats none.
+struct Cheapest {
+    int hex = NO_NOTHING;
+    int cost = NO_NOTHING;
+    void offer(int candidate)
+    {
+        const int c = search_cost(candidate);
+        if (hex == NO_NOTHING || c < cost) {
+            hex = candidate;
+            cost = c;
+        }
+    }
+};
+
 // The path of the last search from the unit to the goal; count 0 when the
 // goal was not reached.
 void path_to(int unit, int goal, int* count, int* path)
@@ -578,27 +593,20 @@ int VOK_best_hex_next_to_corps(int corps_num, int unit)
         return NO_NOTHING;
     }
     const int hex = gUnitDataTable[corps_num].hex;
-    int best = NO_NOTHING;
-    int best_cost = NO_NOTHING;
+    Cheapest best;
     for (int direction = 0; direction < 6; ++direction) {
         const int n = get_neighbour_hex(hex, direction);
-        if (!may_stand(unit, n)) {
-            continue;
-        }
-        const int cost = search_cost(n);
-        if (best == NO_NOTHING || cost < best_cost) {
-            best = n;
-            best_cost = cost;
+        if (may_stand(unit, n)) {
+            best.offer(n);
         }
     }
-    return best;
+    return best.hex;
 }
 
 int VOK_nearest_supply_source(int side, int unit)
 {
     const int s = side_index(side);
-    int best = NO_NOTHING;
-    int best_cost = NO_NOTHING;
+    Cheapest best;
     for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
         for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
             if (gWorld[x][y].supply_source[s] == 0) {
@@ -615,12 +623,8 @@ int VOK_nearest_supply_source(int side, int unit)
                     }
                 }
             }
-            const int cost = search_cost(judged);
-            if (best == NO_NOTHING || cost < best_cost) {
-                best = judged;
-                best_cost = cost;
-            }
+            best.offer(judged);
         }
     }
-    return best;
+    return best.hex;
 }
