@@ -22,10 +22,18 @@ struct RulesShellHooks {
     void (*control_repeat_tick)() = [] {};
 };
 
-// The title of the overview window, when it exists; and what the combat code
-// shows on the map.
+// The title of the overview window, when it exists; the combat report screen;
+// and what the combat code shows on the map.
 struct RulesViewHooks {
     void (*set_overview_window_title)(const char* title) = nullptr;
+    // Shows the vok combat report and returns when it has closed: changes to
+    // screen state 991, whose window (the generic full-screen window, drawn by
+    // VOKCombatReportWndProc from gCombatReport) waits with
+    // VOK_wait_for_combat_report; changes back to the screen state in force
+    // before, when there was one; keeps the map's hex-information overlay
+    // across it. The rules keep the selected hexes and the frame window's
+    // enable around the call. Without a screen it returns at once.
+    void (*run_combat_report_screen)() = [] {};
     // Queues a combat clip for the unit at the hex by its result key while an
     // attack is carried out; the view chooses among the matching clips with
     // the presentation generator and plays the queue when the attack is over.
