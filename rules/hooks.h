@@ -39,6 +39,15 @@ struct RulesViewHooks {
     // its sounds and pauses; counter 1 is the attacked battery answering.
     // Nothing the rules hold depends on it.
     void (*show_ranged_fire)(int firing_hex, int target_hex, int counter) = [](int, int, int) {};
+    // Queues a combat clip for the unit at the hex by its result key while an
+    // attack is carried out; the view chooses among the matching clips with
+    // the presentation generator and plays the queue when the attack is over.
+    void (*queue_combat_video_clip)(int unit, int hex, int result_key) = [](int, int, int) {};
+    // Slides the unit's picture from one hex to the next; the tables do not change.
+    void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
+    // Leaves the unit's marker in the hex; units of classes 11 and 12 leave one
+    // only when forced.
+    void (*VOK_set_hex_unit_marker)(int unit, int hex, int forced) = [](int, int, int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.
