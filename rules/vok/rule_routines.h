@@ -2,7 +2,7 @@
 // defending units, surrender and desertion, the artillery duel, the global
 // morale effect, and the small operations they share.
 //
-// Their questions are the ones the ranged check puts before the attack is
+// Their questions are the ones the attack checks put before the attack is
 // sent; the answers travel in the attack message (fire_values), so these
 // rules read them there and ask nothing while the message is carried out.
 #pragma once
