@@ -76,6 +76,20 @@ void unit_gives_way(int unit, int loss_kind, const char* notice_text, int notice
     VOK_kill_unit(unit, 1);
 }
 
+// Surrender and desertion: the same test, and the same course when the unit
+// gives way. 0.
+int check_unit_gives_way(int unit, const char* routine_line, int loss_kind, const char* notice_text, int notice_mode)
+{
+    write_combat_log(CLOG_ENTER, "%s", routine_line);
+    VOK_ASSERT(is_formula_unit(unit));
+    gVokRules.surrender_result = VOK_f_surrender_check(unit, g_attacking_unit_num);
+    if (gVokRules.surrender_result) {
+        unit_gives_way(unit, loss_kind, notice_text, notice_mode);
+    }
+    write_combat_log(CLOG_LEAVE, "%s", routine_line);
+    return 0;
+}
+
 }  // namespace
 
 void VOK_clear_rule_variables()
@@ -236,30 +250,16 @@ int VOK_combat_rule_select_units_for_combat()
 
 int VOK_combat_rule_defender_surrender_check(int unit)
 {
-    write_combat_log(CLOG_ENTER, "VOK_combat_rule_defender_surrender_check  (1)");
-    VOK_ASSERT(is_formula_unit(unit));
-    gVokRules.surrender_result = VOK_f_surrender_check(unit, g_attacking_unit_num);
-    if (gVokRules.surrender_result) {
-        unit_gives_way(unit, LOSS_KIND_SURRENDER,
-                       "The men in this unit could not stomach another death.\nThey have surrendered the colors, "
-                       "Sir.\nThat brigade is lost.",
-                       ASK_THIS_MACHINE_AND_TELL);
-    }
-    write_combat_log(CLOG_LEAVE, "VOK_combat_rule_defender_surrender_check  (1)");
-    return 0;
+    return check_unit_gives_way(unit, "VOK_combat_rule_defender_surrender_check  (1)", LOSS_KIND_SURRENDER,
+                                "The men in this unit could not stomach another death.\nThey have surrendered the "
+                                "colors, Sir.\nThat brigade is lost.",
+                                ASK_THIS_MACHINE_AND_TELL);
 }
 
 int VOK_combat_rule_defender_desertion_check(int unit)
 {
-    write_combat_log(CLOG_ENTER, "VOK_combat_rule_defender_desertion_check  (1)");
-    VOK_ASSERT(is_formula_unit(unit));
-    gVokRules.surrender_result = VOK_f_surrender_check(unit, g_attacking_unit_num);
-    if (gVokRules.surrender_result) {
-        unit_gives_way(unit, LOSS_KIND_DESERTION, "That unit's men could not take any more.\nThey have all deserted.",
-                       ASK_SIDE_TO_MOVE);
-    }
-    write_combat_log(CLOG_LEAVE, "VOK_combat_rule_defender_desertion_check  (1)");
-    return 0;
+    return check_unit_gives_way(unit, "VOK_combat_rule_defender_desertion_check  (1)", LOSS_KIND_DESERTION,
+                                "That unit's men could not take any more.\nThey have all deserted.", ASK_SIDE_TO_MOVE);
 }
 
 int VOK_combat_rule_artillery_duel_question()

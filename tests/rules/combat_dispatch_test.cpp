@@ -336,39 +336,21 @@ TEST_F(CombatDispatch, TheOtherMachinesPlayerIsShownTheFireOfEachGun)
     column(8, 1);
     const int from = make_hex_num(5, 5);
     const int to = make_hex_num(5, 8);
+    // One gun's shot as the watching player sees it.
+    const auto shot = [&](int gun) {
+        return std::vector<ViewCall>{{"centre", from, 0}, {"sound", gun, 3}, {"flash", 0, from},
+                                     {"centre", to, 0},   {"hit", to, 0},    {"sound", gun, 7}};
+    };
+    std::vector<ViewCall> both = shot(a);
+    for (const ViewCall& call : shot(partner)) {
+        both.push_back(call);
+    }
     const struct {
         int machines, autoplay, range, counter;
         std::vector<ViewCall> expected;
     } cases[] = {
-        {1, 1, 3, 0, {}},
-        {2, 0, 3, 0, {}},
-        {2, 1, 1, 0, {}},  // close fire is not shown
-        {2,
-         1,
-         3,
-         0,
-         {{"centre", from, 0},
-          {"sound", a, 3},
-          {"flash", 0, from},
-          {"centre", to, 0},
-          {"hit", to, 0},
-          {"sound", a, 7}}},
-        {2,
-         1,
-         3,
-         1,
-         {{"centre", from, 0},
-          {"sound", a, 3},
-          {"flash", 0, from},
-          {"centre", to, 0},
-          {"hit", to, 0},
-          {"sound", a, 7},
-          {"centre", from, 0},
-          {"sound", partner, 3},
-          {"flash", 0, from},
-          {"centre", to, 0},
-          {"hit", to, 0},
-          {"sound", partner, 7}}},
+        {1, 1, 3, 0, {}},      {2, 0, 3, 0, {}},   {2, 1, 1, 0, {}},  // close fire is not shown
+        {2, 1, 3, 0, shot(a)}, {2, 1, 3, 1, both},
     };
     for (const auto& c : cases) {
         gNumMachines = c.machines;
