@@ -291,7 +291,7 @@ int VOK_combat_rule_setup_combat_variables(int at_start)
     gAttack.attacker_hex = attacker.hex;
     place_defenders();
     place_attackers();
-    if (unit_class(g_attacking_unit_num) == 3 && gAttack.num_defenders > 0) {
+    if (unit_class(g_attacking_unit_num) == SHARPSHOOTER_CLASS && gAttack.num_defenders > 0) {
         // Sharpshooters engage one unit: the second place's when they chose
         // the battery, else the first place's.
         if (gAttack.num_defenders == 2 && fire_spread_choice == 0) {

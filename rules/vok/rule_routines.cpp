@@ -26,8 +26,6 @@ MACHINE_STATE(gVokRules);
 
 namespace {
 
-constexpr int SPECIALIST_CLASS = 3;
-
 bool is_artillery(int unit)
 {
     return VOK_get_unit_class(unit) == ARTILLERY_CLASS;
@@ -204,7 +202,7 @@ int VOK_combat_rule_select_units_for_combat()
     const int n = VOK_units_in_hex(g_hex_being_attacked, units);
     g_all_defenders_in = g_artillery_in_attack = g_others_in_attack = 0;
     const int attacker_class = VOK_get_unit_class(g_attacking_unit_num);
-    if (n == 2 && attacker_class == SPECIALIST_CLASS) {
+    if (n == 2 && attacker_class == SHARPSHOOTER_CLASS) {
         // The sharpshooters' target: fire_spread_choice 0 "Just Artillery", 1 "Just Combat". A stack
         // without a unit of the arm chosen gives them the other one.
         int target = first_unit_of_arm(fire_spread_choice == 0);

@@ -7,6 +7,9 @@
 // rules read them there and ask nothing while the message is carried out.
 #pragma once
 
+// The unit class of sharpshooters, who engage one unit of a stack.
+inline constexpr int SHARPSHOOTER_CLASS = 3;
+
 // What these rules remember during one combat; the set-up rule clears it.
 struct VokRuleState {
     int target_battery_only;  // the attacker fires at the battery alone
