@@ -76,11 +76,29 @@ struct RulesActionViewHooks {
     void (*skip_unit)() = [] {};
 };
 
+// What a combat shows on the map while its rules run. Nothing the rules keep
+// depends on them; without a screen they do nothing.
+struct RulesCombatViewHooks {
+    // Centres the view on the hex, with the programmatic-click flag set while
+    // it centres.
+    void (*center_view_on_combat_hex)(int hex) = [](int) {};
+    // Draws the smoke of the map's zoom 5 pixels above the hex's screen
+    // position and copies the changed map area to the screen.
+    void (*show_battle_smoke)(int hex) = [](int) {};
+    // Draws the side's muzzle flash at the hex, 45 pixels (18 at half zoom)
+    // toward the enemy, and shows it.
+    void (*show_muzzle_flash)(int side, int hex) = [](int, int) {};
+    // Selects the hex's first unit as the enemy when it is not of the side in
+    // play, draws the hit on it and shows it.
+    void (*show_hit_on_hex)(int hex) = [](int) {};
+};
+
 inline RulesNetHooks rules_net_hooks;
 inline RulesShellHooks rules_shell_hooks;
 inline RulesViewHooks rules_view_hooks;
 inline RulesEditorHooks rules_editor_hooks;
 inline RulesActionViewHooks rules_action_view_hooks;
+inline RulesCombatViewHooks rules_combat_view_hooks;
 
 inline void reset_rules_hooks()
 {
@@ -89,4 +107,5 @@ inline void reset_rules_hooks()
     rules_view_hooks = {};
     rules_editor_hooks = {};
     rules_action_view_hooks = {};
+    rules_combat_view_hooks = {};
 }
