@@ -7,23 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/question_box.h"
 #include "platform/system_box.h"
+#include "question_recorder.h"
 #include "rules/combat_state.h"
 #include "rules/vok/combat_record.h"
 #include "vok_formula_fixture.h"
 
 namespace {
-
-struct Asked {
-    int message_id;
-    std::string caption;
-    std::string text;
-};
-std::vector<Asked> g_asked;
-int g_answer = BOX_YES;
 
 class Casualties : public VokFormulaTest {
 protected:
@@ -35,12 +27,7 @@ protected:
         restore_initial_machine_state();
         reset_rule_tables();
         VokFormulaTest::SetUp();
-        g_asked.clear();
-        g_answer = BOX_YES;
-        platform_box_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
-            g_asked.push_back({id, caption, text});
-            return g_answer;
-        };
+        install_question_recorder();
         shooter_ = add({.unit_class = 1, .range = 1, .x = 5, .y = 5});
         target_ = add({.unit_class = 1, .range = 1, .x = 5, .y = 6, .side = 1});
         CurrentPlayer = 0;

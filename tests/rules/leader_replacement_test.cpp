@@ -14,19 +14,11 @@
 #include "data/map_tables.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
-#include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/system_box.h"
+#include "question_recorder.h"
 
 namespace {
-
-struct Asked {
-    int message_id;
-    std::string caption;
-    std::string text;
-};
-std::vector<Asked> g_asked;
-int g_answer = BOX_YES;
 
 // Ranks 1 General .. 8 Captain, most senior first. An infantry post allows:
 // corps 3, division 3..4, brigade 4..5, regiment 5..8. A cavalry branch beside it.
@@ -39,12 +31,7 @@ protected:
         // Cases of a table start afresh too.
         restore_initial_machine_state();
         reset_rule_tables();
-        g_asked.clear();
-        g_answer = BOX_YES;
-        platform_box_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
-            g_asked.push_back({id, caption, text});
-            return g_answer;
-        };
+        install_question_recorder();
         for (int r = 1; r <= 8; ++r) {
             RankRow row{};
             row.id = r;
