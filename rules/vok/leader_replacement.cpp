@@ -147,6 +147,19 @@ int own_unit_of(int org)
     return NO_NOTHING;
 }
 
+// The organisation the leader commands. The linking pass ties a leader to the
+// last organisation naming him, which for a leader promoted before is the post
+// he holds on record, not the one he commands.
+int org_commanded_by(int leader)
+{
+    for (int j = 0; j < gNumOrgs; ++j) {
+        if (gOrgTable[j].leader_id == gLeaderTable[leader].id) {
+            return j;
+        }
+    }
+    return gLeaderTable[leader].org_addr;
+}
+
 }  // namespace
 
 int VOK_best_staff_leader_of_org(int org)
@@ -366,7 +379,7 @@ int VOK_replace_leader_of_org(int org, int unit)
     l = VOK_find_subordinate_commander(org);
     if (l != NO_NOTHING) {
         // His old post is filled first.
-        if (VOK_replace_leader_of_org(gLeaderTable[l].org_addr, -1)) {
+        if (VOK_replace_leader_of_org(org_commanded_by(l), -1)) {
             VOK_install_leader(org, unit, l);
             return 1;
         }

@@ -144,7 +144,8 @@ protected:
     static LeaderData& leader_of_org(int org) { return gLeaderTable[gOrgTable[org].leader_addr]; }
 
     // Every id names the record its index points at; every unit is led by its
-    // organisation's commander; no two leaders share an id.
+    // organisation's commander; no two leaders share an id, and none commands
+    // two organisations.
     static void expect_links_consistent()
     {
         std::set<int> ids;
@@ -168,6 +169,11 @@ protected:
                     EXPECT_EQ(gLeaderTable[o.pool_addrs[p]].id, o.pool_ids[p]) << o.id;
                 }
             }
+        }
+        std::set<int> commanders;
+        for (int j = 0; j < gNumOrgs; ++j) {
+            EXPECT_TRUE(commanders.insert(gOrgTable[j].leader_id).second)
+                << "leader " << gOrgTable[j].leader_id << " commands two organisations";
         }
         for (int i = 0; i < gNumUnits; ++i) {
             const UnitData& u = gUnitDataTable[i];
@@ -229,6 +235,19 @@ TEST_F(LeaderReplacement, PromotesASubordinateInFullHealthAndFillsHisPost)
         }
         expect_links_consistent();
     }
+}
+
+TEST_F(LeaderReplacement, APromotedLeaderPromotedAgainLeavesThePostHeCommands)
+{
+    VOK_replace_leader_of_org(-1, unit_of(brig1_));
+    const int colonel = commander(brig1_);
+    ASSERT_EQ(gOrgTable[reg2_].perm_leader_id, colonel);  // his regiment's leader of record still
+    leader_of_org(brig2_).curr_health = 90;
+
+    VOK_replace_leader_of_org(-1, unit_of(div1_));
+    EXPECT_EQ(commander(div1_), colonel);
+    EXPECT_NE(commander(brig1_), colonel);
+    expect_links_consistent();
 }
 
 TEST_F(LeaderReplacement, PoolsOfSiblingsThenOfTheWholeLevel)
