@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "platform/machine_state.h"
 #include "platform/question_box.h"
 #include "platform/system_box.h"
@@ -19,8 +16,7 @@ namespace {
 
 class Casualties : public VokFormulaTest {
 protected:
-    // A regiment of each side, 500 men each, side 0 moving. The target's
-    // brigade has a staff leader to step in.
+    // A regiment of each side, 500 men each, side 0 moving.
     void SetUp() override
     {
         // Cases of a table start afresh too.
@@ -34,14 +30,14 @@ protected:
     }
 
     // Gives the unit an organisation of its own with one staff leader.
-    int give_staff(int unit)
+    int give_staff(int u)
     {
         OrgData& o = gOrgTable[gNumOrgs];
         o.id = 700 + gNumOrgs;
-        o.side = unit_data(unit).side;
+        o.side = unit(u).side;
         o.org_level = BRIGADE;
-        o.unittype_id = unit_data(unit).unittype_id;
-        o.leader_id = o.perm_leader_id = unit_data(unit).leader_id;
+        o.unittype_id = unit(u).unittype_id;
+        o.leader_id = o.perm_leader_id = unit(u).leader_id;
         o.corps_id = o.division_id = o.brigade_id = NO_NOTHING;
         LeaderData& staff = gLeaderTable[gNumLeaders++];
         staff.id = 800 + gNumLeaders;
@@ -51,13 +47,11 @@ protected:
         for (int p = 1; p < MAX_LEADERS_IN_POOL; ++p) {
             o.pool_ids[p] = NO_NOTHING;
         }
-        unit_data(unit).org_id = o.id;
+        unit(u).org_id = o.id;
         ++gNumOrgs;
         link_table_ids();
         return staff.id;
     }
-
-    static UnitData& unit_data(int i) { return gUnitDataTable[i]; }
 
     // Seeds the rules generator so that its first draw gives the roll (mod 100).
     static void seed_for_roll(int roll)
