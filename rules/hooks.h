@@ -39,6 +39,15 @@ struct RulesViewHooks {
     // its sounds and pauses; counter 1 is the attacked battery answering.
     // Nothing the rules hold depends on it.
     void (*show_ranged_fire)(int firing_hex, int target_hex, int counter) = [](int, int, int) {};
+    // Queues a combat clip for the unit at the hex by its result key while an
+    // attack is carried out; the view chooses among the matching clips with
+    // the presentation generator and plays the queue when the attack is over.
+    void (*queue_combat_video_clip)(int unit, int hex, int result_key) = [](int, int, int) {};
+    // Slides the unit's picture from one hex to the next; the tables do not change.
+    void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
+    // Leaves the unit's marker in the hex; units of classes 11 and 12 leave one
+    // only when forced.
+    void (*VOK_set_hex_unit_marker)(int unit, int hex, int forced) = [](int, int, int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.
@@ -86,12 +95,30 @@ struct RulesActionViewHooks {
     void (*skip_unit)() = [] {};
 };
 
+// What a combat shows on the map while its rules run. Nothing the rules keep
+// depends on them; without a screen they do nothing.
+struct RulesCombatViewHooks {
+    // Centres the view on the hex, with the programmatic-click flag set while
+    // it centres.
+    void (*center_view_on_combat_hex)(int hex) = [](int) {};
+    // Draws the smoke of the map's zoom 5 pixels above the hex's screen
+    // position and copies the changed map area to the screen.
+    void (*show_battle_smoke)(int hex) = [](int) {};
+    // Draws the side's muzzle flash at the hex, 45 pixels (18 at half zoom)
+    // toward the enemy, and shows it.
+    void (*show_muzzle_flash)(int side, int hex) = [](int, int) {};
+    // Selects the hex's first unit as the enemy when it is not of the side in
+    // play, draws the hit on it and shows it.
+    void (*show_hit_on_hex)(int hex) = [](int) {};
+};
+
 inline RulesNetHooks rules_net_hooks;
 inline RulesShellHooks rules_shell_hooks;
 inline RulesViewHooks rules_view_hooks;
 inline RulesEditorHooks rules_editor_hooks;
 inline RulesAiHooks rules_ai_hooks;
 inline RulesActionViewHooks rules_action_view_hooks;
+inline RulesCombatViewHooks rules_combat_view_hooks;
 
 inline void reset_rules_hooks()
 {
@@ -101,4 +128,5 @@ inline void reset_rules_hooks()
     rules_editor_hooks = {};
     rules_ai_hooks = {};
     rules_action_view_hooks = {};
+    rules_combat_view_hooks = {};
 }

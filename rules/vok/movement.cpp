@@ -269,8 +269,6 @@ int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to)
     return stop;
 }
 
-void VOK_retreat_toward_corps(int /*unit*/) {}
-
 int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int free, int* moved, int ask)
 {
     UnitData& u = gUnitDataTable[unit];
