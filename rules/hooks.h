@@ -76,7 +76,6 @@ struct RulesActionViewHooks {
     void (*show_message_bar_text)(int index) = [](int) {};
     // Centres the view on a step's hex when it lies near the view's edge.
     void (*follow_step)(int hex) = [](int) {};
-    void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
     // The map's work after a move, and the end of its pending move.
     void (*after_move)() = [] {};
     void (*clear_pending_move)() = [] {};

@@ -17,6 +17,7 @@
 #include "rules/message_layer.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/movement.h"
+#include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
 
 namespace {
@@ -91,6 +92,7 @@ void handle_move_message(const MovePayload& p)
     }
     make_current(p.unit);
     gUnitDataTable[p.unit].dug_in = 0;
+    VOK_take_retreat_mode_from_move(p);
     int moved = 0;
     VOK_move_unit_along_path(p.unit, p.hex, 0, 0, 0, &moved);
     VOK_morale_event_effect(p.unit, NO_NOTHING, 0, ME_MOVED);

@@ -247,7 +247,7 @@ int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to)
     // units there.
     const bool can_stay = CanStackUnitHere(to / 100, to % 100, u, fleeing) != 0;
     VOK_update_spotting_both_sides();
-    view().animate_unit_move(from, to, unit);
+    rules_view_hooks.animate_unit_move(from, to, unit);
     u.hex = to;
     set_unit_xy_from_hex(unit);
     CurrentHex = to;

@@ -86,6 +86,12 @@ TEST_F(UnitActions, MoveMessageMovesTheUnitAndClosesItsTurnWhenNothingIsLeftToPa
     EXPECT_EQ(g_seen.enemy_moving, 1);
     EXPECT_EQ(g_seen.skips, 1);
     EXPECT_EQ(gActionRunning, 0);
+
+    // A retreat toward the supply train gives the unit its mode as it moves.
+    unit(u).move_points = 6;
+    run(make_move_message(u, 512, MOVE_RETREAT_TO_SUPPLY, 1));
+    EXPECT_EQ(unit(u).retreat_mode, 2);
+    EXPECT_EQ(unit(u).hex, 512);
 }
 
 TEST_F(UnitActions, FormationMessageChangesFormationOrShowsTheRefusalWhereTheSideIsPlayed)
