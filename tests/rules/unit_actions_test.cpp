@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/game_state.h"
-#include "platform/hooks.h"
 #include "platform/random.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
+#include "tests/rules/question_recorder.h"
 #include "tests/rules/vok_formula_fixture.h"
 
 namespace {
@@ -24,7 +24,6 @@ struct Seen {
     std::vector<int> done;
     int skips = 0;
     int enemy_moving = 0;
-    std::vector<std::string> notices;
     std::vector<GameMessage> sent;
 };
 Seen g_seen;
@@ -40,10 +39,7 @@ protected:
         rules_action_view_hooks.mark_unit_done = [](int unit) { g_seen.done.push_back(unit); };
         rules_action_view_hooks.skip_unit = [] { ++g_seen.skips; };
         rules_action_view_hooks.show_message_bar_text = [](int index) { g_seen.enemy_moving += index == 494; };
-        platform_box_hooks.scripted_answer = [](int, const char*, const char* text) {
-            g_seen.notices.push_back(text);
-            return 1;
-        };
+        install_question_recorder(1);
         rules_net_hooks.net_send_message = [](const GameMessage& m, int) { g_seen.sent.push_back(m); };
     }
 
@@ -105,8 +101,8 @@ TEST_F(UnitActions, FormationMessageChangesFormationOrShowsTheRefusalWhereTheSid
 
     unit(u).move_points = 1;
     EXPECT_EQ(VOK_check_formation_change(u), 0);
-    ASSERT_EQ(g_seen.notices.size(), 1u);
-    EXPECT_EQ(g_seen.notices[0],
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].text,
               "Sir, we have done plenty already,\nand there is only so much time in a day.\nTry again later.");
 
     // On two machines the refusal in the handler shows where side 0 is played.
@@ -114,23 +110,23 @@ TEST_F(UnitActions, FormationMessageChangesFormationOrShowsTheRefusalWhereTheSid
     LocalSide = 1;
     run(make_formation_message(u, 1));
     EXPECT_EQ(unit(u).formation, 0);
-    EXPECT_EQ(g_seen.notices.size(), 1u);
+    EXPECT_EQ(g_asked.size(), 1u);
     LocalSide = 0;
     unit(u).move_points = 0;
     run(make_formation_message(u, 1));
-    ASSERT_EQ(g_seen.notices.size(), 2u);
-    EXPECT_EQ(g_seen.notices[1], "Sir, the men are exhausted,\nand cannot obey.");
+    ASSERT_EQ(g_asked.size(), 2u);
+    EXPECT_EQ(g_asked[1].text, "Sir, the men are exhausted,\nand cannot obey.");
 
     terrain(TFX_FORMATION_COST, 0);
     unit(u).move_points = 6;
     EXPECT_EQ(VOK_check_formation_change(u), 0);
-    EXPECT_EQ(g_seen.notices.back(), "This unit cannot change formation on this terrain.");
+    EXPECT_EQ(g_asked.back().text, "This unit cannot change formation on this terrain.");
     terrain(TFX_FORMATION_COST, 2);
     EXPECT_EQ(VOK_check_formation_change(u), 1);
     map_tables::add_unit_type(90, {1, 6, 1, 0, 0});
     unit(u).unittype_addr = gNumUnitTypes - 1;
     EXPECT_EQ(VOK_check_formation_change(u), 0);
-    EXPECT_EQ(g_seen.notices.back(), "Specialists have only one formation.");
+    EXPECT_EQ(g_asked.back().text, "Specialists have only one formation.");
 }
 
 class Undo : public UnitActions {
