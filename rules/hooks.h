@@ -47,7 +47,10 @@ struct RulesViewHooks {
     void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
     // Leaves the unit's marker in the hex; units of classes 11 and 12 leave one
     // only when forced.
-    void (*VOK_set_hex_unit_marker)(int unit, int hex, int forced) = [](int, int, int) {};
+    // Plays the clips queued during the attack.
+    void (*play_queued_combat_clips)() = [] {};
+    // Joins the hex's pictures to its neighbours again after its units changed.
+    void (*repattern_hex_after_combat)(int hex) = [](int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.

@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
+#include "rules/vok/combat_drivers.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"
@@ -111,11 +112,10 @@ void handle_formation_message(const FormationPayload& p)
     VOK_close_unit_action(p.unit);
 }
 
-// Until the combat rules stand, the attack handler only marks its action as
-// running.
-void handle_combat_message(const CombatPayload&)
+void handle_combat_message(const CombatPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_attack(p);
 }
 void handle_dig_in_message(const DigInPayload& p)
 {

@@ -2,6 +2,8 @@
 // a beaten defender, the flight of routed units and the attacker's return.
 #include "rules/vok/retreat.h"
 
+#include "rules/vok/combat_drivers.h"
+
 #include "data/battle_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
@@ -72,7 +74,7 @@ void force_marker_of_class_11_or_12(int unit, int hex)
 {
     const int cls = unit_class(unit);
     if (cls == 11 || cls == 12) {
-        rules_view_hooks.VOK_set_hex_unit_marker(unit, hex, 1);
+        VOK_set_hex_unit_marker(unit, hex, 1);
     }
 }
 

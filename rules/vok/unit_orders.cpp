@@ -201,9 +201,13 @@ int VOK_unit_has_moves_left(int unit)
 
 void VOK_close_unit_action(int unit)
 {
-    if (VOK_unit_has_moves_left(unit)) {
-        return;
+    if (!VOK_unit_has_moves_left(unit)) {
+        VOK_finish_unit_action(unit);
     }
+}
+
+void VOK_finish_unit_action(int unit)
+{
     gUnitDataTable[unit].move_points = 0;
     view().mark_unit_done(unit);
     if (AutoPlay == 0) {

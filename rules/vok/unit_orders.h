@@ -38,3 +38,5 @@ int VOK_unit_has_moves_left(int unit);
 // has spent them and is done; the next unit is selected when the player at
 // this machine moves and asked for it.
 void VOK_close_unit_action(int unit);
+// The closing step without its test: the unit has spent its points and is done.
+void VOK_finish_unit_action(int unit);

@@ -1,7 +1,8 @@
 // The demo battle played on two machines: moves into and against a zone of
 // control, into a full hex and beyond the points, a held move taken back and
 // one sent on, a formation change, a move by night and a move that shows a
-// hidden enemy; both machines hold the same tables after every message.
+// hidden enemy, and attacks of every kind; both machines hold the same tables
+// after every message.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
+#include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
@@ -24,6 +26,7 @@
 #include "rules/unit_actions.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
+#include "rules/vok/unit_orders.h"
 
 namespace {
 
@@ -222,3 +225,48 @@ TEST_F(DemoBattleOnTwoMachines, ScriptedMovesKeepBothMachinesAlike)
 }
 
 }  // namespace
+
+// Every kind of attack, each from a regiment brought beside its target (the
+// guns fire from where they stand): both machines resolve each the same way.
+TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
+{
+    const auto free_neighbour = [](int hex) {
+        for (int dir = 0; dir < 6; ++dir) {
+            const int n = get_neighbour_hex(hex, dir);
+            int x = 0;
+            int y = 0;
+            split_hex_num(n, &x, &y);
+            if (n >= 0 && is_world_xy(x, y) && gWorld[x][y].num_units == 0) {
+                return n;
+            }
+        }
+        ADD_FAILURE() << "no free hex beside " << hex;
+        return hex;
+    };
+    place(w3_, free_neighbour(1111), 1);
+    update_all_hex_links();
+    place(w1_, free_neighbour(1111), 1);
+    update_all_hex_links();
+    place(w2_, free_neighbour(1113), 1);
+    update_all_hex_links();
+    CurrentScenario.morale[0] = 500;
+    const int spread[5] = {0, 0, 1, 0, 0};
+    const int none[5] = {0, 0, 0, 0, 0};
+
+    TwoMachineGame game;
+    seat_players(game);
+    EXPECT_EQ(game.play({
+                  {0, make_combat_message(battery_, 1111, ATTACK_FIRE, spread, 0)},
+                  {0, make_combat_message(w3_, 1111, ATTACK_CLOSE_FIRE, none, 0)},
+                  {0, make_combat_message(w1_, 1111, ATTACK_MELEE, none, 0)},
+                  {0, make_combat_message(w2_, 1113, ATTACK_CHARGE, none, 2)},
+              }),
+              -1);
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [&] {
+            SCOPED_TRACE(m);
+            EXPECT_EQ(combat_in_progress, 0);
+            EXPECT_LT(gUnitDataTable[w2_].men, gUnitDataTable[w2_].men_start) << "the charge was fought";
+        });
+    }
+}
