@@ -31,16 +31,6 @@
 
 namespace {
 
-// A held move is kept only at the machine of the side to move, so only that
-// machine sends the no-action message that sends it on; every machine runs
-// the step that asks for it.
-void send_held_move_on()
-{
-    if (side_played_at_this_machine(CurrentPlayer)) {
-        send_game_message(make_no_action_message());
-    }
-}
-
 // Intermediate fatigue: a loss per draw of 0..11, by time row.
 constexpr int kFatigueA[3][12] = {
     {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2},
@@ -267,7 +257,7 @@ int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to)
     int stop = 0;
     if (revealed && FOW && can_stay) {
         // Forwards a held move: what the step showed cannot be taken back.
-        send_held_move_on();
+        send_game_message(make_no_action_message());
         stop = 1;
     }
     data_view_hooks.refresh_map_window(0);
@@ -405,7 +395,7 @@ int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int 
         WorldHex& h = gWorld[u.arrx][u.arry];
         if (h.owner != u.side && h.victory_points[0] != 0) {
             // Forwards a held move: a capture cannot be undone.
-            send_held_move_on();
+            send_game_message(make_no_action_message());
             h.owner = u.side;
             view().repaint_unit_panels();
         }
