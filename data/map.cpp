@@ -267,8 +267,6 @@ std::uint64_t digest_map()
                                 h.victory_points[1],
                                 h.label_id,
                                 h.num_units,
-                                h.unit_num[0],
-                                h.unit_num[1],
                                 h.base_pattern,
                                 h.side_codes[0],
                                 h.side_codes[1],
@@ -284,6 +282,10 @@ std::uint64_t digest_map()
             }
             for (const int id : h.overlay_ids) {
                 d.add_int(id);
+            }
+            // Only the listed units: a slot past the count holds whatever was there before.
+            for (int i = 0; i < h.num_units && i < MAX_UNITS_PER_HEX; ++i) {
+                d.add_int(h.unit_num[i]);
             }
         }
     }
