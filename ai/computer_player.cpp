@@ -3,8 +3,14 @@
 #include "ai/computer_player.h"
 
 #include "platform/game_state.h"
+#include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"
+
+int ai_pending_move_points = -1;
+int ai_ending_turn = 0;
+MACHINE_STATE(ai_pending_move_points);
+MACHINE_STATE(ai_ending_turn);
 
 int VOK_ai_idle_step()
 {

@@ -249,6 +249,16 @@ void mark_map_edge_hexes()
     }
 }
 
+namespace {
+
+// A place of the hex's unit list; what is left behind the count counts as empty.
+int listed_unit(const WorldHex& h, int place)
+{
+    return place < h.num_units ? h.unit_num[place] : -1;
+}
+
+}  // namespace
+
 std::uint64_t digest_map()
 {
     Digest d;
@@ -267,6 +277,8 @@ std::uint64_t digest_map()
                                 h.victory_points[1],
                                 h.label_id,
                                 h.num_units,
+                                listed_unit(h, 0),
+                                listed_unit(h, 1),
                                 h.base_pattern,
                                 h.side_codes[0],
                                 h.side_codes[1],
@@ -282,10 +294,6 @@ std::uint64_t digest_map()
             }
             for (const int id : h.overlay_ids) {
                 d.add_int(id);
-            }
-            // Only the listed units: a slot past the count holds whatever was there before.
-            for (int i = 0; i < h.num_units && i < MAX_UNITS_PER_HEX; ++i) {
-                d.add_int(h.unit_num[i]);
             }
         }
     }

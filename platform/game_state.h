@@ -14,6 +14,15 @@ extern int LocalSide;
 // The screen state in force.
 extern int CurrentPhase;
 
+// The option "Show After Combat Report" of this machine's player.
+enum ShowCombatReportOption : int {
+    REPORT_NEVER = 0,
+    REPORT_ALWAYS = 1,
+    REPORT_WHEN_I_ATTACK = 2,
+    REPORT_WHEN_I_DEFEND = 3,
+};
+extern unsigned char ShowCombatReport;
+
 int is_ai_game_type();
 int is_campaign_game_type();
 

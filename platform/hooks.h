@@ -2,6 +2,9 @@
 // at start-up; each default does the least that a program without a shell needs.
 #pragma once
 
+// The idle step's mode while the vok combat report waits.
+inline constexpr int IDLE_STEP_COMBAT_REPORT = 0x61;
+
 struct PlatformShellHooks {
     // The one shut-down path, run by the fatal error box on Abort before the
     // process ends.
@@ -11,7 +14,8 @@ struct PlatformShellHooks {
     int (*top_level_window_state)() = [] { return -1; };
     void (*enable_top_level_window)(bool enable) = [](bool) {};
     // One idle step of the main loop, with the mode the waiting loop asks for;
-    // every modal loop runs it while no message is waiting.
+    // every modal loop runs it while no message is waiting. The mode
+    // IDLE_STEP_COMBAT_REPORT leaves the queued game messages waiting.
     void (*idle_step)(int mode) = [](int) {};
     // The place of the window with that id in the current screen's window
     // layout: 1 with its x, y, width and height, 0 when the layout has none.

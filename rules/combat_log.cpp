@@ -17,6 +17,16 @@ BackLog g_ring{-1, {}};
 int g_depth = 0;
 MACHINE_STATE(g_ring);
 MACHINE_STATE(g_depth);
+// Not game state: whoever sets the tap takes it away again.
+CombatLogTap g_tap = nullptr;
+
+void store_entry(const char* entry)
+{
+    backlog_store(g_ring, entry);
+    if (g_tap) {
+        g_tap(entry);
+    }
+}
 
 std::string g_file = "logs\\combat.log";
 
@@ -112,11 +122,11 @@ int write_combat_log(int type, const char* format, ...)
     g_depth += h.after;
 
     if (type > 0) {
-        backlog_store(g_ring, header.c_str());
+        store_entry(header.c_str());
     }
     char line[TXT_LEN];
     std::snprintf(line, sizeof line, "%.*s\n", TXT_LEN - 2, message);
-    backlog_store(g_ring, line);
+    store_entry(line);
     if (magnitude == CLOG_GAME_END) {
         backlog_dump(g_ring, g_file.c_str());
     }
@@ -126,6 +136,11 @@ int write_combat_log(int type, const char* format, ...)
 void install_combat_log()
 {
     platform_rules_hooks.combat_log = [](int type, const char* text) { write_combat_log(type, "%s", text); };
+}
+
+void set_combat_log_tap(CombatLogTap tap)
+{
+    g_tap = tap;
 }
 
 void set_combat_log_file(const char* stored_name)

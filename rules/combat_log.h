@@ -30,6 +30,13 @@ void install_combat_log();
 // Where the ring is appended ("logs\combat.log" by default).
 void set_combat_log_file(const char* stored_name);
 
+// Sees every entry as it is stored (a header, then its line) while the switch
+// is on; a whole combat can be followed through it, where the ring keeps only
+// the last twenty entries. Null for none, as at start-up; whoever sets it
+// takes it away again.
+using CombatLogTap = void (*)(const char* entry);
+void set_combat_log_tap(CombatLogTap tap);
+
 // The ring as it stands, for inspection.
 int combat_log_position();
 int combat_log_depth();

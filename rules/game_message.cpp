@@ -136,7 +136,7 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
     case 'M': {
         const auto p = decode_payload<MovePayload>(m);
         return c.unit("unit", m.unit()) && c.unit("move unit", p.unit) && c.hex("destination hex", p.hex) &&
-               c.range("approach flag", p.approach, 0, 1);
+               c.range("approach flag", p.approach, MOVE_PLAIN, MOVE_RETREAT_TO_SUPPLY);
     }
     case 'F':
         return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);

@@ -61,7 +61,16 @@ int get_message_wire_size(char letter);
 struct MovePayload {  // M
     int unit;
     int hex;       // destination
-    int approach;  // 1 when the move brings the unit next to a hex it will attack
+    int approach;  // a MoveApproach
+};
+
+// What a move is for. A retreat toward the corps carries the retreat_mode it
+// gives the unit, so that every machine sets it when it carries out the move.
+enum MoveApproach : int {
+    MOVE_PLAIN = 0,
+    MOVE_APPROACH = 1,           // brings the unit next to a hex it will attack
+    MOVE_RETREAT_TO_CORPS = 2,   // retreat_mode 1
+    MOVE_RETREAT_TO_SUPPLY = 3,  // retreat_mode 2
 };
 
 struct FormationPayload {  // F

@@ -25,9 +25,35 @@ struct RulesShellHooks {
     bool (*read_main_setting)(const char* key, char* text, int size) = [](const char*, char*, int) { return false; };
 };
 
-// The title of the overview window, when it exists.
+// What the rules show: the overview window's title, the combat report
+// screen, and attacks on the map.
 struct RulesViewHooks {
+    // The title of the overview window, when it exists.
     void (*set_overview_window_title)(const char* title) = nullptr;
+    // Shows the vok combat report and returns when it has closed: changes to
+    // screen state 991, whose window (the generic full-screen window, drawn by
+    // VOKCombatReportWndProc from gCombatReport) waits with
+    // VOK_wait_for_combat_report; changes back to the screen state in force
+    // before, when there was one; keeps the map's hex-information overlay
+    // across it. The rules keep the selected hexes and the frame window's
+    // enable around the call. Without a screen it returns at once.
+    void (*run_combat_report_screen)() = [] {};
+    // A ranged attack shown on the map: fire from one hex onto another, with
+    // its sounds and pauses; counter 1 is the attacked battery answering.
+    // Nothing the rules hold depends on it.
+    void (*show_ranged_fire)(int firing_hex, int target_hex, int counter) = [](int, int, int) {};
+    // Queues a combat clip for the unit at the hex by its result key while an
+    // attack is carried out; the view chooses among the matching clips with
+    // the presentation generator and plays the queue when the attack is over.
+    void (*queue_combat_video_clip)(int unit, int hex, int result_key) = [](int, int, int) {};
+    // Slides the unit's picture from one hex to the next; the tables do not change.
+    void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
+    // Leaves the unit's marker in the hex; units of classes 11 and 12 leave one
+    // only when forced.
+    // Plays the clips queued during the attack.
+    void (*play_queued_combat_clips)() = [] {};
+    // Joins the hex's pictures to its neighbours again after its units changed.
+    void (*repattern_hex_after_combat)(int hex) = [](int) {};
 };
 
 // The editor's own title routine, which runs in edit mode instead.
@@ -35,10 +61,69 @@ struct RulesEditorHooks {
     void (*set_main_window_title)() = [] {};
 };
 
+// The computer player's movement points left pending for the unit it moves
+// next (its own budget for that move), and whether it is ending its turn.
+struct RulesAiHooks {
+    // The pending points, -1 when none; taking them leaves none pending.
+    int (*take_pending_move_points)() = [] { return -1; };
+    int (*ending_turn)() = [] { return 0; };
+};
+
+// What the unit actions show and play: the view, the panels, the units-to-move
+// list, the message lines and the sounds. Nothing here may change the game;
+// the rules call these for this machine's screen only.
+struct RulesActionViewHooks {
+    // Whether the player at this machine may see the unit.
+    int (*VOK_is_unit_visible)(int unit) = [](int) { return 0; };
+    void (*play_unit_event_sound)(int unit, int event, int loops) = [](int, int, int) {};
+    void (*stop_unit_event_sound)(int unit, int event) = [](int, int) {};
+    void (*play_formation_sound)(int unit) = [](int) {};
+    void (*show_wait_message_line)(const char* text) = [](const char*) {};
+    void (*show_message_bar_text)(int index) = [](int) {};
+    // Centres the view on a step's hex when it lies near the view's edge.
+    void (*follow_step)(int hex) = [](int) {};
+    // The map's work after a move, and the end of its pending move.
+    void (*after_move)() = [] {};
+    void (*clear_pending_move)() = [] {};
+    void (*redraw_hex)(int hex) = [](int) {};
+    // Selects the unit (previous: the unit selected before, or -1) and
+    // repaints the unit panels.
+    void (*select_unit_and_refresh)(int previous, int unit) = [](int, int) {};
+    void (*repaint_unit_panels)() = [] {};
+    // The button bars and the turn display.
+    void (*repaint_small_windows)() = [] {};
+    // The units-to-move list: the unit after the current one still to act
+    // (-1 when the current one is not listed); the unit is done; then the Skip
+    // Unit command when the automatic selection of the next unit is on.
+    int (*get_next_unit_to_move)() = [] { return -1; };
+    void (*mark_unit_done)(int unit) = [](int) {};
+    void (*skip_unit)() = [] {};
+};
+
+// What a combat shows on the map while its rules run. Nothing the rules keep
+// depends on them; without a screen they do nothing.
+struct RulesCombatViewHooks {
+    // Centres the view on the hex, with the programmatic-click flag set while
+    // it centres.
+    void (*center_view_on_combat_hex)(int hex) = [](int) {};
+    // Draws the smoke of the map's zoom 5 pixels above the hex's screen
+    // position and copies the changed map area to the screen.
+    void (*show_battle_smoke)(int hex) = [](int) {};
+    // Draws the side's muzzle flash at the hex, 45 pixels (18 at half zoom)
+    // toward the enemy, and shows it.
+    void (*show_muzzle_flash)(int side, int hex) = [](int, int) {};
+    // Selects the hex's first unit as the enemy when it is not of the side in
+    // play, draws the hit on it and shows it.
+    void (*show_hit_on_hex)(int hex) = [](int) {};
+};
+
 inline RulesNetHooks rules_net_hooks;
 inline RulesShellHooks rules_shell_hooks;
 inline RulesViewHooks rules_view_hooks;
 inline RulesEditorHooks rules_editor_hooks;
+inline RulesAiHooks rules_ai_hooks;
+inline RulesActionViewHooks rules_action_view_hooks;
+inline RulesCombatViewHooks rules_combat_view_hooks;
 
 inline void reset_rules_hooks()
 {
@@ -46,4 +131,7 @@ inline void reset_rules_hooks()
     rules_shell_hooks = {};
     rules_view_hooks = {};
     rules_editor_hooks = {};
+    rules_ai_hooks = {};
+    rules_action_view_hooks = {};
+    rules_combat_view_hooks = {};
 }

@@ -6,6 +6,7 @@
 
 #include "data/vok_tables.h"
 #include "platform/clock.h"
+#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
@@ -183,6 +184,11 @@ int get_my_player_number()
     return 0;
 }
 
+int side_played_at_this_machine(int side)
+{
+    return gNumMachines < 2 || LocalSide == side ? 1 : 0;
+}
+
 void deliver_message_to_player(const GameMessage& message, int slot)
 {
     if (slot != get_my_player_number()) {
@@ -227,6 +233,7 @@ void send_game_message(GameMessage message)
         if (unit >= 0 && unit < gNumUnits) {
             gHeldUnitCopy = gUnitDataTable[unit];
         }
+        keep_undo_state(unit);
     }
     deliver_to_slots(message);
 }

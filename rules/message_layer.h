@@ -55,6 +55,10 @@ int init_game_messages();
 void reset_game_message_queue();
 int game_message_queue_empty();
 int get_my_player_number();
+// 1 when the side is played at this machine: always in a game at one machine,
+// else where LocalSide is that side. A question for the side is put, and a
+// message that the rules send for it is sent, at that machine only.
+int side_played_at_this_machine(int side);
 
 void pull_incoming_messages();
 GameMessage pop_game_message();

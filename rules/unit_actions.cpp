@@ -1,10 +1,31 @@
-// Handlers of the unit-action messages. Each marks the action as running while
-// it works, so the computer player's step waits for it.
+// Builders and handlers of the unit-action messages, and the undo of a held
+// action. Each handler marks the action as running while it works, so the
+// computer player's step waits for it.
 #include "rules/unit_actions.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/vok_records.h"
+#include "data/vok_tables.h"
+#include "platform/game_state.h"
+#include "platform/machine_state.h"
+#include "platform/random.h"
+#include "rules/hooks.h"
 #include "rules/message_layer.h"
+#include "rules/vok/combat_drivers.h"
+#include "rules/vok/morale_modifier.h"
+#include "rules/vok/movement.h"
+#include "rules/vok/retreat.h"
+#include "rules/vok/unit_orders.h"
 
 namespace {
+
+// The message-bar text of the computer's moves, "Enemy Troops Moving".
+constexpr int kEnemyMovingText = 494;
+constexpr int kFormationEvent = 1;
 
 // Sets gActionRunning for the life of a handler.
 struct ActionRunning {
@@ -14,44 +35,171 @@ struct ActionRunning {
     ActionRunning& operator=(const ActionRunning&) = delete;
 };
 
+// The state a held action may change beyond its unit's record.
+struct UndoState {
+    std::uint32_t rules_seed;
+    int hex;  // the unit's hex, with its unit lists
+    int num_units;
+    int unit_num[MAX_UNITS_PER_HEX];
+    int unit_ids[MAX_UNITS_PER_HEX];
+    std::int8_t spotted[VOK_MAX_UNITS];
+};
+UndoState g_undo;
+MACHINE_STATE(g_undo);
+
+GameMessage unit_message(char letter, int unit, int all_machines)
+{
+    GameMessage m = blank_game_message(letter, unit);
+    m.set_recipients(all_machines ? TO_ALL_MACHINES : TO_THIS_MACHINE);
+    return m;
+}
+
+bool visible(int unit)
+{
+    return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
+}
+
+// The unit becomes the current unit; the view follows it when it may be seen.
+void make_current(int unit)
+{
+    CurrentUnit = unit;
+    CurrentHex = gUnitDataTable[unit].hex;
+    if (visible(unit)) {
+        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
+    }
+}
+
 }  // namespace
 
-// The movement, combat and state rules that these handlers carry out are
-// built on the data layer's tables; until they stand, a handler only marks
-// its action as running.
-void handle_move_message(const MovePayload&)
+GameMessage make_move_message(int unit, int hex, int approach, int all_machines)
 {
-    ActionRunning running;
+    GameMessage m = unit_message('M', unit, all_machines);
+    encode_payload(MovePayload{unit, hex, approach}, m);
+    return m;
 }
-void handle_formation_message(const FormationPayload&)
+
+GameMessage make_formation_message(int unit, int all_machines)
 {
-    ActionRunning running;
+    GameMessage m = unit_message('F', unit, all_machines);
+    encode_payload(FormationPayload{unit}, m);
+    return m;
 }
-void handle_combat_message(const CombatPayload&)
+
+void handle_move_message(const MovePayload& p)
 {
     ActionRunning running;
+    if (is_ai_turn()) {
+        rules_action_view_hooks.show_message_bar_text(kEnemyMovingText);
+    }
+    make_current(p.unit);
+    gUnitDataTable[p.unit].dug_in = 0;
+    VOK_take_retreat_mode_from_move(p);
+    int moved = 0;
+    VOK_move_unit_along_path(p.unit, p.hex, 0, 0, 0, &moved);
+    VOK_morale_event_effect(p.unit, NO_NOTHING, 0, ME_MOVED);
+    rules_action_view_hooks.redraw_hex(p.hex);
+    VOK_close_unit_action(p.unit);
 }
-void handle_dig_in_message(const DigInPayload&)
+
+void handle_formation_message(const FormationPayload& p)
 {
     ActionRunning running;
+    make_current(p.unit);
+    if (visible(p.unit)) {
+        rules_action_view_hooks.play_unit_event_sound(p.unit, kFormationEvent, 1);
+    }
+    VOK_change_formation(p.unit, 1);
+    VOK_close_unit_action(p.unit);
 }
-void handle_rest_message(const RestPayload&)
+
+void handle_combat_message(const CombatPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_attack(p);
 }
-void handle_reform_message(const ReformPayload&)
+void handle_dig_in_message(const DigInPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_dig_in(p);
 }
-void handle_morale_boost_message(const MoraleBoostPayload&)
+void handle_rest_message(const RestPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_rest(p);
 }
-void handle_attach_message(const AttachPayload&)
+void handle_reform_message(const ReformPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_reform(p);
 }
-void handle_unit_exit_message(const ExitPayload&)
+void handle_morale_boost_message(const MoraleBoostPayload& p)
 {
     ActionRunning running;
+    VOK_carry_out_morale_boost(p);
+}
+void handle_attach_message(const AttachPayload& p)
+{
+    ActionRunning running;
+    VOK_carry_out_attach(p);
+}
+void handle_unit_exit_message(const ExitPayload& p)
+{
+    ActionRunning running;
+    VOK_carry_out_unit_exit(p);
+}
+
+void keep_undo_state(int unit)
+{
+    g_undo.rules_seed = get_rules_random_seed();
+    g_undo.hex = -1;
+    g_undo.num_units = 0;
+    for (int i = 0; i < gNumUnits && i < VOK_MAX_UNITS; ++i) {
+        g_undo.spotted[i] = static_cast<std::int8_t>(gUnitDataTable[i].spotted);
+    }
+    const WorldHex* h = unit >= 0 && unit < gNumUnits ? world_hex(gUnitDataTable[unit].hex) : nullptr;
+    if (h) {
+        g_undo.hex = gUnitDataTable[unit].hex;
+        g_undo.num_units = h->num_units;
+        std::memcpy(g_undo.unit_num, h->unit_num, sizeof g_undo.unit_num);
+        std::memcpy(g_undo.unit_ids, h->unit_ids, sizeof g_undo.unit_ids);
+    }
+}
+
+int undo_held_message()
+{
+    // The held action must have been carried out here before it can be
+    // taken back; its own steps may still forward it.
+    if (held_message_pending && !game_message_queue_empty()) {
+        process_game_messages();
+    }
+    if (!held_message_pending || !game_message_queue_empty()) {
+        return 0;
+    }
+    held_message_pending = 0;
+    const int unit = gHeldMessage.unit();
+    if (unit < 0 || unit >= gNumUnits) {
+        return 0;
+    }
+    UnitData& u = gUnitDataTable[unit];
+    if (u.hex != gHeldUnitCopy.hex) {
+        const int place = VOK_find_unit_in_hex_list(unit, u.arrx, u.arry);
+        if (place >= 0) {
+            VOK_remove_unit_from_hex_list(unit, place, u.arrx, u.arry, 0);
+        }
+        if (WorldHex* h = g_undo.hex == gHeldUnitCopy.hex ? world_hex(g_undo.hex) : nullptr) {
+            h->num_units = g_undo.num_units;
+            std::memcpy(h->unit_num, g_undo.unit_num, sizeof h->unit_num);
+            std::memcpy(h->unit_ids, g_undo.unit_ids, sizeof h->unit_ids);
+        }
+    }
+    u = gHeldUnitCopy;
+    for (int i = 0; i < gNumUnits && i < VOK_MAX_UNITS; ++i) {
+        gUnitDataTable[i].spotted = g_undo.spotted[i];
+    }
+    seed_rules_random(g_undo.rules_seed);
+    CurrentUnit = unit;
+    CurrentHex = u.hex;
+    rules_action_view_hooks.select_unit_and_refresh(-1, unit);
+    rules_action_view_hooks.repaint_small_windows();
+    return 1;
 }

@@ -1,12 +1,14 @@
 // What each layer's hooks are given at start-up.
 #include "shell/layer_wiring.h"
 
+#include "ai/computer_player.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/map_view.h"
+#include "rules/hooks.h"
 #include "rules/vok/command_range.h"
 #include "rules/window_title.h"
 
@@ -26,4 +28,10 @@ void wire_layers()
     data_shell_hooks.update_main_window_title = [] { update_main_window_title(); };
     data_rules_hooks.update_command_range_flags = update_command_range_flags;
     data_editor_hooks.read_map_description = read_map_description;
+    rules_ai_hooks.take_pending_move_points = [] {
+        const int points = ai_pending_move_points;
+        ai_pending_move_points = -1;
+        return points;
+    };
+    rules_ai_hooks.ending_turn = [] { return ai_ending_turn; };
 }

@@ -13,13 +13,13 @@
 #include "platform/question_box.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
-#include "rules/game_message.h"
 #include "rules/message_layer.h"
 #include "rules/combat_state.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
+#include "rules/vok/unit_orders.h"
 #include "rules/vok/unit_state.h"
 
 namespace {
@@ -145,14 +145,7 @@ double charge_constant(int unit)
 
 void send_unit_order(char letter, int unit, int steps)
 {
-    GameMessage m = blank_game_message(letter, unit);
-    if (letter == 'Y') {
-        encode_payload(ReformPayload{unit, steps}, m);
-    } else {
-        encode_payload(MoraleBoostPayload{unit, steps}, m);
-    }
-    m.set_recipients(TO_ALL_MACHINES);
-    send_game_message(m);
+    send_game_message(letter == 'Y' ? make_reform_message(unit, steps, 1) : make_morale_boost_message(unit, steps, 1));
 }
 
 // The fewest boost steps (1..5) that lift the rally attack number above the
@@ -410,7 +403,11 @@ int VOK_rally_unit_with_morale_points(int unit, int automatic)
     const UnitData& u = gUnitDataTable[unit];
     if (automatic) {
         if (VOK_attack_number(unit, u.hex, u.hex, ATTACK_KIND_RALLY, 0) > VOK_rally_class_factor(unit)) {
-            send_unit_order('Y', unit, 0);
+            // The end of turn runs this on every machine; the order for all
+            // of them goes out once, from where the unit's side is played.
+            if (side_played_at_this_machine(u.side)) {
+                send_unit_order('Y', unit, 0);
+            }
             return 1;
         }
         return 0;

@@ -51,7 +51,8 @@ int VOK_ok_to_charge_with_morale_boost(int unit, int target_hex, int from_hex, i
 double VOK_rally_class_factor(int unit);
 int VOK_get_rally_pts(int unit);
 // automatic 1: the end of turn's rally, no question. Nonzero when a rally
-// order was sent.
+// order was given: sent by this machine, or for the automatic rally by the
+// machine where the unit's side is played.
 int VOK_rally_unit_with_morale_points(int unit, int automatic);
 
 int VOK_is_skirmish(int defender, int attacker);

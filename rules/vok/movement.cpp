@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "data/battle_state.h"
+#include "data/hex_occupancy.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
@@ -13,20 +15,31 @@
 #include "platform/game_state.h"
 #include "platform/question_box.h"
 #include "platform/random.h"
+#include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/game_message.h"
+#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/unit_orders.h"
 #include "rules/vok/unit_state.h"
 
 namespace {
 
-constexpr int kMaxPath = 1000;
+// A held move is kept only at the machine of the side to move, so only that
+// machine sends the no-action message that sends it on; every machine runs
+// the step that asks for it.
+void send_held_move_on()
+{
+    if (side_played_at_this_machine(CurrentPlayer)) {
+        send_game_message(make_no_action_message());
+    }
+}
 
 // Intermediate fatigue: a loss per draw of 0..11, by time row.
 constexpr int kFatigueA[3][12] = {
@@ -99,11 +112,26 @@ int step_cost(int unit, const TerrFXEntry& e, int from, int to, int points, int 
     return cost;
 }
 
-// This machine answers questions for the side: alone, or at that side's seat.
-bool side_is_at_this_machine(int side)
+const RulesActionViewHooks& view()
 {
-    return gNumMachines < 2 || get_my_player_number() == side;
+    return rules_action_view_hooks;
 }
+
+bool visible(int unit)
+{
+    return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
+}
+
+// The screen states in which no unit counts as movable.
+constexpr int kPhaseNoMoves1 = 930;
+constexpr int kPhaseNoMoves2 = 931;
+
+constexpr int kErrorSound = 4;
+constexpr int kRefusalSound = 1051;
+constexpr int kMoveEvent = 0;
+constexpr int kFleeEvent = 2;
+constexpr int kExitQuestion = 118;
+constexpr int kRetreatQuestion = 116;
 
 }  // namespace
 
@@ -157,6 +185,41 @@ bool VOK_is_zone_of_control_step(int side, int hex_a, int hex_b)
     return VOK_enemy_adjacent_to_hex(side, hex_a) && VOK_enemy_adjacent_to_hex(side, hex_b);
 }
 
+int can_unit_enter_hex(int unit, int hex)
+{
+    if (hex == -1) {
+        return 0;
+    }
+    VOK_ASSERT(unit >= 0);
+    VOK_ASSERT(unit < gNumUnits);
+    if (!is_formula_unit(unit) || world_hex(hex) == nullptr) {
+        return 0;
+    }
+    if (unit_effect_at(unit, hex).value[TFX_MOVE_COST] <= 0) {
+        return 0;
+    }
+    return CanStackUnitHere(hex / 100, hex % 100, gUnitDataTable[unit], 0) ? 1 : 0;
+}
+
+int VOK_stacking_check_with_message(int unit, int hex)
+{
+    return can_unit_enter_hex(unit, hex);
+}
+
+void VOK_apply_pending_move_points(int unit)
+{
+    // Whether the computer moves is read from the game type, as both machines
+    // of a game hold it alike; only the computer's own machine has points
+    // pending.
+    if (!is_computer_side(CurrentPlayer) || modem_game || rules_ai_hooks.ending_turn()) {
+        return;
+    }
+    const int points = rules_ai_hooks.take_pending_move_points();
+    if (points != -1) {
+        gUnitDataTable[unit].move_points = points;
+    }
+}
+
 void VOK_move_fatigue_organization(int unit, int count)
 {
     UnitData& u = gUnitDataTable[unit];
@@ -185,24 +248,36 @@ void VOK_move_fatigue_health(int unit, int count)
     u.health = std::max(u.health - loss, 1);
 }
 
-int VOK_move_unit_to_hex(int /*fleeing*/, int unit, int from, int to)
+int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to)
 {
     UnitData& u = gUnitDataTable[unit];
     const int fx = from / 100;
     const int fy = from % 100;
+    // Whether the unit may stay in the target, tested before it joins the
+    // units there.
+    const bool can_stay = CanStackUnitHere(to / 100, to % 100, u, fleeing) != 0;
+    VOK_update_spotting_both_sides();
+    rules_view_hooks.animate_unit_move(from, to, unit);
     u.hex = to;
     set_unit_xy_from_hex(unit);
     CurrentHex = to;
+    // An enemy that none of the side saw before this step.
+    const bool revealed = VOK_unit_spots_enemies(unit) != 0;
     VOK_update_spotting_both_sides();
+    int stop = 0;
+    if (revealed && FOW && can_stay) {
+        // Forwards a held move: what the step showed cannot be taken back.
+        send_held_move_on();
+        stop = 1;
+    }
+    data_view_hooks.refresh_map_window(0);
     VOK_add_unit_to_hex_list(unit, u.arrx, u.arry);
     const int place = VOK_find_unit_in_hex_list(unit, fx, fy);
     VOK_ASSERT(place > -1);
     VOK_ASSERT(place < gNumUnits);
     VOK_remove_unit_from_hex_list(unit, place, fx, fy, 0);
-    return 0;
+    return stop;
 }
-
-void VOK_retreat_toward_corps(int /*unit*/) {}
 
 int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int free, int* moved, int ask)
 {
@@ -212,15 +287,18 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int
                                "Sorry, General. We love our country so much,\n we are running back to it!");
         return 0;
     }
-    int path[kMaxPath];
+    static int path[MAX_MOVE_PATH];
     int count = 0;
     VOK_plan_move_path(unit, u.hex, hex, &count, path, free, fleeing);
+    VOK_apply_pending_move_points(unit);
     if (count < 2) {
         if (ask && unit_weapon_range(unit) > 1 && u.formation == 1) {
             request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE", "%s",
                                    "General, this battery is not equipped\nwith weapons capable of  indirect fire "
                                    "attacks.\nOrder them to attack a spotted enemy unit\nwithin range or have them "
                                    "change formation to move.");
+        } else if (ask) {
+            play_sound_effect(kErrorSound, 1);
         }
         return 0;
     }
@@ -230,13 +308,16 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int
         const TerrFXEntry e = get_move_terrain_effect(u, path[j + 1], path[j], free ? 1 : 0);
         const int cost = step_cost(unit, e, path[j], path[j + 1], points, fleeing, free);
         if (cost <= 0 || points - cost < 0) {
+            if (ask) {
+                play_sound_effect(kErrorSound, 1);
+            }
             return 0;
         }
         points -= cost;
     }
     if (!VOK_f_ok_to_move_morale(unit)) {
         const int answer = request_message_choice(
-            116, ASK_THIS_MACHINE, BOX_TYPE_YES_NO, "NOTICE", "%s",
+            kRetreatQuestion, ASK_THIS_MACHINE, BOX_TYPE_YES_NO, "NOTICE", "%s",
             "If these boys can move at all, it will be to the rear.\nShould they try to retreat wherever they can?");
         if (answer == 6) {
             VOK_retreat_toward_corps(unit);
@@ -246,28 +327,59 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int
     return 1;
 }
 
+namespace {
+
+// The exit question at an exit hex, put at the machine of the unit's side
+// only; the answer travels as the exit message. 1 when the unit leaves.
+bool unit_leaves_board(int unit, const WorldHex& h)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (!side_played_at_this_machine(u.side)) {
+        return false;
+    }
+    const int answer =
+        request_message_choice(kExitQuestion, ASK_THIS_MACHINE, BOX_TYPE_YES_NO, "NOTICE",
+                               "Do you wish to exit the board for %d victory points?", h.victory_points[u.side]);
+    if (answer != 6) {
+        return false;
+    }
+    send_game_message(make_unit_exit_message(unit, 1));
+    return true;
+}
+
+}  // namespace
+
 int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int free, int* moved)
 {
-    VOK_f_calculate_morale(unit);
     UnitData& u = gUnitDataTable[unit];
-    if (hex == u.hex || hex == -1 || hex == 99999) {
+    u.morale = VOK_f_calculate_morale(unit);
+    if (hex == u.hex || hex == -1 || hex == NO_NOTHING) {
         return 0;
     }
     tarni_log(TRACE_GENERAL, "Move Unit (%d) from Hex (%d) to hex (%d), fleeing_unit = (%d), attacking_an_enemy = (%d)",
               unit, u.hex, hex, fleeing, attacking);
-    int path[kMaxPath];
+    static int path[MAX_MOVE_PATH];
     int count = 0;
     VOK_plan_move_path(unit, u.hex, hex, &count, path, free, fleeing);
+    VOK_apply_pending_move_points(unit);
     if (count < 2) {
         return 0;
     }
     *moved = 1;
+    const int move_event = fleeing ? kFleeEvent : kMoveEvent;
+    if (visible(unit)) {
+        view().play_unit_event_sound(unit, move_event, 0);
+        service_sound();
+    }
     int complete = 1;
     int steps = 0;
+    bool left_board = false;
     for (int j = 0; j < count - 1; ++j) {
         const TerrFXEntry e = get_move_terrain_effect(u, path[j + 1], path[j], free ? 1 : 0);
         const int cost = step_cost(unit, e, path[j], path[j + 1], u.move_points, fleeing, free);
         if (cost <= 0) {
+            view().stop_unit_event_sound(unit, move_event);
+            view().show_wait_message_line("Unit is unable to move there.");
             complete = 0;
             break;
         }
@@ -285,52 +397,90 @@ int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int 
                 u.move_points = 0;
             }
         }
+        if (visible(unit)) {
+            view().follow_step(path[j + 1]);
+        }
         ++steps;
-        VOK_move_unit_to_hex(fleeing, unit, path[j], path[j + 1]);
+        const int stop = VOK_move_unit_to_hex(fleeing, unit, path[j], path[j + 1]);
         WorldHex& h = gWorld[u.arrx][u.arry];
         if (h.owner != u.side && h.victory_points[0] != 0) {
             // Forwards a held move: a capture cannot be undone.
-            send_game_message(blank_game_message('N', unit));
+            send_held_move_on();
             h.owner = u.side;
+            view().repaint_unit_panels();
         }
         if (u.move_points <= 0) {
+            view().stop_unit_event_sound(unit, move_event);
             complete = 0;
-        }
-        if (j + 1 == count - 1 && h.victory_points[u.side] != 0 && h.supply_source[u.side] != 0 && u.state == 0 &&
-            !fleeing && side_is_at_this_machine(u.side)) {
-            const int answer = request_message_choice(118, ASK_THIS_MACHINE, BOX_TYPE_YES_NO, "NOTICE",
-                                                      "Do you wish to exit the board for %d victory points?",
-                                                      h.victory_points[u.side]);
-            if (answer == 6) {
-                GameMessage m = blank_game_message('E', unit);
-                encode_payload(ExitPayload{unit}, m);
-                send_game_message(m);
-                return 1;
+            if (!fleeing) {
+                view().clear_pending_move();
             }
         }
-    }
-    if ((complete && !fleeing) || steps > 0) {
-        if (unit == CurrentUnit) {
-            VOK_calculate_movement_area(unit, 1, -1, 0, 0);
+        if (j + 1 == count - 1 && h.victory_points[u.side] != 0 && h.supply_source[u.side] != 0 && u.state == 0 &&
+            !fleeing) {
+            view().stop_unit_event_sound(unit, move_event);
+            // The machine that asked goes on with the end of the move like
+            // the other one, which runs it before the exit message arrives.
+            left_board = unit_leaves_board(unit, h);
+        }
+        if (stop) {
+            complete = 0;
+            break;
         }
     }
-    VOK_f_calculate_morale(unit);
-    return complete;
+    view().stop_unit_event_sound(unit, move_event);
+    if (CurrentPhase != kPhaseNoMoves1 && CurrentPhase != kPhaseNoMoves2) {
+        view().after_move();
+    }
+    view().repaint_unit_panels();
+    if (((complete && !fleeing) || steps > 0) && unit == CurrentUnit) {
+        VOK_calculate_movement_area(unit, 1, -1, 0, 0);
+    }
+    u.morale = VOK_f_calculate_morale(unit);
+    view().repaint_small_windows();
+    return left_board ? 1 : complete;
 }
 
 namespace {
 
-// A refusal or notice, shown at the machine of the unit's side only.
-void notice(int unit, const char* caption, const char* text)
+// A refusal or notice, shown at the machine of the unit's side only, with the
+// refusal sound when the player there gave the order.
+void notice(int unit, const char* caption, const char* text, bool refusal_sound)
 {
-    if (side_is_at_this_machine(gUnitDataTable[unit].side)) {
-        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
+    if (!side_played_at_this_machine(gUnitDataTable[unit].side)) {
+        return;
     }
+    if (refusal_sound && !is_ai_turn()) {
+        play_sound_effect(kRefusalSound, 1);
+    }
+    request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
 }
 
 int formation_cost(int unit)
 {
     return unit_own_effect(unit).value[TFX_FORMATION_COST];
+}
+
+constexpr const char* kSpecialists = "Specialists have only one formation.";
+
+// Why the ground or the points forbid the change now, or null.
+const char* formation_refusal(int unit)
+{
+    if (gEditMode) {
+        return nullptr;
+    }
+    const int cost = formation_cost(unit);
+    const int points = gUnitDataTable[unit].move_points;
+    if (cost == 0) {
+        return "This unit cannot change formation on this terrain.";
+    }
+    if (points <= 0) {
+        return "Sir, the men are exhausted,\nand cannot obey.";
+    }
+    if (points < cost) {
+        return "Sir, we have done plenty already,\nand there is only so much time in a day.\nTry again later.";
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -340,11 +490,23 @@ int VOK_formation_change_allowed(int unit)
     if (!is_formula_unit(unit) || gUnitDataTable[unit].state == UNIT_ROUTED || !unit_type(unit).may_change_formation) {
         return 0;
     }
-    if (gEditMode) {
-        return 1;
+    return formation_refusal(unit) == nullptr ? 1 : 0;
+}
+
+int VOK_check_formation_change(int unit)
+{
+    if (!is_formula_unit(unit) || gUnitDataTable[unit].state == UNIT_ROUTED) {
+        return 0;
     }
-    const int cost = formation_cost(unit);
-    return cost != 0 && gUnitDataTable[unit].move_points >= cost ? 1 : 0;
+    if (!unit_type(unit).may_change_formation) {
+        notice(unit, "NOTICE", kSpecialists, false);
+        return 0;
+    }
+    if (const char* why = formation_refusal(unit)) {
+        notice(unit, "ILLEGAL ACTION", why, true);
+        return 0;
+    }
+    return 1;
 }
 
 int VOK_change_formation(int unit, int redraw)
@@ -359,36 +521,34 @@ int VOK_change_formation(int unit, int redraw)
     }
     UnitData& u = gUnitDataTable[unit];
     if (!unit_type(unit).may_change_formation) {
-        notice(unit, "NOTICE", "Specialists have only one formation.");
+        notice(unit, "NOTICE", kSpecialists, false);
         return 1;
     }
     if (!gEditMode) {
-        const int cost = formation_cost(unit);
-        if (cost == 0) {
-            notice(unit, "ILLEGAL ACTION", "This unit cannot change formation on this terrain.");
+        if (const char* why = formation_refusal(unit)) {
+            notice(unit, "ILLEGAL ACTION", why, true);
             return 0;
         }
-        if (u.move_points <= 0) {
-            notice(unit, "ILLEGAL ACTION", "Sir, the men are exhausted,\nand cannot obey.");
-            return 0;
+        if (visible(unit)) {
+            view().play_formation_sound(unit);
         }
-        if (u.move_points < cost) {
-            notice(unit, "ILLEGAL ACTION",
-                   "Sir, we have done plenty already,\nand there is only so much time in a day.\nTry again later.");
-            return 0;
-        }
-        u.move_points -= cost;
+        u.move_points -= formation_cost(unit);
         if (u.move_points == 1) {
             u.move_points = 0;
         }
-        VOK_terrain_org_loss(unit, 2);
-        VOK_terrain_health_loss(unit, 2);
-        VOK_f_calculate_morale(unit);
+        VOK_terrain_org_loss(unit, LOSS_FORMATION_CHANGE);
+        VOK_terrain_health_loss(unit, LOSS_FORMATION_CHANGE);
+        u.morale = VOK_f_calculate_morale(unit);
     }
     u.formation = u.formation == 0 ? 1 : 0;
     u.dug_in = 0;
-    VOK_calculate_movement_area(unit, redraw, -1, 0, 0);
+    VOK_calculate_movement_area(unit, 0, -1, 0, 0);
+    view().repaint_unit_panels();
+    if (redraw) {
+        data_view_hooks.refresh_map_window(0);
+    }
     CurrentUnit = unit;
     CurrentHex = u.hex;
+    view().select_unit_and_refresh(-1, unit);
     return 1;
 }

@@ -12,12 +12,25 @@ void VOK_remove_unit_from_hex_list(int unit, int place, int x, int y, int renumb
 // A step from hex a into its neighbour b with enemies next to both.
 bool VOK_is_zone_of_control_step(int side, int hex_a, int hex_b);
 
+// 1 when the unit may step into the hex now: its move cost there is above 0
+// and it may stand there beside the units already in it. 0 for hex -1.
+int can_unit_enter_hex(int unit, int hex);
+// The same test, for the map's click on a hex of the unit's own side.
+int VOK_stacking_check_with_message(int unit, int hex);
+
+// During the computer's turn (outside a serial game, and not while it ends
+// its turn) gives the unit the movement points the computer player left
+// pending for it, once.
+void VOK_apply_pending_move_points(int unit);
+
 // The organisation and health a step costs at the rules level, with the
 // step's fatigue count; the result stays at least 1.
 void VOK_move_fatigue_organization(int unit, int count);
 void VOK_move_fatigue_health(int unit, int count);
 
-// One step: the unit's position, hex lists and spotting. Returns 0.
+// One step: the unit's position, hex lists and spotting. 1 when the step
+// asks the move to stop here (it showed an enemy that hidden units kept out
+// of sight), else 0.
 int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to);
 
 // The check of the map's move click before it sends a move: 1 when the unit
@@ -29,7 +42,7 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int attack, int fleeing, int fre
 void VOK_retreat_toward_corps(int unit);
 
 // Moves the unit along its cheapest path to the hex. 1 when every step was
-// made and points are left, or when the unit left the map; else 0. *moved
+// made and points are left, or when the unit leaves the map; else 0. *moved
 // becomes 1 once it starts.
 int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int free, int* moved);
 
@@ -38,3 +51,5 @@ int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int 
 int VOK_change_formation(int unit, int redraw);
 // The same test without messages.
 int VOK_formation_change_allowed(int unit);
+// The same test with the refusal notices, for the player's order.
+int VOK_check_formation_change(int unit);

@@ -9,6 +9,7 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "rules/message_layer.h"
+#include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
 
 using namespace map_tables;
@@ -186,6 +187,70 @@ TEST_F(HexChoice, EnemiesAreCountedWithinTheRadiusOnTheMap)
     EXPECT_EQ(count_enemy_units_in_radius(u, 0, 2), 3);
     EXPECT_EQ(count_enemy_units_in_radius(u, 0, 4), 4);
     EXPECT_EQ(count_enemy_units_in_radius(u, 1919, 50), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A close attack whose path ends in a hex held by a friend: the attacker
+// stands beside the defender instead, in one of the two hexes next to both,
+// and its move there pays the ground it crosses.
+TEST_F(HexChoice, ApproachHexBesideADefenderInWoodsAndOnOpenGround)
+{
+    constexpr int kGunClass = 7;
+    set_terrain(1, kGunClass, {{TFX_MOVE_COST, 1}, {TFX_FLEE_COST, 1}, {TFX_ATTACK_COST, 1}});
+    set_terrain(2, kGunClass, {});  // the guns cannot enter the woods
+    const int guns = add_unit_type(2, {kGunClass, 6, 1, 1, 0});
+    allocate_leader_table(4, false);
+    LeaderData& colonel = gLeaderTable[gNumLeaders++];
+    colonel.id = 900;
+    colonel.curr_health = 99;
+
+    struct Case {
+        const char* what;
+        int ground;  // around the defender
+        int flank;   // the ground of the first hex beside both
+        int type;
+        int side;  // the direction from the friend's hex of the approach hex
+        int points_left;
+    };
+    const Case cases[] = {
+        {"on open ground", kClear, kClear, 0, 1, 4},
+        {"in woods", kWoods, kWoods, 0, 1, 2},
+        {"guns, with woods on the first flank", kClear, kWoods, 1, 5, 4},
+    };
+    const int p = 808;  // the friend's hex, the path's last before the defender
+    const int q = get_neighbour_hex(p, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gNumUnits = 0;
+        for (int d = -1; d < 6; ++d) {
+            const int h = d < 0 ? q : get_neighbour_hex(q, d);
+            gWorld[h / 100][h % 100].features = c.ground;
+        }
+        const int flank = get_neighbour_hex(p, 1);
+        gWorld[flank / 100][flank % 100].features = c.flank;
+        add(1, q);
+        add(0, p);
+        const int a = add(0, get_neighbour_hex(p, 3));
+        gUnitDataTable[a].unittype_addr = c.type == 0 ? infantry_ : guns;
+        gUnitDataTable[a].leader_id = colonel.id;
+        gUnitDataTable[a].leader_addr = 0;
+
+        const int h = VOK_get_approach_hex(a, p, q, 1);
+        EXPECT_EQ(h, get_neighbour_hex(p, c.side));
+        EXPECT_TRUE(are_hexes_adjacent(h, q));
+        int moved = 0;
+        VOK_move_unit_along_path(a, h, 0, 0, 0, &moved);
+        EXPECT_EQ(gUnitDataTable[a].hex, h);
+        EXPECT_EQ(gUnitDataTable[a].move_points, c.points_left);
+        for (auto& column : gWorld) {
+            for (WorldHex& w : column) {
+                w.features = kClear;
+            }
+        }
+    }
 }
 
 }  // namespace

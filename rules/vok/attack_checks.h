@@ -1,0 +1,57 @@
+// The checks a vok attack passes on the machine that orders it, before its
+// game message is sent: fire at a distance and close attacks, the questions
+// that belong to them, and the refusal messages. The answers go into
+// fire_values (rules/vok/combat_record.h), which the attack message carries,
+// so every machine resolves the attack with the same choices.
+#pragma once
+
+// What a check returns: 0 the attack may go ahead, -1 doubtful (the caller
+// asks the player), else the refusal.
+enum AttackCheckCode : int {
+    ATTACK_DOUBTFUL = -1,
+    ATTACK_ALLOWED = 0,
+    REFUSED_TOO_FAR = 1,  // movement points
+    REFUSED_TOO_WORN = 2,
+    REFUSED_NO_CARTRIDGES = 3,
+    REFUSED_NO_FALLBACK_HEX = 4,
+    REFUSED_CHARGE_DECLINED = 5,
+    REFUSED_LOW_FOR_CHARGE = 6,
+    REFUSED_NO_HEART_TO_CHARGE = 7,
+    REFUSED_DONE_FOR_THE_DAY = 8,
+    REFUSED_WRONG_FORMATION = 9,
+    REFUSED_SILENTLY = 10,
+    REFUSED_OUT_OF_RANGE = 11,
+    REFUSED_NO_LINE_OF_FIRE = 12,
+    REFUSED_NIGHT = 13,
+};
+
+// The effect row of the sound that a refusal without a message plays.
+inline constexpr int COMBAT_ERROR_SOUND = 4;
+
+// Fire at a distance (weapon range 2 or more) from the unit's hex. Writes the
+// fire choices into fire_values (the caller zeroes the first four first); an
+// indirect shot that misses replaces *hex_being_attacked by a neighbour.
+int VOK_can_we_fire_at_this_hex(int attacking_unit, int* hex_being_attacked);
+
+// A close attack (weapon range 0 or 1: close fire, melee, charge). move_list
+// gets the approach path from the unit's hex to the target (room for
+// MAX_MOVE_PATH hexes) and *num_steps its length; *boost_steps the Army
+// morale steps bought for a charge. Clears gChargeOrdered at night, for a
+// unit too worn to attack and when the charge itself is refused.
+int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* num_steps, int* move_list,
+                               int* boost_steps);
+
+// 1 when the unit's movement points do not cover the approach along the path,
+// the formation change and the attack.
+int VOK_cannot_afford_close_attack(int unit, int hex_being_attacked, int num_steps, const int* move_list);
+
+// 1 when a unit of the hex has a weapon range above 1.
+int VOK_hex_has_ranged_unit(int x, int y);
+
+// A neighbour of the hex, drawn from those within the attacker's weapon range
+// other than its own hex: where an indirect shot that misses lands.
+int VOK_pick_fallback_hex(int attacking_unit, int hex);
+
+// Shows the refusal's message at this machine; refusals without one play the
+// error sound unless the computer plays the side to move.
+void VOK_show_combat_error_message(int code);
