@@ -2,10 +2,8 @@
 // and its putting into play, and the write of the game in play.
 #include "data/saved_game.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 #include "data/hooks.h"

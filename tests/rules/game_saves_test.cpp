@@ -86,6 +86,19 @@ protected:
 
     fs::path saves(const std::string& name) { return folder(FOLDER_SAVEGAME) / name; }
 
+    // The load ran the changeover once, with what it found then.
+    static void expect_one_changeover_from(const ChangeoverCall& from)
+    {
+        ASSERT_EQ(g_calls.size(), 1u);
+        const ChangeoverCall& c = g_calls[0];
+        EXPECT_EQ(c.turn, from.turn);
+        EXPECT_EQ(c.part, from.part);
+        EXPECT_EQ(c.time, from.time);
+        EXPECT_EQ(c.phase, from.phase);
+        EXPECT_EQ(c.loading, from.loading);
+        EXPECT_EQ(c.finish, from.finish);
+    }
+
     // A battle some turns in: units moved, one killed and off the map, a
     // leader fallen and a substitute in his place, victory points made by
     // attacks and by holding, the statistics, the sides' points, supply and
@@ -210,12 +223,7 @@ TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
     EXPECT_EQ(gOrgTableCapacity, VOK_MAX_ORGS);  // a campaign game's tables have their full room
     // The changeover was given the part before the saved one, and landed on it;
     // the selected unit is the saved one.
-    ASSERT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(g_calls[0].turn, 5);
-    EXPECT_EQ(g_calls[0].part, 0);
-    EXPECT_EQ(g_calls[0].phase, 928);
-    EXPECT_EQ(g_calls[0].loading, 1);
-    EXPECT_EQ(g_calls[0].finish, 0);
+    expect_one_changeover_from({5, 0, 4, 928, 1, 0});
     EXPECT_EQ(gLoading, 0);
     EXPECT_EQ(CurrentUnit, 6);
     // And so is every value the set holds; the overview picture is now the set's.
@@ -238,11 +246,7 @@ TEST_F(GameSaves, SetSavedInTheFirstPartStepsBackIntoTheTurnBefore)
     });
     GameType = 3;
     ASSERT_EQ(load_game_files("first.sav", &error), LOAD_GAME_DONE) << error;
-    ASSERT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(g_calls[0].turn, 4);
-    EXPECT_EQ(g_calls[0].part, 1);
-    EXPECT_EQ(g_calls[0].time, 2);
-    EXPECT_EQ(g_calls[0].phase, 929);
+    expect_one_changeover_from({4, 1, 2, 929, 1, 0});
     EXPECT_EQ(currentturn, 5);
     EXPECT_EQ(currentpart, 0);
     EXPECT_EQ(currenttime, 3);
