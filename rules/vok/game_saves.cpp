@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/hooks.h"
-#include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/saved_game.h"
 #include "platform/game_state.h"
