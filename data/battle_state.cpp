@@ -18,6 +18,12 @@ int time_limit = 0;
 long long gPartStartTime = 0;
 char gBattleDateText[BATTLE_DATE_TEXT_LEN] = "July 4, 1863";
 char gCampaignFullName[CAMPAIGN_FULL_NAME_LEN] = "";
+int battlenum = 0;
+char campaign_name[CAMPAIGN_NAME_LEN] = "";
+char gCampaignFileName[CAMPAIGN_NAME_LEN + 4] = "";
+int camp_killed[2] = {0, 0};
+int camp_wounded[2] = {0, 0};
+int camp_VPs[2] = {0, 0};
 
 MACHINE_STATE(currentturn);
 MACHINE_STATE(currenttime);
@@ -32,6 +38,12 @@ MACHINE_STATE(time_limit);
 MACHINE_STATE(gPartStartTime);
 MACHINE_STATE(gBattleDateText);
 MACHINE_STATE(gCampaignFullName);
+MACHINE_STATE(battlenum);
+MACHINE_STATE(campaign_name);
+MACHINE_STATE(gCampaignFileName);
+MACHINE_STATE(camp_killed);
+MACHINE_STATE(camp_wounded);
+MACHINE_STATE(camp_VPs);
 
 void reset_battle_state()
 {
@@ -48,4 +60,9 @@ void reset_battle_state()
     gPartStartTime = 0;
     std::snprintf(gBattleDateText, sizeof gBattleDateText, "%s", "July 4, 1863");
     gCampaignFullName[0] = '\0';
+    battlenum = 0;
+    campaign_name[0] = gCampaignFileName[0] = '\0';
+    for (int side = 0; side < 2; ++side) {
+        camp_killed[side] = camp_wounded[side] = camp_VPs[side] = 0;
+    }
 }

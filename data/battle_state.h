@@ -35,4 +35,15 @@ extern char gBattleDateText[BATTLE_DATE_TEXT_LEN];
 inline constexpr int CAMPAIGN_FULL_NAME_LEN = 50;
 extern char gCampaignFullName[CAMPAIGN_FULL_NAME_LEN];
 
+// The campaign in play, which a saved game carries: the number of its battle,
+// the name of its battle list, its description file (the list's base name
+// plus ".cmp") and its running totals per side over the battles fought.
+inline constexpr int CAMPAIGN_NAME_LEN = 40;
+extern int battlenum;
+extern char campaign_name[CAMPAIGN_NAME_LEN];
+extern char gCampaignFileName[CAMPAIGN_NAME_LEN + 4];
+extern int camp_killed[2];
+extern int camp_wounded[2];
+extern int camp_VPs[2];
+
 void reset_battle_state();

@@ -74,12 +74,6 @@ constexpr int kNumIndexKeys = static_cast<int>(std::size(kIndexKeys));
 constexpr const char* kMemberExtensions[kNumIndexKeys] = {".scf", ".mlb", ".tmd", ".mhx",
                                                           ".mpf", ".ldr", ".udt", ".org"};
 
-bool is_bare_name(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != ".." &&
-           is_contained_name(name.c_str());
-}
-
 // The host path of a member in the scenario folder, or null with "File not found".
 const char* member_path(const std::string& name, std::string* error)
 {
@@ -170,7 +164,12 @@ void normalise(UnitData& u)
     if (u.retreat_hex < 0 || u.retreat_hex > kMaxRetreatHex) {
         u.retreat_hex = NO_NOTHING;
     }
-    split_hex_num(u.hex, &u.arrx, &u.arry);
+    if (u.hex == OFF_MAP_HEX) {
+        // Off the map, as a unit taken off it in play stands (a saved game keeps such units).
+        u.arrx = u.arry = -1;
+    } else {
+        split_hex_num(u.hex, &u.arrx, &u.arry);
+    }
 }
 
 void normalise(OrgData& o)
@@ -334,16 +333,8 @@ const Row* find_by_id(const std::vector<Row>& rows, int id)
 struct ScenarioImage {
     ScenarioInfo info;
     std::string full_text;
-    MapDesc desc;
-    WorldArray world;
-    char hex_header[MAP_FILE_LINE_LEN];
-    MapLabel labels[MAX_MAP_LABELS];
-    int num_labels;
-    char label_header[MAP_FILE_LINE_LEN];
-    TerrModEntry mods[NUM_TERR_MODS];
-    ArmyFile<UnitData> units;
-    ArmyFile<OrgData> orgs;
-    ArmyFile<LeaderData> leaders;
+    MapImage map;
+    ArmyImage army;
 };
 
 // An id naming a record: "none" (0 or NO_NOTHING) is allowed where optional.
@@ -360,7 +351,7 @@ std::string link_fault(const ArmyFile<Record>& file, std::size_t row, int column
 
 // Every id of the army rows must name a record of the new tables or a row of
 // the rule tables; the first that does not is the load's fault.
-bool check_army_links(const ScenarioImage& s, std::string* error)
+bool check_army_links(const ArmyImage& s, std::string* error)
 {
     const auto org_exists = [&](int id) { return find_by_id(s.orgs.rows, id) != nullptr; };
     const auto leader_exists = [&](int id) { return find_by_id(s.leaders.rows, id) != nullptr; };
@@ -428,7 +419,7 @@ bool check_army_links(const ScenarioImage& s, std::string* error)
 }
 
 // Units present at the start stand on a hex of the map, at most two to a hex.
-bool check_unit_hexes(const ScenarioImage& s, std::string* error)
+bool check_unit_hexes(const ArmyImage& s, const MapDesc& desc, std::string* error)
 {
     auto counts = std::make_unique<std::array<std::array<int, VOK_MAX_MAP_Y>, VOK_MAX_MAP_X>>();
     for (std::size_t i = 0; i < s.units.rows.size(); ++i) {
@@ -438,7 +429,7 @@ bool check_unit_hexes(const ScenarioImage& s, std::string* error)
         }
         const int x = u.hex / 100;
         const int y = u.hex % 100;
-        if (x >= s.desc.xsize || y >= s.desc.ysize) {
+        if (x >= desc.xsize || y >= desc.ysize) {
             *error = link_fault(s.units, i, 12, "hex " + std::to_string(u.hex) + " is off the map");
             return false;
         }
@@ -483,7 +474,6 @@ void centre_on_current_unit()
 
 bool read_scenario_image(const ScenarioIndex& index, LoadKind kind, ScenarioImage* s, std::string* error)
 {
-    const char* path = nullptr;
     if (!require_member(index.scenario, "scenario=", error) || !require_member(index.mapdesc, "mapdesc=", error) ||
         !require_member(index.maphex, "maphex=", error)) {
         return false;
@@ -495,51 +485,31 @@ bool read_scenario_image(const ScenarioIndex& index, LoadKind kind, ScenarioImag
     }
 
     s->info = CurrentScenario;
-    if (!(path = member_path(index.scenario, error)) ||
-        !read_scenario_description(&s->info, &s->full_text, path, error)) {
+    const char* path = member_path(index.scenario, error);
+    if (!path || !read_scenario_description(&s->info, &s->full_text, path, error)) {
         return false;
     }
     service_sound();
-    s->desc = gMapDesc;
-    if (!(path = member_path(index.mapdesc, error)) || !read_map_description(&s->desc, path, error)) {
+    // A member the index does not name stays empty; one it names must be found.
+    const auto resolve = [&](const std::string& name, std::string* host) {
+        if (name.empty()) {
+            return true;
+        }
+        const char* found = member_path(name, error);
+        *host = found ? found : "";
+        return found != nullptr;
+    };
+    std::string mapdesc, maphex, maplabel, terrmod;
+    if (!resolve(index.mapdesc, &mapdesc) || !resolve(index.maphex, &maphex) || !resolve(index.maplabel, &maplabel) ||
+        !resolve(index.terrmod, &terrmod) || !read_map_image(mapdesc, maphex, maplabel, terrmod, &s->map, error)) {
         return false;
     }
-    std::memcpy(s->world, gWorld, sizeof gWorld);
-    blank_world_hexes(s->world);
-    s->hex_header[0] = '\0';
-    if (!(path = member_path(index.maphex, error)) || !read_map_hexes_into(path, s->world, s->hex_header, error)) {
-        return false;
-    }
-    service_sound();
-    s->num_labels = 0;
-    s->label_header[0] = '\0';
-    if (!index.maplabel.empty() && (!(path = member_path(index.maplabel, error)) ||
-                                    !read_map_labels_into(path, s->labels, &s->num_labels, s->label_header, error))) {
-        return false;
-    }
-    std::memset(s->mods, 0, sizeof s->mods);
-    if (!index.terrmod.empty() &&
-        (!(path = member_path(index.terrmod, error)) || !read_terrain_mods_into(path, s->mods, error))) {
-        return false;
-    }
-    service_sound();
     if (kind == LOAD_MAP_ONLY) {
         return true;
     }
-    if (!(path = member_path(index.org, error)) ||
-        !read_army_file(&s->orgs, path, ORG_FILE_COLUMNS, VOK_MAX_ORGS, error)) {
-        return false;
-    }
-    if (!(path = member_path(index.leader, error)) ||
-        !read_army_file(&s->leaders, path, LEADER_FILE_COLUMNS, VOK_MAX_LEADERS - 1, error)) {
-        return false;
-    }
-    if (!(path = member_path(index.unitdata, error)) ||
-        !read_army_file(&s->units, path, UNIT_FILE_COLUMNS, VOK_MAX_UNITS - 1, error)) {
-        return false;
-    }
-    service_sound();
-    return check_army_links(*s, error) && check_unit_hexes(*s, error);
+    std::string org, leader, unitdata;
+    return resolve(index.org, &org) && resolve(index.leader, &leader) && resolve(index.unitdata, &unitdata) &&
+           read_army_image(org, leader, unitdata, s->map.desc, &s->army, error);
 }
 
 template <class Record, class Table>
@@ -555,23 +525,11 @@ void install_image(const ScenarioImage& s, LoadKind kind)
 {
     CurrentScenario = s.info;
     gScenarioFullText = s.full_text;
-    gMapDesc = s.desc;
-    std::memcpy(gWorld, s.world, sizeof gWorld);
-    std::memcpy(gMapHexHeader, s.hex_header, sizeof gMapHexHeader);
-    std::memcpy(gLabels, s.labels, sizeof gLabels);
-    gNumLabels = s.num_labels;
-    std::memcpy(gMapLabelHeader, s.label_header, sizeof gMapLabelHeader);
-    std::memcpy(gTerrMods, s.mods, sizeof gTerrMods);
-    if (kind == LOAD_MAP_ONLY) {
-        return;
+    install_map_image(s.map);
+    if (kind == LOAD_ALL) {
+        const bool editor = gEditMode != 0;
+        install_army_image(s.army, editor, editor);
     }
-    const bool editor = gEditMode != 0;
-    allocate_org_table(static_cast<int>(s.orgs.rows.size()), editor);
-    install_rows(s.orgs, gOrgTable, gNumOrgs, gOrgFileHeader);
-    allocate_leader_table(static_cast<int>(s.leaders.rows.size()), editor);
-    install_rows(s.leaders, gLeaderTable, gNumLeaders, gLeaderFileHeader);
-    allocate_unit_table(static_cast<int>(s.units.rows.size()), editor);
-    install_rows(s.units, gUnitDataTable, gNumUnits, gUnitFileHeader);
 }
 
 std::string base_name(const char* index_name)
@@ -662,42 +620,94 @@ bool run_load(const char* index_name, LoadKind kind, std::string* error)
 
 }  // namespace
 
-bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error)
+bool is_bare_file_name(const std::string& name)
 {
-    const std::string name = index_name ? index_name : "";
-    if (!is_bare_name(name)) {
-        *error = "File Not Found: \"" + name + "\" is not a file of the scenario folder";
-        return false;
-    }
-    const char* path = member_path(name, error);
+    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != ".." &&
+           is_contained_name(name.c_str());
+}
+
+bool read_index_members(const char* path, std::span<const IndexMember> members, std::string* error)
+{
     KeyValueFile file;
-    if (!path || !read_keyvalue_file(path, &file, error)) {
+    if (!read_keyvalue_file(path, &file, error)) {
         return false;
     }
-    char names[kNumIndexKeys][kMemberNameLen] = {};
+    std::vector<std::array<char, kMemberNameLen>> names(members.size());
     std::vector<KeyField> keys;
-    for (int i = 0; i < kNumIndexKeys; ++i) {
-        keys.push_back(key_text(kIndexKeys[i].key, names[i]));
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        names[i][0] = '\0';
+        keys.push_back(key_text(members[i].key, names[i].data(), kMemberNameLen));
     }
     if (!read_keys(file, keys, error)) {
         return false;
     }
-    ScenarioIndex read;
-    for (int i = 0; i < kNumIndexKeys; ++i) {
-        const KeyField& k = keys[static_cast<std::size_t>(i)];
-        if (!k.seen) {
+    std::vector<std::string> read(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!keys[i].seen) {
             continue;
         }
-        std::string member = names[i];
+        std::string member = names[i].data();
         while (!member.empty() && (member.back() == ' ' || member.back() == '\t')) {
             member.pop_back();
         }
-        if (!is_bare_name(member)) {
-            *error = key_fault(file.name, k.last_line, k.key,
-                               "\"" + member + "\" is not a bare file name in the scenario folder");
+        if (!is_bare_file_name(member)) {
+            *error = key_fault(file.name, keys[i].last_line, keys[i].key, "\"" + member + "\" is not a bare file name");
             return false;
         }
-        read.*kIndexKeys[i].member = member;
+        read[i] = member;
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        *members[i].name = read[i];
+    }
+    return true;
+}
+
+bool write_file_set(std::span<const SetMember> members, std::string* error)
+{
+    const auto temp = [](const SetMember& m) { return m.path + ".saving"; };
+    const auto remove_temporaries = [&] {
+        for (const SetMember& m : members) {
+            std::error_code ignored;
+            std::filesystem::remove(temp(m), ignored);
+        }
+    };
+    for (const SetMember& m : members) {
+        if (!m.write(temp(m).c_str(), error)) {
+            remove_temporaries();
+            return false;
+        }
+        service_sound();
+    }
+    for (const SetMember& m : members) {
+        std::error_code failed;
+        std::filesystem::rename(temp(m), m.path, failed);
+        if (failed) {
+            *error = "File write problems: " + m.path + " (" + failed.message() + ")";
+            remove_temporaries();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error)
+{
+    const std::string name = index_name ? index_name : "";
+    if (!is_bare_file_name(name)) {
+        *error = "File Not Found: \"" + name + "\" is not a file of the scenario folder";
+        return false;
+    }
+    const char* path = member_path(name, error);
+    if (!path) {
+        return false;
+    }
+    ScenarioIndex read;
+    std::vector<IndexMember> members;
+    for (const IndexKey& k : kIndexKeys) {
+        members.push_back({k.key, &(read.*k.member)});
+    }
+    if (!read_index_members(path, members, error)) {
+        return false;
     }
     *index = std::move(read);
     return true;
@@ -730,6 +740,65 @@ bool write_map_description(const MapDesc& record, const char* path, std::string*
         return false;
     }
     return w.save(path, error);
+}
+
+bool read_map_image(const std::string& mapdesc, const std::string& maphex, const std::string& maplabel,
+                    const std::string& terrmod, MapImage* map, std::string* error)
+{
+    map->desc = gMapDesc;
+    if (!read_map_description(&map->desc, mapdesc.c_str(), error)) {
+        return false;
+    }
+    std::memcpy(map->world, gWorld, sizeof gWorld);
+    blank_world_hexes(map->world);
+    map->hex_header[0] = '\0';
+    if (!read_map_hexes_into(maphex.c_str(), map->world, map->hex_header, error)) {
+        return false;
+    }
+    service_sound();
+    map->num_labels = 0;
+    map->label_header[0] = '\0';
+    if (!maplabel.empty() &&
+        !read_map_labels_into(maplabel.c_str(), map->labels, &map->num_labels, map->label_header, error)) {
+        return false;
+    }
+    std::memset(map->mods, 0, sizeof map->mods);
+    if (!terrmod.empty() && !read_terrain_mods_into(terrmod.c_str(), map->mods, error)) {
+        return false;
+    }
+    service_sound();
+    return true;
+}
+
+void install_map_image(const MapImage& map)
+{
+    gMapDesc = map.desc;
+    std::memcpy(gWorld, map.world, sizeof gWorld);
+    std::memcpy(gMapHexHeader, map.hex_header, sizeof gMapHexHeader);
+    std::memcpy(gLabels, map.labels, sizeof gLabels);
+    gNumLabels = map.num_labels;
+    std::memcpy(gMapLabelHeader, map.label_header, sizeof gMapLabelHeader);
+    std::memcpy(gTerrMods, map.mods, sizeof gTerrMods);
+}
+
+bool read_army_image(const std::string& org, const std::string& leader, const std::string& unitdata,
+                     const MapDesc& desc, ArmyImage* army, std::string* error)
+{
+    const bool read = read_org_file(&army->orgs, org.c_str(), error) &&
+                      read_ldr_file(&army->leaders, leader.c_str(), error) &&
+                      read_udt_file(&army->units, unitdata.c_str(), error);
+    service_sound();
+    return read && check_army_links(*army, error) && check_unit_hexes(*army, desc, error);
+}
+
+void install_army_image(const ArmyImage& army, bool full_units, bool full_orgs_and_leaders)
+{
+    allocate_org_table(static_cast<int>(army.orgs.rows.size()), full_orgs_and_leaders);
+    install_rows(army.orgs, gOrgTable, gNumOrgs, gOrgFileHeader);
+    allocate_leader_table(static_cast<int>(army.leaders.rows.size()), full_orgs_and_leaders);
+    install_rows(army.leaders, gLeaderTable, gNumLeaders, gLeaderFileHeader);
+    allocate_unit_table(static_cast<int>(army.units.rows.size()), full_units);
+    install_rows(army.units, gUnitDataTable, gNumUnits, gUnitFileHeader);
 }
 
 bool read_udt_file(ArmyFile<UnitData>* file, const char* path, std::string* error)
@@ -813,14 +882,13 @@ bool load_scenario_map_files(const char* index_name, std::string* error)
 bool reload_orgs_and_leaders(const char* index_name, std::string* error)
 {
     ScenarioIndex index;
-    auto image = std::make_unique<ScenarioImage>();
+    auto image = std::make_unique<ArmyImage>();
     std::string fault;
     const char* path = nullptr;
     bool read = read_scenario_index(index_name, &index, &fault) && require_member(index.org, "org=", &fault) &&
                 require_member(index.leader, "leader=", &fault) && (path = member_path(index.org, &fault)) &&
-                read_army_file(&image->orgs, path, ORG_FILE_COLUMNS, VOK_MAX_ORGS, &fault) &&
-                (path = member_path(index.leader, &fault)) &&
-                read_army_file(&image->leaders, path, LEADER_FILE_COLUMNS, VOK_MAX_LEADERS - 1, &fault);
+                read_org_file(&image->orgs, path, &fault) && (path = member_path(index.leader, &fault)) &&
+                read_ldr_file(&image->leaders, path, &fault);
     if (read) {
         // The units in play must still find their organisations and leaders.
         image->units.name = "the units in play";
@@ -860,7 +928,7 @@ void clear_scenario_tables()
 bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error)
 {
     const std::string index = index_name ? index_name : "";
-    const char* made = is_bare_name(index) ? make_data_file_path(index.c_str(), FOLDER_SCENARIO) : nullptr;
+    const char* made = is_bare_file_name(index) ? make_data_file_path(index.c_str(), FOLDER_SCENARIO) : nullptr;
     if (!made) {
         *error = "Cannot Open File For Saving: " + index;
         return false;
@@ -873,10 +941,24 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
         }
     }
 
-    // Every member and the index go to a temporary beside their file first.
+    // Every member and then the index, each to a temporary beside its file first.
     const std::string base = base_name(index_name);
     std::string names[kNumIndexKeys];
-    std::string finals[kNumIndexKeys + 1];
+    std::vector<std::string> local_dropped;
+    using Writer = std::function<bool(const char*, std::string*)>;
+    const Writer writers[kNumIndexKeys] = {
+        [](const char* p, std::string* e) {
+            return write_scenario_description(CurrentScenario, gScenarioFullText, p, e);
+        },
+        write_map_labels,
+        write_terrain_mods,
+        write_map_hexes,
+        [](const char* p, std::string* e) { return write_map_description(gMapDesc, p, e); },
+        write_ldr_file,
+        [&](const char* p, std::string* e) { return write_udt_file(p, &local_dropped, e); },
+        write_org_file,
+    };
+    std::vector<SetMember> members;
     for (int i = 0; i < kNumIndexKeys; ++i) {
         names[i] = base + kMemberExtensions[i];
         const char* path = make_data_file_path(names[i].c_str(), FOLDER_SCENARIO);
@@ -884,43 +966,17 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
             *error = "Cannot Open File For Saving: " + names[i];
             return false;
         }
-        finals[i] = path;
+        members.push_back({path, writers[i]});
     }
-    finals[kNumIndexKeys] = index_path;
-    const auto temp = [&](int i) { return finals[i] + ".saving"; };
-    const auto remove_temporaries = [&] {
-        for (const std::string& f : finals) {
-            std::error_code ignored;
-            std::filesystem::remove(f + ".saving", ignored);
-        }
-    };
-
-    std::vector<std::string> local_dropped;
-    bool ok = write_scenario_description(CurrentScenario, gScenarioFullText, temp(0).c_str(), error) &&
-              write_map_labels(temp(1).c_str(), error) && write_terrain_mods(temp(2).c_str(), error) &&
-              write_map_hexes(temp(3).c_str(), error) && write_map_description(gMapDesc, temp(4).c_str(), error) &&
-              write_ldr_file(temp(5).c_str(), error) && write_udt_file(temp(6).c_str(), &local_dropped, error) &&
-              write_org_file(temp(7).c_str(), error);
-    if (ok) {
-        KeyValueWriter w(index_path);
-        for (int i = 0; i < kNumIndexKeys; ++i) {
-            w.add_text(kIndexKeys[i].key, names[i]);
-        }
-        ok = w.save(temp(kNumIndexKeys).c_str(), error);
-    }
-    if (!ok) {
-        remove_temporaries();
+    members.push_back({index_path, [&](const char* p, std::string* e) {
+                           KeyValueWriter w(index_path);
+                           for (int i = 0; i < kNumIndexKeys; ++i) {
+                               w.add_text(kIndexKeys[i].key, names[i]);
+                           }
+                           return w.save(p, e);
+                       }});
+    if (!write_file_set(members, error)) {
         return false;
-    }
-    // Then renamed into place, the index last.
-    for (int i = 0; i <= kNumIndexKeys; ++i) {
-        std::error_code failed;
-        std::filesystem::rename(temp(i), finals[i], failed);
-        if (failed) {
-            *error = "File write problems: " + finals[i] + " (" + failed.message() + ")";
-            remove_temporaries();
-            return false;
-        }
     }
     if (dropped) {
         *dropped = local_dropped;

@@ -10,9 +10,12 @@
 // were written, the index last. Member names are bare names in the scenario folder.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "data/hex_patterns.h"
 #include "data/map.h"
 #include "data/text_table.h"
 #include "data/vok_records.h"
@@ -52,6 +55,31 @@ struct ScenarioIndex {
 // missing file, or a member name that is not a bare name of the folder.
 bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error);
 
+// A file name without a folder: what index files name and what a set is saved under.
+bool is_bare_file_name(const std::string& name);
+
+// One member line of an index file: its key and where the member's name goes.
+struct IndexMember {
+    const char* key;
+    std::string* name;
+};
+// Reads the member lines of an index file (host path). Each name read, its
+// trailing blanks cut, must be a bare file name; a key the file lacks leaves
+// its name empty. False with the fault (file, line, key), the names unchanged.
+bool read_index_members(const char* path, std::span<const IndexMember> members, std::string* error);
+
+// One file of a set being saved: its host path and the writer that writes it
+// to the path given.
+struct SetMember {
+    std::string path;
+    std::function<bool(const char* path, std::string* error)> write;
+};
+// Writes every member to a temporary file beside it; only when all are
+// written are they renamed into place, in the order given (the index last).
+// On a fault the temporaries are removed and the set's files are as they were
+// (a rename that fails half-way excepted, which the error names).
+bool write_file_set(std::span<const SetMember> members, std::string* error);
+
 // The map description file (host path): "xsize=", "ysize=", "description=".
 // A missing key keeps the record's value; a size outside 1..100 or a title
 // too long for its field is a fault, the record unchanged.
@@ -68,15 +96,49 @@ struct ArmyFile {
     std::string header;
 };
 
+// The map members of a set (description, hexes, labels, terrain modifiers),
+// read into new storage before anything in play changes.
+struct MapImage {
+    MapDesc desc;
+    WorldArray world;
+    char hex_header[MAP_FILE_LINE_LEN];
+    MapLabel labels[MAX_MAP_LABELS];
+    int num_labels;
+    char label_header[MAP_FILE_LINE_LEN];
+    TerrModEntry mods[NUM_TERR_MODS];
+};
+// Host paths; the hexes start blank, the description from the one in play. An
+// empty label or modifier path gives no labels and zero modifiers.
+bool read_map_image(const std::string& mapdesc, const std::string& maphex, const std::string& maplabel,
+                    const std::string& terrmod, MapImage* map, std::string* error);
+void install_map_image(const MapImage& map);
+
 // Read an army file (host path) into new storage, with the value clamps of
 // each format: a unit's retreat mode outside 0..2 reads as 0 and its retreat
 // hex outside 0..9999 as 99999; an organisation's battle points outside 0..40
 // and its in-battle flag other than 0/1 read as 0; a leader's four flags
-// (columns 14..17) other than 0/1 read as 0. Computed fields are NO_NOTHING
-// (indexes) or 0. False with the first fault (file, line, column).
+// (columns 14..17) other than 0/1 read as 0. A unit's column and row come from
+// its hex, both -1 for a unit off the map (hex -1). Other computed fields are
+// NO_NOTHING (indexes) or 0. False with the first fault (file, line, column).
 bool read_udt_file(ArmyFile<UnitData>* file, const char* path, std::string* error);
 bool read_org_file(ArmyFile<OrgData>* file, const char* path, std::string* error);
 bool read_ldr_file(ArmyFile<LeaderData>* file, const char* path, std::string* error);
+
+// The three army files of a set.
+struct ArmyImage {
+    ArmyFile<UnitData> units;
+    ArmyFile<OrgData> orgs;
+    ArmyFile<LeaderData> leaders;
+};
+// Reads the organisations, leaders and units (host paths), then checks that
+// every id names a record of the new tables or a row of the rule tables and
+// that the units present stand on the map of that description, at most two
+// to a hex. False with the first fault (file, line, column).
+bool read_army_image(const std::string& org, const std::string& leader, const std::string& unitdata,
+                     const MapDesc& desc, ArmyImage* army, std::string* error);
+// Puts the rows into play, each table with room for its rows, or for its
+// full limit when asked, and keeps each file's header.
+void install_army_image(const ArmyImage& army, bool full_units, bool full_orgs_and_leaders);
 
 // Write the tables in play (host path), the kept header first. A unit whose
 // organisation id matches no organisation is left out, and a warning text for

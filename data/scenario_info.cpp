@@ -99,6 +99,13 @@ std::vector<KeyField> scenario_keys(ScenarioInfo* r, bool with_commanders)
     return keys;
 }
 
+bool check_scenario_dates(const KeyValueFile& file, std::span<const KeyField> keys, const ScenarioInfo& record,
+                          std::string* error)
+{
+    return check_date(file, keys, kFirstDateKeys, record.first, error) &&
+           check_date(file, keys, kLastDateKeys, record.last, error);
+}
+
 void write_scenario_keys(KeyValueWriter& w, const ScenarioInfo& r)
 {
     w.add_field("filename=", r.filename);
@@ -131,8 +138,7 @@ bool read_scenario_description(ScenarioInfo* record, std::string* full_text, con
     ScenarioInfo read = *record;
     clear_described_values(read);
     std::vector<KeyField> keys = scenario_keys(&read, true);
-    if (!read_keys(file, keys, error) || !check_date(file, keys, kFirstDateKeys, read.first, error) ||
-        !check_date(file, keys, kLastDateKeys, read.last, error)) {
+    if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, read, error)) {
         return false;
     }
     std::string text;

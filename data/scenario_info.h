@@ -50,6 +50,11 @@ extern std::string gScenarioFullText;
 // in play. The saved-game settings file reads the first group of them too.
 std::vector<KeyField> scenario_keys(ScenarioInfo* record, bool with_commanders);
 
+// After read_keys with those keys: a fault (file, line, key) unless the day of
+// each date read lies in its month.
+bool check_scenario_dates(const KeyValueFile& file, std::span<const KeyField> keys, const ScenarioInfo& record,
+                          std::string* error);
+
 // Writes "filename=" .. "ltime=" in their order, the description as one
 // "description=" line per started 60 characters.
 void write_scenario_keys(KeyValueWriter& writer, const ScenarioInfo& record);

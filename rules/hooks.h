@@ -20,6 +20,9 @@ struct RulesShellHooks {
     // The idle work that a caller waiting for its own messages keeps going.
     void (*update_edge_scroll)() = [] {};
     void (*control_repeat_tick)() = [] {};
+    // The text of a key of the settings file's section "main" into the buffer
+    // (its size given); false when the file or the key is missing.
+    bool (*read_main_setting)(const char* key, char* text, int size) = [](const char*, char*, int) { return false; };
 };
 
 // What the rules show: the overview window's title, the combat report

@@ -30,7 +30,7 @@
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
 #include "rules/vok/unit_state.h"
-// VP_INCLUDE
+#include "rules/vok/victory_points.h"
 
 namespace {
 
@@ -990,7 +990,7 @@ void melee_epilogue(int attacker, int attacked_hex, bool taken)
     if (taken) {
         rules_view_hooks.repattern_hex_after_combat(attacked_hex);
     }
-    // VP_CALL
+    add_attack_victory_points(attacked_hex);
     VOK_after_combat_scoring(0);
     VOK_run_combat_report();
     rule_on_defenders(CR_DEFENDER_UPDATE_UNIT_MORALE, true);

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 
 #include "data/battle_state.h"
@@ -20,26 +18,12 @@
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "data/vok_tables.h"
-#include "game_path_fixture.h"
+#include "demo_battle_fixture.h"
 #include "platform/game_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kGamedata = std::string(IRONVALE_SOURCE_DIR) + "/gamedata";
-const char* const kMembers[] = {".nsc", ".scf", ".ftd", ".mlb", ".tmd", ".mhx", ".mpf", ".ldr", ".udt", ".org"};
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // The game in play as a whole: tables, map, description and turn.
 std::string game_in_play()
@@ -52,52 +36,15 @@ std::string game_in_play()
     return s;
 }
 
-// The rule tables and the demo battle of the source tree, and a scratch game
-// path whose "spread" is found through the second location.
-class ScenarioSet : public GamePathFixture {
+// The demo battle's fixture, with the scenario folder's files at hand.
+class ScenarioSet : public DemoBattleFixture {
 protected:
-    void SetUp() override
-    {
-        GamePathFixture::SetUp();
-        std::snprintf(saved_second_, sizeof saved_second_, "%s", gSecondLocation);
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", kGamedata.c_str());
-        std::string error;
-        ASSERT_TRUE(load_rule_tables(&error)) << error;
-    }
-    void TearDown() override
-    {
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_);
-        GamePathFixture::TearDown();
-    }
-
-    // Loads the demo battle from the source tree.
-    void load_demo()
-    {
-        std::string error;
-        ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
-    }
-
-    // A copy of the demo set in the scratch scenario folder, under another base
-    // name (so the source tree's files are never found in its place).
-    void copy_demo_as(const std::string& base)
-    {
-        const fs::path from = fs::path(kGamedata) / "scenario";
-        for (const char* ext : kMembers) {
-            std::string text = slurp(from / (std::string("ashford") + ext));
-            text = std::regex_replace(text, std::regex("ashford\\."), base + ".");
-            spit(folder(FOLDER_SCENARIO) / (base + ext), text);
-        }
-    }
-
     fs::path scenario_file(const std::string& name) { return folder(FOLDER_SCENARIO) / name; }
 
     void edit(const std::string& name, const std::function<std::string(std::string)>& change)
     {
-        spit(scenario_file(name), change(slurp(scenario_file(name))));
+        DemoBattleFixture::edit(FOLDER_SCENARIO, name, change);
     }
-
-private:
-    char saved_second_[BASE_PATH_LEN] = "";
 };
 
 template <class Row>
@@ -221,7 +168,7 @@ TEST_F(ScenarioSet, SetWrittenByTheProgramComesBackByteForByte)
     gEditMode = 1;
     ASSERT_TRUE(save_scenario_files("ashford.nsc", &dropped, &error)) << error;
     EXPECT_TRUE(dropped.empty());
-    for (const char* ext : kMembers) {
+    for (const char* ext : kDemoMembers) {
         const std::string name = std::string("ashford") + ext;
         EXPECT_EQ(slurp(scenario_file(name)), slurp(fs::path(kGamedata) / "scenario" / name)) << name;
     }

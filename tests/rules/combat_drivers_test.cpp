@@ -198,6 +198,8 @@ protected:
         attack(b.attacker, kind, unit(b.defender).hex);
         EXPECT_EQ(gAttack.defender_result[0], COMBAT_RESULT_HOLD);
         EXPECT_EQ(unit(b.attacker).hex, attacker_hex) << "the attacker did not take the hex";
+        // The attacked hex counts the attack toward becoming a victory hex.
+        EXPECT_EQ(gWorld[unit(b.defender).arrx][unit(b.defender).arry].attack_counter, 1);
     }
 };
 

@@ -1,0 +1,113 @@
+// The save and load of a vok game in play.
+#include "rules/vok/game_saves.h"
+
+#include <memory>
+#include <vector>
+
+#include "data/hooks.h"
+#include "data/rule_tables.h"
+#include "data/saved_game.h"
+#include "platform/game_state.h"
+#include "platform/question_box.h"
+#include "platform/support.h"
+#include "rules/combat_state.h"
+#include "rules/message_layer.h"
+#include "rules/vok/command_range.h"
+
+namespace {
+
+constexpr int kBattleScreenFirstPart = 928;
+constexpr int kBattleScreenSecondPart = 929;
+// The session dialog's kind that looks for a saved game to join.
+constexpr int kSessionJoinsSavedGame = 2;
+// A game whose kind is still to be decided from the sides.
+constexpr int kGameTypeFromSides = 6;
+
+void tell_player(const std::string& fault)
+{
+    request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", fault.c_str());
+}
+
+}  // namespace
+
+bool save_game_files(const char* index_name, std::string* error)
+{
+    SavedGameSettings settings = saved_game_settings_in_play();
+    settings.morale_VP[0] = morale_victory_points[0];
+    settings.morale_VP[1] = morale_victory_points[1];
+    std::vector<std::string> dropped;
+    std::string fault;
+    const bool saved = write_saved_game(index_name, saved_game_folder(gNumMachines), settings, &dropped, &fault);
+    for (const std::string& warning : dropped) {
+        warning_message("%s", warning.c_str());
+    }
+    if (!saved) {
+        tell_player(fault);
+        if (error) {
+            *error = fault;
+        }
+    }
+    return saved;
+}
+
+void autosave_recent_game()
+{
+    // The game-control message that asks the other machine to save as well
+    // goes out here once it exists.
+    save_game_files(RECENT_SAVE_NAME, nullptr);
+}
+
+int load_game_files(const char* index_name, std::string* error)
+{
+    auto image = std::make_unique<SavedGameImage>();
+    std::string fault;
+    const SavedGameRead read = read_saved_game(index_name, saved_game_folder(gNumMachines), image.get(), &fault);
+    if (read == SavedGameRead::NoIndex && gSessionType == kSessionJoinsSavedGame) {
+        if (error) {
+            *error = fault;
+        }
+        return LOAD_GAME_NO_SESSION_INDEX;
+    }
+    if (read != SavedGameRead::Read || !reload_tile_info(&fault)) {
+        tell_player(fault);
+        if (error) {
+            *error = fault;
+        }
+        return LOAD_GAME_REFUSED;
+    }
+
+    install_saved_game(*image);
+    morale_victory_points[0] = image->settings.morale_VP[0];
+    morale_victory_points[1] = image->settings.morale_VP[1];
+    data_ai_hooks.VOK_reset_ai_groups();
+    data_view_hooks.build_units_to_move_list(CurrentPlayer);
+    data_view_hooks.reset_overview_frame();
+    data_view_hooks.compute_unit_strength_classes();
+    update_command_range_flags();
+    if (GameType == kGameTypeFromSides) {
+        GameType = humanside == CurrentScenario.first_player ? 0 : 1;
+    }
+
+    // One part back, so that the changeover's end of that part lands on the saved one.
+    if (currentpart != 0) {
+        currentpart = 0;
+        CurrentPhase = kBattleScreenFirstPart;
+    } else {
+        --currentturn;
+        --currenttime;
+        currentpart = 1;
+        CurrentPhase = kBattleScreenSecondPart;
+    }
+    data_view_hooks.VOK_load_hex_sprite_pages(0);
+    data_view_hooks.load_battle_pictures();
+    gLoading = 1;
+    data_ai_hooks.reset_ai_current_units();
+    const int unit = CurrentUnit;
+    data_rules_hooks.VOK_end_side_turn(0);
+    CurrentUnit = unit;
+    gLoading = 0;
+    data_view_hooks.select_current_unit();
+    data_view_hooks.refresh_map_window(1);
+    data_shell_hooks.update_main_window_title();
+    return LOAD_GAME_DONE;
+}

@@ -1,0 +1,393 @@
+// Saving and loading a vok game: a battle saved in the middle comes back with
+// every table, hex and value it had, at its turn and part; damaged saved games
+// are refused with the fault named and the game in play left as it was; the
+// automatic save and the folders of one and two machines.
+#include "rules/vok/game_saves.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/campaign_results.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/saved_game.h"
+#include "data/scenario_info.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "harness/two_machine.h"
+#include "platform/game_state.h"
+#include "platform/system_box.h"
+#include "rules/combat_state.h"
+#include "rules/message_layer.h"
+#include "rules/vok/command_range.h"
+#include "rules/vok/movement.h"
+#include "rules/vok/retreat.h"
+#include "rules/vok/victory_points.h"
+#include "tests/data/demo_battle_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the turn changeover found when a load handed the battle to it.
+struct ChangeoverCall {
+    int turn;
+    int part;
+    int time;
+    int phase;
+    int loading;
+    int finish;
+};
+std::vector<ChangeoverCall> g_calls;
+
+std::string replace_first(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The changeover's bookkeeping while a load runs: the end of the part in
+// play, and the side's first unit selected.
+void stand_in_changeover(int finish)
+{
+    g_calls.push_back({currentturn, currentpart, currenttime, CurrentPhase, gLoading, finish});
+    if (CurrentPhase == 928) {
+        CurrentPhase = 929;
+        currentpart = 1;
+        CurrentPlayer = CurrentScenario.first_player != 0 ? 0 : 1;
+    } else {
+        ++currentturn;
+        currenttime = (currenttime + 1) % gNumTurnTimes;
+        CurrentPlayer = CurrentScenario.first_player;
+        CurrentPhase = 928;
+        currentpart = 0;
+    }
+    CurrentUnit = 0;
+}
+
+class GameSaves : public DemoBattleFixture {
+protected:
+    void SetUp() override
+    {
+        DemoBattleFixture::SetUp();
+        data_rules_hooks.update_command_range_flags = update_command_range_flags;  // as start-up wires it
+        load_demo();
+        g_calls.clear();
+        data_rules_hooks.VOK_end_side_turn = stand_in_changeover;
+        gNumMachines = 1;
+        folder(FOLDER_SAVEGAME);
+        folder(FOLDER_NETSAVES);
+    }
+
+    fs::path saves(const std::string& name) { return folder(FOLDER_SAVEGAME) / name; }
+
+    // The load ran the changeover once, with what it found then.
+    static void expect_one_changeover_from(const ChangeoverCall& from)
+    {
+        ASSERT_EQ(g_calls.size(), 1u);
+        const ChangeoverCall& c = g_calls[0];
+        EXPECT_EQ(c.turn, from.turn);
+        EXPECT_EQ(c.part, from.part);
+        EXPECT_EQ(c.time, from.time);
+        EXPECT_EQ(c.phase, from.phase);
+        EXPECT_EQ(c.loading, from.loading);
+        EXPECT_EQ(c.finish, from.finish);
+    }
+
+    // A battle some turns in: units moved, one killed and off the map, a
+    // leader fallen and a substitute in his place, victory points made by
+    // attacks and by holding, the statistics, the sides' points, supply and
+    // morale, the options and the campaign values changed.
+    void play_into_the_battle()
+    {
+        int moved = 0;
+        UnitData& mover = gUnitDataTable[0];
+        mover.move_points = 20;
+        const int target = get_neighbour_hex(get_neighbour_hex(mover.hex, 3), 3);
+        ASSERT_EQ(VOK_move_unit_along_path(0, target, 0, 0, 0, &moved), 1);
+        ASSERT_EQ(mover.hex, target);
+
+        UnitData& killed = gUnitDataTable[3];
+        VOK_take_unit_off_map(3);
+        killed.state = UNIT_KILLED;
+        killed.men = 0;
+        UnitData& shaken = gUnitDataTable[5];
+        shaken.morale_modifier = -12;
+        shaken.attacked_from[2] = 1;
+        shaken.combats_this_turn = 2;
+        shaken.status_flags |= 0x20;
+        shaken.retreat_mode = 2;
+        shaken.retreat_hex = 1203;
+        shaken.men -= 120;
+
+        const int org = gUnitDataTable[5].org_addr;
+        LeaderData& fallen = gLeaderTable[gOrgTable[org].leader_addr];
+        fallen.curr_health = 0;
+        fallen.hit = 1;
+        fallen.out_of_action = 1;
+        LeaderData substitute = fallen;
+        substitute.id = 9001;
+        substitute.curr_health = 80;
+        substitute.hit = substitute.out_of_action = 0;
+        std::snprintf(substitute.name, sizeof substitute.name, "Acting Colonel");
+        gLeaderTable[gNumLeaders++] = substitute;
+        gOrgTable[org].leader_id = 9001;
+        link_table_ids();
+
+        gVictoryPointSettings = {2, 4, 4, 6, 6, 0.05};
+        for (int i = 0; i < 3; ++i) {
+            add_attack_victory_points(make_hex_num(12, 12));
+        }
+        add_attack_victory_points(make_hex_num(20, 5));
+        add_hold_victory_points(0);
+        add_hold_victory_points(1);
+
+        CurrentScenario.supply[1] -= 100;
+        CurrentScenario.morale[0] = 42;
+        gBattleStats.men_killed[1] = 310;
+        gBattleStats.ldrs_killed[0] = 1;
+        gBattleStats.weapons_captured[0] = 12;
+        morale_victory_points[0] = 17;
+        morale_victory_points[1] = -3;
+        currentturn = 5;
+        currentpart = 1;
+        CurrentPlayer = 1 - CurrentScenario.first_player;
+        currenttime = 4;
+        CurrentUnit = 6;
+        humanside = 1;
+        GameType = 0;
+        play_level = 1;
+        FOW = 1;
+        time_limit = 3;
+        campaigngame = 1;
+        battlenum = 2;
+        std::snprintf(campaign_name, sizeof campaign_name, "valley.btl");
+        camp_killed[0] = 1200;
+        gBattleResults.count = 1;
+        std::snprintf(gBattleResults.entries[0].name, BATTLE_RESULT_NAME_LEN, "Caldwell Ridge");
+        gBattleResults.entries[0].result = 4;
+        update_command_range_flags();
+        CurrentPhase = 929;
+    }
+
+    // Every value of the game in play that a saved game holds, as its files say it.
+    std::string values_in_play()
+    {
+        SavedGameSettings s = saved_game_settings_in_play();
+        s.morale_VP[0] = morale_victory_points[0];
+        s.morale_VP[1] = morale_victory_points[1];
+        const fs::path path = root_ / "values.saf";
+        std::string error;
+        EXPECT_TRUE(write_saf_file(s, path.c_str(), &error)) << error;
+        return slurp(path) + "|" + std::to_string(machine_digest()) + "|" + std::to_string(gBattleResults.count) + "|" +
+               std::to_string(CurrentPhase);
+    }
+};
+
+TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
+{
+    play_into_the_battle();
+    const std::uint64_t digest = machine_digest();
+    // The moved unit joined a unit listed before it in the table: it stays second.
+    const WorldHex& joined = gWorld[gUnitDataTable[0].arrx][gUnitDataTable[0].arry];
+    ASSERT_EQ(joined.num_units, 2);
+    const int stack[2] = {joined.unit_num[0], joined.unit_num[1]};
+    ASSERT_EQ(stack[1], 0);
+    const std::string values = values_in_play();
+    std::string error;
+    ASSERT_TRUE(save_game_files("midgame.sav", &error)) << error;
+    EXPECT_TRUE(fs::exists(saves("midgame.udt")));
+    EXPECT_EQ(machine_digest(), digest);  // saving changes nothing
+
+    // Another game in play, then the saved one loaded over it.
+    load_demo();
+    morale_victory_points[0] = morale_victory_points[1] = 0;
+    reset_battle_results();
+    ASSERT_NE(machine_digest(), digest);
+    g_calls.clear();
+    ASSERT_EQ(load_game_files("midgame.sav", &error), LOAD_GAME_DONE) << error;
+
+    EXPECT_EQ(machine_digest(), digest);
+    EXPECT_EQ(joined.unit_num[0], stack[0]);
+    EXPECT_EQ(joined.unit_num[1], stack[1]);
+    EXPECT_EQ(gUnitDataTable[3].arrx, -1);  // off the map as it was
+    EXPECT_STREQ(gLeaderTable[gNumLeaders - 1].name, "Acting Colonel");
+    EXPECT_GE(gWorld[12][12].victory_points[0], 3);
+    EXPECT_STREQ(gBattleResults.entries[0].name, "Caldwell Ridge");
+    EXPECT_STREQ(gCampaignFileName, "valley.cmp");
+    EXPECT_EQ(gOrgTableCapacity, VOK_MAX_ORGS);  // a campaign game's tables have their full room
+    // The changeover was given the part before the saved one, and landed on it;
+    // the selected unit is the saved one.
+    expect_one_changeover_from({5, 0, 4, 928, 1, 0});
+    EXPECT_EQ(gLoading, 0);
+    EXPECT_EQ(CurrentUnit, 6);
+    // And so is every value the set holds; the overview picture is now the set's.
+    EXPECT_EQ(values_in_play(), replace_first(values, "overview=ashford.ovw", "overview=midgame.ovw"));
+}
+
+TEST_F(GameSaves, SetSavedInTheFirstPartStepsBackIntoTheTurnBefore)
+{
+    currentturn = 5;
+    currentpart = 0;
+    currenttime = 3;
+    CurrentPlayer = CurrentScenario.first_player;
+    humanside = 1 - CurrentScenario.first_player;
+    std::string error;
+    ASSERT_TRUE(save_game_files("first.sav", &error)) << error;
+    // A settings file without "gametype=" decides the kind of game from the sides.
+    edit(FOLDER_SAVEGAME, "first.saf", [](std::string t) {
+        const std::size_t at = t.find("gametype=");
+        return t.erase(at, t.find('\n', at) + 1 - at);
+    });
+    GameType = 3;
+    ASSERT_EQ(load_game_files("first.sav", &error), LOAD_GAME_DONE) << error;
+    expect_one_changeover_from({4, 1, 2, 929, 1, 0});
+    EXPECT_EQ(currentturn, 5);
+    EXPECT_EQ(currentpart, 0);
+    EXPECT_EQ(currenttime, 3);
+    EXPECT_EQ(GameType, 1);
+}
+
+struct Damage {
+    const char* what;
+    const char* file;  // the member changed, or removed without a change
+    std::function<std::string(std::string)> change;
+    std::vector<std::string> expected;  // pieces of the error
+};
+
+// Changes column c of the n-th line (from 1) of a table text.
+std::function<std::string(std::string)> set_cell(int line, int column, const std::string& value)
+{
+    return [=](std::string text) {
+        std::size_t start = 0;
+        for (int i = 1; i < line; ++i) {
+            start = text.find('\n', start) + 1;
+        }
+        for (int c = 0; c < column; ++c) {
+            start = text.find('\t', start) + 1;
+        }
+        return text.replace(start, text.find('\t', start) - start, value);
+    };
+}
+
+TEST_F(GameSaves, DamagedSavedGamesAreRefusedAndTheGameInPlayStays)
+{
+    play_into_the_battle();
+    std::string error;
+    ASSERT_TRUE(save_game_files("good.sav", &error)) << error;
+    const Damage cases[] = {
+        {"a missing member", "damaged.org", nullptr, {"File not found", "damaged.org"}},
+        {"a turn part out of range",
+         "damaged.saf",
+         [](std::string t) { return replace_first(t, "currentpart=1", "currentpart=2"); },
+         {"damaged.saf", "line", "currentpart="}},
+        {"a current unit beyond the units",
+         "damaged.saf",
+         [](std::string t) { return replace_first(t, "currentunit=6", "currentunit=2999"); },
+         {"damaged.saf", "currentunit=", "2999"}},
+        {"a date the calendar does not have",
+         "damaged.saf",
+         [](std::string t) { return replace_first(t, "lday=17", "lday=30"); },
+         {"damaged.saf", "line", "lday="}},
+        {"a word in a hex column", "damaged.mhx", set_cell(3, 6, "high"), {"damaged.mhx", "line 3", "column 6"}},
+        {"a third unit in a hex",
+         "damaged.udt",
+         [](std::string t) { return set_cell(4, 12, "810")(set_cell(3, 12, "810")(set_cell(2, 12, "810")(t))); },
+         {"damaged.udt", "column 12", "Too many units per hex"}},
+        {"a leader of no rank", "damaged.ldr", set_cell(2, 5, "77"), {"damaged.ldr", "line 2", "column 5", "rank 77"}},
+        {"a damaged result list",
+         "damaged.cps",
+         [](std::string t) { return replace_first(t, "\t4", "\tfour"); },
+         {"damaged.cps", "line 1"}},
+        {"a map wider than the array",
+         "damaged.mpf",
+         [](std::string t) { return replace_first(t, "xsize=40", "xsize=140"); },
+         {"damaged.mpf", "xsize="}},
+        {"an index without the organisations",
+         "damaged.sav",
+         [](std::string t) { return replace_first(t, "org=damaged.org\n", ""); },
+         {"damaged.sav", "org="}},
+        {"a member outside the folder",
+         "damaged.sav",
+         [](std::string t) { return replace_first(t, "leader=damaged.ldr", "leader=..\\scenario\\ashford.ldr"); },
+         {"damaged.sav", "line 3", "leader=", "bare file name"}},
+    };
+    load_demo();
+    CurrentUnit = 2;
+    morale_victory_points[0] = 5;
+    const std::string before = values_in_play();
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.what);
+        // The set of the middle of the battle, under the damaged set's name.
+        for (const char* ext : {".sav", ".saf", ".mhx", ".ldr", ".udt", ".org", ".mlb", ".tmd", ".mpf", ".cps"}) {
+            std::string text = slurp(saves(std::string("good") + ext));
+            for (std::size_t at; (at = text.find("=good.")) != std::string::npos;) {
+                text.replace(at, 6, "=damaged.");
+            }
+            spit(saves(std::string("damaged") + ext), text);
+        }
+        if (d.change) {
+            edit(FOLDER_SAVEGAME, d.file, d.change);
+        } else {
+            fs::remove(saves(d.file));
+        }
+        const std::size_t boxes = shown_system_boxes().size();
+        g_calls.clear();
+        EXPECT_EQ(load_game_files("damaged.sav", &error), LOAD_GAME_REFUSED);
+        for (const std::string& piece : d.expected) {
+            EXPECT_NE(error.find(piece), std::string::npos) << error << " lacks " << piece;
+        }
+        EXPECT_EQ(shown_system_boxes().size(), boxes + 1);  // the player is told
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_EQ(values_in_play(), before);
+    }
+
+    // A missing index: the player is told; while the session dialog looks for
+    // a game to join, the caller alone hears of it.
+    EXPECT_EQ(load_game_files("nothing.sav", &error), LOAD_GAME_REFUSED);
+    EXPECT_NE(error.find("File not Found"), std::string::npos) << error;
+    EXPECT_NE(error.find("nothing.sav"), std::string::npos) << error;
+    gSessionType = 2;
+    const std::size_t boxes = shown_system_boxes().size();
+    EXPECT_EQ(load_game_files("nothing.sav", &error), LOAD_GAME_NO_SESSION_INDEX);
+    EXPECT_EQ(shown_system_boxes().size(), boxes);
+    EXPECT_EQ(values_in_play(), before);
+}
+
+TEST_F(GameSaves, RecentSaveGoesToTheFolderOfTheMachinesAndAFailedSaveKeepsTheOldSet)
+{
+    autosave_recent_game();
+    EXPECT_TRUE(fs::exists(saves("recent.sav")));
+    EXPECT_TRUE(fs::exists(saves("recent.saf")));
+    gNumMachines = 2;
+    currentturn = 3;
+    autosave_recent_game();
+    EXPECT_NE(slurp(folder(FOLDER_NETSAVES) / "recent.saf").find("\ncurrentturn=3\n"), std::string::npos);
+    EXPECT_EQ(slurp(saves("recent.saf")).find("\ncurrentturn=3\n"), std::string::npos);
+    std::string error;
+    EXPECT_EQ(load_game_files("recent.sav", &error), LOAD_GAME_DONE) << error;  // found in "netsaves"
+    EXPECT_EQ(currentturn, 3);
+
+    // A member that cannot be written: the fault is named, the player told, and
+    // the set saved before is as it was.
+    gNumMachines = 1;
+    const std::string old_units = slurp(saves("recent.udt"));
+    const std::string old_index = slurp(saves("recent.sav"));
+    fs::create_directories(saves("recent.org.saving") / "blocked");
+    gUnitDataTable[0].men -= 50;
+    const std::size_t boxes = shown_system_boxes().size();
+    EXPECT_FALSE(save_game_files("recent.sav", &error));
+    EXPECT_NE(error.find("recent.org"), std::string::npos) << error;
+    EXPECT_EQ(shown_system_boxes().size(), boxes + 1);
+    EXPECT_EQ(slurp(saves("recent.udt")), old_units);
+    EXPECT_EQ(slurp(saves("recent.sav")), old_index);
+    EXPECT_FALSE(save_game_files("..\\recent.sav", &error));
+    EXPECT_NE(error.find("File can't be opened"), std::string::npos) << error;
+}
+
+}  // namespace
