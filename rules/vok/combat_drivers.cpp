@@ -110,10 +110,12 @@ void lose_supply(int unit)
     }
 }
 
+// Health first, then organisation, as under fire: each loss restarts the
+// rules generator, so the order decides where the draws after it begin.
 void terrain_losses(int unit, int action)
 {
-    VOK_terrain_org_loss(unit, action);
     VOK_terrain_health_loss(unit, action);
+    VOK_terrain_org_loss(unit, action);
 }
 
 void raise_battle_points(int unit, int points)
@@ -293,8 +295,10 @@ void remove_if_destroyed(int unit)
     for (int i = 0; i < 2; ++i) {
         renumber(gAttack.defender_num[i]);
         renumber(gAttack.attacker_num[i]);
+        renumber(gCombatReport.report_defender[i]);
     }
     renumber(g_attacking_unit_num);
+    renumber(gCombatReport.report_attacker);
 }
 
 void skirmish_count(int place, int attacker)
@@ -379,9 +383,9 @@ bool prologue(int attacker, int attacker_hex, int attacked_hex, int kind, bool f
     gCombatAttackerHex = attacker_hex;
     gCombatDefenderHex = attacked_hex;
     g_unit_charging = gChargeOrdered = kind == ATTACK_CHARGE ? 1 : 0;
-    if (kind == ATTACK_FIRE) {
-        g_friendly_fire = 0;
-    }
+    // Only fire can hit the own side; every other attack starts clear of what
+    // the last fire left, since the retreat rules read the flag.
+    g_friendly_fire = 0;
     EnemyUnit = first_unit_in_hex(attacked_hex);
 
     if (!flank && (kind == ATTACK_MELEE || kind == ATTACK_CHARGE) && EnemyUnit != NO_UNIT &&
@@ -436,13 +440,11 @@ int ranged_defender_of_record()
     return ranged;
 }
 
-void rule_on_defenders(int code, bool still_in)
+// Rule 29 (the defenders' morale) through the per-defender loop, which passes
+// over the defenders that are out and leaves EnemyUnit on the last one.
+void defenders_morale()
 {
-    for (int i = 0; i < defenders(); ++i) {
-        if (defender_at(i, still_in)) {
-            rule(code, gAttack.defender_num[i]);
-        }
-    }
+    VOK_loop_through_defenders_with_rule(CR_DEFENDER_UPDATE_UNIT_MORALE, -1, -1.0);
 }
 
 void pre_combat_results(int attacker, int charge_flag, bool still_in)
@@ -484,7 +486,7 @@ void VOK_set_hex_unit_marker(int unit, int hex, int forced)
 int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
 {
     prologue(attacker, attacker_hex, attacked_hex, ATTACK_CLOSE_FIRE, false, nullptr);
-    rule_on_defenders(CR_DEFENDER_UPDATE_UNIT_MORALE, false);
+    defenders_morale();
     pre_combat_results(attacker, 1, false);
     for (int i = 0; i < defenders(); ++i) {
         if (defender_at(i)) {
@@ -540,7 +542,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     rules_view_hooks.play_queued_combat_clips();
     VOK_after_combat_scoring(0);
     VOK_run_combat_report();
-    rule_on_defenders(CR_DEFENDER_UPDATE_UNIT_MORALE, false);
+    defenders_morale();
     if (is_unit(gAttack.attacker_num[0])) {
         rule(CR_ATTACKER_UPDATE_UNIT_MORALE, gAttack.attacker_num[0]);
     }
@@ -557,6 +559,9 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     if (is_unit(gAttack.attacker_num[0])) {
         raise_battle_points(gAttack.attacker_num[0], 2);
     }
+    // An attacker whose flight took it off the field is removed here too: the
+    // flight leaves that to the end of the combat.
+    remove_if_destroyed(gAttack.attacker_num[0]);
 
     if (every_defender_beaten()) {
         rules_view_hooks.repattern_hex_after_combat(attacked_hex);
@@ -578,7 +583,7 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
                 VOK_fire_power_against_unit(gAttack.defender_num[i], attacker, 0, 0, 1, COVER_DEFENDS);
         }
     }
-    rule_on_defenders(CR_DEFENDER_UPDATE_UNIT_MORALE, false);
+    defenders_morale();
     pre_combat_results(attacker, 1, false);
 
     int fp = 0;
@@ -749,7 +754,9 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
         if (result == COMBAT_RESULT_RETREAT || result == COMBAT_RESULT_ROUT || withdrawn_battery) {
             VOK_check_morale_after_melee(d, 0, 1);
         }
-        if (result == COMBAT_RESULT_ROUT) {
+        // Read again: a defender with nowhere to fall back to was lost to the
+        // battle there and has no flight left.
+        if (gAttack.defender_result[i] == COMBAT_RESULT_ROUT) {
             VOK_move_unit_away_from_enemy(d, 0);
         }
     }
@@ -811,6 +818,9 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
         remove_if_destroyed(gAttack.attacker_num[j]);
     }
     set_current_after_combat(!ff);
+    // The mark holds for this fire only; the flight of a routed unit at the
+    // end of the turn reads it too.
+    g_friendly_fire = 0;
     write_combat_log(CLOG_LEAVE, "do_the_combat (1)");
     return 0;
 }
@@ -841,14 +851,14 @@ PhaseOutcome melee_outcome(int attacker, int attacked_hex, bool charge_first_pha
     return outcome;
 }
 
-// The defenders still in fire at the attacker, one volley each, one leader
-// hit in the whole set.
-void defenders_volleys(int attacker, int attacked_hex, int clip)
+// The defenders (still in, when asked) fire at the attacker, one volley each,
+// one leader hit in the whole set.
+void defenders_volleys(int attacker, int attacked_hex, int clip, bool still_in)
 {
     int gate = 0;
     bool leader_hit = false;
     for (int i = 0; i < defenders(); ++i) {
-        if (!defender_at(i, true)) {
+        if (!defender_at(i, still_in)) {
             continue;
         }
         const int d = gAttack.defender_num[i];
@@ -866,12 +876,12 @@ void defenders_volleys(int attacker, int attacked_hex, int clip)
     rule(CR_ATTACKER_UPDATE_UNIT_MORALE, attacker);
 }
 
-// Terrain losses and the cartridges of the defenders still in; in the first
-// phase a defender that did not hold leaves the fight.
-void defenders_after_volleys(bool mark_out)
+// Terrain losses and the cartridges of the defenders (still in, when asked);
+// in a melee's first phase a defender that did not hold leaves the fight.
+void defenders_after_volleys(bool mark_out, bool still_in)
 {
     for (int i = 0; i < defenders(); ++i) {
-        if (!defender_at(i, true)) {
+        if (!defender_at(i, still_in)) {
             continue;
         }
         const int d = gAttack.defender_num[i];
@@ -927,8 +937,10 @@ void attacker_melee_result(int attacker, bool any_in)
     }
 }
 
-double attacker_phase_power(int attacker, bool hand_to_hand, int formation_penalty)
+double attacker_phase_power(int attacker, bool hand_to_hand, bool flank)
 {
+    // The flank melee's attacker strikes with the formation penalty.
+    const int formation_penalty = flank ? 1 : 0;
     if (!defender_at(0)) {
         return 0.0;
     }
@@ -938,7 +950,10 @@ double attacker_phase_power(int attacker, bool hand_to_hand, int formation_penal
     if (hand_to_hand && unit_class(attacker) == 5 && gUnitDataTable[attacker].formation == 0) {
         fp = scaled(fp, 1.25);
     }
-    const bool all_beaten = hand_to_hand ? every_defender_beaten() : every_defender_out();
+    // Hand to hand the melee weighs the defenders' results; the flank melee,
+    // whose defenders are marked out before it strikes, and every closing
+    // fire weigh who is out.
+    const bool all_beaten = hand_to_hand && !flank ? every_defender_beaten() : every_defender_out();
     if (all_beaten) {
         fp = scaled(fp, 0.5);
     }
@@ -947,10 +962,10 @@ double attacker_phase_power(int attacker, bool hand_to_hand, int formation_penal
     return fp;
 }
 
-void defenders_phase_powers(int attacker, bool hand_to_hand)
+void defenders_phase_powers(int attacker, bool hand_to_hand, bool still_in)
 {
     for (int i = 0; i < defenders(); ++i) {
-        if (defender_at(i, true)) {
+        if (defender_at(i, still_in)) {
             const int d = gAttack.defender_num[i];
             gAttack.defender_fire_power[i] = hand_to_hand
                                                  ? VOK_melee_power_against_unit(d, attacker, 1, 1)
@@ -993,7 +1008,7 @@ void melee_epilogue(int attacker, int attacked_hex, bool taken)
     add_attack_victory_points(attacked_hex);
     VOK_after_combat_scoring(0);
     VOK_run_combat_report();
-    rule_on_defenders(CR_DEFENDER_UPDATE_UNIT_MORALE, true);
+    defenders_morale();
     if (is_unit(gAttack.attacker_num[0])) {
         rule(CR_ATTACKER_UPDATE_UNIT_MORALE, gAttack.attacker_num[0]);
     }
@@ -1017,7 +1032,8 @@ void melee_epilogue(int attacker, int attacked_hex, bool taken)
 
 // One melee phase: the first is closing fire, the second (a charge's) hand
 // to hand. In a melee the defenders fire first; in a flank melee the attacker
-// strikes first and the defenders answer with what is left of them.
+// strikes first and the defenders answer, in the first phase every one of
+// them, each by its own result.
 PhaseOutcome melee_phase(int attacker, int attacker_hex, int attacked_hex, bool charge, bool second, bool flank)
 {
     const int current_before = CurrentUnit;
@@ -1028,12 +1044,12 @@ PhaseOutcome melee_phase(int attacker, int attacker_hex, int attacked_hex, bool 
     // The first phase reaches every defender; the second only those still in.
     const bool still_in = second;
     auto attacker_strikes = [&] {
-        const double fp = attacker_phase_power(attacker, second, flank ? 1 : 0);
+        const double fp = attacker_phase_power(attacker, second, flank);
         queue_clip(second ? CLIP_HAND_TO_HAND : CLIP_FIRE, attacker, flank && !second ? attacker_hex : attacked_hex);
         attacker_volley(attacker, attacked_hex, fp, still_in);
     };
     if (flank) {
-        rule_on_defenders(CR_DEFENDER_UPDATE_UNIT_MORALE, true);
+        defenders_morale();
         pre_combat_results(attacker, 1, true);
         for (int i = 0; i < defenders(); ++i) {
             if (defender_at(i, true) && gAttack.defender_result[i] != COMBAT_RESULT_HOLD) {
@@ -1042,15 +1058,15 @@ PhaseOutcome melee_phase(int attacker, int attacker_hex, int attacked_hex, bool 
         }
         attacker_melee_result(attacker, true);
         attacker_strikes();
-        defenders_phase_powers(attacker, second);
-        defenders_volleys(attacker, attacked_hex, defender_clip);
-        defenders_after_volleys(false);
+        defenders_phase_powers(attacker, second, still_in);
+        defenders_volleys(attacker, attacked_hex, defender_clip, still_in);
+        defenders_after_volleys(false, still_in);
     } else {
-        defenders_phase_powers(attacker, second);
-        rule_on_defenders(CR_DEFENDER_UPDATE_UNIT_MORALE, true);
+        defenders_phase_powers(attacker, second, still_in);
+        defenders_morale();
         pre_combat_results(attacker, 1, true);
-        defenders_volleys(attacker, attacked_hex, defender_clip);
-        defenders_after_volleys(!second);
+        defenders_volleys(attacker, attacked_hex, defender_clip, still_in);
+        defenders_after_volleys(!second, still_in);
         attacker_melee_result(attacker, !second);
         attacker_strikes();
     }
@@ -1070,11 +1086,20 @@ int melee_driver(int attacker, int attacker_hex, int attacked_hex, int kind, boo
 {
     int handed_over = 0;
     if (!prologue(attacker, attacker_hex, attacked_hex, kind, flank, &handed_over)) {
+        // The flank melee wrote its own entering and leaving lines inside ours.
+        write_combat_log(CLOG_LEAVE, "do_the_combat (1)");
         return handed_over;
     }
     const bool charge = kind == ATTACK_CHARGE;
     PhaseOutcome outcome = melee_phase(attacker, attacker_hex, attacked_hex, charge, false, flank);
     if (outcome == PhaseOutcome::GoesOn) {
+        // A defender that fell back, fled or was lost in the closing fire has
+        // left the hex: it takes no part hand to hand.
+        for (int i = 0; i < defenders(); ++i) {
+            if (defender_at(i) && gAttack.defender_result[i] != COMBAT_RESULT_HOLD) {
+                gAttack.defender_out[i] = 1;
+            }
+        }
         outcome = melee_phase(attacker, attacker_hex, attacked_hex, charge, true, flank);
     }
     melee_epilogue(attacker, attacked_hex, outcome == PhaseOutcome::Taken);

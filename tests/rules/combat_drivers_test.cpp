@@ -1,7 +1,7 @@
-// The vok combat drivers: the combat log of each attack kind from fixed seeds
-// against its kept copy, what a melee and a charge do in the same position,
-// the removal of a unit lost to the battle with every reference renumbered,
-// and every attack kind carried out alike on two machines of the demo battle.
+// The vok combat drivers: the combat log of each attack kind (the flank melee
+// too) from fixed seeds against its kept copy, what a melee and a charge do in
+// the same position, who takes part in each phase, the removal of units lost
+// to the battle with every reference renumbered, and the friendly-fire mark.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,6 +32,17 @@ std::vector<int>& clips()
     return queued;
 }
 
+// The clips queued, each with its unit.
+struct QueuedClip {
+    int unit;
+    int key;
+};
+std::vector<QueuedClip>& clip_units()
+{
+    static std::vector<QueuedClip> queued;
+    return queued;
+}
+
 std::string read_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +57,11 @@ protected:
     {
         CombatRuleTest::SetUp();
         clips().clear();
-        rules_view_hooks.queue_combat_video_clip = [](int, int, int key) { clips().push_back(key); };
+        clip_units().clear();
+        rules_view_hooks.queue_combat_video_clip = [](int unit, int, int key) {
+            clips().push_back(key);
+            clip_units().push_back({unit, key});
+        };
         clear_system_box_script();
         CurrentScenario.morale[0] = CurrentScenario.morale[1] = 500;
         // Every question of the combat answered "yes" by the machine's player.
@@ -139,6 +154,9 @@ struct GoldenCase {
     int attacker_range;
     int distance;
     unsigned seed;
+    // 0 catches the defender out of battle formation: a melee or a charge
+    // then becomes a flank melee.
+    int defender_formation = 1;
 };
 
 class CombatLogGolden : public CombatDriverTest, public testing::WithParamInterface<GoldenCase> {};
@@ -150,6 +168,12 @@ TEST_P(CombatLogGolden, MatchesTheKeptLog)
 {
     const GoldenCase& c = GetParam();
     const Battle b = set_up(c.attacker_class, c.attacker_range, c.distance);
+    unit(b.defender).formation = c.defender_formation;
+    // Firing and being fired on wear organisation and health down.
+    column(23, 2);
+    column(24, 6);
+    column(25, 4);
+    column(26, 8);
     seed_rules_random(c.seed);
     attack(b.attacker, c.kind, unit(b.defender).hex);
 
@@ -169,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, CombatLogGolden,
                          testing::Values(GoldenCase{"fire", ATTACK_FIRE, 7, 3, 3, 11},
                                          GoldenCase{"close_fire", ATTACK_CLOSE_FIRE, 1, 1, 1, 12},
                                          GoldenCase{"melee", ATTACK_MELEE, 5, 0, 1, 13},
-                                         GoldenCase{"charge", ATTACK_CHARGE, 5, 0, 1, 14}),
+                                         GoldenCase{"charge", ATTACK_CHARGE, 5, 0, 1, 14},
+                                         GoldenCase{"flank_melee", ATTACK_MELEE, 5, 0, 1, 15, 0},
+                                         GoldenCase{"flank_charge", ATTACK_CHARGE, 5, 0, 1, 16, 0}),
                          [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -229,14 +255,24 @@ TEST_F(CombatDriverTest, AMeleeTakesAnEmptyHex)
     EXPECT_EQ(unit(b.attacker).hex, target);
 }
 
-// A defender that breaks with nowhere to go surrenders; it is removed only
-// when the combat is over, and every number that named a unit above it still
-// names the same unit afterwards.
-TEST_F(CombatDriverTest, AUnitLostToTheBattleIsRemovedAtTheEnd)
+// A defender that breaks with nowhere to go is lost to the battle: it
+// surrenders to an adjacent attacker and deserts before a distant one. It is
+// removed only when the combat is over, and every number that named a unit
+// above it still names the same unit afterwards.
+struct LostDefenderCase {
+    const char* name;
+    int kind;
+    bool adjacent;
+};
+
+class LostDefender : public CombatDriverTest, public testing::WithParamInterface<LostDefenderCase> {};
+
+TEST_P(LostDefender, IsRemovedAtTheEnd)
 {
+    const LostDefenderCase& c = GetParam();
     terrain(TFX_FLEE_COST, 1);
-    // The defender first in the table, in a corner; the attacker and units
-    // of its side hold every neighbour of the corner.
+    // The defender first in the table, in a corner; units of the attacker's
+    // side hold every neighbour of the corner.
     const int defender = add({.unit_class = 1, .range = 1, .x = 0, .y = 0, .side = 1});
     std::vector<int> around;
     for (int dir = 0; dir < 6; ++dir) {
@@ -249,7 +285,12 @@ TEST_F(CombatDriverTest, AUnitLostToTheBattleIsRemovedAtTheEnd)
         }
     }
     ASSERT_GE(around.size(), 2U);
-    const int attacker = around[0];
+    int attacker = around[0];
+    if (!c.adjacent) {
+        // A battery three hexes off.
+        attacker = add({.unit_class = 7, .range = 3, .x = 0, .y = 3, .side = 0});
+        weapon(attacker).power_by_distance[3] = 60;
+    }
     const int blocker = around[1];
     const int attacker_id = unit(attacker).id;
     const int blocker_id = unit(blocker).id;
@@ -262,7 +303,7 @@ TEST_F(CombatDriverTest, AUnitLostToTheBattleIsRemovedAtTheEnd)
     const int units_before = gNumUnits;
 
     seed_rules_random(3);
-    attack(attacker, ATTACK_CLOSE_FIRE, unit(defender).hex);
+    attack(attacker, c.kind, unit(defender).hex);
 
     ASSERT_EQ(gNumUnits, units_before - 1) << whole_log();
     for (int i = 0; i < gNumUnits; ++i) {
@@ -279,7 +320,126 @@ TEST_F(CombatDriverTest, AUnitLostToTheBattleIsRemovedAtTheEnd)
     const WorldHex& hex = gWorld[b.arrx][b.arry];
     ASSERT_EQ(hex.num_units, 1);
     EXPECT_EQ(hex.unit_num[0], blocker - 1) << "the hex lists were renumbered";
-    EXPECT_EQ(gBattleStats.men_surrendered[1], 500 - gAttack.defender_losses[0]);
+    const int men_lost = 500 - gAttack.defender_losses[0];
+    EXPECT_EQ(gBattleStats.men_surrendered[1], c.adjacent ? men_lost : 0);
+    EXPECT_EQ(gBattleStats.men_deserted[1], c.adjacent ? 0 : men_lost);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAttack, LostDefender,
+                         testing::Values(LostDefenderCase{"CloseFire", ATTACK_CLOSE_FIRE, true},
+                                         LostDefenderCase{"Fire", ATTACK_FIRE, false}),
+                         [](const testing::TestParamInfo<LostDefenderCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A routed attacker whose flight after the attack reaches its goal leaves the
+// battle: it is removed when the combat is over, whatever the kind of attack,
+// and the numbers of the combat follow the table.
+class FleeingAttacker : public CombatDriverTest, public testing::WithParamInterface<int> {};
+
+TEST_P(FleeingAttacker, IsRemovedAtTheEnd)
+{
+    const int kind = GetParam();
+    const bool fire = kind == ATTACK_FIRE;
+    const Battle b = set_up(fire ? 7 : 5, fire ? 3 : 0, fire ? 3 : 1);
+    // Routed already, and standing on its flight's goal.
+    unit(b.attacker).state = UNIT_ROUTED;
+    unit(b.attacker).retreat_mode = 2;
+    unit(b.attacker).retreat_hex = unit(b.attacker).hex;
+    const int attacker_id = unit(b.attacker).id;
+    const int defender_id = unit(b.defender).id;
+    ASSERT_LT(b.attacker, b.defender);
+    const int units_before = gNumUnits;
+
+    seed_rules_random(21);
+    attack(b.attacker, kind, unit(b.defender).hex);
+
+    ASSERT_EQ(gNumUnits, units_before - 1) << whole_log();
+    for (int i = 0; i < gNumUnits; ++i) {
+        EXPECT_NE(unit(i).id, attacker_id);
+    }
+    EXPECT_EQ(gAttack.attacker_num[0], -1);
+    EXPECT_EQ(CurrentUnit, -1);
+    ASSERT_GE(gAttack.defender_num[0], 0);
+    EXPECT_EQ(unit(gAttack.defender_num[0]).id, defender_id);
+    ASSERT_GE(EnemyUnit, 0);
+    EXPECT_EQ(unit(EnemyUnit).id, defender_id);
+    EXPECT_EQ(combat_in_progress, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAttack, FleeingAttacker, testing::Values(ATTACK_FIRE, ATTACK_CLOSE_FIRE, ATTACK_MELEE));
+
+// A charge against two units, one of which falls back in the closing fire:
+// only the one that held fights on hand to hand.
+TEST_F(CombatDriverTest, AChargeFightsOnOnlyWithTheDefendersStillInTheHex)
+{
+    const Battle b = set_up(5, 0, 1);
+    const int holder = b.defender;
+    const int weak = add({.unit_class = 1, .range = 1, .x = 5, .y = 6, .side = 1});
+    set_stacking_class(holder, 1);
+    set_stacking_class(weak, 2);
+    update_all_hex_links();
+    // Steady before contact, but any hit leaves it too worn to stand.
+    unit(weak).health = 2;
+    unit(weak).morale_modifier = 100;
+    unit(weak).move_points = 12;
+    unit(weak).arrival_turn = 0;
+
+    seed_rules_random(17);
+    attack(b.attacker, ATTACK_CHARGE, unit(holder).hex);
+
+    ASSERT_EQ(gAttack.defender_num[0], holder) << whole_log();
+    ASSERT_EQ(gAttack.defender_num[1], weak);
+    EXPECT_NE(gAttack.defender_result[1], COMBAT_RESULT_HOLD) << whole_log();
+    EXPECT_NE(unit(weak).hex, unit(holder).hex) << "it left the hex in the closing fire";
+    int holder_hand_to_hand = 0;
+    for (const QueuedClip& q : clip_units()) {
+        EXPECT_FALSE(q.unit == weak && q.key == 9) << "the unit that fell back fought hand to hand";
+        holder_hand_to_hand += q.unit == holder && q.key == 9 ? 1 : 0;
+    }
+    EXPECT_EQ(holder_hand_to_hand, 1) << whole_log();
+}
+
+// In a flank melee the attacker strikes first, and a defender already beaten
+// before contact still fires back, at its reduced power.
+TEST_F(CombatDriverTest, AFlankMeleeDefenderOutOfTheFightStillFiresBack)
+{
+    const Battle b = set_up(5, 0, 1);
+    unit(b.defender).formation = 0;  // caught out of battle formation
+    unit(b.defender).health = 1;     // routs before contact
+    seed_rules_random(19);
+    attack(b.attacker, ATTACK_MELEE, unit(b.defender).hex);
+
+    EXPECT_EQ(gAttack.defender_out[0], 1) << whole_log();
+    ASSERT_GE(clip_units().size(), 2U) << whole_log();
+    EXPECT_EQ(clip_units()[0].unit, b.attacker) << "the attacker fired first";
+    EXPECT_EQ(clip_units()[0].key, 0);
+    EXPECT_EQ(clip_units()[1].unit, b.defender);
+    EXPECT_EQ(clip_units()[1].key, 1);
+    EXPECT_GT(gAttack.attacker_losses[0], 0);
+    EXPECT_EQ(combat_log_depth(), 0) << "the hand-over to the flank melee keeps the log's depth";
+}
+
+// A fire into a hex of the own side marks that fire only: a routed unit that
+// deserts at the end of the turn still leaves its cartridges to the enemy.
+TEST_F(CombatDriverTest, AFireIntoTheOwnLinesMarksThatFireOnly)
+{
+    const Battle b = set_up(7, 3, 3);
+    unit(b.defender).side = 0;
+    update_all_hex_links();
+    seed_rules_random(23);
+    attack(b.attacker, ATTACK_FIRE, unit(b.defender).hex);
+    ASSERT_EQ(gAttack.defender_num[0], b.defender);
+
+    // A routed unit of the other side with nowhere to run.
+    const int routed = add({.unit_class = 1, .range = 1, .x = 15, .y = 15, .side = 1});
+    unit(routed).state = UNIT_ROUTED;
+    unit(routed).morale = 1;
+    weapon(routed).full_supply = 40;
+    weapon(routed).cost_per_man = 1;
+    const int captured_before = gBattleStats.supply_captured[0];
+    VOK_flee_routed_units(1);
+    EXPECT_EQ(gBattleStats.supply_captured[0] - captured_before, 500);
 }
 
 }  // namespace
