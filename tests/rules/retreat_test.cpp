@@ -67,8 +67,6 @@ protected:
         gAttack.defender_hex = unit(defender).hex;
         gAttack.num_attackers = gAttack.num_defenders = 1;
         combat_in_progress = 1;
-        gCombatAttackerHex = gAttack.attacker_hex;
-        gCombatDefenderHex = gAttack.defender_hex;
     }
 
     // The regiment's division headquarters at the hex: its senior commander.
@@ -467,7 +465,6 @@ void retreat_defender(const CombatPayload& p)
     gAttack.attacker_hex = gUnitDataTable[p.unit].hex;
     gAttack.defender_hex = p.hex;
     combat_in_progress = 1;
-    gCombatAttackerHex = gAttack.attacker_hex;
     VOK_check_morale_after_melee(defender, 0, 1);
     combat_in_progress = 0;
 }
