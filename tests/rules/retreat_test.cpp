@@ -129,6 +129,7 @@ TEST_F(Retreat, DefenderFallsBackStraightAwayAndLeavesItsCartridges)
     EXPECT_EQ(gCombatReport.supply_captured[0], 100);
     EXPECT_EQ(g_clips, (std::vector<Clip>{{defender, 505, CLIP_FELL_BACK}}));
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Sir, the defender's men have given up their ground."});
+    EXPECT_EQ(get_retreating_unit(), defender) << "the unit that gave way, for the global morale effect";
 
     // Fire into a hex of one's own side books nothing; a low supply goes whole.
     g_friendly_fire = 1;
