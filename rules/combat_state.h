@@ -43,6 +43,8 @@ extern int g_prefire_morale_check;
 extern int g_attacker_retreat_hex;  // NO_ATTACKER_RETREAT_HEX when cleared
 extern int g_retreat_hex;           // last result of the retreat-hex search; -1 at first
 extern int g_retreating_unit;       // the unit that last failed a morale check; -1 none
+// 1 while a board combat runs. The vok attack's flag is the message layer's
+// combat_in_progress.
 extern int g_combat_in_progress;
 // The hex of the latest combat, where the map draws the combat marker; -1 none.
 extern int last_combat_hex;

@@ -39,7 +39,9 @@ struct RulesViewHooks {
     // enable around the call. Without a screen it returns at once.
     void (*run_combat_report_screen)() = [] {};
     // A ranged attack shown on the map: fire from one hex onto another, with
-    // its sounds and pauses; counter 1 is the attacked battery answering.
+    // its sounds (those of the current unit) and pauses; counter 1 is the
+    // attacked battery answering. The attack check shows it to the player who
+    // orders the fire, the move-up rule to the player at the other machine.
     // Nothing the rules hold depends on it.
     void (*show_ranged_fire)(int firing_hex, int target_hex, int counter) = [](int, int, int) {};
     // Queues a combat clip for the unit at the hex by its result key while an
@@ -48,8 +50,6 @@ struct RulesViewHooks {
     void (*queue_combat_video_clip)(int unit, int hex, int result_key) = [](int, int, int) {};
     // Slides the unit's picture from one hex to the next; the tables do not change.
     void (*animate_unit_move)(int from_hex, int to_hex, int unit) = [](int, int, int) {};
-    // Leaves the unit's marker in the hex; units of classes 11 and 12 leave one
-    // only when forced.
     // Plays the clips queued during the attack.
     void (*play_queued_combat_clips)() = [] {};
     // Joins the hex's pictures to its neighbours again after its units changed.
@@ -103,18 +103,9 @@ struct RulesActionViewHooks {
 // What a combat shows on the map while its rules run. Nothing the rules keep
 // depends on them; without a screen they do nothing.
 struct RulesCombatViewHooks {
-    // Centres the view on the hex, with the programmatic-click flag set while
-    // it centres.
-    void (*center_view_on_combat_hex)(int hex) = [](int) {};
     // Draws the smoke of the map's zoom 5 pixels above the hex's screen
     // position and copies the changed map area to the screen.
     void (*show_battle_smoke)(int hex) = [](int) {};
-    // Draws the side's muzzle flash at the hex, 45 pixels (18 at half zoom)
-    // toward the enemy, and shows it.
-    void (*show_muzzle_flash)(int side, int hex) = [](int, int) {};
-    // Selects the hex's first unit as the enemy when it is not of the side in
-    // play, draws the hit on it and shows it.
-    void (*show_hit_on_hex)(int hex) = [](int) {};
 };
 
 inline RulesNetHooks rules_net_hooks;

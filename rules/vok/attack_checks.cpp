@@ -17,6 +17,7 @@
 #include "platform/system_box.h"
 #include "rules/hooks.h"
 #include "rules/vok/attack_tests.h"
+#include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/hex_choice.h"
@@ -114,13 +115,7 @@ struct HexUnits {
 HexUnits units_in_hex(int hex)
 {
     HexUnits list;
-    if (const WorldHex* h = world_hex(hex)) {
-        for (int i = 0; i < h->num_units && i < MAX_UNITS_PER_HEX; ++i) {
-            if (is_formula_unit(h->unit_num[i])) {
-                list.unit[list.count++] = h->unit_num[i];
-            }
-        }
-    }
+    list.count = VOK_units_in_hex(hex, list.unit);
     return list;
 }
 

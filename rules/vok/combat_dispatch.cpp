@@ -28,9 +28,6 @@ constexpr int HISTORY_MORALE_MIN = -20;
 constexpr int HISTORY_MORALE_MAX = 15;
 // The stacking class that goes second in a two-unit hex.
 constexpr int SECOND_PLACE_STACKING_CLASS = 2;
-// Unit event sounds of a shot: the gun fires, the shot lands.
-constexpr int SOUND_EVENT_FIRE = 3;
-constexpr int SOUND_EVENT_HIT = 7;
 constexpr int FIRE_DISPLAY_PAUSE_MS = 300;
 constexpr int MOVE_UP_PAUSE_MS = 500;
 
@@ -128,20 +125,6 @@ void count_strength_before()
         gCombatReport.strength_before[0] += round_nearest(VOK_unit_fire_power_rating(a) * weight);
     }
     g_unit_charging = saved_charging;
-}
-
-// One shot of the side in play as the player at the other machine sees it:
-// the shooter's flash and sound at the attacker's hex, then the hit.
-void show_shot_to_watching_player(int shooter)
-{
-    rules_combat_view_hooks.center_view_on_combat_hex(gAttack.attacker_hex);
-    rules_action_view_hooks.play_unit_event_sound(shooter, SOUND_EVENT_FIRE, 1);
-    rules_combat_view_hooks.show_muzzle_flash(CurrentPlayer, gAttack.attacker_hex);
-    pause_ms(FIRE_DISPLAY_PAUSE_MS);
-    rules_combat_view_hooks.center_view_on_combat_hex(g_hex_being_attacked);
-    rules_combat_view_hooks.show_hit_on_hex(g_hex_being_attacked);
-    rules_action_view_hooks.play_unit_event_sound(shooter, SOUND_EVENT_HIT, 1);
-    pause_ms(FIRE_DISPLAY_PAUSE_MS);
 }
 
 // Rules 24 and 25: a history event moves the unit's morale modifier.
@@ -349,10 +332,11 @@ int VOK_combat_rule_move_unit_up_to_battle_hex()
         if (u.move_points == 1 || u.move_points < 0) {
             u.move_points = 0;
         }
+        // The player at the other machine sees each gun fire, as the attack
+        // check showed it to the player who ordered it.
         if (gNumMachines > 1 && AutoPlay && range >= 2) {
-            show_shot_to_watching_player(CurrentUnit);
-            if (gAttack.num_attackers == 2) {
-                show_shot_to_watching_player(gAttack.attacker_num[1]);
+            for (int i = 0; i < gAttack.num_attackers; ++i) {
+                rules_view_hooks.show_ranged_fire(gAttack.attacker_hex, g_hex_being_attacked, 0);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "rules/message_layer.h"
+#include "rules/vok/combat_record.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
 
@@ -154,7 +155,7 @@ int VOK_find_hex_near(int unit, int hex_p, int hex_q, int form, int depth)
     int num_friends = 0;
     for (int d : {f + 3, f + 2, f + 4, f + 1, f + 5}) {
         const int n = neighbour_on_map(hex_p, d);
-        if (n < 0 || (combat_in_progress && n == gCombatAttackerHex)) {
+        if (n < 0 || (combat_in_progress && n == gAttack.attacker_hex)) {
             continue;
         }
         if (may_stand(u, n, 1)) {

@@ -26,6 +26,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
 #include "rules/vok/unit_state.h"
 

@@ -37,9 +37,6 @@ int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to);
 // can get there now; with ask, refusals are explained. *moved becomes 1 once
 // the steps are checked.
 int VOK_can_unit_move_to_hex(int unit, int hex, int attack, int fleeing, int free, int* moved, int ask);
-// The retreat of a unit whose morale forbids a forward move; does nothing
-// until the retreat toward its corps exists.
-void VOK_retreat_toward_corps(int unit);
 
 // Moves the unit along its cheapest path to the hex. 1 when every step was
 // made and points are left, or when the unit leaves the map; else 0. *moved

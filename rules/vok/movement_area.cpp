@@ -18,6 +18,7 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/message_layer.h"
+#include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 
 MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
@@ -59,9 +60,10 @@ struct Later {
     }
 };
 
+// The hexes of the combat in progress, as its set-up rule put them in gAttack.
 bool combat_hex(int hex)
 {
-    return combat_in_progress && (hex == gCombatAttackerHex || hex == gCombatDefenderHex);
+    return combat_in_progress && (hex == gAttack.attacker_hex || hex == gAttack.defender_hex);
 }
 
 // Every hex of the map out of reach and unmarked, as the search starts.

@@ -20,8 +20,9 @@ extern MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 // unit is of the searching unit's side are impassable.
 extern int gAvoidOwnHexes;
 
-// The hexes of the combat in progress, impassable to every search while
-// combat_in_progress is set; -1 when none.
+// While combat_in_progress is set the attacker's and the defender's hex of
+// gAttack are impassable to every search. These two copies of them are read
+// by nothing; they stay only while the drivers still write them.
 extern int gCombatAttackerHex;
 extern int gCombatDefenderHex;
 

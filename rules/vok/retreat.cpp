@@ -16,6 +16,7 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
+#include "rules/combat_state.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
@@ -47,11 +48,8 @@ int side_index(int side)
 // side it is meant for is played; alone, the question box decides who reads it.
 void notice(int mode, const char* caption, const char* text)
 {
-    if (gNumMachines >= 2) {
-        const int side = mode == ASK_SIDE_TO_MOVE ? CurrentPlayer : 1 - CurrentPlayer;
-        if (side != LocalSide) {
-            return;
-        }
+    if (!side_played_at_this_machine(mode == ASK_SIDE_TO_MOVE ? CurrentPlayer : 1 - CurrentPlayer)) {
+        return;
     }
     request_message_choice(QUESTION_GENERAL, mode, BOX_TYPE_OK, caption, "%s", text);
 }
@@ -259,6 +257,8 @@ int VOK_check_morale_after_melee(int unit_num_in_question, int /*flag_a*/, int /
     VOK_ASSERT(unit_num_in_question < gNumUnits);
     if (is_formula_unit(unit_num_in_question)) {
         const int unit = unit_num_in_question;
+        // The global morale effect weighs the men of the unit that gave way.
+        g_retreating_unit = unit;
         const int attacked_hex = gAttack.defender_hex;
         const int attacker_hex = gAttack.attacker_hex;
         const int hex = VOK_get_approach_hex(unit, attacked_hex, attacker_hex, 0);

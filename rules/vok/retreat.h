@@ -46,6 +46,11 @@ int VOK_place_attacker_after_combat(int slot);
 // by itself or flees; those that left the battle are removed.
 void VOK_flee_routed_units(int side);
 
+// The retreat of a unit whose morale forbids a forward move, which the move
+// check offers: toward its senior commander, else its supply train, as far
+// as its points go, sent as a move message that carries the retreat mode.
+void VOK_retreat_toward_corps(int unit);
+
 // The part of a retreat toward the corps that the move message carries: a
 // move whose approach flag names a retreat sets the unit's retreat_mode to
 // it. The move handler runs this on every machine before the move.

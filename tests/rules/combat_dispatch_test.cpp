@@ -274,11 +274,11 @@ std::vector<ViewCall>& view_calls()
 void record_view_calls()
 {
     view_calls().clear();
-    rules_combat_view_hooks.center_view_on_combat_hex = [](int hex) { view_calls().push_back({"centre", hex, 0}); };
     rules_action_view_hooks.play_unit_event_sound = [](int u, int e, int) { view_calls().push_back({"sound", u, e}); };
     rules_combat_view_hooks.show_battle_smoke = [](int hex) { view_calls().push_back({"smoke", hex, 0}); };
-    rules_combat_view_hooks.show_muzzle_flash = [](int s, int hex) { view_calls().push_back({"flash", s, hex}); };
-    rules_combat_view_hooks.show_hit_on_hex = [](int hex) { view_calls().push_back({"hit", hex, 0}); };
+    rules_view_hooks.show_ranged_fire = [](int from, int to, int counter) {
+        view_calls().push_back({"fire " + std::to_string(counter), from, to});
+    };
 }
 
 TEST_F(CombatDispatch, MoveUpPaysTheAttackCostAndASinglePointLeftIsLost)
@@ -331,26 +331,21 @@ TEST_F(CombatDispatch, MeleeMoveUpStepsIntoTheBattleHexUnlessTheCombatIsDecided)
 TEST_F(CombatDispatch, TheOtherMachinesPlayerIsShownTheFireOfEachGun)
 {
     const int a = add({.unit_class = 7, .range = 3, .x = 5, .y = 5});
-    const int partner = add({.unit_class = 7, .range = 3, .x = 5, .y = 5});
+    add({.unit_class = 7, .range = 3, .x = 5, .y = 5});
     add({.x = 5, .y = 8, .side = 1});
     column(8, 1);
     const int from = make_hex_num(5, 5);
     const int to = make_hex_num(5, 8);
-    // One gun's shot as the watching player sees it.
-    const auto shot = [&](int gun) {
-        return std::vector<ViewCall>{{"centre", from, 0}, {"sound", gun, 3}, {"flash", 0, from},
-                                     {"centre", to, 0},   {"hit", to, 0},    {"sound", gun, 7}};
-    };
-    std::vector<ViewCall> both = shot(a);
-    for (const ViewCall& call : shot(partner)) {
-        both.push_back(call);
-    }
+    // One gun's shot as the watching player sees it: the fire the attack check
+    // showed the player who ordered it.
+    const std::vector<ViewCall> one{{"fire 0", from, to}};
+    const std::vector<ViewCall> both{{"fire 0", from, to}, {"fire 0", from, to}};
     const struct {
         int machines, autoplay, range, counter;
         std::vector<ViewCall> expected;
     } cases[] = {
-        {1, 1, 3, 0, {}},      {2, 0, 3, 0, {}},   {2, 1, 1, 0, {}},  // close fire is not shown
-        {2, 1, 3, 0, shot(a)}, {2, 1, 3, 1, both},
+        {1, 1, 3, 0, {}},  {2, 0, 3, 0, {}},   {2, 1, 1, 0, {}},  // close fire is not shown
+        {2, 1, 3, 0, one}, {2, 1, 3, 1, both},
     };
     for (const auto& c : cases) {
         gNumMachines = c.machines;

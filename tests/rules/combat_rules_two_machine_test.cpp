@@ -63,9 +63,7 @@ protected:
             ++g_questions[net_guest];
             return static_cast<int>(net_guest == 0 ? BOX_YES : BOX_NO);
         };
-        rules_combat_view_hooks.center_view_on_combat_hex = [](int) { ++g_view_calls[net_guest]; };
-        rules_combat_view_hooks.show_muzzle_flash = [](int, int) { ++g_view_calls[net_guest]; };
-        rules_combat_view_hooks.show_hit_on_hex = [](int) { ++g_view_calls[net_guest]; };
+        rules_view_hooks.show_ranged_fire = [](int, int, int) { ++g_view_calls[net_guest]; };
     }
     int gun_ = 0, battery_ = 0;
 };
@@ -122,7 +120,7 @@ TEST_F(CombatRulesTwoMachines, BothMachinesResolveTheFireAlike)
     EXPECT_EQ(out[0].combats[battery_], 0) << "the weaker human side's guns do not count as a defence";
     EXPECT_EQ(g_questions[0] + g_questions[1], 0) << "nothing is asked while the message is carried out";
     EXPECT_EQ(g_view_calls[0], 0);
-    EXPECT_EQ(g_view_calls[1], 2 * 4) << "the watching player sees both guns fire";
+    EXPECT_EQ(g_view_calls[1], 2) << "the watching player sees both guns fire";
 }
 
 }  // namespace

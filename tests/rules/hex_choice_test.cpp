@@ -9,6 +9,7 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "rules/message_layer.h"
+#include "rules/vok/combat_record.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
 
@@ -94,13 +95,13 @@ TEST_F(HexChoice, RetreatPassesThroughOneFriendWhenAllElseIsShut)
     add(0, full);
     add(0, full);  // two units: not passed through
     combat_in_progress = 1;
-    gCombatAttackerHex = get_neighbour_hex(p, 1);
+    gAttack.attacker_hex = get_neighbour_hex(p, 1);
 
     EXPECT_EQ(VOK_find_hex_near(u, p, q, 0, 10), get_neighbour_hex(friend_hex, 3));
     EXPECT_EQ(VOK_find_hex_near(u, p, q, 0, 0), -1);  // no depth left for the friend's hex
 
     combat_in_progress = 0;  // the attacker's hex is a hex like any other again
-    EXPECT_EQ(VOK_find_hex_near(u, p, q, 0, 10), gCombatAttackerHex);
+    EXPECT_EQ(VOK_find_hex_near(u, p, q, 0, 10), gAttack.attacker_hex);
 }
 
 TEST_F(HexChoice, ApproachTakesTheHexThenASharedNeighbourThenBeyondAFriend)

@@ -6,6 +6,7 @@
 #include "data/map_tables.h"
 #include "data/terrain_effect.h"
 #include "rules/message_layer.h"
+#include "rules/vok/combat_record.h"
 
 using namespace map_tables;
 
@@ -85,8 +86,8 @@ TEST_F(MovementArea, EnemiesAndFullHexesStopTheSearch)
 
     // During a combat the attacker's and the defender's hexes are closed.
     combat_in_progress = 1;
-    gCombatAttackerHex = 605;
-    gCombatDefenderHex = 608;
+    gAttack.attacker_hex = 605;
+    gAttack.defender_hex = 608;
     VOK_find_reachable_hexes(u, 0, -1, 0, 1);
     EXPECT_EQ(cost(6, 5), NO_NOTHING);
 }

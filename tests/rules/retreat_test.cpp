@@ -67,8 +67,6 @@ protected:
         gAttack.defender_hex = unit(defender).hex;
         gAttack.num_attackers = gAttack.num_defenders = 1;
         combat_in_progress = 1;
-        gCombatAttackerHex = gAttack.attacker_hex;
-        gCombatDefenderHex = gAttack.defender_hex;
     }
 
     // The regiment's division headquarters at the hex: its senior commander.
@@ -131,6 +129,7 @@ TEST_F(Retreat, DefenderFallsBackStraightAwayAndLeavesItsCartridges)
     EXPECT_EQ(gCombatReport.supply_captured[0], 100);
     EXPECT_EQ(g_clips, (std::vector<Clip>{{defender, 505, CLIP_FELL_BACK}}));
     EXPECT_EQ(box_texts(), std::vector<std::string>{"Sir, the defender's men have given up their ground."});
+    EXPECT_EQ(get_retreating_unit(), defender) << "the unit that gave way, for the global morale effect";
 
     // Fire into a hex of one's own side books nothing; a low supply goes whole.
     g_friendly_fire = 1;
@@ -467,7 +466,6 @@ void retreat_defender(const CombatPayload& p)
     gAttack.attacker_hex = gUnitDataTable[p.unit].hex;
     gAttack.defender_hex = p.hex;
     combat_in_progress = 1;
-    gCombatAttackerHex = gAttack.attacker_hex;
     VOK_check_morale_after_melee(defender, 0, 1);
     combat_in_progress = 0;
 }
