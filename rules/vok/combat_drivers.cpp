@@ -380,8 +380,6 @@ bool prologue(int attacker, int attacker_hex, int attacked_hex, int kind, bool f
     g_hex_coming_from = attacker_hex;
     g_attack_from_hex = attacker_hex;
     g_hex_being_attacked = attacked_hex;
-    gCombatAttackerHex = attacker_hex;
-    gCombatDefenderHex = attacked_hex;
     g_unit_charging = gChargeOrdered = kind == ATTACK_CHARGE ? 1 : 0;
     // Only fire can hit the own side; every other attack starts clear of what
     // the last fire left, since the retreat rules read the flag.
@@ -1135,23 +1133,23 @@ void VOK_carry_out_attack(const CombatPayload& p)
         UnitData& u = gUnitDataTable[attacker];
         CurrentScenario.morale[CurrentPlayer == 1 ? 1 : 0] -= u.men * p.boost_steps / 5;
         u.morale_modifier += p.boost_steps;
-        if (u.morale_modifier > 100) {
-            u.morale_modifier = 100;
-        }
+        VOK_clamp_morale_modifier(attacker);
         gChargeOrdered = 1;
+    }
+    // Every kind takes its fire choices from the message: the set-up reads
+    // the counter-battery and spread choices whatever the kind, and values
+    // left from an earlier attack would differ between the machines.
+    for (int i = 0; i < 5; ++i) {
+        fire_values[i] = p.fire_values[i];
     }
     int after = attacker;
     if ((p.kind == ATTACK_MELEE || p.kind == ATTACK_CHARGE) && ok) {
         VOK_do_the_combat_melee(attacker, own_hex, p.hex, p.kind);
         after = gAttack.attacker_num[0];
     } else if (p.kind == ATTACK_FIRE) {
-        for (int i = 0; i < 5; ++i) {
-            fire_values[i] = p.fire_values[i];
-        }
         VOK_do_the_combat_fire(attacker, own_hex, p.hex);
         after = gAttack.attacker_num[0];
     } else if (p.kind == ATTACK_CLOSE_FIRE && ok) {
-        fire_spread_choice = p.fire_values[2];
         VOK_do_the_combat_close(attacker, own_hex, p.hex);
         after = gAttack.attacker_num[0];
     }

@@ -23,8 +23,6 @@
 
 MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 int gAvoidOwnHexes = 0;
-int gCombatAttackerHex = -1;
-int gCombatDefenderHex = -1;
 
 // The hexes the last search settled, so the next one clears just those; a
 // full clear when the map's size or its marks changed since.
@@ -41,8 +39,6 @@ MACHINE_STATE(g_settled_map_x);
 MACHINE_STATE(g_settled_map_y);
 MACHINE_STATE(g_settled_mark_edits);
 MACHINE_STATE(gAvoidOwnHexes);
-MACHINE_STATE(gCombatAttackerHex);
-MACHINE_STATE(gCombatDefenderHex);
 
 namespace {
 

@@ -21,10 +21,7 @@ extern MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 extern int gAvoidOwnHexes;
 
 // While combat_in_progress is set the attacker's and the defender's hex of
-// gAttack are impassable to every search. These two copies of them are read
-// by nothing; they stay only while the drivers still write them.
-extern int gCombatAttackerHex;
-extern int gCombatDefenderHex;
+// gAttack are impassable to every search.
 
 // The search. A budget of -1 is the points the unit has left, or for a free
 // or fleeing search its type's full allowance; any other budget stands as

@@ -443,3 +443,26 @@ TEST_F(CombatDriverTest, AFireIntoTheOwnLinesMarksThatFireOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// The fire choices come from each attack message: a counter-battery choice
+// left from an earlier fire at this machine does not bring the second unit of
+// the attacker's hex into a melee.
+TEST_F(CombatDriverTest, AnAttackTakesItsFireChoicesFromItsMessage)
+{
+    const Battle b = set_up(5, 0, 1);
+    const int second = add({.unit_class = 7, .range = 3, .x = 5, .y = 5, .side = 0});
+    set_stacking_class(b.attacker, 1);
+    set_stacking_class(second, 2);
+    update_all_hex_links();
+    fire_counter_choice = 1;
+    fire_spread_choice = 1;
+    seed_rules_random(21);
+    attack(b.attacker, ATTACK_MELEE, unit(b.defender).hex);
+    EXPECT_EQ(gAttack.num_attackers, 1);
+    EXPECT_EQ(fire_counter_choice, 0);
+    EXPECT_EQ(fire_spread_choice, 0);
+}
+
+}  // namespace

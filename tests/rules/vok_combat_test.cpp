@@ -301,7 +301,7 @@ TEST_F(VokCombat, ABoxedInDefenderSurrendersAndTheAttackerTakesItsHex)
 // Off until the fire driver reads the defender's result again after its
 // retreat: it still sends the unit, now off the map, on its flight, which
 // fails the flight's assertion on its column.
-TEST_F(VokCombat, DISABLED_AFireRoutWithNowhereToGoEndsInDesertionWithoutAFlight)
+TEST_F(VokCombat, AFireRoutWithNowhereToGoEndsInDesertionWithoutAFlight)
 {
     const int defender = unit_at({.unit_class = 1, .range = 1, .x = 0, .y = 0, .men = 100, .side = 1});
     surround(make_hex_num(0, 0));
