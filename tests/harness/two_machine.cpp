@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/battle_state.h"
 #include "data/map.h"
+#include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
+#include "platform/game_state.h"
 #include "rules/message_layer.h"
 
 std::uint64_t machine_digest()
@@ -15,6 +18,15 @@ std::uint64_t machine_digest()
     Digest digest;
     digest.add_int(static_cast<std::int64_t>(digest_vok_tables()));
     digest.add_int(static_cast<std::int64_t>(digest_map()));
+    // Where the battle stands, and the sides' supply, Army morale and points.
+    for (const int value : {currentturn, currentpart, currenttime, CurrentPlayer, CurrentPhase}) {
+        digest.add_int(value);
+    }
+    for (int side = 0; side < 2; ++side) {
+        digest.add_int(CurrentScenario.supply[side]);
+        digest.add_int(CurrentScenario.morale[side]);
+        digest.add_int(CurrentScenario.VP[side]);
+    }
     return digest.value();
 }
 
