@@ -42,8 +42,9 @@ MACHINE_STATE(gFirstTurnAfterBriefing);
 
 namespace {
 
-// Battles ended since the start; a changeover that finds it raised while it
-// ran knows that a removal inside it has ended the battle already.
+// Battles ended since the start: a changeover that finds it raised while it
+// ran knows that what it carried out (a message, a flight, a removal) has
+// ended the battle already.
 int g_battles_ended = 0;
 MACHINE_STATE(g_battles_ended);
 
@@ -208,8 +209,8 @@ void play_time_of_day_sound()
     }
 }
 
-// Step 3 of the changeover: the next part, or after the second part the end
-// test and the next turn. Returns 1 when the battle ended.
+// The next part, or after the second part the end test and the next turn.
+// Returns 1 when the battle ended.
 int change_part()
 {
     if (currentpart == 0) {
@@ -323,17 +324,14 @@ int VOK_place_arriving_reinforcements(int side, int turn, int)
         int y = -1;
         bool room = false;
         if (world_hex(u.hex)) {
-            split_hex_num(u.hex, &x, &y);
+            int own_x = -1;
+            int own_y = -1;
+            split_hex_num(u.hex, &own_x, &own_y);
+            x = own_x;
+            y = own_y;
             room = CanStackUnitHere(x, y, trial, 0) != 0;
             for (int d = 0; d < 6 && !room; ++d) {
-                int nx = -1;
-                int ny = -1;
-                if (get_neighbour_xy(u.hex / 100, u.hex % 100, &nx, &ny, d) >= 0 &&
-                    CanStackUnitHere(nx, ny, trial, 0)) {
-                    x = nx;
-                    y = ny;
-                    room = true;
-                }
+                room = get_neighbour_xy(own_x, own_y, &x, &y, d) >= 0 && CanStackUnitHere(x, y, trial, 0);
             }
         }
         if (room) {
@@ -427,12 +425,15 @@ void VOK_end_battle()
     CurrentPlayer = 0;
     AutoPlay = 0;
     if (frame_disabled()) {
-        platform_shell_hooks.enable_top_level_window(true);
+        enable_frame(nullptr);
     }
     rules_turn_hooks.hide_menu_bar();
     if (campaigngame) {
         campaign_battle_over = 1;
-        if (request_message_choice(QUESTION_GENERAL, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "",
+        // The offer is made where the side asked is played: that machine goes
+        // on to the result through the save, the other one at once.
+        if (side_played_at_this_machine(CurrentPlayer) &&
+            request_message_choice(QUESTION_GENERAL, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "",
                                    "The smoke has cleared, General.\nDo you wish to save the game\nbefore proceeding "
                                    "to the campaign screens\nand re-equipping your army?") == BOX_YES) {
             rules_turn_hooks.send_menu_command(kSaveAsCommand);
@@ -442,17 +443,15 @@ void VOK_end_battle()
     change_phase(CurrentPhase, PHASE_BATTLE_RESULT);
 }
 
-void VOK_end_side_turn(int finish)
+namespace {
+
+// The end of the part in play: the side's arrivals and rests, the decay of
+// its morale modifiers and the points of the hexes it holds.
+void finish_part(int finish)
 {
-    const int old_phase = CurrentPhase;
-    const int battles_ended = g_battles_ended;
-    service_sound();
     if (!gLoading) {
         VOK_update_spotting_both_sides();
         VOK_finish_side_part(finish);
-        if (g_battles_ended != battles_ended) {
-            return;  // a message carried out meanwhile ended the battle
-        }
         for (int i = 0; i < gNumUnits; ++i) {
             if (gUnitDataTable[i].side == CurrentPlayer && gUnitDataTable[i].morale_modifier != 0) {
                 VOK_decay_morale_modifier(i);
@@ -460,11 +459,78 @@ void VOK_end_side_turn(int finish)
             }
         }
     }
-
     EnemyHex = CurrentHex = EnemyUnit = CurrentUnit = -1;
     service_sound();
     if (!gLoading) {
         add_hold_victory_points(CurrentPlayer);
+    }
+}
+
+// Who moves now, with the frame window locked while it is not the player
+// here; true when the window is to stay locked.
+bool lock_input_for_who_moves()
+{
+    AutoPlay = 0;
+    if (frame_disabled()) {
+        enable_frame("#35       EnableWindow(TopLevelWindow, TRUE)");
+    }
+    decide_who_moves();
+    if (AutoPlay && frame_enabled()) {
+        rules_turn_hooks.show_game_cursor(0);
+        platform_shell_hooks.enable_top_level_window(false);
+        return true;
+    }
+    return false;
+}
+
+// The screen of the new part: the art of a change of light, the battle screen
+// rebuilt, the title and the sound of the time of day.
+void rebuild_screen(int old_phase)
+{
+    if (currentpart == 0 && VOK_light_changed()) {
+        rules_turn_hooks.reload_light_art();
+    }
+    rules_turn_hooks.redraw_main_screen();
+    const bool enabled_for_rebuild = frame_disabled();
+    if (enabled_for_rebuild) {
+        platform_shell_hooks.enable_top_level_window(true);
+    }
+    change_phase(old_phase, CurrentPhase);
+    if (enabled_for_rebuild) {
+        platform_shell_hooks.enable_top_level_window(false);
+    }
+    data_view_hooks.refresh_map_window(1);
+    service_sound();
+    rules_action_view_hooks.repaint_unit_panels();
+    update_main_window_title();
+    play_time_of_day_sound();
+}
+
+// The notices of the new part, and the clock of its time limit.
+void announce_part()
+{
+    if (gFirstTurnAfterBriefing && is_ai_game_type() && AutoPlay) {
+        request_message_choice(QUESTION_TIME_RAN_OUT, ASK_SIDE_NOT_TO_MOVE, BOX_TYPE_OK, "",
+                               "Enemy troop movements detected!\nPlease wait while we gather intelligence.");
+    }
+    gFirstTurnAfterBriefing = 0;
+    show_turn_notice();
+    if (time_limit != 0) {
+        gPartStartTime = get_wall_time_ms() / 1000;
+        rules_turn_hooks.start_part_timer();
+    }
+}
+
+}  // namespace
+
+void VOK_end_side_turn(int finish)
+{
+    const int old_phase = CurrentPhase;
+    const int battles_ended = g_battles_ended;
+    service_sound();
+    finish_part(finish);
+    if (g_battles_ended != battles_ended) {
+        return;  // a message carried out meanwhile ended the battle
     }
 
     int ended = change_part();
@@ -476,88 +542,50 @@ void VOK_end_side_turn(int finish)
         ended = 1;
         VOK_end_battle();
     }
-
-    bool keep_disabled = false;
     if (ended) {
         if (frame_disabled()) {
             enable_frame(nullptr);
         }
         AutoPlay = 0;
-    } else {
-        AutoPlay = 0;
-        if (frame_disabled()) {
-            enable_frame("#35       EnableWindow(TopLevelWindow, TRUE)");
-        }
-        decide_who_moves();
-        if (AutoPlay && frame_enabled()) {
-            keep_disabled = true;
-            rules_turn_hooks.show_game_cursor(0);
-            platform_shell_hooks.enable_top_level_window(false);
-        }
-
-        if (currentpart == 0 && VOK_light_changed()) {
-            rules_turn_hooks.reload_light_art();
-        }
-        rules_turn_hooks.redraw_main_screen();
-        const bool enabled_for_rebuild = frame_disabled();
-        if (enabled_for_rebuild) {
-            platform_shell_hooks.enable_top_level_window(true);
-        }
-        change_phase(old_phase, CurrentPhase);
-        if (enabled_for_rebuild) {
-            platform_shell_hooks.enable_top_level_window(false);
-        }
         data_view_hooks.refresh_map_window(1);
-        service_sound();
-        rules_action_view_hooks.repaint_unit_panels();
-        update_main_window_title();
-        play_time_of_day_sound();
-
-        if (gFirstTurnAfterBriefing && is_ai_game_type() && AutoPlay) {
-            request_message_choice(QUESTION_TIME_RAN_OUT, ASK_SIDE_NOT_TO_MOVE, BOX_TYPE_OK, "",
-                                   "Enemy troop movements detected!\nPlease wait while we gather intelligence.");
-        }
-        gFirstTurnAfterBriefing = 0;
-        show_turn_notice();
-        if (time_limit != 0) {
-            gPartStartTime = get_wall_time_ms() / 1000;
-            rules_turn_hooks.start_part_timer();
-        }
-
         if (!gLoading) {
-            VOK_flee_routed_units(CurrentPlayer);
+            autosave_recent_game();
         }
-        // A flight that took the side's last unit away has ended the battle.
-        if (g_battles_ended != battles_ended) {
-            data_view_hooks.refresh_map_window(1);
-            return;
-        }
-        VOK_start_side_part(CurrentPlayer, finish);
-
-        data_view_hooks.build_units_to_move_list(CurrentPlayer);
-        const int first = VOK_first_unit_to_order(CurrentPlayer);
-        CurrentUnit = first;
-        if (first >= 0) {
-            make_current_and_centre(first);
-        }
-        VOK_update_spotting_both_sides();
-        data_view_hooks.select_current_unit();
-
-        if (keep_disabled && frame_enabled()) {
-            platform_shell_hooks.enable_top_level_window(false);
-        }
-        if (first < 0) {
-            if (notices_here(CurrentPlayer)) {
-                request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "ILLEGAL ACTION",
-                                       "Sir, there are no more troops to\nissue orders to! We must sit\n tight until "
-                                       "our reinforcements arrive.");
-            }
-            // The next part saves the game itself.
-            VOK_end_side_turn(-1);
-            return;
-        }
+        return;
     }
 
+    const bool keep_disabled = lock_input_for_who_moves();
+    rebuild_screen(old_phase);
+    announce_part();
+    if (!gLoading) {
+        VOK_flee_routed_units(CurrentPlayer);
+    }
+    if (g_battles_ended != battles_ended) {
+        data_view_hooks.refresh_map_window(1);
+        return;  // the flight took the side's last unit away
+    }
+    VOK_start_side_part(CurrentPlayer, finish);
+
+    data_view_hooks.build_units_to_move_list(CurrentPlayer);
+    const int first = VOK_first_unit_to_order(CurrentPlayer);
+    CurrentUnit = first;
+    if (first >= 0) {
+        make_current_and_centre(first);
+    }
+    VOK_update_spotting_both_sides();
+    data_view_hooks.select_current_unit();
+    if (keep_disabled && frame_enabled()) {
+        platform_shell_hooks.enable_top_level_window(false);
+    }
+    if (first < 0) {
+        if (notices_here(CurrentPlayer)) {
+            request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "ILLEGAL ACTION",
+                                   "Sir, there are no more troops to\nissue orders to! We must sit\n tight until our "
+                                   "reinforcements arrive.");
+        }
+        VOK_end_side_turn(-1);  // the next part, which saves the game itself
+        return;
+    }
     data_view_hooks.refresh_map_window(1);
     if (!gLoading) {
         autosave_recent_game();

@@ -62,6 +62,8 @@ struct ScreenLog {
 };
 ScreenLog g_screen;
 int g_frame_enabled = 1;
+int g_answer = BOX_OK;
+std::vector<int> g_menu_commands;
 
 constexpr int kTurnNotice = 120;
 constexpr int kLastTurn = 8;
@@ -90,8 +92,11 @@ protected:
         g_frame_enabled = 1;
         platform_box_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
             g_asked.push_back({id, caption, text, LocalSide});
-            return static_cast<int>(BOX_OK);
+            return g_answer;
         };
+        g_answer = BOX_OK;
+        g_menu_commands.clear();
+        rules_turn_hooks.send_menu_command = [](int command) { g_menu_commands.push_back(command); };
         gMessageHandlers.rest = [](const RestPayload& p) {
             g_rests.push_back({p, currentpart, LocalSide});
             handle_rest_message(p);
@@ -342,6 +347,34 @@ TEST_F(TurnChangeover, BattleEndsWhenTheLastTurnsSecondPartEnds)
     end_turn(0);
     EXPECT_EQ(CurrentPhase, PHASE_BATTLE_RESULT);
     EXPECT_EQ(currentturn, kLastTurn);
+}
+
+TEST_F(TurnChangeover, CampaignBattleOffersASaveAtItsEnd)
+{
+    struct Case {
+        int answer;
+        int phase;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {BOX_YES, PHASE_SECOND_PART, {40143}},  // Save As; its end leads to the result
+        {BOX_NO, PHASE_BATTLE_RESULT, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        load_demo();
+        campaigngame = 1;
+        go_to(kLastTurn, 1, kNightTime);
+        g_answer = c.answer;
+        g_asked.clear();
+        g_menu_commands.clear();
+        end_turn(1);
+        EXPECT_EQ(campaign_battle_over, 1);
+        EXPECT_EQ(asked_count(QUESTION_GENERAL, "The smoke has cleared, General.\nDo you wish to save the game\n"), 1);
+        EXPECT_EQ(CurrentPhase, c.phase);
+        EXPECT_EQ(g_menu_commands, c.commands);
+        campaign_battle_over = 0;
+    }
 }
 
 TEST_F(TurnChangeover, ASideLeftWithoutUnitsEndsTheBattle)
