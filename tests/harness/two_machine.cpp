@@ -130,6 +130,17 @@ std::uint64_t TwoMachineGame::digest(int machine)
     return value;
 }
 
+void TwoMachineGame::seat_each_side_at_its_machine()
+{
+    for (int m = 0; m < 2; ++m) {
+        on(m, [m] {
+            LocalSide = m;
+            humanside = m;
+            AutoPlay = CurrentPlayer == m ? 0 : 1;
+        });
+    }
+}
+
 bool TwoMachineGame::holding(int machine)
 {
     bool held = false;

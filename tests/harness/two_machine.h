@@ -55,6 +55,10 @@ public:
 
     std::uint64_t digest(int machine);
 
+    // Machine m plays side m: its player is humanside there, and AutoPlay is
+    // set where the side to move is not played.
+    void seat_each_side_at_its_machine();
+
     // Plays a script, one message at a time, 10 ms apart, comparing the two
     // digests after every message that both machines have carried out (a
     // held message counts once the next message has sent it on). Returns the

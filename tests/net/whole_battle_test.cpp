@@ -6,17 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/battle_state.h"
-#include "data/game_path_fixture.h"
 #include "data/hooks.h"
 #include "data/map.h"
-#include "data/rule_tables.h"
-#include "data/scenario_files.h"
-#include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
@@ -37,6 +32,7 @@
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/turn_changeover.h"
 #include "rules/vok/unit_orders.h"
+#include "tests/data/demo_battle_fixture.h"
 
 namespace {
 
@@ -149,19 +145,15 @@ bool next_order(int unit, GameMessage* order)
     return given;
 }
 
-class WholeDemoBattle : public GamePathFixture {
+class WholeDemoBattle : public DemoBattleFixture {
 protected:
     void SetUp() override
     {
-        GamePathFixture::SetUp();
-        std::snprintf(saved_second_, sizeof saved_second_, "%s", gSecondLocation);
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s/gamedata", IRONVALE_SOURCE_DIR);
+        DemoBattleFixture::SetUp();
         folder(FOLDER_SAVEGAME);
         folder(FOLDER_NETSAVES);
-        std::string error;
-        ASSERT_TRUE(load_rule_tables(&error)) << error;
         wire();
-        ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+        load_demo();
         // The demo's units carry no movement points of their own; the first
         // part gives them their allowance.
         for (int i = 0; i < gNumUnits; ++i) {
@@ -173,12 +165,6 @@ protected:
         LOS = 1;
     }
 
-    void TearDown() override
-    {
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_);
-        GamePathFixture::TearDown();
-    }
-
     // As start-up wires the layers; what each machine shows differs and must
     // not change the game.
     static void wire()
@@ -188,18 +174,6 @@ protected:
         rules_action_view_hooks.VOK_is_unit_visible = [](int u) {
             return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
         };
-    }
-
-    // Machine 0 plays side 0, machine 1 side 1.
-    static void seat_players(TwoMachineGame& game)
-    {
-        for (int m = 0; m < 2; ++m) {
-            game.on(m, [m] {
-                LocalSide = m;
-                humanside = m;
-                AutoPlay = CurrentPlayer == m ? 0 : 1;
-            });
-        }
     }
 
     // Sends one message and checks that both machines are alike after it
@@ -245,9 +219,6 @@ protected:
 
     std::vector<PlayedStep> played_;
     std::vector<std::uint64_t> digests_;  // after each message
-
-private:
-    char saved_second_[BASE_PATH_LEN] = "";
 };
 
 TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSame)
@@ -257,7 +228,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
     int attacks = 0;
     {
         TwoMachineGame game;
-        seat_players(game);
+        game.seat_each_side_at_its_machine();
         for (int part = 0; part < kMaxParts; ++part) {
             int phase = 0;
             int turn = 0;
@@ -305,7 +276,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
     ASSERT_EQ(load_game_files("middle.sav", &error), LOAD_GAME_DONE) << error;
     GameType = 6;
     TwoMachineGame game;
-    seat_players(game);
+    game.seat_each_side_at_its_machine();
     EXPECT_EQ(game.digest(0), saved_digest);
     for (std::size_t i = saved_at; i < played_.size(); ++i) {
         set_manual_clock(played_[i].tick, played_[i].wall);

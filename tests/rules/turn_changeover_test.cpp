@@ -439,17 +439,6 @@ protected:
         TurnChangeover::SetUp();
         GameType = 6;
     }
-    // Machine 0 plays side 0, which moves; machine 1 side 1.
-    static void seat_players(TwoMachineGame& game)
-    {
-        for (int m = 0; m < 2; ++m) {
-            game.on(m, [m] {
-                LocalSide = m;
-                humanside = m;
-                AutoPlay = CurrentPlayer == m ? 0 : 1;
-            });
-        }
-    }
 };
 
 TEST_F(TurnChangeoverOnTwoMachines, RestsAreSentOnceAndCarriedOutOnBothBeforeThePartChanges)
@@ -459,7 +448,7 @@ TEST_F(TurnChangeoverOnTwoMachines, RestsAreSentOnceAndCarriedOutOnBothBeforeThe
         resting += unit(i).side == 0 && unit(i).arrival_turn == 0 ? 1 : 0;
     }
     TwoMachineGame game;
-    seat_players(game);
+    game.seat_each_side_at_its_machine();
     EXPECT_EQ(game.play({{0, make_end_turn_message(0, SUPPLY_OVER)}}), -1);
 
     ASSERT_EQ(static_cast<int>(g_rests.size()), 2 * resting);
@@ -491,7 +480,7 @@ TEST_F(TurnChangeoverOnTwoMachines, RestsAreSentOnceAndCarriedOutOnBothBeforeThe
 TEST_F(TurnChangeoverOnTwoMachines, EndOfTurnFromTheSideNotToMoveIsRefused)
 {
     TwoMachineGame game;
-    seat_players(game);
+    game.seat_each_side_at_its_machine();
     const std::uint64_t before = game.digest(0);
     EXPECT_EQ(game.play({{1, make_end_turn_message(1, SUPPLY_FULL)}}), -1);
     EXPECT_EQ(game.digest(0), before);
