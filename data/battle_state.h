@@ -14,6 +14,8 @@ extern int currentpart;
 extern int humanside;
 // 1 while a campaign battle is played.
 extern int campaigngame;
+// 1 once the campaign battle in play has ended; a scenario load clears it.
+extern int campaign_battle_over;
 
 // Game options, the same on both machines of a game (the options message
 // carries them): the rules level (0 Beginner, 1 Intermediate, 2 Advanced),

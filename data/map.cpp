@@ -2,6 +2,8 @@
 // tables, the hex screen geometry, the map-size change and the edge marks.
 #include "data/map.h"
 
+#include <algorithm>
+
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
@@ -264,8 +266,12 @@ std::uint64_t digest_map()
     Digest d;
     d.add_int(gMapDesc.xsize);
     d.add_int(gMapDesc.ysize);
-    for (const auto& column : gWorld) {
-        for (const WorldHex& h : column) {
+    // The hexes of the map in play; those beyond it stay blank.
+    const int columns = std::clamp(gMapDesc.xsize, 0, VOK_MAX_MAP_X);
+    const int rows = std::clamp(gMapDesc.ysize, 0, VOK_MAX_MAP_Y);
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            const WorldHex& h = gWorld[x][y];
             for (const int v : {h.hex_num,
                                 h.tile_id,
                                 h.features,

@@ -151,5 +151,6 @@ void mark_map_edge_hexes();
 // the marks it set itself knows when other marks were made.
 extern int gMapMarkEdits;
 
-// A digest of the map's game values (what the map files hold, and who stands where).
+// A digest of the game values of the map in play (what the map files hold,
+// and who stands where).
 std::uint64_t digest_map();

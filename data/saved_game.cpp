@@ -116,13 +116,16 @@ void note_hex_unit_ids()
 }
 
 // The refresh lists a hex's units in table order; where the saved ids name the
-// same units the other way round, the saved order comes back.
+// same units the other way round, the saved order comes back. The refresh
+// also makes the side of a hex's units its owner; the owner saved with the
+// game comes back, as play left it.
 void restore_hex_unit_order(const WorldArray& saved)
 {
     static_assert(MAX_UNITS_PER_HEX == 2);
     for (int x = 0; x < VOK_MAX_MAP_X; ++x) {
         for (int y = 0; y < VOK_MAX_MAP_Y; ++y) {
             WorldHex& h = gWorld[x][y];
+            h.owner = saved[x][y].owner;
             const int* ids = saved[x][y].unit_ids;
             if (h.num_units == 2 && ids[0] == h.unit_ids[1] && ids[1] == h.unit_ids[0] && ids[0] != ids[1]) {
                 std::swap(h.unit_num[0], h.unit_num[1]);

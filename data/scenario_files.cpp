@@ -549,6 +549,9 @@ void start_loaded_battle(const char* index_name, LoadKind kind)
     gBattleStats.victory_pts[0] = CurrentScenario.VP[0];
     gBattleStats.victory_pts[1] = CurrentScenario.VP[1];
     data_ai_hooks.reset_ai_current_units();
+    if (kind == LOAD_ALL) {
+        campaign_battle_over = 0;
+    }
     CurrentPlayer = CurrentScenario.first_player;
     data_ai_hooks.read_ai_prefs();
 

@@ -45,6 +45,16 @@ MachineStateImage capture_machine_state()
     return image;
 }
 
+void capture_machine_state_into(MachineStateImage& image)
+{
+    const std::vector<Entry>& list = entries();
+    image.blocks.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        image.blocks[i].resize(list[i].size);
+        std::memcpy(image.blocks[i].data(), list[i].address, list[i].size);
+    }
+}
+
 void restore_machine_state(const MachineStateImage& image)
 {
     const std::vector<Entry>& list = entries();

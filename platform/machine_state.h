@@ -18,6 +18,8 @@ void register_machine_state(const char* name, void* address, std::size_t size);
 
 // The current contents of every registered global.
 MachineStateImage capture_machine_state();
+// The same into an image taken before, reusing its storage.
+void capture_machine_state_into(MachineStateImage& image);
 void restore_machine_state(const MachineStateImage& image);
 
 // The values the globals had before anything ran; tests start from it.

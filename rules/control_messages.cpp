@@ -1,8 +1,34 @@
-// Handlers of the game-control, chat and end-of-turn messages. The screens,
-// the turn change and the chat window that they drive belong to later layers;
-// until those stand the handlers take the message and change nothing.
+// Handlers of the game-control, chat and end-of-turn messages. The screens
+// and the chat window that the first two drive belong to later layers; until
+// those stand their handlers take the message and change nothing.
 #include "rules/control_messages.h"
 
+#include "data/vok_records.h"
+#include "platform/game_state.h"
+#include "platform/trace_log.h"
+#include "rules/vok/turn_changeover.h"
+
+GameMessage make_end_turn_message(int side, int amount)
+{
+    GameMessage m = blank_game_message('T', NO_NOTHING);
+    encode_payload(EndTurnPayload{side, amount}, m);
+    m.set_recipients(TO_ALL_MACHINES);
+    return m;
+}
+
 void handle_game_control_message(const GameControlPayload&) {}
-void handle_end_turn_message(const EndTurnPayload&) {}
+
+void handle_end_turn_message(const EndTurnPayload& p)
+{
+    // Every machine refuses alike: only the side to move ends its part, and
+    // only while a part is being played.
+    if (p.side != CurrentPlayer || (CurrentPhase != PHASE_FIRST_PART && CurrentPhase != PHASE_SECOND_PART)) {
+        tarni_log(TRACE_WARNING, "End of turn from side %d refused: side %d to move, screen state %d", p.side,
+                  CurrentPlayer, CurrentPhase);
+        return;
+    }
+    gEndTurnResupplyAmount = p.amount;
+    VOK_end_side_turn(-1);
+}
+
 void handle_chat_message(const ChatPayload&) {}

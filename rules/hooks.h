@@ -14,6 +14,9 @@ struct RulesNetHooks {
         out.bytes[0] = 0;
         slot = 0;
     };
+    // Waits a little for the link to bring another message; 0 when none can
+    // come (no link, or the link closed), so that a waiting caller gives up.
+    int (*wait_for_message)() = [] { return 0; };
 };
 
 struct RulesShellHooks {
@@ -67,6 +70,33 @@ struct RulesAiHooks {
     // The pending points, -1 when none; taking them leaves none pending.
     int (*take_pending_move_points)() = [] { return -1; };
     int (*ending_turn)() = [] { return 0; };
+    // Builds the computer side's order list for the part that starts.
+    void (*setup_ai_turn)() = [] {};
+};
+
+// What the turn changeover asks of the shell and the view: the screen of the
+// new part, the frame window's cursor, the art of a change of light and the
+// part's timer. Nothing here may change the game; without a screen each does
+// nothing.
+struct RulesTurnHooks {
+    // Takes down the screen of the old state and builds that of the new one,
+    // which the rules have already stored in CurrentPhase.
+    void (*change_phase)(int old_state, int new_state) = [](int, int) {};
+    // Shows or hides the game cursor while the frame window locks the input.
+    void (*show_game_cursor)(int show) = [](int) {};
+    // The day or night art of the map after a change of light: overview
+    // tiles, terrain portraits, hex sprite pages, terrain-modifier sprites and
+    // the fixed map sprites.
+    void (*reload_light_art)() = [] {};
+    // The main screen's art for the light of the time of day, and a copy of
+    // the palette kept.
+    void (*redraw_main_screen)() = [] {};
+    // Starts the frame window's timer of the time limit of a part.
+    void (*start_part_timer)() = [] {};
+    // Hides the menu bar and redraws the frame at the end of a battle.
+    void (*hide_menu_bar)() = [] {};
+    // Sends the frame window one of its menu commands.
+    void (*send_menu_command)(int command) = [](int) {};
 };
 
 // What the unit actions show and play: the view, the panels, the units-to-move
@@ -115,6 +145,7 @@ inline RulesEditorHooks rules_editor_hooks;
 inline RulesAiHooks rules_ai_hooks;
 inline RulesActionViewHooks rules_action_view_hooks;
 inline RulesCombatViewHooks rules_combat_view_hooks;
+inline RulesTurnHooks rules_turn_hooks;
 
 inline void reset_rules_hooks()
 {
@@ -125,4 +156,5 @@ inline void reset_rules_hooks()
     rules_ai_hooks = {};
     rules_action_view_hooks = {};
     rules_combat_view_hooks = {};
+    rules_turn_hooks = {};
 }

@@ -274,28 +274,50 @@ GameMessage pop_game_message()
     return message;
 }
 
+namespace {
+
+// Pulls from the link and carries out the next queued message; its letter,
+// or 0 when the queue was empty. A letter without a handler is dropped.
+char carry_out_one_message()
+{
+    pull_incoming_messages();
+    const GameMessage message = pop_game_message();
+    if (message.bytes[0] == 0) {
+        return 0;
+    }
+    const char letter = message.type();
+    if (letter >= 'A' && letter <= 'Y') {
+        if (seeds_rules_random(letter)) {
+            seed_rules_random(message.stamp());
+        }
+        dispatch(message);
+    }
+    return letter;
+}
+
+}  // namespace
+
 int process_game_messages()
 {
     if (gProcessingMessages) {
         return 1;
     }
     gProcessingMessages = 1;
-    for (;;) {
-        pull_incoming_messages();
-        const GameMessage message = pop_game_message();
-        if (message.bytes[0] == 0) {
-            gProcessingMessages = 0;
-            return 0;
-        }
-        const char letter = message.type();
-        if (letter < 'A' || letter > 'Y') {
-            continue;
-        }
-        if (seeds_rules_random(letter)) {
-            seed_rules_random(message.stamp());
-        }
-        dispatch(message);
+    while (carry_out_one_message() != 0) {
     }
+    gProcessingMessages = 0;
+    return 0;
+}
+
+char carry_out_next_game_message()
+{
+    if (gProcessingMessages) {
+        return 0;
+    }
+    gProcessingMessages = 1;
+    const char letter = carry_out_one_message();
+    gProcessingMessages = 0;
+    return letter;
 }
 
 void drain_game_messages()

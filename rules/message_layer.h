@@ -66,6 +66,11 @@ void deliver_message_to_player(const GameMessage& message, int slot);
 void send_game_message(GameMessage message);
 int process_game_messages();
 void drain_game_messages();
+// Carries out the next queued message alone, after a pull from the link, as
+// process_game_messages does each; returns its letter, or 0 when none was
+// waiting or the dispatcher is already running. For a caller that waits for
+// a known number of messages and must leave the ones after them queued.
+char carry_out_next_game_message();
 
 // Back to the start-up state: empty queue, nothing held, flags cleared.
 void reset_message_layer();

@@ -10,6 +10,7 @@
 #include "platform/map_view.h"
 #include "rules/hooks.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/turn_changeover.h"
 #include "rules/window_title.h"
 
 void wire_layers()
@@ -27,6 +28,7 @@ void wire_layers()
     data_view_hooks.set_view_origin = set_view_origin;
     data_shell_hooks.update_main_window_title = [] { update_main_window_title(); };
     data_rules_hooks.update_command_range_flags = update_command_range_flags;
+    data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
     data_editor_hooks.read_map_description = read_map_description;
     rules_ai_hooks.take_pending_move_points = [] {
         const int points = ai_pending_move_points;

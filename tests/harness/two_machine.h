@@ -1,7 +1,8 @@
 // Two machines of one game in one process, joined by the loopback link. Each
 // machine's globals are swapped in while it runs, so both carry out the same
 // game messages exactly as two programs would, and their digests can be
-// compared after every message.
+// compared after every message. A machine that waits for a message from the
+// link lets the other machine run meanwhile, as the other program would.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +38,26 @@ public:
         leave(machine);
     }
 
+    // Runs code with one machine's state in force and forgets what it
+    // changed: what a player works out before giving an order.
+    template <class F>
+    void peek(int machine, F&& code)
+    {
+        enter(machine);
+        code();
+        running_ = -1;
+    }
+
     // Sends a message from a machine and lets both machines carry out all
     // that is queued or on the link.
     void send(int machine, const GameMessage& message);
     void settle();
 
     std::uint64_t digest(int machine);
+
+    // Machine m plays side m: its player is humanside there, and AutoPlay is
+    // set where the side to move is not played.
+    void seat_each_side_at_its_machine();
 
     // Plays a script, one message at a time, 10 ms apart, comparing the two
     // digests after every message that both machines have carried out (a
@@ -54,6 +69,12 @@ private:
     void enter(int machine);
     void leave(int machine);
     bool holding(int machine);
+    // The link's wait of the machine in force: the other machine carries out
+    // what it has; 1 when that brought this machine a message.
+    int let_other_machine_run();
+    static int wait_for_message();
 
     MachineStateImage image_[2];
+    int running_ = -1;  // the machine in force, -1 between runs
+    bool waiting_ = false;
 };

@@ -390,4 +390,21 @@ TEST_F(GameSaves, RecentSaveGoesToTheFolderOfTheMachinesAndAFailedSaveKeepsTheOl
     EXPECT_NE(error.find("File can't be opened"), std::string::npos) << error;
 }
 
+TEST_F(GameSaves, HexOwnersComeBackAsPlayLeftThem)
+{
+    // A unit that marched into a hex without points did not take it: the hex
+    // keeps the other side as its owner, and a loaded game must too.
+    const UnitData& marcher = gUnitDataTable[0];
+    WorldHex& h = gWorld[marcher.arrx][marcher.arry];
+    h.owner = 1 - marcher.side;
+    CurrentPhase = 928;
+    const std::uint64_t digest = machine_digest();
+    std::string error;
+    ASSERT_TRUE(save_game_files("owners.sav", &error)) << error;
+    load_demo();
+    ASSERT_EQ(load_game_files("owners.sav", &error), LOAD_GAME_DONE) << error;
+    EXPECT_EQ(h.owner, 1 - marcher.side);
+    EXPECT_EQ(machine_digest(), digest);
+}
+
 }  // namespace

@@ -1,0 +1,288 @@
+// The demo battle played whole on two machines: each side's player marches
+// toward the enemy, fires and closes with him, and ends the part, turn after
+// turn, until the battle ends; both machines hold the same state after every
+// message. A game saved in the middle and loaded on a fresh machine state
+// comes back with the same digest and plays the rest of the battle the same.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "harness/two_machine.h"
+#include "platform/clock.h"
+#include "platform/game_state.h"
+#include "platform/machine_state.h"
+#include "rules/control_messages.h"
+#include "rules/hooks.h"
+#include "rules/message_layer.h"
+#include "rules/unit_actions.h"
+#include "rules/vok/attack_checks.h"
+#include "rules/vok/combat_record.h"
+#include "rules/vok/command_range.h"
+#include "rules/vok/formula_support.h"
+#include "rules/vok/game_saves.h"
+#include "rules/vok/line_of_sight.h"
+#include "rules/vok/movement_area.h"
+#include "rules/vok/rest_and_supply.h"
+#include "rules/vok/turn_changeover.h"
+#include "rules/vok/unit_orders.h"
+#include "tests/data/demo_battle_fixture.h"
+
+namespace {
+
+constexpr int kOrdersPerUnit = 3;
+constexpr int kMaxParts = 40;
+constexpr int kSaveTurn = 4;
+
+// One message of the battle and the clock it was sent at.
+struct PlayedStep {
+    ScriptStep step;
+    std::uint32_t tick;
+    std::int64_t wall;
+};
+
+bool in_battle(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    return u.arrival_turn == 0 && u.state != UNIT_KILLED && u.state != UNIT_LEAVING && world_hex(u.hex) != nullptr;
+}
+
+// The enemy unit on the map nearest to the unit, -1 when none.
+int nearest_enemy(int unit)
+{
+    int best = -1;
+    int best_distance = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (gUnitDataTable[i].side == gUnitDataTable[unit].side || !in_battle(i)) {
+            continue;
+        }
+        const int d = get_hex_distance(gUnitDataTable[unit].hex, gUnitDataTable[i].hex);
+        if (best < 0 || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// The free hex within the unit's reach nearest to the target hex.
+int hex_toward(int unit, int target_hex)
+{
+    VOK_calculate_movement_area(unit, 0, -1, 0, 0);
+    const int own = gUnitDataTable[unit].hex;
+    int best = own;
+    int best_distance = get_hex_distance(own, target_hex);
+    for (int x = 0; x < gMapDesc.xsize; ++x) {
+        for (int y = 0; y < gMapDesc.ysize; ++y) {
+            const int hex = make_hex_num(x, y);
+            if (gMoveCostGrid[x][y].cost == NO_NOTHING || gWorld[x][y].num_units != 0) {
+                continue;
+            }
+            const int d = get_hex_distance(hex, target_hex);
+            if (d >= 1 && d < best_distance) {
+                best = hex;
+                best_distance = d;
+            }
+        }
+    }
+    return best;
+}
+
+// What the player of the unit's side orders it to do next, from the state in
+// force: fire when the guns reach an enemy, form line and close with an enemy
+// next to it, else march toward the nearest enemy. The checks of the order
+// run as the map's click runs them; the caller forgets what they changed.
+bool next_order(int unit, GameMessage* order)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (u.side != CurrentPlayer || u.state != UNIT_GOOD_ORDER || !in_battle(unit) || u.move_points <= 0) {
+        return false;
+    }
+    const int enemy = nearest_enemy(unit);
+    if (enemy < 0) {
+        return false;
+    }
+    const int enemy_hex = gUnitDataTable[enemy].hex;
+    const int distance = get_hex_distance(u.hex, enemy_hex);
+    const int range = unit_weapon_range(unit);
+    bool given = false;
+    if (range >= 2 && distance <= range) {
+        for (int i = 0; i < 4; ++i) {
+            fire_values[i] = 0;
+        }
+        int hex = enemy_hex;
+        if (VOK_can_we_fire_at_this_hex(unit, &hex) == ATTACK_ALLOWED) {
+            *order = make_combat_message(unit, hex, ATTACK_FIRE, fire_values, 0);
+            given = true;
+        }
+    } else if (range < 2 && distance == 1) {
+        if (u.formation != 1 && unit_type(unit).may_change_formation && unit_class(unit) != 5) {
+            *order = make_formation_message(unit, 1);
+            given = true;
+        } else {
+            int steps = 0;
+            int boost = 0;
+            static int path[MAX_MOVE_PATH];
+            if (VOK_can_we_attack_this_hex(unit, enemy_hex, &steps, path, &boost) == ATTACK_ALLOWED) {
+                const int kind = range == 1 ? ATTACK_CLOSE_FIRE : ATTACK_MELEE;
+                *order = make_combat_message(unit, enemy_hex, kind, fire_values, 0);
+                given = true;
+            }
+        }
+    } else if (distance > 1) {
+        const int hex = hex_toward(unit, enemy_hex);
+        if (hex != u.hex) {
+            *order = make_move_message(unit, hex, 0, 0);  // held, as a move on the map is
+            given = true;
+        }
+    }
+    return given;
+}
+
+class WholeDemoBattle : public DemoBattleFixture {
+protected:
+    void SetUp() override
+    {
+        DemoBattleFixture::SetUp();
+        folder(FOLDER_SAVEGAME);
+        folder(FOLDER_NETSAVES);
+        wire();
+        load_demo();
+        // The demo's units carry no movement points of their own; the first
+        // part gives them their allowance.
+        for (int i = 0; i < gNumUnits; ++i) {
+            gUnitDataTable[i].move_points = unit_type(i).movement;
+        }
+        GameType = 6;
+        play_level = 2;
+        FOW = 1;
+        LOS = 1;
+    }
+
+    // As start-up wires the layers; what each machine shows differs and must
+    // not change the game.
+    static void wire()
+    {
+        data_rules_hooks.update_command_range_flags = update_command_range_flags;
+        data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
+        rules_action_view_hooks.VOK_is_unit_visible = [](int u) {
+            return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
+        };
+    }
+
+    // Sends one message and checks that both machines are alike after it
+    // (after a held move, once the next message has sent it on).
+    void play(TwoMachineGame& game, const ScriptStep& step)
+    {
+        advance_manual_clock(10);
+        played_.push_back({step, get_tick_count(), get_wall_time_ms()});
+        game.send(step.machine, step.message);
+        bool held = false;
+        game.peek(step.machine, [&] { held = held_message_pending != 0; });
+        const std::uint64_t digest = game.digest(0);
+        if (!held) {
+            ASSERT_EQ(game.digest(1), digest) << "message " << played_.size() - 1 << " '" << step.message.type() << "'";
+        }
+        digests_.push_back(digest);
+    }
+
+    // One part of the side to move: its units' orders, then the end of turn.
+    void play_part(TwoMachineGame& game)
+    {
+        int side = 0;
+        game.on(0, [&] { side = CurrentPlayer; });
+        for (int unit = 0, units = 1; unit < units; ++unit) {
+            for (int k = 0; k < kOrdersPerUnit; ++k) {
+                GameMessage order{};
+                bool given = false;
+                game.peek(side, [&] {
+                    units = gNumUnits;
+                    given = unit < units && next_order(unit, &order);
+                });
+                if (!given) {
+                    break;
+                }
+                play(game, {side, order});
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+        play(game, {side, make_end_turn_message(side, SUPPLY_FULL)});
+    }
+
+    std::vector<PlayedStep> played_;
+    std::vector<std::uint64_t> digests_;  // after each message
+};
+
+TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSame)
+{
+    std::size_t saved_at = 0;
+    std::uint64_t saved_digest = 0;
+    int attacks = 0;
+    {
+        TwoMachineGame game;
+        game.seat_each_side_at_its_machine();
+        for (int part = 0; part < kMaxParts; ++part) {
+            int phase = 0;
+            int turn = 0;
+            int current_part = 0;
+            game.on(0, [&] {
+                phase = CurrentPhase;
+                turn = currentturn;
+                current_part = currentpart;
+            });
+            if (phase == PHASE_BATTLE_RESULT) {
+                break;
+            }
+            if (turn == kSaveTurn && current_part == 0 && saved_at == 0) {
+                saved_at = played_.size();
+                saved_digest = game.digest(0);
+                game.on(0, [] {
+                    std::string error;
+                    ASSERT_TRUE(save_game_files("middle.sav", &error)) << error;
+                });
+            }
+            play_part(game);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        for (int m = 0; m < 2; ++m) {
+            game.on(m, [m] {
+                EXPECT_EQ(CurrentPhase, PHASE_BATTLE_RESULT) << m;
+                EXPECT_EQ(currentturn, 8) << m;
+                EXPECT_EQ(AutoPlay, 0) << m;
+            });
+        }
+        for (const PlayedStep& p : played_) {
+            attacks += p.step.message.type() == 'A' ? 1 : 0;
+        }
+    }
+    EXPECT_GT(attacks, 0) << "the armies never met";
+    ASSERT_GT(saved_at, 0u);
+
+    // A fresh machine loads the game saved at the start of turn 4.
+    restore_initial_machine_state();
+    wire();
+    gNumMachines = 2;
+    std::string error;
+    ASSERT_EQ(load_game_files("middle.sav", &error), LOAD_GAME_DONE) << error;
+    GameType = 6;
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    EXPECT_EQ(game.digest(0), saved_digest);
+    for (std::size_t i = saved_at; i < played_.size(); ++i) {
+        set_manual_clock(played_[i].tick, played_[i].wall);
+        game.send(played_[i].step.machine, played_[i].step.message);
+        ASSERT_EQ(game.digest(0), digests_[i]) << "message " << i << " '" << played_[i].step.message.type() << "'";
+    }
+}
+
+}  // namespace
