@@ -395,6 +395,13 @@ struct ArmyBuilder {
         u.arrx = at.x;
         u.arry = at.y;
         u.arrival_turn = org->arrival_turn;
+        // A battle starts with every unit's full allowance: the load's turn
+        // changeover runs as a load and gives none.
+        for (int t = 0; t < gNumUnitTypes; ++t) {
+            if (gUnitTypeTable[static_cast<std::size_t>(t)].id == u.unittype_id) {
+                u.move_points = gUnitTypeTable[static_cast<std::size_t>(t)].movement;
+            }
+        }
         u.supply = 100;
         u.formation = formation;
         u.side = org->side;
