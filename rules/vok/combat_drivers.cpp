@@ -44,11 +44,6 @@ constexpr int CLIP_HAND_TO_HAND = 5;
 constexpr int CLIP_LEADER_HIT = 6;
 constexpr int CLIP_DEFENDER_HAND_TO_HAND = 9;
 
-bool is_unit(int unit)
-{
-    return unit >= 0 && unit < gNumUnits;
-}
-
 int first_unit_in_hex(int hex)
 {
     int x = -1;
@@ -73,7 +68,7 @@ int attackers()
 // Whether defender place i holds a unit (that is still in, when asked).
 bool defender_at(int i, bool still_in = false)
 {
-    return i < defenders() && is_unit(gAttack.defender_num[i]) && !(still_in && gAttack.defender_out[i] != 0);
+    return i < defenders() && is_formula_unit(gAttack.defender_num[i]) && !(still_in && gAttack.defender_out[i] != 0);
 }
 
 double scaled(double value, double factor)
@@ -281,7 +276,7 @@ void result_steps(int attacker, bool melee_form, bool still_in)
 // pointing at the same units, or at none.
 void remove_if_destroyed(int unit)
 {
-    if (!is_unit(unit) || gUnitDataTable[unit].state != UNIT_LEAVING) {
+    if (!is_formula_unit(unit) || gUnitDataTable[unit].state != UNIT_LEAVING) {
         return;
     }
     delete_unit(unit);
@@ -313,12 +308,12 @@ void skirmish_count(int place, int attacker)
 void set_current_after_combat(bool set_enemy)
 {
     const int a = gAttack.attacker_num[0];
-    CurrentUnit = is_unit(a) ? a : NO_UNIT;
-    CurrentHex = is_unit(a) ? gUnitDataTable[a].hex : -1;
+    CurrentUnit = is_formula_unit(a) ? a : NO_UNIT;
+    CurrentHex = is_formula_unit(a) ? gUnitDataTable[a].hex : -1;
     if (set_enemy) {
         const int d = gAttack.defender_num[0];
-        EnemyUnit = is_unit(d) ? d : NO_UNIT;
-        EnemyHex = is_unit(d) ? gUnitDataTable[d].hex : -1;
+        EnemyUnit = is_formula_unit(d) ? d : NO_UNIT;
+        EnemyHex = is_formula_unit(d) ? gUnitDataTable[d].hex : -1;
     }
     rules_action_view_hooks.select_unit_and_refresh(-1, CurrentUnit);
     data_view_hooks.refresh_map_window(0);
@@ -337,7 +332,7 @@ bool every_defender_beaten()
 bool every_attacker_beaten()
 {
     for (int j = 0; j < attackers(); ++j) {
-        if (is_unit(gAttack.attacker_num[j]) && gAttack.attacker_result[j] == COMBAT_RESULT_HOLD) {
+        if (is_formula_unit(gAttack.attacker_num[j]) && gAttack.attacker_result[j] == COMBAT_RESULT_HOLD) {
             return false;
         }
     }
@@ -410,7 +405,7 @@ bool prologue(int attacker, int attacker_hex, int attacked_hex, int kind, bool f
     }
     if (kind == ATTACK_FIRE) {
         const int d = gAttack.defender_num[0];
-        g_friendly_fire = defenders() > 0 && is_unit(d) && gUnitDataTable[d].side == gUnitDataTable[attacker].side;
+        g_friendly_fire = defenders() > 0 && is_formula_unit(d) && gUnitDataTable[d].side == gUnitDataTable[attacker].side;
     }
 
     VOK_show_attacker_panel(attacker);
@@ -467,7 +462,7 @@ void VOK_show_attacker_panel(int unit)
 
 void VOK_set_hex_unit_marker(int unit, int hex, int forced)
 {
-    VOK_ASSERT(is_unit(unit));
+    VOK_ASSERT(is_formula_unit(unit));
     const int cls = unit_class(unit);
     if ((cls == 11 || cls == 12) && !forced) {
         return;
@@ -541,7 +536,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     VOK_after_combat_scoring(0);
     VOK_run_combat_report();
     defenders_morale();
-    if (is_unit(gAttack.attacker_num[0])) {
+    if (is_formula_unit(gAttack.attacker_num[0])) {
         rule(CR_ATTACKER_UPDATE_UNIT_MORALE, gAttack.attacker_num[0]);
     }
 
@@ -554,7 +549,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
         raise_battle_points(gAttack.defender_num[i], 1);
         remove_if_destroyed(gAttack.defender_num[i]);
     }
-    if (is_unit(gAttack.attacker_num[0])) {
+    if (is_formula_unit(gAttack.attacker_num[0])) {
         raise_battle_points(gAttack.attacker_num[0], 2);
     }
     // An attacker whose flight took it off the field is removed here too: the
@@ -659,7 +654,7 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
         int n = 0;
         for (int j = 0; j < attackers(); ++j) {
             const int a = gAttack.attacker_num[j];
-            if (!is_unit(a)) {
+            if (!is_formula_unit(a)) {
                 continue;
             }
             double share = dfp;
@@ -714,7 +709,7 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
     if (battery_fires) {
         for (int j = 0; j < attackers(); ++j) {
             const int a = gAttack.attacker_num[j];
-            if (!is_unit(a)) {
+            if (!is_formula_unit(a)) {
                 continue;
             }
             rule(CR_ATTACKER_UPDATE_UNIT_MORALE, a);
@@ -761,7 +756,7 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
 
     for (int j = 0; j < attackers(); ++j) {
         const int a = gAttack.attacker_num[j];
-        if (!is_unit(a) || gAttack.attacker_result[j] == COMBAT_RESULT_HOLD) {
+        if (!is_formula_unit(a) || gAttack.attacker_result[j] == COMBAT_RESULT_HOLD) {
             continue;
         }
         if (gAttack.attacker_result[j] == COMBAT_RESULT_ROUT) {
@@ -806,7 +801,7 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
             event(d, NO_UNIT, 0, ME_FRIENDLY_FIRE);
         }
     }
-    if (is_unit(gAttack.attacker_num[0]) && !ff) {
+    if (is_formula_unit(gAttack.attacker_num[0]) && !ff) {
         raise_battle_points(gAttack.attacker_num[0], 1);
     }
     for (int i = shown - 1; i >= 0; --i) {
@@ -1007,7 +1002,7 @@ void melee_epilogue(int attacker, int attacked_hex, bool taken)
     VOK_after_combat_scoring(0);
     VOK_run_combat_report();
     defenders_morale();
-    if (is_unit(gAttack.attacker_num[0])) {
+    if (is_formula_unit(gAttack.attacker_num[0])) {
         rule(CR_ATTACKER_UPDATE_UNIT_MORALE, gAttack.attacker_num[0]);
     }
     for (int i = 0; i < defenders(); ++i) {
@@ -1017,7 +1012,7 @@ void melee_epilogue(int attacker, int attacked_hex, bool taken)
         skirmish_count(i, attacker);
         raise_battle_points(gAttack.defender_num[i], 2);
     }
-    if (is_unit(gAttack.attacker_num[0])) {
+    if (is_formula_unit(gAttack.attacker_num[0])) {
         raise_battle_points(gAttack.attacker_num[0], 2);
     }
     for (int i = defenders() - 1; i >= 0; --i) {
@@ -1118,7 +1113,7 @@ int VOK_do_the_combat_melee_flank(int attacker, int attacker_hex, int attacked_h
 
 void VOK_carry_out_attack(const CombatPayload& p)
 {
-    if (!is_unit(p.unit)) {
+    if (!is_formula_unit(p.unit)) {
         return;
     }
     combat_in_progress = 1;
@@ -1155,7 +1150,7 @@ void VOK_carry_out_attack(const CombatPayload& p)
     }
     combat_in_progress = 0;
     data_shell_hooks.update_main_window_title();
-    if (!is_unit(after)) {
+    if (!is_formula_unit(after)) {
         return;
     }
     if (VOK_unit_has_moves_left(after)) {
