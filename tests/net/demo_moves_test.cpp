@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@
 #include "harness/two_machine.h"
 #include "platform/game_state.h"
 #include "platform/random.h"
+#include "platform/trace_log.h"
+#include "rules/combat_log.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
@@ -252,6 +257,12 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
     CurrentScenario.morale[0] = 500;
     const int spread[5] = {0, 0, 1, 0, 0};
     const int none[5] = {0, 0, 0, 0, 0};
+    // Each machine's combat log, told apart by the side it plays.
+    command_line_no_combat_log = 1;
+    static std::string logs[2];
+    logs[0].clear();
+    logs[1].clear();
+    set_combat_log_tap([](const char* entry) { logs[LocalSide == 1 ? 1 : 0] += entry; });
 
     TwoMachineGame game;
     seat_players(game);
@@ -269,4 +280,17 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
             EXPECT_LT(gUnitDataTable[w2_].men, gUnitDataTable[w2_].men_start) << "the charge was fought";
         });
     }
+    set_combat_log_tap(nullptr);
+    // Both machines wrote the same log, and it is the kept one of this battle;
+    // with IRONVALE_UPDATE_GOLDEN set the kept copy is written anew.
+    EXPECT_FALSE(logs[1].empty());
+    EXPECT_EQ(logs[0], logs[1]);
+    const std::string path = std::string(IRONVALE_SOURCE_DIR) + "/tests/net/golden/demo_attacks.log";
+    if (std::getenv("IRONVALE_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path, std::ios::binary) << logs[0];
+    }
+    std::ifstream kept_file(path, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(kept_file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(kept.empty()) << "no kept log at " << path;
+    EXPECT_EQ(logs[0], kept) << "the combat log of the demo's attacks changed";
 }
