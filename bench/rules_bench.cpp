@@ -1,7 +1,7 @@
 // The searches of the rules on the battle of the largest size: the reachable-hex
 // search of the unit with the largest movement allowance beside a plain
 // binary-heap Dijkstra over the same step costs, and line of sight from every
-// unit to every enemy unit in one pass.
+// unit to every enemy unit in one pass, and the end of a side's part.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "data/battle_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "platform/game_state.h"
+#include "platform/machine_state.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/turn_changeover.h"
 
 namespace {
 
@@ -145,6 +149,29 @@ void LineOfSightEveryUnitToEveryEnemy(benchmark::State& state)
     }
 }
 BENCHMARK(LineOfSightEveryUnitToEveryEnemy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The end of one side's part on the largest battle, as the end-of-turn message
+// runs it on one machine: spotting, the quiet rests of every unit that did not
+// move, the decay of the morale modifiers, the victory points of held hexes,
+// the change of part, the next side's arrivals, routed units and per-turn
+// reset, and the automatic save. Each run starts from the same state.
+void EndOfPart(benchmark::State& state)
+{
+    make_battle();
+    CurrentPhase = 928;
+    currentpart = 0;
+    CurrentPlayer = 0;
+    gEndTurnResupplyAmount = 1041;
+    const MachineStateImage start = capture_machine_state();
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore_machine_state(start);
+        state.ResumeTiming();
+        VOK_end_side_turn(-1);
+        benchmark::DoNotOptimize(currentpart);
+    }
+}
+BENCHMARK(EndOfPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -179,6 +179,11 @@ int game_message_queue_empty()
     return gIncomingReadPos == gIncomingWritePos ? 1 : 0;
 }
 
+int game_message_queue_full()
+{
+    return (gIncomingWritePos + 1) % INCOMING_QUEUE_SIZE == gIncomingReadPos ? 1 : 0;
+}
+
 int get_my_player_number()
 {
     return 0;

@@ -54,6 +54,7 @@ GameMessageHandlers default_message_handlers();
 int init_game_messages();
 void reset_game_message_queue();
 int game_message_queue_empty();
+int game_message_queue_full();
 int get_my_player_number();
 // 1 when the side is played at this machine: always in a game at one machine,
 // else where LocalSide is that side. A question for the side is put, and a

@@ -358,7 +358,13 @@ int VOK_place_arriving_reinforcements(int side, int turn, int)
     return 1;
 }
 
-int VOK_end_of_turn_resupply(int)
+namespace {
+
+// The rests of the end of a part, sent from the machine where the side is
+// played. A battle can rest more units than the queue holds, so while it is
+// full the oldest queued message is carried out first; *done counts the rests
+// carried out so.
+int send_end_of_part_rests(int* done)
 {
     const bool computer_here = gNumMachines <= 1 && AutoPlay == 1;
     const int level = computer_here ? computer_resupply_level() : gEndTurnResupplyAmount;
@@ -370,18 +376,30 @@ int VOK_end_of_turn_resupply(int)
     }
     for (int i = 0; i < gNumUnits; ++i) {
         if (rests_at_end_of_part(i)) {
+            while (game_message_queue_full()) {
+                *done += carry_out_next_game_message() == 'R' ? 1 : 0;
+            }
             send_game_message(make_rest_message(i, level, 1, 1));
         }
     }
     return level;
 }
 
+}  // namespace
+
+int VOK_end_of_turn_resupply(int)
+{
+    int done = 0;
+    return send_end_of_part_rests(&done);
+}
+
 void VOK_finish_side_part(int finish)
 {
     VOK_place_arriving_reinforcements(CurrentPlayer, currentturn, finish);
     const int rests = count_end_of_part_rests();
-    VOK_end_of_turn_resupply(finish);
-    carry_out_end_of_part_rests(rests);
+    int done = 0;
+    send_end_of_part_rests(&done);
+    carry_out_end_of_part_rests(rests - done);
 }
 
 void VOK_start_side_part(int side, int finish)

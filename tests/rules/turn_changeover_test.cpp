@@ -245,6 +245,47 @@ TEST_F(TurnChangeover, LastTurnBeginsWithArrivalsABlockedArrivalAndNightfall)
     EXPECT_EQ(g_screen.light_reloads, 1);  // no new change of light within a turn
 }
 
+// More units rest at the end of a part than the message queue holds: every
+// one of them rests, once, before the part changes.
+TEST_F(TurnChangeover, MoreRestsThanTheQueueHoldsAllRunBeforeThePartChanges)
+{
+    go_to(1, 0, 0);
+    int model = -1;
+    for (int i = 0; i < gNumUnits && model < 0; ++i) {
+        model = unit(i).side == CurrentPlayer && unit(i).arrival_turn == 0 ? i : -1;
+    }
+    ASSERT_GE(model, 0);
+    const int wanted = INCOMING_QUEUE_SIZE + 20;
+    int added = 0;
+    for (int x = 0; x < gMapDesc.xsize && added < wanted; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && added < wanted; ++y) {
+            if (gWorld[x][y].num_units != 0 || !CanStackUnitHere(x, y, unit(model), 0)) {
+                continue;
+            }
+            UnitData& u = gUnitDataTable[gNumUnits];
+            u = unit(model);
+            u.id = 9000 + added;
+            u.hex = make_hex_num(x, y);
+            ++gNumUnits;
+            set_unit_xy_from_hex(gNumUnits - 1);
+            ++added;
+            update_hex_links(x, y);
+        }
+    }
+    gUnitTableCapacity = gNumUnits;
+    ASSERT_EQ(added, wanted);
+    int resting = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        resting += unit(i).side == CurrentPlayer && unit(i).state == 0 && unit(i).arrival_turn == 0 ? 1 : 0;
+    }
+    end_turn(CurrentPlayer);
+    ASSERT_EQ(static_cast<int>(g_rests.size()), resting);
+    for (const RestRun& r : g_rests) {
+        EXPECT_EQ(r.part, 0) << "a rest ran after the part changed";
+    }
+    EXPECT_EQ(currentpart, 1);
+}
+
 TEST_F(TurnChangeover, LightChangesOnlyAtTheFirstTurnOfANightOrADay)
 {
     // The demo's times of day: 5 AM dawn, 7 AM to 5 PM day, 7 PM dusk, 9 PM night.
