@@ -377,7 +377,11 @@ int send_end_of_part_rests(int* done)
     for (int i = 0; i < gNumUnits; ++i) {
         if (rests_at_end_of_part(i)) {
             while (game_message_queue_full()) {
-                *done += carry_out_next_game_message() == 'R' ? 1 : 0;
+                const char letter = carry_out_next_game_message();
+                if (letter == 0) {
+                    break;  // nothing can be carried out here; the send reports the full queue
+                }
+                *done += letter == 'R' ? 1 : 0;
             }
             send_game_message(make_rest_message(i, level, 1, 1));
         }
