@@ -132,18 +132,8 @@ protected:
         u.formation = formation;
     }
 
-    // Machine 0 plays the western side, which moves; machine 1 the eastern.
-    static void seat_players(TwoMachineGame& game)
-    {
-        for (int m = 0; m < 2; ++m) {
-            game.on(m, [m] {
-                LocalSide = m;
-                humanside = m;
-                AutoPlay = m;
-            });
-        }
-    }
-
+    // The western regiments (side 0, at machine 0, which moves) and the
+    // eastern ones (side 1, at machine 1).
     int w1_ = 0, w2_ = 0, w3_ = 0, battery_ = 0, coldbrook2_ = 0, coldbrook5_ = 0, marren_ = 0;
     int e1_ = 0, e2_ = 0, e3_ = 0;
 
@@ -155,7 +145,7 @@ TEST_F(DemoBattleOnTwoMachines, ScriptedMovesKeepBothMachinesAlike)
 {
     const UnitData w2_start = gUnitDataTable[w2_];
     TwoMachineGame game;
-    seat_players(game);
+    game.seat_each_side_at_its_machine();
 
     EXPECT_EQ(game.play({
                   {0, make_formation_message(w1_, 1)},
@@ -265,7 +255,7 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
     set_combat_log_tap([](const char* entry) { logs[LocalSide == 1 ? 1 : 0] += entry; });
 
     TwoMachineGame game;
-    seat_players(game);
+    game.seat_each_side_at_its_machine();
     EXPECT_EQ(game.play({
                   {0, make_combat_message(battery_, 1111, ATTACK_FIRE, spread, 0)},
                   {0, make_combat_message(w3_, 1111, ATTACK_CLOSE_FIRE, none, 0)},

@@ -402,17 +402,6 @@ protected:
         GameType = 6;
         rules_action_view_hooks.VOK_is_unit_visible = [](int u) { return gUnitDataTable[u].side == LocalSide ? 1 : 0; };
     }
-
-    static void seat_players(TwoMachineGame& game)
-    {
-        for (int m = 0; m < 2; ++m) {
-            game.on(m, [m] {
-                LocalSide = m;
-                humanside = m;
-                AutoPlay = CurrentPlayer == m ? 0 : 1;
-            });
-        }
-    }
 };
 
 TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
@@ -429,7 +418,7 @@ TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
     const int exit_id = unit(9).id;
 
     TwoMachineGame game;
-    seat_players(game);
+    game.seat_each_side_at_its_machine();
     const std::vector<ScriptStep> script = {
         {0, make_dig_in_message(kInfantry, SUPPLY_FULL, 0, 1)},
         {0, make_dig_in_message(kSecond, SUPPLY_HALF, 0, 1)},
@@ -477,7 +466,7 @@ TEST_F(TwoMachineDemo, AutomaticRallyIsSentOnceFromTheMachineOfItsSide)
         handle_reform_message(p);
     };
     TwoMachineGame game;
-    seat_players(game);
+    game.seat_each_side_at_its_machine();
     // The end of side 0's part runs the flight of the routed units, and with
     // it the automatic rally, on both machines alike.
     for (int m = 0; m < 2; ++m) {
