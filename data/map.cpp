@@ -34,9 +34,6 @@ MACHINE_STATE(gMapLabelHeader);
 
 namespace {
 
-// The battle screen with side 0 or side 1 to order.
-constexpr int kBattleScreenSide0 = 928;
-constexpr int kBattleScreenSide1 = 929;
 // A base tile of this feature value adds it to the bits instead of replacing them.
 constexpr int kAddedBaseFeature = 0x8000;
 
@@ -199,7 +196,7 @@ bool set_map_size(int x_size, int y_size, std::string* error)
 
 void rebuild_map_screen()
 {
-    const int screen = CurrentPlayer == 0 ? kBattleScreenSide0 : kBattleScreenSide1;
+    const int screen = CurrentPlayer == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART;
     data_shell_hooks.cleanup_phase(CurrentPhase, screen);
     data_shell_hooks.setup_phase_windows(screen);
 }

@@ -13,6 +13,10 @@ extern int CurrentPlayer;
 extern int LocalSide;
 // The screen state in force.
 extern int CurrentPhase;
+// The screen states of a battle: its two parts of a turn, and its result.
+inline constexpr int PHASE_FIRST_PART = 928;
+inline constexpr int PHASE_SECOND_PART = 929;
+inline constexpr int PHASE_BATTLE_RESULT = 983;
 
 // The option "Show After Combat Report" of this machine's player.
 enum ShowCombatReportOption : int {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kBattleScreenFirstPart = 928;
-constexpr int kBattleScreenSecondPart = 929;
 // The session dialog's kind that looks for a saved game to join.
 constexpr int kSessionJoinsSavedGame = 2;
 // A game whose kind is still to be decided from the sides.
@@ -91,12 +89,12 @@ int load_game_files(const char* index_name, std::string* error)
     // One part back, so that the changeover's end of that part lands on the saved one.
     if (currentpart != 0) {
         currentpart = 0;
-        CurrentPhase = kBattleScreenFirstPart;
+        CurrentPhase = PHASE_FIRST_PART;
     } else {
         --currentturn;
         --currenttime;
         currentpart = 1;
-        CurrentPhase = kBattleScreenSecondPart;
+        CurrentPhase = PHASE_SECOND_PART;
     }
     data_view_hooks.VOK_load_hex_sprite_pages(0);
     data_view_hooks.load_battle_pictures();

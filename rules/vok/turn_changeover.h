@@ -6,10 +6,7 @@
 // Every machine of a game runs it from the same end-of-turn message.
 #pragma once
 
-// The screen states of a battle.
-inline constexpr int PHASE_FIRST_PART = 928;
-inline constexpr int PHASE_SECOND_PART = 929;
-inline constexpr int PHASE_BATTLE_RESULT = 983;
+#include "platform/game_state.h"
 
 // The resupply level carried by the last end-of-turn message (SupplyLevel).
 extern int gEndTurnResupplyAmount;
