@@ -202,10 +202,12 @@ protected:
     void SetUp() override
     {
         Occupancy::SetUp();
-        OrgData& division = add_org(1000, NO_NOTHING);
+        OrgData& division = add_org(1000);
         division.org_level = DIVISION;
         for (int i = 0; i < 10; ++i) {
-            add_org(2000 + i, 3000 + i).division_id = 1000;
+            OrgData& brigade = add_org(2000 + i, 3000 + i);
+            brigade.org_level = BRIGADE;
+            brigade.division_id = 1000;
             LeaderData& l = gLeaderTable[gNumLeaders++];
             l.id = 3000 + i;
             l.org_id = 2000 + i;
@@ -218,20 +220,6 @@ protected:
         gUnitDataTable[5].attached_id = 1000;  // the division's commander rides with unit 5
         link_table_ids();
         update_all_hex_links();
-    }
-
-    static OrgData& add_org(int id, int leader)
-    {
-        OrgData& o = gOrgTable[gNumOrgs++];
-        o = OrgData{};
-        o.id = id;
-        o.leader_id = leader;
-        o.perm_leader_id = o.corps_id = o.division_id = o.brigade_id = NO_NOTHING;
-        for (int& p : o.pool_ids) {
-            p = NO_NOTHING;
-        }
-        o.org_level = BRIGADE;
-        return o;
     }
 
     // Every unit's links agree with its table row.
@@ -317,7 +305,7 @@ TEST_F(Removal, InTheEditorNothingEndsAndNoResultsAreKept)
 TEST_F(Removal, AnOrganisationTakesItsUnitAlong)
 {
     // A regiment under brigade 2004 (row 5), listed after it.
-    OrgData& regiment = add_org(2100, NO_NOTHING);
+    OrgData& regiment = add_org(2100);
     regiment.org_level = REGIMENT;
     regiment.brigade_id = 2004;
     regiment.division_id = 1000;

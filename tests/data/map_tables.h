@@ -1,5 +1,6 @@
 // Small rule tables and units for the map tests, built in place: tiles,
-// terrain transitions and effects, unit types, weapons, and units on the map.
+// terrain transitions and effects, unit types, weapons, units on the map and
+// organisations.
 #pragma once
 
 #include <algorithm>
@@ -117,6 +118,21 @@ inline UnitData& add_unit(int id, int side, int type, int weapon, int x, int y)
     u.arry = y;
     u.spotted = 1;
     return u;
+}
+
+// A blank organisation record appended to the table: no leader unless one is
+// given, no permanent leader, no superiors, an empty pool.
+inline OrgData& add_org(int id, int leader_id = NO_NOTHING)
+{
+    OrgData& o = gOrgTable[gNumOrgs++];
+    o = OrgData{};
+    o.id = id;
+    o.leader_id = leader_id;
+    o.perm_leader_id = o.corps_id = o.division_id = o.brigade_id = NO_NOTHING;
+    for (int& p : o.pool_ids) {
+        p = NO_NOTHING;
+    }
+    return o;
 }
 
 // A blank map of the size with every hex refreshed.

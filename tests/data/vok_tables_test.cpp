@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/rule_tables.h"
+#include "map_tables.h"
 #include "platform/system_box.h"
 
 namespace {
@@ -20,18 +21,7 @@ UnitData& add_unit(int id, int org_id, int attached_id = NO_NOTHING)
     return u;
 }
 
-OrgData& add_org(int id, int leader_id = NO_NOTHING)
-{
-    OrgData& o = gOrgTable[gNumOrgs++];
-    o.id = id;
-    o.leader_id = leader_id;
-    o.perm_leader_id = NO_NOTHING;
-    o.corps_id = o.division_id = o.brigade_id = NO_NOTHING;
-    for (int& p : o.pool_ids) {
-        p = NO_NOTHING;
-    }
-    return o;
-}
+using map_tables::add_org;
 
 LeaderData& add_leader(int id, int org_id)
 {

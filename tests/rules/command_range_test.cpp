@@ -7,6 +7,7 @@
 
 #include "data/battle_state.h"
 #include "data/map.h"
+#include "data/map_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "platform/game_state.h"
@@ -48,13 +49,7 @@ protected:
         allocate_org_table(4, false);
         allocate_leader_table(4, false);
         for (int i = 0; i < 4; ++i) {
-            OrgData& o = gOrgTable[gNumOrgs++];
-            o.id = 10 + i;
-            o.org_level = i;
-            o.leader_id = o.perm_leader_id = o.corps_id = o.division_id = o.brigade_id = NO_NOTHING;
-            for (int& p : o.pool_ids) {
-                p = NO_NOTHING;
-            }
+            map_tables::add_org(10 + i).org_level = i;
         }
         gOrgTable[REGIMENT_ORG].division_id = 11;
         gOrgTable[REGIMENT_ORG].brigade_id = 12;

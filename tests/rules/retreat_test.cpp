@@ -73,13 +73,7 @@ protected:
     int commander_at(int hex, int regiment)
     {
         for (int level : {DIVISION, REGIMENT}) {
-            OrgData& o = gOrgTable[gNumOrgs++];
-            o.id = 10 + level;
-            o.org_level = level;
-            o.leader_id = o.perm_leader_id = o.corps_id = o.division_id = o.brigade_id = NO_NOTHING;
-            for (int& p : o.pool_ids) {
-                p = NO_NOTHING;
-            }
+            map_tables::add_org(10 + level).org_level = level;
         }
         gOrgTable[gNumOrgs - 1].division_id = 10 + DIVISION;
         const int k = at(hex, unit(regiment).side);
