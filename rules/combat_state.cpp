@@ -110,34 +110,3 @@ int is_combat_in_progress()
 {
     return g_combat_in_progress;
 }
-
-void reset_combat_state()
-{
-    g_attacking_unit_num = -1;
-    g_hex_being_attacked = -1;
-    g_attack_from_hex = -1;
-    g_e_arrx = g_e_arry = 0;
-    g_hex_coming_from = -1;
-    g_attacker_unit_type = 0;
-    g_case_num = CASE_UNKNOWN;
-    g_unit_charging = g_rear_attack = 0;
-    g_num_defenders = g_all_defenders_in = g_artillery_in_attack = g_others_in_attack = 0;
-    g_target_battery_only = g_artillery_withdraws = g_artillery_duel = 0;
-    g_total_men_being_attacked = 1;
-    g_attack_fire_power = g_defense_fire_power = 0;
-    g_morale_result = g_short_circuit = 0;
-    g_casualties_attacker = g_casualties_defender = 0;
-    g_pct_casualties_attacker = g_pct_casualties_defender = 0.0;
-    g_defender_men_now = g_defender_men_org = 0;
-    g_attacker_destroyed = g_morale_boost_spent = g_prefire_morale_check = 0;
-    g_attacker_retreat_hex = NO_ATTACKER_RETREAT_HEX;
-    g_retreat_hex = -1;
-    g_retreating_unit = -1;
-    g_combat_in_progress = 0;
-    last_combat_hex = -1;
-    pending_global_cost = 0;
-    army_morale_points[0] = army_morale_points[1] = 0;
-    morale_victory_points[0] = morale_victory_points[1] = 0;
-    victoryweightp1 = victoryweightp2 = 10;
-    clear_combat_report();
-}

@@ -81,6 +81,3 @@ void clear_combat_report();
 int a_rear_attack();
 int get_retreating_unit();
 int is_combat_in_progress();
-
-// Back to the start of a battle.
-void reset_combat_state();

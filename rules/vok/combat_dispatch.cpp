@@ -14,6 +14,7 @@
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
+#include "rules/vok/combat_report.h"
 #include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
@@ -111,18 +112,17 @@ void place_attackers()
 // the scale of the scenario's units.
 void count_strength_before()
 {
-    const double weight = CurrentScenario.level == 3 ? 0.05 : 0.01;
     const int saved_charging = g_unit_charging;
     g_unit_charging = 0;
     for (int i = 0; i < gAttack.num_defenders; ++i) {
         const int d = gAttack.defender_num[i];
         gUnitDataTable[d].morale = VOK_f_calculate_morale(d);
-        gCombatReport.strength_before[1] += round_nearest(VOK_unit_fire_power_rating(d) * weight);
+        gCombatReport.strength_before[1] += VOK_combat_report_strength(d);
     }
     for (int i = 0; i < gAttack.num_attackers; ++i) {
         const int a = gAttack.attacker_num[i];
         gUnitDataTable[a].morale = VOK_f_calculate_morale(a);
-        gCombatReport.strength_before[0] += round_nearest(VOK_unit_fire_power_rating(a) * weight);
+        gCombatReport.strength_before[0] += VOK_combat_report_strength(a);
     }
     g_unit_charging = saved_charging;
 }
