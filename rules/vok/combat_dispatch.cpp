@@ -15,7 +15,6 @@
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/combat_report.h"
-#include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/retreat.h"
