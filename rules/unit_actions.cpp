@@ -59,14 +59,12 @@ bool visible(int unit)
     return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
 }
 
-// The unit becomes the current unit; the view follows it when it may be seen.
+// The unit becomes the current unit, with its hex; the view follows it when
+// it may be seen.
 void make_current(int unit)
 {
-    CurrentUnit = unit;
     CurrentHex = gUnitDataTable[unit].hex;
-    if (visible(unit)) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
-    }
+    VOK_make_unit_current(unit);
 }
 
 }  // namespace

@@ -405,7 +405,8 @@ bool prologue(int attacker, int attacker_hex, int attacked_hex, int kind, bool f
     }
     if (kind == ATTACK_FIRE) {
         const int d = gAttack.defender_num[0];
-        g_friendly_fire = defenders() > 0 && is_formula_unit(d) && gUnitDataTable[d].side == gUnitDataTable[attacker].side;
+        g_friendly_fire =
+            defenders() > 0 && is_formula_unit(d) && gUnitDataTable[d].side == gUnitDataTable[attacker].side;
     }
 
     VOK_show_attacker_panel(attacker);
@@ -1118,10 +1119,7 @@ void VOK_carry_out_attack(const CombatPayload& p)
     }
     combat_in_progress = 1;
     const int attacker = p.unit;
-    CurrentUnit = attacker;
-    if (rules_action_view_hooks.VOK_is_unit_visible(attacker)) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[attacker].hex, attacker);
-    }
+    VOK_make_unit_current(attacker);
     const int own_hex = gUnitDataTable[attacker].hex;
     const bool ok = p.kind == ATTACK_FIRE || are_hexes_adjacent(p.hex, own_hex);
     if (p.kind == ATTACK_CHARGE && ok) {

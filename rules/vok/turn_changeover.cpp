@@ -73,21 +73,6 @@ int last_turn()
     return turns_between_dates(CurrentScenario.first, CurrentScenario.last);
 }
 
-bool visible(int unit)
-{
-    return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
-}
-
-// Makes the unit current and centres the view on it when this machine's
-// player may see it.
-void make_current_and_centre(int unit)
-{
-    CurrentUnit = unit;
-    if (visible(unit)) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
-    }
-}
-
 // The new state is stored first; the shell rebuilds the screen from it.
 void change_phase(int old_state, int new_state)
 {
@@ -348,7 +333,7 @@ int VOK_place_arriving_reinforcements(int side, int turn, int)
         report += "\n";
     }
     if (last_entered >= 0) {
-        make_current_and_centre(last_entered);
+        VOK_make_unit_current(last_entered);
     }
     data_view_hooks.refresh_map_window(1);
     if (notices_here(side)) {
@@ -592,7 +577,7 @@ void VOK_end_side_turn(int finish)
     const int first = VOK_first_unit_to_order(CurrentPlayer);
     CurrentUnit = first;
     if (first >= 0) {
-        make_current_and_centre(first);
+        VOK_make_unit_current(first);
     }
     VOK_update_spotting_both_sides();
     data_view_hooks.select_current_unit();

@@ -64,16 +64,6 @@ bool visible(int unit)
     return view().VOK_is_unit_visible(unit) != 0;
 }
 
-// Makes the unit the current one and, when the player here may see it,
-// centres the view on it.
-void make_current(int unit)
-{
-    CurrentUnit = unit;
-    if (visible(unit)) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
-    }
-}
-
 // Shows the unit selected again for a moment after its action.
 void show_again(int unit)
 {
@@ -87,7 +77,7 @@ void pay_boost(int unit, int steps)
 {
     UnitData& u = gUnitDataTable[unit];
     CurrentScenario.morale[u.side] -= u.men * steps / kMenPerMoralePointStep;
-    make_current(unit);
+    VOK_make_unit_current(unit);
     CurrentHex = u.hex;
 }
 
@@ -122,6 +112,14 @@ bool valid_unit(int unit)
 }
 
 }  // namespace
+
+void VOK_make_unit_current(int unit)
+{
+    CurrentUnit = unit;
+    if (visible(unit)) {
+        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
+    }
+}
 
 GameMessage make_dig_in_message(int unit, int amount, int engineer, int all_machines)
 {

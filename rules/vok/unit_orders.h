@@ -31,6 +31,10 @@ void VOK_carry_out_morale_boost(const MoraleBoostPayload& p);
 void VOK_carry_out_attach(const AttachPayload& p);
 void VOK_carry_out_unit_exit(const ExitPayload& p);
 
+// Makes the unit the current one and, when the player at this machine may
+// see it, centres the view on it.
+void VOK_make_unit_current(int unit);
+
 // 1 when the unit's movement points still pay for something: a formation
 // change or an attack from its hex, or a step into a neighbour.
 int VOK_unit_has_moves_left(int unit);
