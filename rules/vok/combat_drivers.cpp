@@ -46,13 +46,8 @@ constexpr int CLIP_DEFENDER_HAND_TO_HAND = 9;
 
 int first_unit_in_hex(int hex)
 {
-    int x = -1;
-    int y = -1;
-    split_hex_num(hex, &x, &y);
-    if (!is_world_xy(x, y) || gWorld[x][y].num_units < 1) {
-        return NO_UNIT;
-    }
-    return gWorld[x][y].unit_num[0];
+    const WorldHex* h = world_hex(hex);
+    return h != nullptr && h->num_units > 0 ? h->unit_num[0] : NO_UNIT;
 }
 
 int defenders()
@@ -356,10 +351,8 @@ bool hex_is_empty(int hex)
 
 bool hex_holds_victory_points(int hex)
 {
-    int x = -1;
-    int y = -1;
-    split_hex_num(hex, &x, &y);
-    return is_world_xy(x, y) && (gWorld[x][y].victory_points[0] != 0 || gWorld[x][y].victory_points[1] != 0);
+    const WorldHex* h = world_hex(hex);
+    return h != nullptr && (h->victory_points[0] != 0 || h->victory_points[1] != 0);
 }
 
 // The steps before the combat proper. Returns false when a melee or charge
@@ -468,13 +461,9 @@ void VOK_set_hex_unit_marker(int unit, int hex, int forced)
     if ((cls == 11 || cls == 12) && !forced) {
         return;
     }
-    int x = -1;
-    int y = -1;
-    split_hex_num(hex, &x, &y);
-    if (!is_world_xy(x, y)) {
-        return;
+    if (WorldHex* h = world_hex(hex)) {
+        h->unit_marker = 100000 * (gUnitDataTable[unit].side + 1) + unit_type(unit).marker;
     }
-    gWorld[x][y].unit_marker = 100000 * (gUnitDataTable[unit].side + 1) + unit_type(unit).marker;
 }
 
 int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
