@@ -1,7 +1,10 @@
 // Small services shared by the vok engine's modules: data-file paths, the
-// formula debug log, display names, hex numbers and neighbours, feature bit
-// sets, text helpers, rounding and a few unit queries.
+// formula debug log, display names, hex numbers and neighbours (from
+// data/hex_math.h), feature bit sets, text helpers, rounding and a few unit
+// queries.
 #pragma once
+
+#include "data/hex_math.h"
 
 // The data folders, by index.
 enum DataFolder : int {
@@ -65,16 +68,7 @@ bool is_flag_set(int set, int flag);
 int add_flag(int set, int flag);
 int remove_flag(int set, int flag);
 
-// Hex numbers and the six directions (0 up, then clockwise).
-int make_hex_num(int x, int y);
-void split_hex_num(int n, int* x, int* y);
-int get_neighbour_xy(int x, int y, int* nx, int* ny, int direction);
-int get_neighbour_xy_unchecked(int x, int y, int* nx, int* ny, int direction);
-int get_neighbour_hex(int hex, int direction);
-bool are_hexes_adjacent(int a, int b);
-// The direction (0..5) in which the second hex neighbours the first, or -1.
-int get_direction_between(int x1, int y1, int x2, int y2);
-bool is_hex_on_map(int x, int y);
+// The unit's column and row from its hex number.
 void set_unit_xy_from_hex(int unit);
 
 // Unit queries.

@@ -15,7 +15,6 @@
 #include "platform/random.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
-#include "rules/vok/combat_drivers.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"

@@ -1,20 +1,15 @@
 // The four drivers of a vok attack: fire at a distance, close fire, melee and
 // charge (which hand over to the flank melee when the defender is hit from the
-// rear or out of formation), and the small operations they share.
+// rear or out of formation), and the small operations they share. The fire
+// drivers live in fire_drivers.cpp, the melee drivers in melee_drivers.cpp and
+// the shared operations in attack_steps.cpp.
 #pragma once
-
-#include "rules/game_message.h"
 
 // Each resolves the whole attack at once and returns 0.
 int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex);
 int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex);
 int VOK_do_the_combat_melee(int attacker, int attacker_hex, int attacked_hex, int kind);
 int VOK_do_the_combat_melee_flank(int attacker, int attacker_hex, int attacked_hex, int kind);
-
-// Carries out an attack message on this machine: a charge pays its boost
-// steps, the driver of the kind runs (a close attack only while the target is
-// still adjacent), then the attacker acts again or is done.
-void VOK_carry_out_attack(const CombatPayload& p);
 
 // Shows the attacker in the unit panels.
 void VOK_show_attacker_panel(int unit);

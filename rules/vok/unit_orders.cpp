@@ -15,7 +15,10 @@
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 #include "rules/hooks.h"
+#include "rules/message_layer.h"
 #include "rules/vok/combat_dispatch.h"
+#include "rules/vok/combat_drivers.h"
+#include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/rest_and_supply.h"
@@ -352,4 +355,50 @@ void VOK_carry_out_unit_exit(const ExitPayload& p)
     }
     view().select_unit_and_refresh(-1, next);
     data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[next].hex, -1);
+}
+
+void VOK_carry_out_attack(const CombatPayload& p)
+{
+    if (!is_formula_unit(p.unit)) {
+        return;
+    }
+    combat_in_progress = 1;
+    const int attacker = p.unit;
+    VOK_make_unit_current(attacker);
+    const int own_hex = gUnitDataTable[attacker].hex;
+    const bool ok = p.kind == ATTACK_FIRE || are_hexes_adjacent(p.hex, own_hex);
+    if (p.kind == ATTACK_CHARGE && ok) {
+        UnitData& u = gUnitDataTable[attacker];
+        CurrentScenario.morale[CurrentPlayer == 1 ? 1 : 0] -= u.men * p.boost_steps / 5;
+        u.morale_modifier += p.boost_steps;
+        VOK_clamp_morale_modifier(attacker);
+        gChargeOrdered = 1;
+    }
+    // Every kind takes its fire choices from the message: the set-up reads
+    // the counter-battery and spread choices whatever the kind, and values
+    // left from an earlier attack would differ between the machines.
+    for (int i = 0; i < 5; ++i) {
+        fire_values[i] = p.fire_values[i];
+    }
+    int after = attacker;
+    if ((p.kind == ATTACK_MELEE || p.kind == ATTACK_CHARGE) && ok) {
+        VOK_do_the_combat_melee(attacker, own_hex, p.hex, p.kind);
+        after = gAttack.attacker_num[0];
+    } else if (p.kind == ATTACK_FIRE) {
+        VOK_do_the_combat_fire(attacker, own_hex, p.hex);
+        after = gAttack.attacker_num[0];
+    } else if (p.kind == ATTACK_CLOSE_FIRE && ok) {
+        VOK_do_the_combat_close(attacker, own_hex, p.hex);
+        after = gAttack.attacker_num[0];
+    }
+    combat_in_progress = 0;
+    data_shell_hooks.update_main_window_title();
+    if (!is_formula_unit(after)) {
+        return;
+    }
+    if (VOK_unit_has_moves_left(after)) {
+        rules_action_view_hooks.select_unit_and_refresh(-1, after);
+        return;
+    }
+    VOK_finish_unit_action(after);
 }

@@ -30,6 +30,10 @@ void VOK_carry_out_reform(const ReformPayload& p);
 void VOK_carry_out_morale_boost(const MoraleBoostPayload& p);
 void VOK_carry_out_attach(const AttachPayload& p);
 void VOK_carry_out_unit_exit(const ExitPayload& p);
+// Carries out an attack message on this machine: a charge pays its boost
+// steps, the driver of the kind runs (a close attack only while the target is
+// still adjacent), then the attacker acts again or is done.
+void VOK_carry_out_attack(const CombatPayload& p);
 
 // Makes the unit the current one and, when the player at this machine may
 // see it, centres the view on it.

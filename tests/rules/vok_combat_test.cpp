@@ -14,8 +14,8 @@
 #include "platform/system_box.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
-#include "rules/vok/combat_drivers.h"
 #include "rules/vok/retreat.h"
+#include "rules/vok/unit_orders.h"
 
 namespace {
 
