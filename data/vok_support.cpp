@@ -55,7 +55,7 @@ std::string without_newlines(const char* name)
 
 const char* keep(char* buffer, const std::string& path)
 {
-    std::snprintf(buffer, RESOLVED_PATH_LEN, "%s", path.c_str());
+    static_cast<void>(std::snprintf(buffer, RESOLVED_PATH_LEN, "%s", path.c_str()));
     return buffer;
 }
 
@@ -104,10 +104,11 @@ const char* find_data_file_path(const char* name, int folder)
     }
     const std::string clean = without_newlines(name ? name : "");
     char text[TXT_LEN];
-    std::snprintf(text, sizeof text,
-                  "Unable to find the file \"%s\".\n\nIt is in neither data folder:\n%s\n%s\n\nThe game will end now.",
-                  clean.c_str(), native_path(join(gGamePath, folder, "").c_str()).c_str(),
-                  native_path(join(gSecondLocation, folder, "").c_str()).c_str());
+    static_cast<void>(std::snprintf(
+        text, sizeof text,
+        "Unable to find the file \"%s\".\n\nIt is in neither data folder:\n%s\n%s\n\nThe game will end now.",
+        clean.c_str(), native_path(join(gGamePath, folder, "").c_str()).c_str(),
+        native_path(join(gSecondLocation, folder, "").c_str()).c_str()));
     tarni_log(TRACE_WARNING, "%s", text);
     show_system_box("ERROR", text, SystemBoxButtons::Ok);
     platform_shell_hooks.exit_program();
@@ -143,9 +144,12 @@ void VOK_log_int(const char* text, int number)
     char when[32];
     std::tm local{};
     localtime_r(&now, &local);
-    std::strftime(when, sizeof when, "%a %b %d %H:%M:%S %Y\n", &local);
-    std::fprintf(f, "%s,%d      %s", text, number, when);
-    std::fclose(f);
+    if (std::strftime(when, sizeof when, "%a %b %d %H:%M:%S %Y\n", &local) == 0) {
+        when[0] = '\0';
+    }
+    // A debug log: a write that fails has no one to tell.
+    static_cast<void>(std::fprintf(f, "%s,%d      %s", text, number, when));
+    static_cast<void>(std::fclose(f));
 }
 
 void VOK_log_float(const char* text, double number)
@@ -154,8 +158,8 @@ void VOK_log_float(const char* text, double number)
     if (!f) {
         return;
     }
-    std::fprintf(f, "%s,%f\n", text, number);
-    std::fclose(f);
+    static_cast<void>(std::fprintf(f, "%s,%f\n", text, number));
+    static_cast<void>(std::fclose(f));
 }
 
 // ---- Names ----
@@ -167,19 +171,19 @@ void make_org_chain_name(char* out, int corps, int division, int brigade, int le
     auto valid = [](int index) { return index >= 0 && index < gNumOrgs; };
     if (valid(corps)) {
         if (level == 0 || level == 1) {
-            std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", gOrgTable[corps].display_name);
+            static_cast<void>(std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", gOrgTable[corps].display_name));
             return;
         }
         chain += get_first_word(gOrgTable[corps].display_name);
     }
     if (brigade >= gNumOrgs || !valid(division)) {
-        std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str());
+        static_cast<void>(std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str()));
         return;
     }
     chain += "/";
     if (level == 2) {
         chain += gOrgTable[division].name;
-        std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str());
+        static_cast<void>(std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str()));
         return;
     }
     chain += get_first_word(gOrgTable[division].name);
@@ -187,7 +191,7 @@ void make_org_chain_name(char* out, int corps, int division, int brigade, int le
     if (level == 3 && valid(brigade)) {
         chain += gOrgTable[brigade].name;
     }
-    std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str());
+    static_cast<void>(std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", chain.c_str()));
 }
 
 namespace {
@@ -226,7 +230,7 @@ bool find_word(const char* text, int n, const char** start, int* length)
 
 const char* word_copy(const char* start, int length)
 {
-    std::snprintf(g_word, sizeof g_word, "%.*s", length, start);
+    static_cast<void>(std::snprintf(g_word, sizeof g_word, "%.*s", length, start));
     return g_word;
 }
 
@@ -283,7 +287,7 @@ void make_last_name_first(char* out, const char* name)
 {
     const int n = count_words(name);
     if (n <= 1) {
-        std::strcpy(out, name);
+        static_cast<void>(std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", name));
         return;
     }
     std::string result = get_nth_word(name, n);
@@ -292,7 +296,7 @@ void make_last_name_first(char* out, const char* name)
         result += get_nth_word(name, i);
         result += " ";
     }
-    std::strcpy(out, result.c_str());
+    static_cast<void>(std::snprintf(out, ORG_CHAIN_NAME_LEN, "%s", result.c_str()));
 }
 
 int replace_char(char* text, char a, char b)
@@ -429,23 +433,23 @@ void split_path(const char* path, char* drive, char* folder, char* name)
         rest = colon + 1;
         const char* last = std::strrchr(rest, '\\');
         if (last) {
-            std::snprintf(folder, TXT_LEN, "%.*s", static_cast<int>(last - rest + 1), rest);
+            static_cast<void>(std::snprintf(folder, TXT_LEN, "%.*s", static_cast<int>(last - rest + 1), rest));
         }
     }
     const char* last = std::strrchr(path, '\\');
-    std::strcpy(name, last ? last + 1 : rest);
+    static_cast<void>(std::snprintf(name, TXT_LEN, "%s", last ? last + 1 : rest));
 }
 
 void split_extension(const char* name, char* base, char* extension)
 {
     const char* dot = std::strchr(name, '.');
     if (!dot) {
-        std::strcpy(base, name);
+        static_cast<void>(std::snprintf(base, TXT_LEN, "%s", name));
         extension[0] = '\0';
         return;
     }
-    std::snprintf(base, TXT_LEN, "%.*s", static_cast<int>(dot - name), name);
-    std::strcpy(extension, dot);
+    static_cast<void>(std::snprintf(base, TXT_LEN, "%.*s", static_cast<int>(dot - name), name));
+    static_cast<void>(std::snprintf(extension, TXT_LEN, "%s", dot));
 }
 
 int find_last_backslash(const char* path)
@@ -484,7 +488,8 @@ void keep_digits_only(char* text)
     }
     *out = '\0';
     if (text[0] == '\0') {
-        std::strcpy(text, "0");
+        text[0] = '0';
+        text[1] = '\0';
     }
 }
 
@@ -531,7 +536,7 @@ const char* make_leader_title_name(const char* name, int branch, int echelon)
     const int branches = static_cast<int>(gBranchTable.size());
     VOK_ASSERT(branch >= 0 && branch < branches);
     const bool has_title = branch >= 0 && branch < branches && echelon >= 0 && echelon < 4;
-    std::snprintf(title_name, sizeof title_name, "%s's %s", get_last_word(name),
-                  has_title ? gBranchTable[static_cast<std::size_t>(branch)].title[echelon] : "");
+    static_cast<void>(std::snprintf(title_name, sizeof title_name, "%s's %s", get_last_word(name),
+                                    has_title ? gBranchTable[static_cast<std::size_t>(branch)].title[echelon] : ""));
     return title_name;
 }

@@ -51,7 +51,8 @@ const char* find_data_file_path(const char* name, int folder);
 void VOK_log_int(const char* text, int number);
 void VOK_log_float(const char* text, double number);
 
-// Names. An organisation chain name needs ORG_CHAIN_NAME_LEN characters.
+// Names. An organisation chain name, and a name turned last name first, need
+// ORG_CHAIN_NAME_LEN characters; a longer one is cut.
 inline constexpr int ORG_CHAIN_NAME_LEN = 128;
 void make_org_chain_name(char* out, int corps, int division, int brigade, int level);
 void make_last_name_first(char* out, const char* name);
@@ -82,6 +83,7 @@ bool VOK_is_ai_turn();
 bool VOK_is_ai_unit(int unit);
 
 // Text and numbers.
+// The parts are written into buffers of TXT_LEN characters, cut to fit.
 void split_path(const char* path, char* drive, char* folder, char* name);
 void split_extension(const char* name, char* base, char* extension);
 int find_last_backslash(const char* path);

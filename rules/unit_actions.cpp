@@ -41,7 +41,7 @@ struct UndoState {
     int num_units;
     int unit_num[MAX_UNITS_PER_HEX];
     int unit_ids[MAX_UNITS_PER_HEX];
-    std::int8_t spotted[VOK_MAX_UNITS];
+    int spotted[VOK_MAX_UNITS];
 };
 UndoState g_undo;
 MACHINE_STATE(g_undo);
@@ -151,7 +151,7 @@ void keep_undo_state(int unit)
     g_undo.hex = -1;
     g_undo.num_units = 0;
     for (int i = 0; i < gNumUnits && i < VOK_MAX_UNITS; ++i) {
-        g_undo.spotted[i] = static_cast<std::int8_t>(gUnitDataTable[i].spotted);
+        g_undo.spotted[i] = gUnitDataTable[i].spotted;
     }
     const WorldHex* h = unit >= 0 && unit < gNumUnits ? world_hex(gUnitDataTable[unit].hex) : nullptr;
     if (h) {
