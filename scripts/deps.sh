@@ -15,6 +15,8 @@ packages=(
   libfreetype-dev
   fonts-dejavu-core
   clang
+  clang-tidy
+  python3
   libclang-rt-14-dev
 )
 
