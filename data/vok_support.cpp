@@ -347,7 +347,7 @@ int remove_flag(int set, int flag)
     return is_flag_set(set, flag) ? set - flag : set;
 }
 
-// ---- Hex geometry ----
+// ---- A unit's column and row ----
 
 void set_unit_xy_from_hex(int unit)
 {

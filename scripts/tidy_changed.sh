@@ -6,8 +6,9 @@
 # The base: where this branch left main (origin's main when there is a remote,
 # else the local main). When that is HEAD itself (on main, or on a fresh clone
 # that holds only main) it is the commit before HEAD, so the last landed commit
-# is checked. Without a commit before HEAD (a clone of depth 1) every file is
-# checked. Uncommitted and untracked files count as changed.
+# is checked. A shallow clone that lacks that commit fetches it; a repository
+# whose HEAD is its first commit is checked whole. Uncommitted and untracked
+# files count as changed.
 #
 # Usage: scripts/tidy_changed.sh [build-folder [jobs]]
 set -euo pipefail
@@ -29,6 +30,15 @@ for ref in origin/main main; do
   fi
 done
 if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
+  if [ "$(git rev-parse --is-shallow-repository)" = true ] &&
+     ! git rev-parse -q --verify 'HEAD~1^{commit}' >/dev/null; then
+    git fetch -q --deepen=1 origin 2>/dev/null || true
+    if ! git rev-parse -q --verify 'HEAD~1^{commit}' >/dev/null; then
+      echo "tidy: this shallow clone holds no commit before HEAD and could not fetch one;" \
+        "clone with --depth=2 or more" >&2
+      exit 1
+    fi
+  fi
   base="$(git rev-parse -q --verify 'HEAD~1^{commit}' || true)"
 fi
 
@@ -39,7 +49,7 @@ if [ -n "$base" ]; then
     grep -E '\.(cpp|h)$' | sort -u >"$scratch/changed" || true
   echo "tidy: comparing with $(git rev-parse --short "$base"): $(wc -l <"$scratch/changed") C++ file(s) changed"
 else
-  echo "tidy: no commit to compare with; checking every file"
+  echo "tidy: HEAD is the first commit; checking every file"
   git ls-files -- '*.cpp' '*.h' >"$scratch/changed"
 fi
 
