@@ -165,6 +165,13 @@ std::string command_line_help_text()
 
 void show_command_line_help()
 {
+    // Also to the terminal the game was started from, which may have no display for the box.
+    std::string text = command_line_help_text();
+    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
+        text.erase(at, 1);
+    }
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
     warning_message("%s", command_line_help_text().c_str());
 }
 

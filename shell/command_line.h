@@ -36,7 +36,8 @@ std::string join_arguments(int argc, char** argv);
 
 // The list of the switches as the help box shows it.
 std::string command_line_help_text();
-// Shows the help box; the program then ends with exit status 1.
+// Shows the help box and writes the list to the terminal; the program then
+// ends with exit status 1.
 void show_command_line_help();
 inline constexpr int HELP_EXIT_STATUS = 1;
 

@@ -15,6 +15,8 @@
 #include "platform/display.h"
 #include "platform/system_box.h"
 #include "platform/window.h"
+#include "platform/work_buffers.h"
+#include "shell/frame_window.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/single_instance.h"
@@ -121,6 +123,42 @@ TEST_F(Program, TheQuitKeyAsksAndEndsOnYesOnly)
     }
     EXPECT_EQ(steps_run().back(), "shutdown");
     EXPECT_EQ(game.read("flags.cfg"), kPlayersFlags);
+}
+
+// What the run held when the shut-down began, seen from inside the loop.
+struct HeldAtExit {
+    bool buffers = false;
+    bool frame = false;
+    int quits = 0;
+} g_held;
+
+void exit_twice_from_timer(WindowHandle, int id, std::uint32_t)
+{
+    kill_window_timer(NO_WINDOW, id);
+    exit_program();
+    exit_program();  // the close box after Exit: nothing more
+    g_held.buffers = work_buffer1 != nullptr;
+    g_held.frame = is_window(TopLevelWindow) != 0;
+    WindowMessage m;
+    while (peek_window_message_range(&m, MSG_QUIT, MSG_QUIT, 1)) {
+        ++g_held.quits;
+    }
+    for (int i = 0; i < g_held.quits; ++i) {
+        post_quit_message(0);
+    }
+}
+
+TEST_F(Program, TheShutDownEndsTheLoopOnceAndFreesWhatItHeldAfterwards)
+{
+    g_held = {};
+    set_window_timer(NO_WINDOW, 0, 100, exit_twice_from_timer);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(g_held.buffers);
+    EXPECT_TRUE(g_held.frame);
+    EXPECT_EQ(g_held.quits, 1);
+    EXPECT_EQ(work_buffer1, nullptr);
+    EXPECT_EQ(TopLevelWindow, NO_WINDOW);
+    EXPECT_EQ(steps_run().back(), "shutdown");
 }
 
 TEST_F(Program, ASecondCopyIsRefusedBeforeAnyWindow)
