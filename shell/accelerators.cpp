@@ -8,7 +8,6 @@
 #include "data/text_file.h"
 #include "data/text_table.h"
 #include "platform/machine_state.h"
-#include "platform/paths.h"
 #include "shell/settings_file.h"
 
 AcceleratorTable frame_accelerators{};
@@ -98,13 +97,12 @@ bool parse_accelerator_table(std::string_view content, const char* name, Acceler
 
 bool load_accelerator_table(std::string* error)
 {
-    const std::string wanted = std::string(gGameFolder) + "/" + native_path(ACCELERATOR_TABLE_NAME);
-    const std::string path = find_existing_path(wanted);
+    std::string path;
     std::string content;
-    if (!read_whole_file((path.empty() ? wanted : path).c_str(), &content, error)) {
+    if (!read_game_folder_file(ACCELERATOR_TABLE_NAME, &path, &content, error)) {
         return false;
     }
-    return parse_accelerator_table(content, wanted.c_str(), &frame_accelerators, error);
+    return parse_accelerator_table(content, path.c_str(), &frame_accelerators, error);
 }
 
 int accelerator_command(const WindowMessage& message)

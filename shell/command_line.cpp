@@ -11,6 +11,7 @@
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "platform/types.h"
+#include "rules/vok/casualties.h"
 #include "shell/settings_file.h"
 #include "shell/string_table.h"
 #include "shell/version.h"
@@ -22,7 +23,6 @@ int command_line_no_speech = 0;
 int command_line_no_videos = 0;
 int command_line_no_modem_log = 0;
 int command_line_ai_move_costs = 1;
-int command_line_leaders_always_hit = 0;
 int command_line_help_asked = 0;
 int command_line_language = 0;
 char ResourceInst[RESOURCE_FOLDER_LEN] = "";
@@ -34,7 +34,6 @@ MACHINE_STATE(command_line_no_speech);
 MACHINE_STATE(command_line_no_videos);
 MACHINE_STATE(command_line_no_modem_log);
 MACHINE_STATE(command_line_ai_move_costs);
-MACHINE_STATE(command_line_leaders_always_hit);
 MACHINE_STATE(command_line_help_asked);
 MACHINE_STATE(command_line_language);
 MACHINE_STATE(ResourceInst);
@@ -79,7 +78,7 @@ void handle_command_line_option(char letter)
         command_line_combat_log = 1;
         break;
     case 'd':
-        command_line_leaders_always_hit = 1;
+        gForceLeaderHits = 1;
         break;
     case 'f':
         command_line_trace_log = 1;
@@ -112,7 +111,7 @@ void handle_command_line_option(char letter)
 void parse_command_line(const char* text)
 {
     command_line_skip_intro = command_line_no_sound = command_line_no_music = command_line_no_speech = 0;
-    command_line_no_videos = command_line_no_modem_log = command_line_leaders_always_hit = 0;
+    command_line_no_videos = command_line_no_modem_log = gForceLeaderHits = 0;
     command_line_combat_log = command_line_trace_log = 0;
     command_line_ai_move_costs = 1;
     command_line_help_asked = 0;
@@ -177,8 +176,8 @@ void show_command_line_help()
 
 int clear_local_rule_switches()
 {
-    const int was_set = command_line_ai_move_costs != 1 || command_line_leaders_always_hit != 0;
+    const int was_set = command_line_ai_move_costs != 1 || gForceLeaderHits != 0;
     command_line_ai_move_costs = 1;
-    command_line_leaders_always_hit = 0;
+    gForceLeaderHits = 0;
     return was_set;
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 // Each 0 or 1, reset by parse_command_line. The log switches (combat and
-// trace) live with their logs in platform/trace_log.h.
+// trace) live with their logs in platform/trace_log.h, the switch that makes
+// every leader-hit roll hit (d) with the casualty rules (gForceLeaderHits).
 extern int command_line_skip_intro;
 extern int command_line_no_sound;
 extern int command_line_no_music;
@@ -14,7 +15,6 @@ extern int command_line_no_videos;
 extern int command_line_no_modem_log;
 // 1 (the reset value): the computer rolls a move's costs from its own table.
 extern int command_line_ai_move_costs;
-extern int command_line_leaders_always_hit;
 // 1 once -? or -h was given: the caller shows the help and ends with status 1.
 extern int command_line_help_asked;
 

@@ -188,6 +188,13 @@ bool set_game_folder(std::string* error)
     return true;
 }
 
+bool read_game_folder_file(const char* stored_name, std::string* path, std::string* content, std::string* error)
+{
+    *path = std::string(gGameFolder) + "/" + native_path(stored_name);
+    const std::string found = find_existing_path(*path);
+    return read_whole_file((found.empty() ? *path : found).c_str(), content, error);
+}
+
 std::string absolute_setting_folder(const char* text)
 {
     const std::string native = native_path(text);

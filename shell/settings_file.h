@@ -59,6 +59,11 @@ bool set_game_folder(std::string* error);
 // are used for the whole file then); false only when the game folder is unusable.
 bool read_ini_settings(std::string* warning);
 
+// Reads a file of the game folder by its stored name (found without regard
+// to case); "path" gets the host path that error texts name. False with
+// "File not found: <path>" when it cannot be read.
+bool read_game_folder_file(const char* stored_name, std::string* path, std::string* content, std::string* error);
+
 // A folder of the settings made absolute, ending in "/": relative to the
 // game folder, the game folder itself for an empty text.
 std::string absolute_setting_folder(const char* text);

@@ -4,10 +4,8 @@
 #include <array>
 #include <map>
 
-#include "data/text_file.h"
 #include "data/text_table.h"
 #include "platform/message_strings.h"
-#include "platform/paths.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -118,11 +116,10 @@ bool parse_message_table(std::string_view content, const char* name, std::string
 
 bool load_message_table(std::string* error)
 {
-    const std::string wanted = std::string(gGameFolder) + "/" + native_path(STRING_TABLE_NAME);
-    const std::string path = find_existing_path(wanted);
+    std::string path;
     std::string content;
-    if (!read_whole_file((path.empty() ? wanted : path).c_str(), &content, error)) {
+    if (!read_game_folder_file(STRING_TABLE_NAME, &path, &content, error)) {
         return false;
     }
-    return parse_message_table(content, wanted.c_str(), error);
+    return parse_message_table(content, path.c_str(), error);
 }

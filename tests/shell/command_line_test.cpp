@@ -8,6 +8,7 @@
 
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/vok/casualties.h"
 #include "shell/command_line.h"
 #include "shell/settings_file.h"
 #include "shell/string_table.h"
@@ -27,7 +28,7 @@ std::string switches()
     s += command_line_trace_log ? "f" : "";
     s += command_line_no_modem_log ? "m" : "";
     s += command_line_ai_move_costs ? "" : "a";
-    s += command_line_leaders_always_hit ? "d" : "";
+    s += gForceLeaderHits ? "d" : "";
     s += command_line_help_asked ? "?" : "";
     return s;
 }
