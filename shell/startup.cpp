@@ -177,6 +177,9 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     if (!warning.empty()) {
         warning_message("%s", warning.c_str());
     }
+    const std::string logs = std::string(gGameFolder) + "/logs/";
+    set_trace_log_files((logs + "tarni.log").c_str(), (logs + "ai.log").c_str());
+    set_combat_log_file((logs + "combat.log").c_str());
     step("load_message_table");
     std::string error;
     if (!load_message_table(&error)) {

@@ -106,6 +106,16 @@ TEST_F(Program, StartsInOrderRunsItsLoopAndEndsFromTheCloseBox)
     EXPECT_EQ(acquire_single_instance_lock(game.path().string()), 1);
 }
 
+TEST_F(Program, TheLogSwitchWritesTheTraceLogIntoTheGameFolder)
+{
+    close_later(50);
+    EXPECT_EQ(run({"-f"}), 0);
+    const std::string log = game.read("logs/tarni.log");
+    EXPECT_NE(log.find("Here is the start of the game"), std::string::npos) << log;
+    EXPECT_NE(log.find("AND Here is the end of the game"), std::string::npos) << log;
+    EXPECT_FALSE(game.exists("logs/combat.log"));
+}
+
 TEST_F(Program, TheQuitKeyAsksAndEndsOnYesOnly)
 {
     game.write("flags.cfg", kPlayersFlags);
