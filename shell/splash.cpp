@@ -20,13 +20,13 @@ namespace {
 
 constexpr const char* kTitle = "Ironvale";
 
-void draw_centred(const char* text, int center_x, int y, std::uint8_t* picture)
+void draw_centred(const char* text, const BitmapFont* font, int center_x, int y, std::uint8_t* picture)
 {
-    if (!small_font) {
+    if (!font) {
         return;
     }
-    const int width = GetStringWidth(text, small_font);
-    DrawStringOneColour(TITLE_TEXT_COLOUR, text, small_font, picture, center_x - width / 2, y, nullptr, 0);
+    const int width = GetStringWidth(text, font);
+    DrawStringOneColour(TITLE_TEXT_COLOUR, text, font, picture, center_x - width / 2, y, nullptr, 0);
 }
 
 void fill_box(std::uint8_t* picture, const PixelRect& box, int colour)
@@ -58,8 +58,8 @@ void set_startup_colours()
 
 void draw_title_lines(std::uint8_t* picture, int center_x, int y)
 {
-    draw_centred(kTitle, center_x, y, picture);
-    draw_centred(version_line, center_x, y + 20, picture);
+    draw_centred(kTitle, sheet2_font4, center_x, y, picture);
+    draw_centred(version_line, small_font, center_x, y + 26, picture);
 }
 
 LParam SplashDlgProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)

@@ -95,7 +95,9 @@ TEST_F(Program, StartsInOrderRunsItsLoopAndEndsFromTheCloseBox)
     close_later(200);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(steps_run(), kFullStartup);
+    // The loop waits for input between idle steps instead of spinning.
     EXPECT_GT(main_loop_idle_steps, 5);
+    EXPECT_LE(main_loop_idle_steps, static_cast<int>(200 / IDLE_WAIT_MS) + 5);
     EXPECT_GT(display_frames_presented(), 0);
     EXPECT_STREQ(version_line, "Version 1.01");
     EXPECT_TRUE(shown_system_boxes().empty());
