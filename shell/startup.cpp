@@ -58,10 +58,17 @@ void step(const char* name)
     }
 }
 
+// A box of the start-up, written to the terminal too: without a display the box cannot show.
+void startup_box(const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    show_system_box("Error", text, SystemBoxButtons::Ok);
+}
+
 // A fault of the game folder's files that start-up cannot go on without.
 int startup_fault(const std::string& text)
 {
-    show_system_box("Error", text.c_str(), SystemBoxButtons::Ok);
+    startup_box(text.c_str());
     return EXIT_STARTUP_FAULT;
 }
 
@@ -204,7 +211,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
 
     step("single_instance");
     if (acquire_single_instance_lock(gGameFolder) == 0) {
-        show_system_box("Error", message_string(STR_ONLY_ONE_COPY), SystemBoxButtons::Ok);
+        startup_box(message_string(STR_ONLY_ONE_COPY));
         return 0;
     }
     step("init_program_state");
