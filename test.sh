@@ -36,8 +36,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== fuzzers =="
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DIRONVALE_TESTS=OFF -DIRONVALE_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target lbm_fuzz pcx_fuzz
-for target in lbm pcx; do
+fuzz_targets=(lbm pcx settings string_table accelerator flags command_line)
+cmake --build build-fuzz -j"$jobs" --target "${fuzz_targets[@]/%/_fuzz}"
+for target in "${fuzz_targets[@]}"; do
   fuzzer="build-fuzz/tests/fuzz/${target}_fuzz"
   corpus="tests/fuzz/corpus/${target}"
   # New inputs go to a scratch folder; the saved corpus stays as committed.

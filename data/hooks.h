@@ -38,6 +38,8 @@ struct DataShellHooks {
     void (*cleanup_phase)(int old_state, int new_state) = [](int, int) {};
     void (*setup_phase_windows)(int state) = [](int) {};
     void (*update_main_window_title)() = [] {};
+    // After a saved game or scenario has set option bytes: each is put back into its range.
+    void (*option_bytes_loaded)() = [] {};
 };
 
 struct DataAiHooks {

@@ -347,6 +347,7 @@ void install_saved_game(const SavedGameImage& image)
     FOW = s.FOW;
     LOS = s.LOS;
     LOF = s.LOF;
+    data_shell_hooks.option_bytes_loaded();
     time_limit = s.time_limit;
     for (int side = 0; side < 2; ++side) {
         gOrigVictoryPoints[side] = s.orig_VP[side];

@@ -121,7 +121,7 @@ namespace {
 // while the combat-log switch is off.
 std::FILE* open_debug_log(const char* text)
 {
-    if (!command_line_no_combat_log) {
+    if (!command_line_combat_log) {
         return nullptr;
     }
     const bool restart = std::atoi(text) == NO_NOTHING;

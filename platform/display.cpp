@@ -1,8 +1,10 @@
 // The displayed frame, its colours, the backend switch and the headless backend.
 #include "platform/display.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -140,6 +142,17 @@ void set_display_backend(const DisplayBackend* backend)
 void display_pump_input()
 {
     g_backend->pump_input();
+}
+
+void display_wait_input(std::uint32_t timeout_ms)
+{
+    if (g_backend->wait_input) {
+        g_backend->wait_input(timeout_ms);
+    } else if (is_manual_clock()) {
+        advance_manual_clock(timeout_ms);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    }
 }
 
 void display_show_cursor(int visible)

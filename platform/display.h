@@ -54,10 +54,14 @@ struct DisplayBackend {
     void (*move_cursor)(int x, int y);
     void (*set_title)(const char* title);
     void (*toggle_fullscreen)();
+    // Waits until the player gives input or the time is up; null: the
+    // headless wait (the clock set by hand moves on, the real one sleeps).
+    void (*wait_input)(std::uint32_t timeout_ms) = nullptr;
 };
 // Installs a backend; null goes back to the headless one.
 void set_display_backend(const DisplayBackend* backend);
 void display_pump_input();
+void display_wait_input(std::uint32_t timeout_ms);
 void display_show_cursor(int visible);
 void display_move_cursor(int x, int y);
 void display_set_title(const char* title);

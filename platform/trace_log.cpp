@@ -12,8 +12,8 @@
 #include "platform/machine_state.h"
 #include "platform/support.h"
 
-int command_line_no_tarni_log = 0;
-int command_line_no_combat_log = 0;
+int command_line_trace_log = 0;
+int command_line_combat_log = 0;
 char dbfr[TXT_LEN];
 
 namespace {
@@ -21,8 +21,8 @@ namespace {
 BackLog g_trace{-1, {}};
 BackLog g_ai{-1, {}};
 
-MACHINE_STATE(command_line_no_tarni_log);
-MACHINE_STATE(command_line_no_combat_log);
+MACHINE_STATE(command_line_trace_log);
+MACHINE_STATE(command_line_combat_log);
 MACHINE_STATE(g_trace);
 MACHINE_STATE(g_ai);
 
@@ -94,7 +94,7 @@ void build_heading(bool ai_log, int type, char* heading)
 bool line_wanted(int type)
 {
     dbfr[0] = '\0';
-    return magnitude(type) != TRACE_FUNCTION_ENTRY && command_line_no_tarni_log != 0;
+    return magnitude(type) != TRACE_FUNCTION_ENTRY && command_line_trace_log != 0;
 }
 
 // Stores a wanted line behind its heading, and dumps the ring at the game's end.
@@ -184,7 +184,7 @@ const char* trace_backlog_slot(bool ai_log, int slot)
 
 void reset_trace_logs()
 {
-    command_line_no_tarni_log = 0;
+    command_line_trace_log = 0;
     g_trace.position = -1;
     g_ai.position = -1;
     dbfr[0] = '\0';

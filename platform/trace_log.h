@@ -19,7 +19,7 @@ enum TraceType : int {
 };
 
 // 1: both logs are filled and written; 0: every call does nothing.
-extern int command_line_no_tarni_log;
+extern int command_line_trace_log;
 
 // The shared text buffer; every log call empties it first.
 extern char dbfr[TXT_LEN];
@@ -41,4 +41,4 @@ const char* trace_backlog_slot(bool ai_log, int slot);
 void reset_trace_logs();
 
 // Non-zero while the combat log and the formula debug log are written.
-extern int command_line_no_combat_log;
+extern int command_line_combat_log;

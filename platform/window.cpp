@@ -3,6 +3,7 @@
 // capture, the system cursor and the modal loop.
 #include "platform/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -863,6 +864,26 @@ int peek_window_message_range(WindowMessage* out, unsigned first, unsigned last,
         }
     }
     return 0;
+}
+
+void wait_for_window_message(std::uint32_t timeout_ms)
+{
+    display_pump_input();
+    if (g_queue_count > 0 || window_needing_paint()) {
+        return;
+    }
+    const std::uint32_t now = get_tick_count();
+    std::uint32_t wait = timeout_ms;
+    for (const TimerEntry& t : g_timers) {
+        if (t.in_use) {
+            const std::uint32_t elapsed = now - t.last;
+            wait = std::min(wait, elapsed >= t.interval ? 0u : t.interval - elapsed);
+        }
+    }
+    if (wait > 0) {
+        flush_display();
+        display_wait_input(wait);
+    }
 }
 
 void translate_window_message(const WindowMessage& message)

@@ -197,6 +197,9 @@ void post_quit_message(int exit_code);
 int peek_window_message(WindowMessage* out, int remove);
 // The same, for messages numbered first to last only.
 int peek_window_message_range(WindowMessage* out, unsigned first, unsigned last, int remove);
+// Waits, up to the time given, until input arrives or a timer falls due;
+// returns at once while a message or a paint is waiting.
+void wait_for_window_message(std::uint32_t timeout_ms);
 // Adds the character message of a key that types one (Return, Backspace, Tab, Escape).
 void translate_window_message(const WindowMessage& message);
 LParam dispatch_window_message(const WindowMessage& message);

@@ -91,7 +91,7 @@ std::string indent(const std::string& header, int depth)
 
 int write_combat_log(int type, const char* format, ...)
 {
-    if (!command_line_no_combat_log) {
+    if (!command_line_combat_log) {
         return 0;
     }
     backlog_open(g_ring);

@@ -10,6 +10,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   libsdl2-dev
+  libpng-dev
   xvfb
   xauth
   libfreetype-dev

@@ -7,28 +7,147 @@
 #include <string>
 #include <system_error>
 
-#include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/scenario_files.h"
-#include "data/scenario_info.h"
-#include "data/vok_tables.h"
 #include "editor/editor_hooks.h"
 #include "platform/bitmap_font.h"
+#include "platform/display.h"
+#include "platform/game_state.h"
 #include "platform/guarded_file.h"
-#include "platform/hooks.h"
 #include "platform/message_strings.h"
+#include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sdl/system_box_sdl.h"
 #include "platform/support.h"
+#include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "platform/window.h"
+#include "platform/work_buffers.h"
 #include "rules/combat_log.h"
 #include "rules/message_layer.h"
+#include "rules/vok/victory_points.h"
+#include "shell/accelerators.h"
+#include "shell/command_line.h"
+#include "shell/frame_window.h"
+#include "shell/idle_step.h"
 #include "shell/layer_wiring.h"
+#include "shell/main_loop.h"
+#include "shell/option_bytes.h"
+#include "shell/settings_file.h"
+#include "shell/single_instance.h"
+#include "shell/splash.h"
+#include "shell/string_table.h"
 #include "view/view_hooks.h"
+
+int exit_started = 0;
+const char* startup_steps[MAX_STARTUP_STEPS] = {};
+int startup_step_count = 0;
+
+MACHINE_STATE(exit_started);
+MACHINE_STATE(startup_steps);
+MACHINE_STATE(startup_step_count);
 
 namespace {
 
-int g_exit_started = 0;
+// The kind of game before any is chosen.
+constexpr int kNoGameYet = 6;
+
+void step(const char* name)
+{
+    if (startup_step_count < MAX_STARTUP_STEPS) {
+        startup_steps[startup_step_count++] = name;
+    }
+}
+
+// A box of the start-up, written to the terminal too: without a display the box cannot show.
+void startup_box(const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    show_system_box("Error", text, SystemBoxButtons::Ok);
+}
+
+// A fault of the game folder's files that start-up cannot go on without.
+int startup_fault(const std::string& text)
+{
+    startup_box(text.c_str());
+    return EXIT_STARTUP_FAULT;
+}
+
+void log_all(int type, const char* line)
+{
+    tarni_log(type, "%s", line);
+    write_combat_log(type == TRACE_GAME_START ? CLOG_GAME_START : CLOG_GAME_END, "%s", line);
+    write_ai_log(type, "%s", line);
+}
+
+// The game modules' start-up: the rule tables and the settings the rules read.
+bool VOK_init_game_modules(std::string* error)
+{
+    if (!load_rule_tables(error)) {
+        return false;
+    }
+    std::string warning;
+    if (!read_victory_point_settings(&warning)) {
+        warning_message("%s", warning.c_str());
+    }
+    return true;
+}
+
+void init_modules()
+{
+    init_open_file_table();
+    alloc_work_buffers();
+    seed_random_generators_at_startup(static_cast<std::uint32_t>(std::time(nullptr)));
+    set_option_defaults();
+    load_option_flags();
+    init_game_messages();
+}
+
+void init_program_state()
+{
+    seed_random_generators_at_startup(static_cast<std::uint32_t>(std::time(nullptr)));
+    set_default_tile_info(1);
+    TopLevelWindow = hwndMain = NO_WINDOW;
+    CurrentPhase = -1;
+    init_modules();
+}
+
+bool open_display(const ShellRunOptions& options, std::string* error)
+{
+    if (!options.sdl_display) {
+        use_headless_display();
+        return true;
+    }
+    return open_sdl_display(options.sdl, error);
+}
+
+void shutdown_modules(bool save_options)
+{
+    free_fonts();
+    free_work_buffers();
+    if (save_options) {
+        save_option_flags();
+    }
+}
+
+// What the run holds, freed once the main loop has ended and nothing can
+// reach it any more: the windows, the modules, the display. A start-up that
+// stops writes nothing, so the flags file stays as it was.
+void finish_shutdown(const ShellRunOptions& options, bool save_options)
+{
+    if (hModeless) {
+        destroy_window(hModeless);
+        hModeless = NO_WINDOW;
+    }
+    shutdown_modules(save_options);
+    if (TopLevelWindow) {
+        const WindowHandle frame = TopLevelWindow;
+        TopLevelWindow = NO_WINDOW;
+        destroy_window(frame);
+    }
+    if (options.sdl_display) {
+        close_sdl_display();
+    }
+}
 
 }  // namespace
 
@@ -39,62 +158,115 @@ void set_version_string()
 
 void exit_program()
 {
-    if (g_exit_started) {
+    if (exit_started) {
         return;
     }
-    g_exit_started = 1;
+    exit_started = 1;
     gShuttingDown = 1;
+    post_quit_message(0);
 }
 
-void install_shell_hooks()
-{
-    platform_shell_hooks.exit_program = exit_program;
-}
-
-int run_ironvale(int /*argc*/, char** /*argv*/)
+int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
 {
     set_version_string();
     load_message_strings();
-    install_sdl_system_box();
     install_shell_hooks();
     wire_layers();
     install_view_hooks();
     install_editor_hooks();
     install_combat_log();
 
-    init_open_file_table();
-    std::error_code ignored;
-    std::filesystem::create_directory("logs", ignored);
-    seed_random_generators_at_startup(static_cast<std::uint32_t>(std::time(nullptr)));
-    init_game_messages();
-    tarni_log(TRACE_GAME_START, "Here is the start of the game");
-    write_combat_log(CLOG_GAME_START, "Here is the start of the game");
-
+    std::string warning;
+    step("read_ini_settings");
+    if (!read_ini_settings(&warning)) {
+        return startup_fault(warning);
+    }
+    if (!warning.empty()) {
+        warning_message("%s", warning.c_str());
+    }
+    const std::string logs = std::string(gGameFolder) + "/logs/";
+    set_trace_log_files((logs + "tarni.log").c_str(), (logs + "ai.log").c_str());
+    set_combat_log_file((logs + "combat.log").c_str());
+    step("load_message_table");
     std::string error;
-    if (!load_rule_tables(&error)) {
-        fatal_error(FATAL_DATA_FILE, error.c_str(), __FILE__, __LINE__);
+    if (!load_message_table(&error)) {
+        return startup_fault(error);
     }
+    step("VOK_init_game_modules");
+    if (!VOK_init_game_modules(&error)) {
+        return startup_fault(error);
+    }
+    GameType = kNoGameYet;
+    step("parse_command_line");
+    parse_command_line(join_arguments(argc, argv).c_str());
+    if (command_line_help_asked) {
+        show_command_line_help();
+        return HELP_EXIT_STATUS;
+    }
+    step("create_logs_folder");
+    std::error_code ignored;
+    std::filesystem::create_directory(std::string(gGameFolder) + "/logs", ignored);
+    set_version_string();
+    log_all(TRACE_GAME_START, "Here is the start of the game");
 
+    step("single_instance");
+    if (acquire_single_instance_lock(gGameFolder) == 0) {
+        startup_box(message_string(STR_ONLY_ONE_COPY));
+        return 0;
+    }
+    step("init_program_state");
+    init_program_state();
+
+    step("open_display");
+    if (!open_display(options, &error)) {
+        finish_shutdown(options, false);
+        return startup_fault("The game window cannot be opened: " + error);
+    }
+    step("splash");
+    set_startup_colours();
     load_fonts();
-
-    std::printf("Ironvale %s\n", IRONVALE_REVISION);
-    std::printf("Rule tables read: %d terrain transitions, %d tiles, %d ranks, %d branches, %d unit types, "
-                "%d weapons, %d times of day.\n",
-                gNumTransFX, gNumTiles, gNumRanks, gNumBranches, gNumUnitTypes, gNumWeapons, gNumTurnTimes);
-    std::printf("Fonts cut from the font sheets.\n");
-    // Until the title screen stands, the bundled demo battle is loaded directly.
-    if (load_scenario_files("ashford.nsc", &error)) {
-        std::printf("Battle loaded: %s, a map of %d x %d hexes, %d units, %d organisations, %d leaders.\n",
-                    CurrentScenario.full_filename, gMapDesc.xsize, gMapDesc.ysize, gNumUnits, gNumOrgs, gNumLeaders);
-    } else {
-        std::printf("The demo battle did not load: %s\n", error.c_str());
+    hModeless = create_splash_window();
+    VOK_ASSERT(hModeless != NO_WINDOW);
+    update_window(hModeless);
+    flush_display();
+    step("create_frame_window");
+    if (!load_accelerator_table(&error)) {
+        finish_shutdown(options, false);
+        return startup_fault(error);
     }
-    std::printf("The battle screen is not built yet, so the program ends here.\n");
+    if (!create_frame_window()) {
+        finish_shutdown(options, false);
+        return 0;
+    }
+    draw_frame_picture();
+    VOK_ASSERT(hModeless != NO_WINDOW);
+    send_window_message(hModeless, MSG_CLOSE, 0, 0);
+    show_window(TopLevelWindow, 1);
+    set_active_window(TopLevelWindow);
+    set_focus(TopLevelWindow);
 
-    tarni_log(TRACE_GAME_END, "AND Here is the end of the game");
-    write_combat_log(CLOG_GAME_END, "AND Here is the end of the game");
-    free_fonts();
-    free_font_sheets();
-    exit_program();
-    return 0;
+    step("main_loop");
+    const int status = run_main_loop();
+    step("shutdown");
+    finish_shutdown(options, true);
+    log_all(TRACE_GAME_END, "AND Here is the end of the game");
+    release_single_instance_lock();
+    return status;
+}
+
+int run_ironvale(int argc, char** argv)
+{
+    install_sdl_system_box();
+    return run_ironvale(argc, argv, ShellRunOptions{});
+}
+
+void reset_shell()
+{
+    exit_started = 0;
+    startup_step_count = 0;
+    reset_frame_window();
+    reset_idle_step();
+    reset_splash();
+    reset_settings_file();
+    release_single_instance_lock();
 }

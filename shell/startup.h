@@ -1,17 +1,41 @@
-// Start-up and shut-down of the program.
+// Start-up in its fixed order, the run of the program, and the one
+// shut-down path.
 #pragma once
 
-// The program's internal revision.
-inline constexpr const char* IRONVALE_REVISION = "2.01a";
+#include "platform/sdl/display_sdl.h"
+#include "shell/version.h"
+
+// The exit status of a run that a damaged or missing file of the game
+// folder stopped during start-up (after a box that names the file).
+inline constexpr int EXIT_STARTUP_FAULT = 2;
+
+// What the run shows on: the SDL window, or the headless display that the
+// tests drive (their input queued on the window layer beforehand).
+struct ShellRunOptions {
+    bool sdl_display = true;
+    SdlDisplayOptions sdl;
+};
 
 // Copies the revision text into the global the error box and logs show.
 void set_version_string();
 
-// The one shut-down path; a second call returns at once.
+// The one shut-down path; a second call returns at once. It ends the main
+// loop; what the run holds is freed after the loop has ended.
 void exit_program();
+extern int exit_started;
 
-// Fills in the shell's part of what the lower layers ask of it.
+// Fills in what the lower layers' hooks ask of the shell.
 void install_shell_hooks();
 
-// The whole run of the program; returns its exit status.
+// The start-up steps as they ran, by name, for the tests.
+inline constexpr int MAX_STARTUP_STEPS = 32;
+extern const char* startup_steps[MAX_STARTUP_STEPS];
+extern int startup_step_count;
+
+// The whole run of the program in the working folder (the game folder);
+// returns its exit status.
+int run_ironvale(int argc, char** argv, const ShellRunOptions& options);
 int run_ironvale(int argc, char** argv);
+
+// Back to the state before a run (tests).
+void reset_shell();

@@ -251,8 +251,15 @@ void sdl_toggle_fullscreen()
     render_window();
 }
 
+// The next event stays in SDL's queue for the pump to take.
+void sdl_wait_input(std::uint32_t timeout_ms)
+{
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms));
+}
+
 const DisplayBackend kSdlBackend = {
-    sdl_present, sdl_pump_input, sdl_show_cursor, sdl_move_cursor, sdl_set_title, sdl_toggle_fullscreen,
+    sdl_present,    sdl_pump_input,        sdl_show_cursor, sdl_move_cursor,
+    sdl_set_title,  sdl_toggle_fullscreen, sdl_wait_input,
 };
 
 // The largest whole multiple of the picture that fits the desktop's usable area.

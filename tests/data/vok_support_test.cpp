@@ -262,7 +262,7 @@ TEST(DebugLog, WrittenOnlyWhileTheCombatLogIsOnAndRestartedBy99999)
     VOK_log_int("unitsel", 12);
     EXPECT_FALSE(fs::exists("ulto.log"));
 
-    command_line_no_combat_log = 1;
+    command_line_combat_log = 1;
     VOK_log_int("unitsel", 12);
     VOK_log_float("ratio", 0.5);
     std::ifstream in("ulto.log");

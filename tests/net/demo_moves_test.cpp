@@ -248,7 +248,7 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
     const int spread[5] = {0, 0, 1, 0, 0};
     const int none[5] = {0, 0, 0, 0, 0};
     // Each machine's combat log, told apart by the side it plays.
-    command_line_no_combat_log = 1;
+    command_line_combat_log = 1;
     static std::string logs[2];
     logs[0].clear();
     logs[1].clear();

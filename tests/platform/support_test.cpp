@@ -64,7 +64,7 @@ TEST(FatalErrorBox, FormulaErrorHasItsHeadingAndNoFileInTheReport)
 TEST(FatalErrorBox, IgnoreAndRetryWithoutDebuggerReturnWithTheProgramUsable)
 {
     ASSERT_EQ(debugger_attached(), 0);
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     for (const int answer : {BOX_IGNORE, BOX_RETRY}) {
         clear_system_box_script();
         script_system_box_answer(answer);
@@ -80,7 +80,7 @@ TEST(FatalErrorBox, IgnoreAndRetryWithoutDebuggerReturnWithTheProgramUsable)
 
 TEST(FatalErrorBox, FatalErrorRaisedWhileTheBoxIsUpIsLoggedNotShown)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     set_system_box_backend([](const char*, const char*, SystemBoxButtons) {
         static int depth = 0;
         ++depth;
@@ -132,7 +132,7 @@ TEST(FatalErrorBoxDeathTest, AbortDumpsTheBackLogsThenShutsDown)
 
     EXPECT_EXIT(
         {
-            command_line_no_tarni_log = 1;
+            command_line_trace_log = 1;
             set_trace_log_files(trace.c_str(), ai.c_str());
             static std::string marker_path;
             marker_path = marker;
@@ -156,7 +156,7 @@ TEST(FatalErrorBoxDeathTest, AbortDumpsTheBackLogsThenShutsDown)
 
 TEST(ErrorReports, WarningReturnsTheButtonAndLogsToTheAiLogInComputerGames)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     GameType = 1;
     AutoPlay = 1;
     script_system_box_answer(BOX_NO);
@@ -166,7 +166,7 @@ TEST(ErrorReports, WarningReturnsTheButtonAndLogsToTheAiLogInComputerGames)
     EXPECT_TRUE(trace_ring_contains(true, "Hdr (A Message)  Msg (Lost 12 men)"));
 
     reset_trace_logs();
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     AutoPlay = 0;
     warning_message("quiet");
     EXPECT_EQ(trace_backlog_position(true), -1);  // nothing reached the AI log

@@ -56,7 +56,7 @@ TEST_F(TraceLogTest, SwitchedOffLogsNothingButStillEmptiesTheSharedBuffer)
 
 TEST_F(TraceLogTest, HeadingsTypeThreeAndNegativeTypes)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     tarni_log(TRACE_FUNCTION_ENTRY, "ignored");
     EXPECT_EQ(trace_backlog_position(false), -1);
 
@@ -73,7 +73,7 @@ TEST_F(TraceLogTest, HeadingsTypeThreeAndNegativeTypes)
 
 TEST_F(TraceLogTest, AiLogHasItsOwnHeadingsAndEchoesIntoTheTraceRing)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     write_ai_log(73, "unit %d", 7);
     EXPECT_STREQ(trace_backlog_slot(true, 0), "\nAI Got Order: ");
     EXPECT_STREQ(trace_backlog_slot(true, 1), "unit 7\n");
@@ -85,7 +85,7 @@ TEST_F(TraceLogTest, AiLogHasItsOwnHeadingsAndEchoesIntoTheTraceRing)
 
 TEST_F(TraceLogTest, RingKeepsTheLastTenHeadingAndTextPairs)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     for (int i = 0; i < 21; ++i) {
         tarni_log(TRACE_GENERAL, "line %d", i);
     }
@@ -97,7 +97,7 @@ TEST_F(TraceLogTest, RingKeepsTheLastTenHeadingAndTextPairs)
 
 TEST_F(TraceLogTest, GameEndAppendsTheWholeBackLogInSlotOrder)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     set_manual_clock(0, 868021509250);  // 1997-07-04 13:05:09.250 UTC
     tarni_log(TRACE_GENERAL, "a");
     tarni_log(TRACE_GAME_END, "end");
@@ -118,7 +118,7 @@ TEST_F(TraceLogTest, GameEndAppendsTheWholeBackLogInSlotOrder)
 
 TEST_F(TraceLogTest, OverlongTextIsAnAssertionFailure)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     script_system_box_answer(BOX_IGNORE);
     const std::string long_text(2100, 'x');
     tarni_log(TRACE_GENERAL, "%s", long_text.c_str());

@@ -53,7 +53,7 @@ TEST_F(CombatLog, SwitchedOffItKeepsNothingAndWritesNothing)
 
 TEST_F(CombatLog, EnteringAndLeavingLinesStandAtTheSameDepth)
 {
-    command_line_no_combat_log = 1;
+    command_line_combat_log = 1;
     write_combat_log(CLOG_ENTER, "VOK_do_the_combat_fire  (1)");
     write_combat_log(CLOG_STEP_START, "combat_rule_setup");
     write_combat_log(CLOG_VARIABLE, "morale=%d", 55);
@@ -71,7 +71,7 @@ TEST_F(CombatLog, EnteringAndLeavingLinesStandAtTheSameDepth)
 
 TEST_F(CombatLog, HeadersAreIndentedAfterEveryNewlineAndOddTypesShowTheBuffer)
 {
-    command_line_no_combat_log = 1;
+    command_line_combat_log = 1;
     write_combat_log(CLOG_COMBAT_START, "CurrentUnit=%d, attacking hexnum=%d", 4, 1203);
     EXPECT_STREQ(combat_log_slot(0), "  \n  ------------------------\n  STARTING A COMBAT    ");
     write_combat_log(CLOG_COMBAT_END, "done");
@@ -85,7 +85,7 @@ TEST_F(CombatLog, HeadersAreIndentedAfterEveryNewlineAndOddTypesShowTheBuffer)
 
 TEST_F(CombatLog, RingHoldsTenPositiveCallsAndTheEndDumpsItWithItself)
 {
-    command_line_no_combat_log = 1;
+    command_line_combat_log = 1;
     for (int i = 0; i < 10; ++i) {
         write_combat_log(CLOG_INFO, "line %d", i);
     }
@@ -106,7 +106,7 @@ TEST_F(CombatLog, RingHoldsTenPositiveCallsAndTheEndDumpsItWithItself)
 
 TEST_F(CombatLog, OverlongLineIsCutAndReported)
 {
-    command_line_no_combat_log = 1;
+    command_line_combat_log = 1;
     script_system_box_answer(BOX_IGNORE);
     write_combat_log(CLOG_INFO, "%s", std::string(3000, 'x').c_str());
     EXPECT_EQ(std::string(combat_log_slot(1)).size(), TXT_LEN - 1u);
@@ -119,7 +119,7 @@ TEST_F(CombatLog, AbortInTheErrorBoxDumpsTheCombatLog)
     EXPECT_EXIT(
         {
             install_combat_log();
-            command_line_no_combat_log = 1;
+            command_line_combat_log = 1;
             write_combat_log(CLOG_INFO, "before the failure");
             script_system_box_answer(BOX_ABORT);
             fatal_error(FATAL_FORMULA, "x", "rules/f.cpp", 1);

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         VokFormulaTest::SetUp();
-        command_line_no_combat_log = 1;
+        command_line_combat_log = 1;
         entries().clear();
         set_combat_log_tap([](const char* entry) { entries().emplace_back(entry); });
     }

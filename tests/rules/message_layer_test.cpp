@@ -233,7 +233,7 @@ GameMessage from_peer(char letter, int unit)
 
 TEST_F(MessageLayer, PullDropsWhatTheCheckRefusesAndLeavesOverflowOnTheLink)
 {
-    command_line_no_tarni_log = 1;
+    command_line_trace_log = 1;
     rules_net_hooks.net_receive_message = receive_from_list;
     g_link = {from_peer('F', 1), from_peer('F', 77), from_peer('Z', 0), from_peer('E', 2)};
     process_game_messages();

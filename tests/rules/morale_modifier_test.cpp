@@ -126,7 +126,7 @@ TEST_F(MoraleEvents, DecayMovesTowardZeroBySteps)
 
 TEST_F(MoraleEvents, HistoryEventsAndTheirLogLines)
 {
-    command_line_no_combat_log = 1;
+    command_line_combat_log = 1;
     CurrentPlayer = 1;
     EXPECT_EQ(VOK_f_history_modifier(A1, HM_WIN_SKIRMISH), 0);  // side 0 is not in play
     EXPECT_STREQ(combat_log_slot(1), "VOK_f_history_modifier\n");

@@ -1,0 +1,133 @@
+// The idle step and the edge scrolling.
+#include "shell/idle_step.h"
+
+#include "ai/computer_player.h"
+#include "platform/clock.h"
+#include "platform/game_state.h"
+#include "platform/machine_state.h"
+#include "platform/sound_pump.h"
+#include "rules/message_layer.h"
+
+int pending_scroll_dir = 0;
+int app_active = 1;
+WindowHandle hwndMain = NO_WINDOW;
+WindowHandle hModeless = NO_WINDOW;
+int chat_mode = 0;
+int program_box_up = 0;
+std::uint32_t last_scroll_tick = 0;
+std::uint32_t last_repeat_tick = 0;
+
+MACHINE_STATE(pending_scroll_dir);
+MACHINE_STATE(app_active);
+MACHINE_STATE(hwndMain);
+MACHINE_STATE(hModeless);
+MACHINE_STATE(chat_mode);
+MACHINE_STATE(program_box_up);
+MACHINE_STATE(last_scroll_tick);
+MACHINE_STATE(last_repeat_tick);
+
+namespace {
+
+constexpr int kCorpsCommanderPhase = 979;
+
+bool on_battle_screen()
+{
+    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
+           CurrentPhase == kCorpsCommanderPhase;
+}
+
+}  // namespace
+
+int edge_scroll_direction(int x, int y, int w, int h)
+{
+    const int c = EDGE_CORNER;
+    if (y == 0 && x > c && x < w - c) {
+        return 1;
+    }
+    if (y == h - 1 && x > c && x < w - c) {
+        return 5;
+    }
+    if (x == 0 && y > c && y < h - c) {
+        return 7;
+    }
+    if (x == w - 1 && y > c && y < h - c) {
+        return 3;
+    }
+    if ((y == 0 && x >= w - c) || (y < c && x == w - 1)) {
+        return 2;
+    }
+    if ((y == h - 1 && x >= w - c) || (y >= h - c && x == w - 1)) {
+        return 4;
+    }
+    if ((x == 0 && y <= c) || (y == 0 && x <= c)) {
+        return 8;
+    }
+    if ((x == 0 && y >= h - c) || (x <= c && y == h - 1)) {
+        return 6;
+    }
+    return 0;
+}
+
+void update_edge_scroll()
+{
+    pending_scroll_dir = 0;
+    const WindowHandle frame = get_main_window();
+    if (!frame || !app_active || !on_battle_screen() || !window_under_cursor()) {
+        return;
+    }
+    // The edges are those of the frame's client area, wherever it lies on the desktop.
+    int x = 0;
+    int y = 0;
+    get_cursor_position(&x, &y);
+    map_window_point(NO_WINDOW, frame, &x, &y);
+    const PixelRect client = get_client_box(frame);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return;
+    }
+    pending_scroll_dir = edge_scroll_direction(x, y, width, height);
+}
+
+void send_edge_scroll_key(int direction)
+{
+    static constexpr int kKeys[9] = {0, KEY_UP, KEY_PAGE_UP, KEY_RIGHT, KEY_PAGE_DOWN,
+                                     KEY_DOWN, KEY_END, KEY_LEFT, KEY_HOME};
+    if (direction < 1 || direction > 8 || !is_window(hwndMain)) {
+        return;
+    }
+    const std::uint32_t now = get_tick_count();
+    if (now - last_scroll_tick < EDGE_SCROLL_INTERVAL_MS) {
+        return;
+    }
+    last_scroll_tick = now;
+    send_window_message(hwndMain, MSG_KEY_DOWN, static_cast<WParam>(kKeys[direction]), 0);
+}
+
+void idle_step(int mode)
+{
+    service_sound();
+    // The serial link's poll (modes 0 only) comes with the serial link.
+    update_edge_scroll();
+    const std::uint32_t now = get_tick_count();
+    if (const WindowHandle held = get_capture(); held && now - last_repeat_tick >= REPEAT_TICK_INTERVAL_MS) {
+        last_repeat_tick = now;
+        send_window_message(held, MSG_REPEAT_TICK, 0, 0);
+    }
+    if (program_box_up) {
+        return;
+    }
+    VOK_ai_idle_step();
+    if (mode != IDLE_IN_COMBAT_REPORT) {
+        process_game_messages();
+    }
+}
+
+void reset_idle_step()
+{
+    pending_scroll_dir = 0;
+    app_active = 1;
+    hwndMain = hModeless = NO_WINDOW;
+    chat_mode = program_box_up = 0;
+    last_scroll_tick = last_repeat_tick = 0;
+}

@@ -1,0 +1,255 @@
+// The settings file's reader and the values it sets.
+#include "shell/settings_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <strings.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "data/text_file.h"
+#include "data/vok_support.h"
+#include "platform/file_locator.h"
+#include "platform/machine_state.h"
+#include "platform/paths.h"
+#include "rules/combat_state.h"
+
+char gGameFolder[GAME_FOLDER_LEN] = "";
+char IniFileName[GAME_FOLDER_LEN] = "";
+MainSettings gMainSettings{};
+int interlaceSmacker = 0;
+int hideWPInstructions = 0;
+char ScenarioPath[GAME_FOLDER_LEN] = "";
+char SaveGamePath[GAME_FOLDER_LEN] = "";
+
+MACHINE_STATE(gGameFolder);
+MACHINE_STATE(IniFileName);
+MACHINE_STATE(gMainSettings);
+MACHINE_STATE(interlaceSmacker);
+MACHINE_STATE(hideWPInstructions);
+MACHINE_STATE(ScenarioPath);
+MACHINE_STATE(SaveGamePath);
+
+namespace {
+
+constexpr const char* kIniName = "ironvale.ini";
+constexpr const char* kDiscFolder = "IRONVALE\\";
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string line_fault(const char* name, int line, const std::string& what)
+{
+    return std::string(name) + ", line " + std::to_string(line) + ": " + what;
+}
+
+// Copies a text into a field of N bytes; false when it does not fit.
+template <std::size_t N>
+bool store(char (&field)[N], std::string_view text)
+{
+    if (text.size() >= N) {
+        return false;
+    }
+    std::memcpy(field, text.data(), text.size());
+    field[text.size()] = '\0';
+    return true;
+}
+
+// A whole number of section "main", or the default when missing; a text that
+// is no number gives the default too and is named in "warning".
+int setting_int(const char* key, int fallback, std::string* warning)
+{
+    const char* text = find_main_setting(key);
+    int value = fallback;
+    if (text && !parse_whole_int(text, &value)) {
+        value = fallback;
+        if (warning->empty()) {
+            *warning = std::string(IniFileName) + ", section \"main\", key \"" + key + "\": \"" + text +
+                       "\" is not a whole number; " + std::to_string(fallback) + " is used";
+        }
+    }
+    return value;
+}
+
+template <std::size_t N>
+bool store_folder(char (&field)[N], const char* key, std::string* warning)
+{
+    const char* text = find_main_setting(key);
+    if (store(field, absolute_setting_folder(text ? text : ""))) {
+        return true;
+    }
+    if (warning->empty()) {
+        *warning = std::string(IniFileName) + ", section \"main\", key \"" + key + "\": the folder is too long";
+    }
+    store(field, std::string_view(gGameFolder).substr(0, N - 1));
+    return false;
+}
+
+}  // namespace
+
+bool parse_settings_text(std::string_view content, const char* name, MainSettings* out, std::string* error)
+{
+    MainSettings read{};
+    bool in_main = false;
+    std::string fault;
+    for_each_line(content, [&](int number, std::string_view raw) {
+        if (!fault.empty()) {
+            return;
+        }
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.front() == ';') {
+            return;
+        }
+        if (line.front() == '[') {
+            if (line.back() != ']') {
+                fault = line_fault(name, number, "a section line must end with \"]\"");
+                return;
+            }
+            const std::string_view section = trim(line.substr(1, line.size() - 2));
+            in_main = section.size() == 4 && strncasecmp(section.data(), "main", 4) == 0;
+            return;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos || trim(line.substr(0, equals)).empty()) {
+            fault = line_fault(name, number, "expected \"key=value\"");
+            return;
+        }
+        if (!in_main) {
+            return;
+        }
+        if (read.count >= MAX_MAIN_SETTINGS) {
+            fault = line_fault(name, number, "more than " + std::to_string(MAX_MAIN_SETTINGS) + " keys");
+            return;
+        }
+        MainSetting& entry = read.entries[read.count];
+        if (!store(entry.key, trim(line.substr(0, equals)))) {
+            fault = line_fault(name, number, "the key is longer than " + std::to_string(SETTING_KEY_LEN - 1) +
+                                                 " characters");
+            return;
+        }
+        if (!store(entry.value, trim(line.substr(equals + 1)))) {
+            fault = line_fault(name, number, "the value is longer than " + std::to_string(SETTING_TEXT_LEN - 1) +
+                                                 " characters");
+            return;
+        }
+        ++read.count;
+    });
+    if (!fault.empty()) {
+        *out = {};
+        if (error) {
+            *error = fault;
+        }
+        return false;
+    }
+    *out = read;
+    return true;
+}
+
+const char* find_main_setting(const char* key)
+{
+    for (int i = 0; i < gMainSettings.count && i < MAX_MAIN_SETTINGS; ++i) {
+        if (strcasecmp(gMainSettings.entries[i].key, key) == 0) {
+            return gMainSettings.entries[i].value;
+        }
+    }
+    return nullptr;
+}
+
+bool read_main_setting(const char* key, char* text, int size)
+{
+    const char* value = find_main_setting(key);
+    if (!value || size <= 0) {
+        return false;
+    }
+    std::snprintf(text, static_cast<std::size_t>(size), "%s", value);
+    return true;
+}
+
+bool set_game_folder(std::string* error)
+{
+    std::error_code failed;
+    const std::string folder = std::filesystem::current_path(failed).string();
+    if (failed || folder.empty() || !store(gGameFolder, folder) ||
+        !store(IniFileName, folder + (folder.back() == '/' ? "" : "/") + kIniName)) {
+        *error = failed ? "The game folder cannot be read: " + failed.message()
+                        : "The game folder's path is longer than " + std::to_string(GAME_FOLDER_LEN - 20) +
+                              " characters: " + folder;
+        return false;
+    }
+    return true;
+}
+
+bool read_game_folder_file(const char* stored_name, std::string* path, std::string* content, std::string* error)
+{
+    *path = std::string(gGameFolder) + "/" + native_path(stored_name);
+    const std::string found = find_existing_path(*path);
+    return read_whole_file((found.empty() ? *path : found).c_str(), content, error);
+}
+
+std::string absolute_setting_folder(const char* text)
+{
+    const std::string native = native_path(text);
+    std::string folder = !native.empty() && native.front() == '/' ? native : std::string(gGameFolder) + "/" + native;
+    if (folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+bool read_ini_settings(std::string* warning)
+{
+    std::string fault;
+    if (!set_game_folder(&fault)) {
+        *warning = fault;
+        return false;
+    }
+    gMainSettings = {};
+    const std::string found = find_existing_path(IniFileName);
+    const bool have_file = !found.empty();
+    if (have_file) {
+        std::string content;
+        if (!read_whole_file(found.c_str(), &content, &fault) ||
+            !parse_settings_text(content, IniFileName, &gMainSettings, &fault)) {
+            *warning = fault + "\nThe settings file is not used; the game goes on with its defaults.";
+            gMainSettings = {};
+        }
+    }
+
+    // The disc root: the root folder without a setting, the game's folder on it appended.
+    const char* disc = find_main_setting("cdrootpath");
+    std::snprintf(gDiscRootPath, sizeof gDiscRootPath, "%s%s", disc ? disc : "\\", kDiscFolder);
+    const char* language = find_main_setting("language");
+    std::snprintf(gLanguageFolder, sizeof gLanguageFolder, "%s", language ? language : "");
+    victoryweightp1 = setting_int("victoryweightp1", DEFAULT_VICTORY_WEIGHT, warning);
+    victoryweightp2 = setting_int("victoryweightp2", DEFAULT_VICTORY_WEIGHT, warning);
+    interlaceSmacker = setting_int("interlaceSmacker", 0, warning);
+    hideWPInstructions = setting_int("hideWPInstructions", 0, warning);
+
+    // "gamepath" and "GamePath" name one key: it sets both the locator's and
+    // the data files' game path.
+    store_folder(gLocatorGamePath, "GamePath", warning);
+    store_folder(gGamePath, "GamePath", warning);
+    store_folder(gSecondLocation, "CDRootPath", warning);
+    const char* scenario = find_main_setting("ScenarioPath");
+    const char* saves = find_main_setting("SaveGamePath");
+    store(ScenarioPath, absolute_setting_folder(scenario ? scenario : "scenario").substr(0, GAME_FOLDER_LEN - 1));
+    store(SaveGamePath, absolute_setting_folder(saves ? saves : "savegame").substr(0, GAME_FOLDER_LEN - 1));
+    return true;
+}
+
+void reset_settings_file()
+{
+    gGameFolder[0] = IniFileName[0] = '\0';
+    gMainSettings = {};
+    interlaceSmacker = hideWPInstructions = 0;
+    ScenarioPath[0] = SaveGamePath[0] = '\0';
+}

@@ -1,0 +1,71 @@
+// The settings file "ironvale.ini" of the game folder: its section "main",
+// read once at start-up into the folders the program finds its files in,
+// the two victory weights and the display switches.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline constexpr int GAME_FOLDER_LEN = 512;
+inline constexpr int SETTING_TEXT_LEN = 200;
+inline constexpr int MAX_MAIN_SETTINGS = 64;
+inline constexpr int SETTING_KEY_LEN = 48;
+inline constexpr int DEFAULT_VICTORY_WEIGHT = 10;
+
+// The game folder (the working folder at start-up, which never changes) and
+// the settings file's path, both absolute.
+extern char gGameFolder[GAME_FOLDER_LEN];
+extern char IniFileName[GAME_FOLDER_LEN];
+
+// The keys of section "main" as read, in file order (the first of two equal
+// keys counts).
+struct MainSetting {
+    char key[SETTING_KEY_LEN];
+    char value[SETTING_TEXT_LEN];
+};
+struct MainSettings {
+    int count;
+    MainSetting entries[MAX_MAIN_SETTINGS];
+};
+extern MainSettings gMainSettings;
+
+// Values of the settings file that no other module owns.
+extern int interlaceSmacker;
+extern int hideWPInstructions;
+// The folders of the file dialogs for scenarios and for saved games.
+extern char ScenarioPath[GAME_FOLDER_LEN];
+extern char SaveGamePath[GAME_FOLDER_LEN];
+
+// Splits a settings text: "[section]" lines, "key=value" lines (blanks
+// around both trimmed, keys without regard to case), ";" comments and blank
+// lines. Only section "main" is kept. A line of another form, a key or value
+// too long, or too many keys is a fault naming the file and line; then false
+// and the settings are left empty.
+bool parse_settings_text(std::string_view content, const char* name, MainSettings* out, std::string* error);
+
+// The text of a key of section "main" (without regard to case); null when missing.
+const char* find_main_setting(const char* key);
+// Into a buffer of "size" bytes; false when the key is missing.
+bool read_main_setting(const char* key, char* text, int size);
+
+// Takes the working folder as the game folder (false when it cannot be
+// read or is too long) and builds IniFileName.
+bool set_game_folder(std::string* error);
+
+// Reads the settings file and sets every value it governs: a missing file,
+// a missing key or a value that is no number gives the documented default
+// (the folders: the game folder; the victory weights 10); every folder is
+// made absolute. A fault in the file is returned in "warning" (the defaults
+// are used for the whole file then); false only when the game folder is unusable.
+bool read_ini_settings(std::string* warning);
+
+// Reads a file of the game folder by its stored name (found without regard
+// to case); "path" gets the host path that error texts name. False with
+// "File not found: <path>" when it cannot be read.
+bool read_game_folder_file(const char* stored_name, std::string* path, std::string* content, std::string* error);
+
+// A folder of the settings made absolute, ending in "/": relative to the
+// game folder, the game folder itself for an empty text.
+std::string absolute_setting_folder(const char* text);
+
+void reset_settings_file();

@@ -1,0 +1,78 @@
+// The shell's reader fuzzers' bodies.
+#include "tests/fuzz/shell_fuzz.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/message_strings.h"
+#include "platform/system_box.h"
+#include "shell/accelerators.h"
+#include "shell/command_line.h"
+#include "shell/option_bytes.h"
+#include "shell/settings_file.h"
+#include "shell/string_table.h"
+
+namespace {
+
+int box_is_a_failure(const char* caption, const char* text, SystemBoxButtons)
+{
+    std::fprintf(stderr, "a box was shown: %s: %s\n", caption ? caption : "", text ? text : "");
+    std::abort();
+}
+
+std::string_view text_of(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace
+
+void init_shell_fuzzing()
+{
+    load_message_strings();
+    set_system_box_backend(box_is_a_failure);
+}
+
+void fuzz_settings_input(const std::uint8_t* data, std::size_t size)
+{
+    MainSettings settings{};
+    std::string error;
+    if (parse_settings_text(text_of(data, size), "ironvale.ini", &settings, &error)) {
+        gMainSettings = settings;
+        char text[SETTING_TEXT_LEN];
+        read_main_setting("GamePath", text, sizeof text);
+        absolute_setting_folder(find_main_setting("ScenarioPath") ? find_main_setting("ScenarioPath") : "");
+    }
+}
+
+void fuzz_string_table_input(const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    parse_message_table(text_of(data, size), "strings.txt", &error);
+}
+
+void fuzz_accelerator_input(const std::uint8_t* data, std::size_t size)
+{
+    AcceleratorTable table{};
+    std::string error;
+    if (parse_accelerator_table(text_of(data, size), "accelerators.txt", &table, &error)) {
+        frame_accelerators = table;
+        accelerator_command({NO_WINDOW, MSG_CHAR, '=', 0, 0});
+    }
+}
+
+void fuzz_flags_input(const std::uint8_t* data, std::size_t size)
+{
+    set_option_defaults();
+    set_option_bytes(data, static_cast<int>(size));
+    std::uint8_t bytes[NUM_OPTION_BYTES];
+    get_option_bytes(bytes);
+}
+
+void fuzz_command_line_input(const std::uint8_t* data, std::size_t size)
+{
+    const std::string line(text_of(data, size));
+    parse_command_line(line.c_str());
+}

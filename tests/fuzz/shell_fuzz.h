@@ -1,0 +1,15 @@
+// What the shell's reader fuzzers run on one input: the settings file, the
+// string table, the accelerator table, the flags file and the command line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A box of any kind ends the run as a failure: nothing a file holds may reach one.
+void init_shell_fuzzing();
+
+void fuzz_settings_input(const std::uint8_t* data, std::size_t size);
+void fuzz_string_table_input(const std::uint8_t* data, std::size_t size);
+void fuzz_accelerator_input(const std::uint8_t* data, std::size_t size);
+void fuzz_flags_input(const std::uint8_t* data, std::size_t size);
+void fuzz_command_line_input(const std::uint8_t* data, std::size_t size);

@@ -1,0 +1,132 @@
+// The option bytes and the flags file: defaults, a short file, a file written
+// as exactly 31 bytes, values clamped wherever they came from, and a file
+// that cannot be read never written over.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "data/battle_state.h"
+#include "game_folder.h"
+#include "platform/game_state.h"
+#include "platform/map_view.h"
+#include "shell/option_bytes.h"
+#include "shell/settings_file.h"
+
+namespace {
+
+constexpr std::uint8_t kDefaults[NUM_OPTION_BYTES] = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,
+                                                      0, 1, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+
+std::string bytes_text(const std::uint8_t* bytes, int count)
+{
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+}
+
+std::string current_bytes()
+{
+    std::uint8_t bytes[NUM_OPTION_BYTES];
+    get_option_bytes(bytes);
+    return bytes_text(bytes, NUM_OPTION_BYTES);
+}
+
+class OptionBytes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(set_game_folder(&error)) << error;
+        set_option_defaults();
+    }
+    TestGameFolder game{false};
+};
+
+TEST_F(OptionBytes, TheDefaultsOfTheTable)
+{
+    EXPECT_EQ(current_bytes(), bytes_text(kDefaults, NUM_OPTION_BYTES));
+    EXPECT_EQ(FOW, 1);
+    EXPECT_EQ(ShowCombatReport, REPORT_NEVER);
+    EXPECT_EQ(AutoCenter, 1);
+}
+
+TEST_F(OptionBytes, AShortFileReplacesOnlyTheBytesItHolds)
+{
+    const std::uint8_t ten[10] = {0, 1, 7, 9, 4, 5, 6, 7, 2, 1};
+    game.write("flags.cfg", bytes_text(ten, 10));
+    load_option_flags();
+    EXPECT_EQ(flags_file_state, FLAGS_READ);
+    std::string expected = bytes_text(kDefaults, NUM_OPTION_BYTES);
+    expected.replace(0, 10, bytes_text(ten, 10));
+    EXPECT_EQ(current_bytes(), expected);
+    EXPECT_EQ(ScrollSpeed, 7);
+    EXPECT_EQ(play_level, 2);
+    EXPECT_EQ(LOF, 1);
+    EXPECT_EQ(option_reserved[4], 4);  // the reserved bytes go back as they came
+}
+
+TEST_F(OptionBytes, WithoutAFileTheDefaultsStandAndTheSaveWritesAll31Bytes)
+{
+    load_option_flags();
+    EXPECT_EQ(flags_file_state, FLAGS_MISSING);
+    VideoOn = 0;
+    ASSERT_TRUE(save_option_flags());
+    std::string expected = bytes_text(kDefaults, NUM_OPTION_BYTES);
+    expected[25] = 0;
+    EXPECT_EQ(game.read("flags.cfg"), expected);
+    EXPECT_FALSE(game.exists("flags.cfg.tmp"));
+}
+
+TEST_F(OptionBytes, ALongerFileIsReadFor31BytesAndWrittenBackAs31)
+{
+    std::string bytes = bytes_text(kDefaults, NUM_OPTION_BYTES);
+    bytes[29] = 1;
+    game.write("flags.cfg", bytes + "extra");
+    load_option_flags();
+    EXPECT_EQ(ShowGrid, 1);
+    ASSERT_TRUE(save_option_flags());
+    EXPECT_EQ(game.read("flags.cfg"), bytes);
+}
+
+TEST_F(OptionBytes, EveryByteIsClampedToItsRange)
+{
+    std::uint8_t wild[NUM_OPTION_BYTES];
+    for (std::uint8_t& b : wild) {
+        b = 200;
+    }
+    wild[10] = 99;  // line of sight's "every line clear"
+    game.write("flags.cfg", bytes_text(wild, NUM_OPTION_BYTES));
+    load_option_flags();
+    EXPECT_EQ(eot_resupply[0], 1);
+    EXPECT_EQ(ScrollSpeed, 200);
+    EXPECT_EQ(play_level, 2);
+    EXPECT_EQ(LOS, 99);
+    EXPECT_EQ(FOW, 1);
+    EXPECT_EQ(ShowCombatReport, REPORT_WHEN_I_DEFEND);
+    EXPECT_EQ(MusicOn, 3);
+    EXPECT_EQ(MusicKind, 2);
+    EXPECT_EQ(anim_step, 200);
+    EXPECT_EQ(option_reserved[5], 200);
+
+    // A saved game or scenario that set them out of range.
+    FOW = 7;
+    LOS = 50;
+    play_level = -3;
+    clamp_option_bytes();
+    EXPECT_EQ(FOW, 1);
+    EXPECT_EQ(LOS, 0);
+    EXPECT_EQ(play_level, 0);
+}
+
+TEST_F(OptionBytes, NothingIsWrittenBeforeALoadNorOverAFileThatCannotBeRead)
+{
+    EXPECT_FALSE(save_option_flags());
+    EXPECT_FALSE(game.exists("flags.cfg"));
+    std::filesystem::create_directory(game.path() / "flags.cfg");
+    load_option_flags();
+    EXPECT_EQ(flags_file_state, FLAGS_UNREADABLE);
+    EXPECT_FALSE(save_option_flags());
+    EXPECT_TRUE(std::filesystem::is_directory(game.path() / "flags.cfg"));
+}
+
+}  // namespace

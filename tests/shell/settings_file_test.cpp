@@ -1,0 +1,126 @@
+// The settings file: none, empty, keys in any case, values that are no
+// numbers, lines of no known form, and the folders made absolute.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/vok_support.h"
+#include "game_folder.h"
+#include "platform/file_locator.h"
+#include "rules/combat_state.h"
+#include "shell/settings_file.h"
+
+namespace {
+
+std::string folder_of(const TestGameFolder& game, const char* sub = "")
+{
+    return game.path().string() + "/" + sub;
+}
+
+TEST(SettingsFile, WithoutTheFileEveryValueTakesItsDefault)
+{
+    TestGameFolder game(false);
+    victoryweightp1 = victoryweightp2 = 0;
+    std::string warning;
+    ASSERT_TRUE(read_ini_settings(&warning));
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(std::string(IniFileName), game.path().string() + "/ironvale.ini");
+    EXPECT_EQ(victoryweightp1, 10);
+    EXPECT_EQ(victoryweightp2, 10);
+    EXPECT_STREQ(gDiscRootPath, "\\IRONVALE\\");
+    EXPECT_STREQ(gLanguageFolder, "");
+    EXPECT_EQ(std::string(gGamePath), folder_of(game));
+    EXPECT_EQ(std::string(gLocatorGamePath), folder_of(game));
+    EXPECT_EQ(std::string(ScenarioPath), folder_of(game, "scenario/"));
+    EXPECT_EQ(std::string(SaveGamePath), folder_of(game, "savegame/"));
+}
+
+TEST(SettingsFile, AnEmptyFileGivesTheSameDefaultsAsNone)
+{
+    TestGameFolder game(false);
+    game.write("ironvale.ini", "");
+    std::string warning;
+    ASSERT_TRUE(read_ini_settings(&warning));
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(victoryweightp1, 10);
+    EXPECT_EQ(victoryweightp2, 10);
+    // Never a text like "error" as a folder.
+    EXPECT_STREQ(gDiscRootPath, "\\IRONVALE\\");
+    EXPECT_EQ(std::string(gGamePath), folder_of(game));
+}
+
+TEST(SettingsFile, KeysAndTheSectionMatchInAnyCase)
+{
+    TestGameFolder game(false);
+    game.write("IRONVALE.INI",
+               "; the player's settings\r\n[other]\r\nvictoryweightp1=77\r\n[MAIN]\r\n"
+               "VictoryWeightP1 = 40\r\nVICTORYWEIGHTP2=25\r\ncdrootpath=D:\\\r\nGAMEPATH=install\\game\r\n"
+               "Language=french\\\r\nINTERLACESMACKER=1\r\nhidewpinstructions=1\r\nscenariopath=/srv/battles\r\n"
+               "victoryweightp1=99\r\n");
+    std::string warning;
+    ASSERT_TRUE(read_ini_settings(&warning));
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(victoryweightp1, 40);  // the first of two equal keys counts
+    EXPECT_EQ(victoryweightp2, 25);
+    EXPECT_STREQ(gDiscRootPath, "D:\\IRONVALE\\");
+    EXPECT_STREQ(gLanguageFolder, "french\\");
+    EXPECT_EQ(std::string(gGamePath), folder_of(game, "install/game/"));
+    EXPECT_EQ(std::string(gLocatorGamePath), folder_of(game, "install/game/"));
+    EXPECT_EQ(interlaceSmacker, 1);
+    EXPECT_EQ(hideWPInstructions, 1);
+    EXPECT_STREQ(ScenarioPath, "/srv/battles/");
+    char text[8];
+    EXPECT_TRUE(read_main_setting("gamepath", text, sizeof text));
+    EXPECT_STREQ(text, "install");  // cut to the buffer
+    EXPECT_FALSE(read_main_setting("VP_hold", text, sizeof text));
+}
+
+TEST(SettingsFile, AValueThatIsNoNumberTakesTheDefaultAndIsNamed)
+{
+    TestGameFolder game(false);
+    game.write("ironvale.ini", "[main]\nvictoryweightp1=heavy\nvictoryweightp2=5\n");
+    std::string warning;
+    ASSERT_TRUE(read_ini_settings(&warning));
+    EXPECT_EQ(victoryweightp1, 10);
+    EXPECT_EQ(victoryweightp2, 5);
+    EXPECT_NE(warning.find("ironvale.ini, section \"main\", key \"victoryweightp1\": \"heavy\""), std::string::npos)
+        << warning;
+}
+
+TEST(SettingsFile, ADamagedFileIsNamedByLineAndNotUsed)
+{
+    const struct {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"[main]\nvictoryweightp1=3\njust some words\n", "ironvale.ini, line 3: expected \"key=value\""},
+        {"[main\nvictoryweightp1=3\n", "ironvale.ini, line 1: a section line must end with \"]\""},
+        {"[main]\n=3\n", "ironvale.ini, line 2: expected \"key=value\""},
+    };
+    for (const auto& c : cases) {
+        TestGameFolder game(false);
+        game.write("ironvale.ini", c.text);
+        std::string warning;
+        ASSERT_TRUE(read_ini_settings(&warning));
+        EXPECT_NE(warning.find(c.fault), std::string::npos) << warning;
+        EXPECT_EQ(victoryweightp1, 10) << c.text;
+        EXPECT_EQ(gMainSettings.count, 0);
+    }
+}
+
+TEST(SettingsFile, OverlongValuesAndTooManyKeysAreFaults)
+{
+    MainSettings read{};
+    std::string error;
+    EXPECT_FALSE(parse_settings_text("[main]\nGamePath=" + std::string(200, 'x') + "\n", "s.ini", &read, &error));
+    EXPECT_EQ(error, "s.ini, line 2: the value is longer than 199 characters");
+    std::string many = "[main]\n";
+    for (int i = 0; i <= MAX_MAIN_SETTINGS; ++i) {
+        many += "key" + std::to_string(i) + "=1\n";
+    }
+    EXPECT_FALSE(parse_settings_text(many, "s.ini", &read, &error));
+    EXPECT_EQ(error, "s.ini, line 66: more than 64 keys");
+    EXPECT_EQ(read.count, 0);
+}
+
+}  // namespace
