@@ -4,32 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "data/battle_state.h"
-#include "data/map.h"
-#include "data/scenario_info.h"
-#include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
-#include "platform/digest.h"
 #include "platform/game_state.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
-
-std::uint64_t machine_digest()
-{
-    Digest digest;
-    digest.add_int(static_cast<std::int64_t>(digest_vok_tables()));
-    digest.add_int(static_cast<std::int64_t>(digest_map()));
-    // Where the battle stands, and the sides' supply, Army morale and points.
-    for (const int value : {currentturn, currentpart, currenttime, CurrentPlayer, CurrentPhase}) {
-        digest.add_int(value);
-    }
-    for (int side = 0; side < 2; ++side) {
-        digest.add_int(CurrentScenario.supply[side]);
-        digest.add_int(CurrentScenario.morale[side]);
-        digest.add_int(CurrentScenario.VP[side]);
-    }
-    return digest.value();
-}
 
 namespace {
 
@@ -126,8 +105,17 @@ void TwoMachineGame::settle()
 std::uint64_t TwoMachineGame::digest(int machine)
 {
     std::uint64_t value = 0;
-    peek(machine, [&] { value = machine_digest(); });
+    peek(machine, [&] { value = game_state_digest(); });
     return value;
+}
+
+std::string TwoMachineGame::differences()
+{
+    std::vector<std::uint64_t> blocks;
+    peek(0, [&] { blocks = game_state_block_digests(); });
+    std::string names;
+    peek(1, [&] { names = game_state_differences(blocks); });
+    return names;
 }
 
 void TwoMachineGame::seat_each_side_at_its_machine()

@@ -1,8 +1,9 @@
 // Two machines of one game in one process, joined by the loopback link. Each
 // machine's globals are swapped in while it runs, so both carry out the same
-// game messages exactly as two programs would, and their digests can be
-// compared after every message. A machine that waits for a message from the
-// link lets the other machine run meanwhile, as the other program would.
+// game messages exactly as two programs would, and their game-state digests
+// can be compared after every message. A machine that waits for a message
+// from the link lets the other machine run meanwhile, as the other program
+// would.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,6 @@
 
 #include "platform/machine_state.h"
 #include "rules/game_message.h"
-
-// A digest of one machine's game state: everything the rules change.
-std::uint64_t machine_digest();
 
 struct ScriptStep {
     int machine;          // the machine whose player sends the message
@@ -54,6 +52,8 @@ public:
     void settle();
 
     std::uint64_t digest(int machine);
+    // The game-state blocks in which the two machines differ.
+    std::string differences();
 
     // Machine m plays side m: its player is humanside there, and AutoPlay is
     // set where the side to move is not played.
