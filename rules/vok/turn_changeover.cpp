@@ -356,7 +356,7 @@ int send_end_of_part_rests(int* done)
     service_sound();
     // Every machine knows which units rest; the orders go out once, from the
     // machine where the side is played.
-    if (gNumMachines >= 2 && AutoPlay == 1) {
+    if (gNumMachines >= 2 && !side_played_at_this_machine(CurrentPlayer)) {
         return level;
     }
     for (int i = 0; i < gNumUnits; ++i) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string_view>
+
 #include "data/battle_state.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
@@ -14,7 +17,100 @@ namespace {
 
 TwoMachineGame* g_game = nullptr;
 
+// This machine's state that the scramble leaves alone, because the code
+// that reads it is meant to.
+constexpr std::string_view kSeatLinkAndLogs[] = {
+    // The seat the harness gave the machine: the question box and the
+    // follow-up messages go by it.
+    "LocalSide",
+    "net_guest",
+    "g_machine",
+    // The message layer's own: the inbox, the held message with its undo,
+    // the handler table.
+    "gIncomingMessages",
+    "gIncomingWritePos",
+    "gIncomingReadPos",
+    "gQueueBusy",
+    "gProcessingMessages",
+    "gDroppedIncomingMessages",
+    "held_message_pending",
+    "gHeldMessage",
+    "gHeldUnitCopy",
+    "g_undo",
+    "gMessageHandlers",
+    // The logs' rings, which only their writers read.
+    "g_trace",
+    "g_ai",
+    "g_ring",
+    "g_depth",
+};
+
+bool scrambled(const StateBlock& b)
+{
+    if (b.kind != StateKind::Local) {
+        return false;
+    }
+    for (const std::string_view name : kSeatLinkAndLogs) {
+        if (name == b.name) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::byte kScramble{0xA5};
+
+// Scrambles this machine's state in force for the life of the object; at its
+// end, every byte that the code run meanwhile did not write gets its value
+// back, and what the code wrote stays. (A write of exactly the scrambled
+// byte counts as none; the pattern is no byte of the small numbers and flags
+// the game keeps.)
+class LocalStateScramble {
+public:
+    LocalStateScramble()
+    {
+        for (const StateBlock& b : machine_state_blocks()) {
+            if (!scrambled(b)) {
+                continue;
+            }
+            auto* live = static_cast<std::byte*>(b.address);
+            saved_.emplace_back(live, live + b.size);
+            for (std::size_t i = 0; i < b.size; ++i) {
+                live[i] ^= kScramble;
+            }
+        }
+    }
+
+    ~LocalStateScramble()
+    {
+        std::size_t k = 0;
+        for (const StateBlock& b : machine_state_blocks()) {
+            if (!scrambled(b)) {
+                continue;
+            }
+            auto* live = static_cast<std::byte*>(b.address);
+            const std::vector<std::byte>& before = saved_[k++];
+            for (std::size_t i = 0; i < b.size; ++i) {
+                if (live[i] == (before[i] ^ kScramble)) {
+                    live[i] = before[i];
+                }
+            }
+        }
+    }
+
+    LocalStateScramble(const LocalStateScramble&) = delete;
+    LocalStateScramble& operator=(const LocalStateScramble&) = delete;
+
+private:
+    std::vector<std::vector<std::byte>> saved_;
+};
+
 }  // namespace
+
+std::vector<std::string> local_state_kept_from_scramble()
+{
+    return {std::begin(kSeatLinkAndLogs), std::end(kSeatLinkAndLogs)};
+}
 
 TwoMachineGame::TwoMachineGame()
 {
@@ -49,6 +145,16 @@ void TwoMachineGame::leave(int machine)
     running_ = -1;
 }
 
+void TwoMachineGame::carry_out(int machine)
+{
+    if (sender_ >= 0 && machine != sender_) {
+        const LocalStateScramble scramble;
+        process_game_messages();
+    } else {
+        process_game_messages();
+    }
+}
+
 int TwoMachineGame::let_other_machine_run()
 {
     if (waiting_ || running_ < 0) {
@@ -59,7 +165,7 @@ int TwoMachineGame::let_other_machine_run()
     waiting_ = true;
     const MachineStateImage mine = capture_machine_state();
     restore_machine_state(image_[other]);
-    process_game_messages();
+    carry_out(other);
     capture_machine_state_into(image_[other]);
     restore_machine_state(mine);
     waiting_ = false;
@@ -73,8 +179,10 @@ int TwoMachineGame::wait_for_message()
 
 void TwoMachineGame::send(int machine, const GameMessage& message)
 {
+    sender_ = machine;
     on(machine, [&] { send_game_message(message); });
     settle();
+    sender_ = -1;
 }
 
 void TwoMachineGame::settle()
@@ -91,7 +199,7 @@ void TwoMachineGame::settle()
             }
             ran = true;
             on(m, [&] {
-                process_game_messages();
+                carry_out(m);
                 queued[m] = !game_message_queue_empty();
             });
         }

@@ -3,7 +3,9 @@
 // game messages exactly as two programs would, and their game-state digests
 // can be compared after every message. A machine that waits for a message
 // from the link lets the other machine run meanwhile, as the other program
-// would.
+// would. While a machine carries out a message that the other machine's
+// player sent, its own state (all but its seat and its link) is scrambled, so
+// a rule that reads this machine's state makes the two machines differ.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,9 @@
 
 #include "platform/machine_state.h"
 #include "rules/game_message.h"
+
+// The names of this machine's blocks that the scramble leaves alone.
+std::vector<std::string> local_state_kept_from_scramble();
 
 struct ScriptStep {
     int machine;          // the machine whose player sends the message
@@ -68,6 +73,9 @@ public:
 private:
     void enter(int machine);
     void leave(int machine);
+    // Carries out what the machine has queued or on the link, scrambled when
+    // another machine's player sent the message being played.
+    void carry_out(int machine);
     bool holding(int machine);
     // The link's wait of the machine in force: the other machine carries out
     // what it has; 1 when that brought this machine a message.
@@ -76,5 +84,6 @@ private:
 
     MachineStateImage image_[2];
     int running_ = -1;  // the machine in force, -1 between runs
+    int sender_ = -1;   // the machine whose player sent the message in play
     bool waiting_ = false;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/two_machine.h"
 #include "platform/machine_state.h"
 
 namespace {
@@ -91,6 +92,12 @@ TEST(StateRegistry, TheBattlesGlobalsHaveTheirChosenKinds)
         const StateBlock* b = find_block(c.name);
         ASSERT_NE(b, nullptr) << c.name;
         EXPECT_STREQ(kind_name(b->kind), kind_name(c.kind)) << c.name;
+    }
+    // What the harness leaves unscrambled is this machine's state by name.
+    for (const std::string& name : local_state_kept_from_scramble()) {
+        const StateBlock* b = find_block(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->kind, StateKind::Local) << name;
     }
 }
 
