@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "data/battle_state.h"
@@ -122,27 +123,118 @@ TwoMachineGame::TwoMachineGame()
     for (int m = 0; m < 2; ++m) {
         net_guest = m;
         set_loopback_machine(m);
-        image_[m] = capture_machine_state();
+        capture_machine_state_into(image_[m]);
     }
+    in_force_ = 1;
+
+    // Each block in pieces: its whole pages, tracked, and the rest.
+    const std::vector<StateBlock>& blocks = machine_state_blocks();
+    std::vector<PageRun> runs;
+    std::ptrdiff_t pages = 0;
+    const auto add_untracked = [&](std::size_t block, std::size_t at, std::size_t end) {
+        for (; at < end; at += page_size()) {
+            pieces_.push_back({block, at, std::min(page_size(), end - at), -1});
+        }
+    };
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        auto* start = static_cast<std::byte*>(blocks[i].address);
+        const PageRun run = whole_pages(start, blocks[i].size);
+        if (run.pages == 0) {
+            add_untracked(i, 0, blocks[i].size);
+            continue;
+        }
+        const auto head = static_cast<std::size_t>(run.first - start);
+        add_untracked(i, 0, head);
+        for (std::size_t p = 0; p < run.pages; ++p) {
+            pieces_.push_back({i, head + p * page_size(), page_size(), pages++});
+        }
+        add_untracked(i, head + run.pages * page_size(), blocks[i].size);
+        runs.push_back(run);
+    }
+    alike_.resize(pieces_.size());
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        const Piece& p = pieces_[k];
+        alike_[k] =
+            std::memcmp(image_[0].blocks[p.block].data() + p.at, image_[1].blocks[p.block].data() + p.at, p.size) == 0;
+    }
+    tracker_ = std::make_unique<PageWriteTracker>(runs);
 }
 
 TwoMachineGame::~TwoMachineGame()
 {
-    restore_machine_state(image_[0]);
+    switch_to(0);
+    tracker_.reset();
     rules_net_hooks.wait_for_message = RulesNetHooks{}.wait_for_message;
     g_game = nullptr;
 }
 
-void TwoMachineGame::enter(int machine)
+void TwoMachineGame::open(std::size_t piece)
 {
-    restore_machine_state(image_[machine]);
-    running_ = machine;
+    if (pieces_[piece].page >= 0) {
+        tracker_->open(static_cast<std::size_t>(pieces_[piece].page));
+    }
 }
 
-void TwoMachineGame::leave(int machine)
+template <class F>
+void TwoMachineGame::for_each_piece(F&& f)
 {
-    capture_machine_state_into(image_[machine]);
-    running_ = -1;
+    const std::vector<StateBlock>& blocks = machine_state_blocks();
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        const Piece& p = pieces_[k];
+        std::byte* live = static_cast<std::byte*>(blocks[p.block].address) + p.at;
+        std::byte* mine = image_[in_force_].blocks[p.block].data() + p.at;
+        const std::byte* other = image_[1 - in_force_].blocks[p.block].data() + p.at;
+        // An untouched page is as the image of the machine in force holds it.
+        const bool changed =
+            (p.page < 0 || tracker_->written(static_cast<std::size_t>(p.page))) && std::memcmp(live, mine, p.size) != 0;
+        f(k, changed, live, mine, other, p.size);
+    }
+    tracker_->rearm();
+}
+
+void TwoMachineGame::keep_changes()
+{
+    if (discard_) {
+        return;
+    }
+    for_each_piece([&](std::size_t k, bool changed, const std::byte* live, std::byte* mine, const std::byte* other,
+                       std::size_t n) {
+        if (changed) {
+            std::memcpy(mine, live, n);
+            alike_[k] = std::memcmp(mine, other, n) == 0;
+        }
+    });
+}
+
+void TwoMachineGame::switch_to(int machine)
+{
+    if (in_force_ == machine && !discard_) {
+        return;
+    }
+    // Per piece: what the machine in force changed goes into its image
+    // (unless it is to be forgotten); then the globals take the image of the
+    // machine to come where they differ from it.
+    const bool same_machine = machine == in_force_;
+    for_each_piece(
+        [&](std::size_t k, bool changed, std::byte* live, std::byte* mine, const std::byte* other, std::size_t n) {
+            if (changed && !discard_) {
+                std::memcpy(mine, live, n);
+                alike_[k] = std::memcmp(mine, other, n) == 0;
+                changed = false;
+            }
+            if (changed || (!same_machine && !alike_[k])) {
+                open(k);
+                std::memcpy(live, same_machine ? mine : other, n);
+            }
+        });
+    in_force_ = machine;
+    discard_ = false;
+}
+
+void TwoMachineGame::enter(int machine)
+{
+    switch_to(machine);
+    running_ = machine;
 }
 
 void TwoMachineGame::carry_out(int machine)
@@ -163,11 +255,9 @@ int TwoMachineGame::let_other_machine_run()
     const int me = running_;
     const int other = 1 - me;
     waiting_ = true;
-    const MachineStateImage mine = capture_machine_state();
-    restore_machine_state(image_[other]);
+    switch_to(other);
     carry_out(other);
-    capture_machine_state_into(image_[other]);
-    restore_machine_state(mine);
+    switch_to(me);
     waiting_ = false;
     return loopback_pending(me) > 0 ? 1 : 0;
 }
@@ -213,16 +303,16 @@ void TwoMachineGame::settle()
 std::uint64_t TwoMachineGame::digest(int machine)
 {
     std::uint64_t value = 0;
-    peek(machine, [&] { value = game_state_digest(); });
+    look(machine, [&] { value = game_state_digest(); });
     return value;
 }
 
 std::string TwoMachineGame::differences()
 {
     std::vector<std::uint64_t> blocks;
-    peek(0, [&] { blocks = game_state_block_digests(); });
+    look(0, [&] { blocks = game_state_block_digests(); });
     std::string names;
-    peek(1, [&] { names = game_state_differences(blocks); });
+    look(1, [&] { names = game_state_differences(blocks); });
     return names;
 }
 
@@ -240,7 +330,7 @@ void TwoMachineGame::seat_each_side_at_its_machine()
 bool TwoMachineGame::holding(int machine)
 {
     bool held = false;
-    peek(machine, [&] { held = held_message_pending != 0; });
+    look(machine, [&] { held = held_message_pending != 0; });
     return held;
 }
 

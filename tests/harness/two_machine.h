@@ -8,10 +8,13 @@
 // a rule that reads this machine's state makes the two machines differ.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "harness/page_writes.h"
 #include "platform/machine_state.h"
 #include "rules/game_message.h"
 
@@ -38,13 +41,24 @@ public:
     {
         enter(machine);
         code();
-        leave(machine);
+        running_ = -1;
     }
 
     // Runs code with one machine's state in force and forgets what it
     // changed: what a player works out before giving an order.
     template <class F>
     void peek(int machine, F&& code)
+    {
+        enter(machine);
+        keep_changes();
+        code();
+        running_ = -1;
+        discard_ = true;
+    }
+
+    // Runs code that only reads, with one machine's state in force.
+    template <class F>
+    void look(int machine, F&& code)
     {
         enter(machine);
         code();
@@ -72,7 +86,17 @@ public:
 
 private:
     void enter(int machine);
-    void leave(int machine);
+    // Puts a machine's image in force, copying only the pieces in which the
+    // globals in force and that image differ.
+    void switch_to(int machine);
+    // Copies what the machine in force changed into its image.
+    void keep_changes();
+    // Calls f(piece, changed, globals, image in force, other image, size) for
+    // every piece; "changed" when the globals differ from the image in force
+    // there. Pages are read-only: open a piece before writing to its globals.
+    template <class F>
+    void for_each_piece(F&& f);
+    void open(std::size_t piece);
     // Carries out what the machine has queued or on the link, scrambled when
     // another machine's player sent the message being played.
     void carry_out(int machine);
@@ -82,8 +106,22 @@ private:
     int let_other_machine_run();
     static int wait_for_message();
 
+    // A piece of a block: a whole page, whose writes the tracker notes, or
+    // what of the block shares a page with other data.
+    struct Piece {
+        std::size_t block;
+        std::size_t at;
+        std::size_t size;
+        std::ptrdiff_t page;  // in the tracker's count, -1 untracked
+    };
+
     MachineStateImage image_[2];
-    int running_ = -1;  // the machine in force, -1 between runs
-    int sender_ = -1;   // the machine whose player sent the message in play
+    std::vector<Piece> pieces_;
+    std::vector<char> alike_;  // per piece: 1 while the two images are known to be alike there
+    std::unique_ptr<PageWriteTracker> tracker_;
+    int in_force_ = -1;     // the machine whose image the globals hold, changes and all
+    bool discard_ = false;  // the changes since are to be forgotten (after a peek)
+    int running_ = -1;      // the machine whose code runs, -1 between runs
+    int sender_ = -1;       // the machine whose player sent the message in play
     bool waiting_ = false;
 };

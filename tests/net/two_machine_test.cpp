@@ -150,6 +150,33 @@ TEST_F(TwoMachines, ScrambleKeepsWhatAHandlerWritesAndGivesBackTheRest)
     });
 }
 
+TEST_F(TwoMachines, EachMachineKeepsItsOwnChangesAndAPeekForgetsItsOwn)
+{
+    TwoMachineGame game;
+    // A hex deep inside the map's table, and a small global beside it.
+    game.on(0, [] {
+        gWorld[60][70].owner = 1;
+        CurrentUnit = 1;
+    });
+    game.on(1, [] {
+        EXPECT_EQ(gWorld[60][70].owner, 0);
+        EXPECT_EQ(CurrentUnit, -1);
+        gWorld[60][71].owner = 1;
+    });
+    game.peek(0, [] {
+        EXPECT_EQ(gWorld[60][70].owner, 1);
+        EXPECT_EQ(gWorld[60][71].owner, 0);
+        gWorld[60][70].owner = 0;
+        gUnitDataTable[1].men = 1;
+    });
+    game.on(0, [] {
+        EXPECT_EQ(gWorld[60][70].owner, 1);
+        EXPECT_EQ(gUnitDataTable[1].men, 800);
+        EXPECT_EQ(CurrentUnit, 1);
+    });
+    game.on(1, [] { EXPECT_EQ(gWorld[60][71].owner, 1); });
+}
+
 TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
 {
     TwoMachineGame game;
