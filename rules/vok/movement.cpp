@@ -113,8 +113,6 @@ bool visible(int unit)
     return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
 }
 
-// The screen states in which no unit counts as movable.
-
 constexpr int kErrorSound = 4;
 constexpr int kRefusalSound = 1051;
 constexpr int kMoveEvent = 0;

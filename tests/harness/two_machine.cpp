@@ -303,16 +303,16 @@ void TwoMachineGame::settle()
 std::uint64_t TwoMachineGame::digest(int machine)
 {
     std::uint64_t value = 0;
-    look(machine, [&] { value = game_state_digest(); });
+    on(machine, [&] { value = game_state_digest(); });
     return value;
 }
 
 std::string TwoMachineGame::differences()
 {
     std::vector<std::uint64_t> blocks;
-    look(0, [&] { blocks = game_state_block_digests(); });
+    on(0, [&] { blocks = game_state_block_digests(); });
     std::string names;
-    look(1, [&] { names = game_state_differences(blocks); });
+    on(1, [&] { names = game_state_differences(blocks); });
     return names;
 }
 
@@ -330,7 +330,7 @@ void TwoMachineGame::seat_each_side_at_its_machine()
 bool TwoMachineGame::holding(int machine)
 {
     bool held = false;
-    look(machine, [&] { held = held_message_pending != 0; });
+    on(machine, [&] { held = held_message_pending != 0; });
     return held;
 }
 

@@ -35,7 +35,8 @@ public:
     TwoMachineGame(const TwoMachineGame&) = delete;
     TwoMachineGame& operator=(const TwoMachineGame&) = delete;
 
-    // Runs code with one machine's state in force.
+    // Runs code with one machine's state in force; what it changes stays
+    // that machine's.
     template <class F>
     void on(int machine, F&& code)
     {
@@ -54,15 +55,6 @@ public:
         code();
         running_ = -1;
         discard_ = true;
-    }
-
-    // Runs code that only reads, with one machine's state in force.
-    template <class F>
-    void look(int machine, F&& code)
-    {
-        enter(machine);
-        code();
-        running_ = -1;
     }
 
     // Sends a message from a machine and lets both machines carry out all
