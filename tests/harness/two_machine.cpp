@@ -192,6 +192,13 @@ void TwoMachineGame::for_each_piece(F&& f)
     tracker_->rearm();
 }
 
+void TwoMachineGame::keep_piece(std::size_t piece, const std::byte* live, std::byte* mine, const std::byte* other,
+                                std::size_t size)
+{
+    std::memcpy(mine, live, size);
+    alike_[piece] = std::memcmp(mine, other, size) == 0;
+}
+
 void TwoMachineGame::keep_changes()
 {
     if (discard_) {
@@ -200,8 +207,7 @@ void TwoMachineGame::keep_changes()
     for_each_piece([&](std::size_t k, bool changed, const std::byte* live, std::byte* mine, const std::byte* other,
                        std::size_t n) {
         if (changed) {
-            std::memcpy(mine, live, n);
-            alike_[k] = std::memcmp(mine, other, n) == 0;
+            keep_piece(k, live, mine, other, n);
         }
     });
 }
@@ -218,8 +224,7 @@ void TwoMachineGame::switch_to(int machine)
     for_each_piece(
         [&](std::size_t k, bool changed, std::byte* live, std::byte* mine, const std::byte* other, std::size_t n) {
             if (changed && !discard_) {
-                std::memcpy(mine, live, n);
-                alike_[k] = std::memcmp(mine, other, n) == 0;
+                keep_piece(k, live, mine, other, n);
                 changed = false;
             }
             if (changed || (!same_machine && !alike_[k])) {

@@ -83,6 +83,10 @@ private:
     void switch_to(int machine);
     // Copies what the machine in force changed into its image.
     void keep_changes();
+    // Copies one changed piece into the image in force and notes whether the
+    // two images are alike there now.
+    void keep_piece(std::size_t piece, const std::byte* live, std::byte* mine, const std::byte* other,
+                    std::size_t size);
     // Calls f(piece, changed, globals, image in force, other image, size) for
     // every piece; "changed" when the globals differ from the image in force
     // there. Pages are read-only: open a piece before writing to its globals.
