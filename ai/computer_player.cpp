@@ -9,8 +9,8 @@
 
 int ai_pending_move_points = -1;
 int ai_ending_turn = 0;
-MACHINE_STATE(ai_pending_move_points);
-MACHINE_STATE(ai_ending_turn);
+LOCAL_STATE(ai_pending_move_points);
+LOCAL_STATE(ai_ending_turn);
 
 int VOK_ai_idle_step()
 {

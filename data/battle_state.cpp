@@ -26,26 +26,26 @@ int camp_killed[2] = {0, 0};
 int camp_wounded[2] = {0, 0};
 int camp_VPs[2] = {0, 0};
 
-MACHINE_STATE(currentturn);
-MACHINE_STATE(currenttime);
-MACHINE_STATE(currentpart);
-MACHINE_STATE(humanside);
-MACHINE_STATE(campaigngame);
-MACHINE_STATE(campaign_battle_over);
-MACHINE_STATE(play_level);
-MACHINE_STATE(FOW);
-MACHINE_STATE(LOS);
-MACHINE_STATE(LOF);
-MACHINE_STATE(time_limit);
-MACHINE_STATE(gPartStartTime);
-MACHINE_STATE(gBattleDateText);
-MACHINE_STATE(gCampaignFullName);
-MACHINE_STATE(battlenum);
-MACHINE_STATE(campaign_name);
-MACHINE_STATE(gCampaignFileName);
-MACHINE_STATE(camp_killed);
-MACHINE_STATE(camp_wounded);
-MACHINE_STATE(camp_VPs);
+GAME_STATE(currentturn);
+GAME_STATE(currenttime);
+GAME_STATE(currentpart);
+LOCAL_STATE(humanside);
+GAME_STATE(campaigngame);
+GAME_STATE(campaign_battle_over);
+GAME_STATE(play_level);
+GAME_STATE(FOW);
+GAME_STATE(LOS);
+GAME_STATE(LOF);
+GAME_STATE(time_limit);
+LOCAL_STATE(gPartStartTime);
+GAME_STATE_TEXT(gBattleDateText);
+GAME_STATE_TEXT(gCampaignFullName);
+GAME_STATE(battlenum);
+GAME_STATE_TEXT(campaign_name);
+GAME_STATE_TEXT(gCampaignFileName);
+GAME_STATE(camp_killed);
+GAME_STATE(camp_wounded);
+GAME_STATE(camp_VPs);
 
 void reset_battle_state()
 {

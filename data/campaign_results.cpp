@@ -11,7 +11,7 @@
 #include "platform/machine_state.h"
 
 BattleResultList gBattleResults{};
-MACHINE_STATE(gBattleResults);
+GAME_STATE(gBattleResults);
 
 namespace {
 

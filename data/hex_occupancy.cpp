@@ -18,8 +18,8 @@
 UnitData gPlacingUnit{};
 UnitData gLastRemovedUnit{};
 
-MACHINE_STATE(gPlacingUnit);
-MACHINE_STATE(gLastRemovedUnit);
+LOCAL_STATE(gPlacingUnit);
+SCRATCH_STATE(gLastRemovedUnit);
 
 namespace {
 

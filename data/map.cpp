@@ -24,13 +24,9 @@ TerrModEntry gTerrMods[NUM_TERR_MODS];
 char gMapHexHeader[MAP_FILE_LINE_LEN] = "";
 char gMapLabelHeader[MAP_FILE_LINE_LEN] = "";
 
-MACHINE_STATE(gMapDesc);
-MACHINE_STATE(gWorld);
-MACHINE_STATE(gNumLabels);
-MACHINE_STATE(gLabels);
-MACHINE_STATE(gTerrMods);
-MACHINE_STATE(gMapHexHeader);
-MACHINE_STATE(gMapLabelHeader);
+GAME_STATE(gNumLabels);
+GAME_STATE_TEXT(gMapHexHeader);
+GAME_STATE_TEXT(gMapLabelHeader);
 
 namespace {
 
@@ -230,7 +226,7 @@ void mark_tiles_in_use()
 }
 
 int gMapMarkEdits = 0;
-MACHINE_STATE(gMapMarkEdits);
+SCRATCH_STATE(gMapMarkEdits);
 
 void mark_map_edge_hexes()
 {
@@ -256,13 +252,20 @@ int listed_unit(const WorldHex& h, int place)
     return place < h.num_units ? h.unit_num[place] : -1;
 }
 
-}  // namespace
-
-std::uint64_t digest_map()
+void digest_map_size(Digest& d)
 {
-    Digest d;
     d.add_int(gMapDesc.xsize);
     d.add_int(gMapDesc.ysize);
+}
+
+void digest_map_desc(Digest& d, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
+{
+    digest_map_size(d);
+    d.add_text(gMapDesc.description, sizeof gMapDesc.description);
+}
+
+void digest_world_hexes(Digest& d, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
+{
     // The hexes of the map in play; those beyond it stay blank.
     const int columns = std::clamp(gMapDesc.xsize, 0, VOK_MAX_MAP_X);
     const int rows = std::clamp(gMapDesc.ysize, 0, VOK_MAX_MAP_Y);
@@ -300,15 +303,40 @@ std::uint64_t digest_map()
             }
         }
     }
+}
+
+void digest_labels(Digest& d, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
+{
     d.add_int(gNumLabels);
     for (int i = 0; i < gNumLabels && i < MAX_MAP_LABELS; ++i) {
         d.add_int(gLabels[i].number);
         d.add_text(gLabels[i].text, sizeof gLabels[i].text);
     }
+}
+
+void digest_terrain_mods(Digest& d, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
+{
     for (const TerrModEntry& m : gTerrMods) {
         for (const int v : {m.morale, m.movement, m.attack_cost, m.natural_cover, m.prepared_cover}) {
             d.add_int(v);
         }
     }
+}
+
+}  // namespace
+
+// The map's game values; its marks and caches are not the game's.
+GAME_STATE_DIGESTED(gMapDesc, digest_map_desc);
+GAME_STATE_DIGESTED(gWorld, digest_world_hexes);
+GAME_STATE_DIGESTED(gLabels, digest_labels);
+GAME_STATE_DIGESTED(gTerrMods, digest_terrain_mods);
+
+std::uint64_t digest_map()
+{
+    Digest d;
+    digest_map_size(d);
+    digest_world_hexes(d);
+    digest_labels(d);
+    digest_terrain_mods(d);
     return d.value();
 }

@@ -37,11 +37,11 @@ char gLeaderFileHeader[ARMY_HEADER_LEN] = "";
 char gOverviewPictureName[OVERVIEW_NAME_LEN] = "";
 int gOrigVictoryPoints[2] = {0, 0};
 
-MACHINE_STATE(gUnitFileHeader);
-MACHINE_STATE(gOrgFileHeader);
-MACHINE_STATE(gLeaderFileHeader);
-MACHINE_STATE(gOverviewPictureName);
-MACHINE_STATE(gOrigVictoryPoints);
+GAME_STATE_TEXT(gUnitFileHeader);
+GAME_STATE_TEXT(gOrgFileHeader);
+GAME_STATE_TEXT(gLeaderFileHeader);
+LOCAL_STATE(gOverviewPictureName);
+GAME_STATE(gOrigVictoryPoints);
 
 namespace {
 

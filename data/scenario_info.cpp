@@ -6,12 +6,40 @@
 #include "data/rule_tables.h"
 #include "data/text_file.h"
 #include "data/vok_support.h"
+#include "platform/digest.h"
 #include "platform/machine_state.h"
 
 ScenarioInfo CurrentScenario{};
 std::string gScenarioFullText;
 
-MACHINE_STATE(CurrentScenario);
+namespace {
+
+void digest_date(Digest& d, const DateTime& date)
+{
+    for (const int v : {date.month, date.day, date.year, date.time}) {
+        d.add_int(v);
+    }
+}
+
+// What a saved game holds of the scenario in play; the commanders' names and
+// portraits and the name of the full text only show it.
+void digest_scenario(Digest& d, const void* /*address*/, std::size_t /*size*/)
+{
+    const ScenarioInfo& s = CurrentScenario;
+    d.add_text(s.filename, sizeof s.filename);
+    d.add_text(s.full_filename, sizeof s.full_filename);
+    d.add_text(s.description, sizeof s.description);
+    for (const int v : {s.first_player, s.level, s.f_historical, s.supply[0], s.supply[1], s.morale[0], s.morale[1],
+                        s.VP[0], s.VP[1]}) {
+        d.add_int(v);
+    }
+    digest_date(d, s.first);
+    digest_date(d, s.last);
+}
+
+}  // namespace
+
+GAME_STATE_DIGESTED(CurrentScenario, digest_scenario);
 
 namespace {
 

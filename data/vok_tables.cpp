@@ -25,16 +25,13 @@ int gLeaderTableCapacity = 0;
 
 BattleStats gBattleStats;
 
-MACHINE_STATE(gUnitDataTable);
-MACHINE_STATE(gNumUnits);
-MACHINE_STATE(gUnitTableCapacity);
-MACHINE_STATE(gOrgTable);
-MACHINE_STATE(gNumOrgs);
-MACHINE_STATE(gOrgTableCapacity);
-MACHINE_STATE(gLeaderTable);
-MACHINE_STATE(gNumLeaders);
-MACHINE_STATE(gLeaderTableCapacity);
-MACHINE_STATE(gBattleStats);
+GAME_STATE(gNumUnits);
+SCRATCH_STATE(gUnitTableCapacity);
+GAME_STATE(gNumOrgs);
+SCRATCH_STATE(gOrgTableCapacity);
+GAME_STATE(gNumLeaders);
+SCRATCH_STATE(gLeaderTableCapacity);
+GAME_STATE(gBattleStats);
 
 void allocate_unit_table(int file_rows, bool editor)
 {
@@ -215,14 +212,34 @@ void digest_rows(Digest& digest, const Row* rows, int count)
     }
 }
 
+// The rows in use of each table; what lies beyond the count is not the game's.
+void digest_unit_rows(Digest& digest, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
+{
+    digest_rows(digest, gUnitDataTable, gNumUnits);
+}
+
+void digest_org_rows(Digest& digest, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
+{
+    digest_rows(digest, gOrgTable, gNumOrgs);
+}
+
+void digest_leader_rows(Digest& digest, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
+{
+    digest_rows(digest, gLeaderTable, gNumLeaders);
+}
+
 }  // namespace
+
+GAME_STATE_DIGESTED(gUnitDataTable, digest_unit_rows);
+GAME_STATE_DIGESTED(gOrgTable, digest_org_rows);
+GAME_STATE_DIGESTED(gLeaderTable, digest_leader_rows);
 
 std::uint64_t digest_vok_tables()
 {
     Digest digest;
-    digest_rows(digest, gUnitDataTable, gNumUnits);
-    digest_rows(digest, gOrgTable, gNumOrgs);
-    digest_rows(digest, gLeaderTable, gNumLeaders);
+    digest_unit_rows(digest);
+    digest_org_rows(digest);
+    digest_leader_rows(digest);
     const BattleStats& s = gBattleStats;
     for (const int* pair : {s.men_killed, s.men_wounded, s.ldrs_killed, s.ldrs_wounded, s.men_deserted,
                             s.men_surrendered, s.supply_captured, s.weapons_captured, s.victory_pts, s.pts_from_VPs}) {

@@ -10,7 +10,7 @@
 namespace {
 
 int g_machine = 0;
-MACHINE_STATE(g_machine);
+LOCAL_STATE(g_machine);
 
 // The wire between the machines, shared by both: one inbox each.
 std::deque<GameMessage> g_inbox[2];

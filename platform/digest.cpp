@@ -12,11 +12,14 @@ void Digest::add_bytes(const void* data, std::size_t size)
 
 void Digest::add_int(std::int64_t value)
 {
-    unsigned char bytes[8];
-    for (int i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(value) >> (8 * i));
+    // The eight bytes from the lowest up, as add_bytes would take them.
+    const auto bits = static_cast<std::uint64_t>(value);
+    std::uint64_t hash = hash_;
+    for (int i = 0; i < 64; i += 8) {
+        hash ^= (bits >> i) & 0xFFu;
+        hash *= 1099511628211ull;
     }
-    add_bytes(bytes, sizeof bytes);
+    hash_ = hash;
 }
 
 void Digest::add_text(const char* text, std::size_t capacity)

@@ -2,6 +2,8 @@
 // whether this machine plays the side to move. The shell and the rules set it.
 #pragma once
 
+#include "platform/screen_states.h"
+
 // The kind of game: -1 none; 0, 1, 2, 10, 11 and 12 have a computer side;
 // 10 to 15 are campaign games; 6 a game between two machines.
 extern int GameType;
@@ -11,12 +13,14 @@ extern int AutoPlay;
 extern int CurrentPlayer;
 // The side played at this machine in a two-machine game.
 extern int LocalSide;
-// The screen state in force.
+// The screen in force at this machine (a value of platform/screen_states.h);
+// only the screens and the screen change read it.
 extern int CurrentPhase;
-// The screen states of a battle: its two parts of a turn, and its result.
-inline constexpr int PHASE_FIRST_PART = 928;
-inline constexpr int PHASE_SECOND_PART = 929;
-inline constexpr int PHASE_BATTLE_RESULT = 983;
+// Where the battle itself stands, the same on every machine: the part of the
+// turn (PHASE_FIRST_PART, PHASE_SECOND_PART), a part without moves, or
+// PHASE_BATTLE_RESULT once the battle is over; 0 before a battle starts. The
+// rules read this, never the screen shown.
+extern int BattlePhase;
 
 // The option "Show After Combat Report" of this machine's player.
 enum ShowCombatReportOption : int {

@@ -1,20 +1,16 @@
-// Registry of per-machine globals, with capture and restore of whole images.
+// Registry of per-machine globals by kind, with capture and restore of whole
+// images and the digest of the game state.
 #include "platform/machine_state.h"
 
 #include <cstring>
-#include <string>
+
+#include "platform/digest.h"
 
 namespace {
 
-struct Entry {
-    std::string name;
-    void* address;
-    std::size_t size;
-};
-
-std::vector<Entry>& entries()
+std::vector<StateBlock>& entries()
 {
-    static std::vector<Entry> list;
+    static std::vector<StateBlock> list;
     return list;
 }
 
@@ -28,26 +24,86 @@ MachineStateImage& initial_image()
 
 }  // namespace
 
-void register_machine_state(const char* name, void* address, std::size_t size)
+void register_machine_state(const StateBlock& block)
 {
-    entries().push_back({name, address, size});
+    entries().push_back(block);
+}
+
+const std::vector<StateBlock>& machine_state_blocks()
+{
+    return entries();
+}
+
+void digest_text_block(Digest& digest, const void* address, std::size_t size)
+{
+    digest.add_text(static_cast<const char*>(address), size);
+}
+
+namespace {
+
+void digest_block(Digest& digest, const StateBlock& b)
+{
+    if (b.digest) {
+        b.digest(digest, b.address, b.size);
+    } else {
+        digest.add_bytes(b.address, b.size);
+    }
+}
+
+}  // namespace
+
+std::uint64_t game_state_digest()
+{
+    Digest digest;
+    for (const StateBlock& b : entries()) {
+        if (b.kind == StateKind::Game) {
+            digest_block(digest, b);
+        }
+    }
+    return digest.value();
+}
+
+std::vector<std::uint64_t> game_state_block_digests()
+{
+    std::vector<std::uint64_t> digests;
+    for (const StateBlock& b : entries()) {
+        if (b.kind == StateKind::Game) {
+            Digest digest;
+            digest_block(digest, b);
+            digests.push_back(digest.value());
+        }
+    }
+    return digests;
+}
+
+std::string game_state_differences(const std::vector<std::uint64_t>& block_digests)
+{
+    const std::vector<std::uint64_t> now = game_state_block_digests();
+    std::string names;
+    std::size_t g = 0;
+    for (const StateBlock& b : entries()) {
+        if (b.kind != StateKind::Game) {
+            continue;
+        }
+        if (g >= block_digests.size() || block_digests[g] != now[g]) {
+            names += names.empty() ? "" : " ";
+            names += b.name;
+        }
+        ++g;
+    }
+    return names;
 }
 
 MachineStateImage capture_machine_state()
 {
     MachineStateImage image;
-    image.blocks.reserve(entries().size());
-    for (const Entry& e : entries()) {
-        std::vector<std::byte> block(e.size);
-        std::memcpy(block.data(), e.address, e.size);
-        image.blocks.push_back(std::move(block));
-    }
+    capture_machine_state_into(image);
     return image;
 }
 
 void capture_machine_state_into(MachineStateImage& image)
 {
-    const std::vector<Entry>& list = entries();
+    const std::vector<StateBlock>& list = entries();
     image.blocks.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         image.blocks[i].resize(list[i].size);
@@ -57,7 +113,7 @@ void capture_machine_state_into(MachineStateImage& image)
 
 void restore_machine_state(const MachineStateImage& image)
 {
-    const std::vector<Entry>& list = entries();
+    const std::vector<StateBlock>& list = entries();
     for (std::size_t i = 0; i < list.size() && i < image.blocks.size(); ++i) {
         std::memcpy(list[i].address, image.blocks[i].data(), list[i].size);
     }

@@ -41,7 +41,7 @@ MapViewGeometry map_view_geometry[2] = {kFullZoom, kHalfZoom};
 namespace {
 
 // The screen states on which the map does not scroll.
-constexpr int kNoScrollStates[] = {5, 6, 8, 945, 948};
+constexpr int kNoScrollStates[] = {PHASE_SPARE_5, PHASE_SPARE_6, PHASE_SPARE_8, PHASE_SPARE_945, PHASE_SPARE_948};
 
 bool half_zoom_in_use()
 {

@@ -9,9 +9,9 @@ std::uint32_t g_own_seed = 0;
 std::uint32_t g_rules_seed = 1;
 std::uint32_t g_presentation_seed = 1;
 
-MACHINE_STATE(g_own_seed);
-MACHINE_STATE(g_rules_seed);
-MACHINE_STATE(g_presentation_seed);
+LOCAL_STATE(g_own_seed);
+SCRATCH_STATE(g_rules_seed);
+LOCAL_STATE(g_presentation_seed);
 
 int next_value(std::uint32_t& seed)
 {

@@ -36,7 +36,7 @@ void append(char* buffer, const char* text)
 
 }  // namespace
 
-MACHINE_STATE(gShuttingDown);
+LOCAL_STATE(gShuttingDown);
 
 void set_revision_text(const char* revision)
 {

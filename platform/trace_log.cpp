@@ -21,10 +21,10 @@ namespace {
 BackLog g_trace{-1, {}};
 BackLog g_ai{-1, {}};
 
-MACHINE_STATE(command_line_trace_log);
-MACHINE_STATE(command_line_combat_log);
-MACHINE_STATE(g_trace);
-MACHINE_STATE(g_ai);
+LOCAL_STATE(command_line_trace_log);
+LOCAL_STATE(command_line_combat_log);
+LOCAL_STATE(g_trace);
+LOCAL_STATE(g_ai);
 
 std::string g_trace_file = "logs\\tarni.log";
 std::string g_ai_file = "logs\\ai.log";

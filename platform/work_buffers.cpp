@@ -33,7 +33,7 @@ int ui_font_width = 0;
 int ui_font_height = 0;
 int ui_initialised = 0;
 
-MACHINE_STATE(alloc_mode);
+LOCAL_STATE(alloc_mode);
 
 namespace {
 

@@ -15,8 +15,8 @@ namespace {
 
 BackLog g_ring{-1, {}};
 int g_depth = 0;
-MACHINE_STATE(g_ring);
-MACHINE_STATE(g_depth);
+LOCAL_STATE(g_ring);
+LOCAL_STATE(g_depth);
 // Not game state: whoever sets the tap takes it away again.
 CombatLogTap g_tap = nullptr;
 

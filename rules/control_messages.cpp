@@ -22,9 +22,9 @@ void handle_end_turn_message(const EndTurnPayload& p)
 {
     // Every machine refuses alike: only the side to move ends its part, and
     // only while a part is being played.
-    if (p.side != CurrentPlayer || (CurrentPhase != PHASE_FIRST_PART && CurrentPhase != PHASE_SECOND_PART)) {
-        tarni_log(TRACE_WARNING, "End of turn from side %d refused: side %d to move, screen state %d", p.side,
-                  CurrentPlayer, CurrentPhase);
+    if (p.side != CurrentPlayer || (BattlePhase != PHASE_FIRST_PART && BattlePhase != PHASE_SECOND_PART)) {
+        tarni_log(TRACE_WARNING, "End of turn from side %d refused: side %d to move, battle state %d", p.side,
+                  CurrentPlayer, BattlePhase);
         return;
     }
     gEndTurnResupplyAmount = p.amount;

@@ -34,21 +34,21 @@ int net_game = 0;
 int gSessionType = 0;
 int gDroppedIncomingMessages = 0;
 
-MACHINE_STATE(gIncomingMessages);
-MACHINE_STATE(gIncomingWritePos);
-MACHINE_STATE(gIncomingReadPos);
-MACHINE_STATE(gQueueBusy);
-MACHINE_STATE(held_message_pending);
-MACHINE_STATE(gHeldMessage);
-MACHINE_STATE(gHeldUnitCopy);
-MACHINE_STATE(gProcessingMessages);
-MACHINE_STATE(gActionRunning);
-MACHINE_STATE(combat_in_progress);
-MACHINE_STATE(gNumMachines);
-MACHINE_STATE(net_guest);
-MACHINE_STATE(net_game);
-MACHINE_STATE(gSessionType);
-MACHINE_STATE(gDroppedIncomingMessages);
+LOCAL_STATE(gIncomingMessages);
+LOCAL_STATE(gIncomingWritePos);
+LOCAL_STATE(gIncomingReadPos);
+LOCAL_STATE(gQueueBusy);
+LOCAL_STATE(held_message_pending);
+LOCAL_STATE(gHeldMessage);
+LOCAL_STATE(gHeldUnitCopy);
+LOCAL_STATE(gProcessingMessages);
+SCRATCH_STATE(gActionRunning);
+SCRATCH_STATE(combat_in_progress);
+GAME_STATE(gNumMachines);
+LOCAL_STATE(net_guest);
+GAME_STATE(net_game);
+LOCAL_STATE(gSessionType);
+LOCAL_STATE(gDroppedIncomingMessages);
 
 GameMessageHandlers default_message_handlers()
 {
@@ -60,7 +60,7 @@ GameMessageHandlers default_message_handlers()
 }
 
 GameMessageHandlers gMessageHandlers = default_message_handlers();
-MACHINE_STATE(gMessageHandlers);
+LOCAL_STATE(gMessageHandlers);
 
 namespace {
 

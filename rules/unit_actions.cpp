@@ -44,7 +44,7 @@ struct UndoState {
     int spotted[VOK_MAX_UNITS];
 };
 UndoState g_undo;
-MACHINE_STATE(g_undo);
+LOCAL_STATE(g_undo);
 
 GameMessage unit_message(char letter, int unit, int all_machines)
 {

@@ -24,17 +24,17 @@ constexpr int kWarYears[NUM_WAR_YEARS] = {1861, 1862, 1863, 1864, 1865};
 bool battle_state(int phase)
 {
     switch (phase) {
-    case 928:
-    case 929:
-    case 930:
-    case 931:
-    case 979:
-    case 981:
-    case 988:
-    case 989:
-    case 990:
-    case 991:
-    case 992:
+    case PHASE_FIRST_PART:
+    case PHASE_SECOND_PART:
+    case PHASE_NO_MOVES_FIRST:
+    case PHASE_NO_MOVES_SECOND:
+    case PHASE_CORPS_COMMANDER_BOX:
+    case PHASE_COMMAND_MAP:
+    case PHASE_GAME_OVER:
+    case PHASE_REINFORCEMENT_REPORT:
+    case PHASE_RESUPPLY:
+    case PHASE_COMBAT_REPORT:
+    case PHASE_OBJECTIVES_REPORT:
         return true;
     default:
         return false;
@@ -95,7 +95,7 @@ int update_main_window_title()
     char title[TXT_LEN];
     if (battle_state(CurrentPhase)) {
         battle_title(title);
-    } else if (CurrentPhase == 986) {
+    } else if (CurrentPhase == PHASE_WEAPON_PURCHASE) {
         const char* name = campaigngame ? gCampaignFullName : CurrentScenario.full_filename;
         const int side = humanside == 1 ? 1 : 0;
         std::snprintf(title, sizeof title, "Ironvale     %s    Army Supply = %d", name,

@@ -11,7 +11,7 @@
 #include "shell/settings_file.h"
 
 AcceleratorTable frame_accelerators{};
-MACHINE_STATE(frame_accelerators);
+LOCAL_STATE(frame_accelerators);
 
 namespace {
 

@@ -27,16 +27,16 @@ int command_line_help_asked = 0;
 int command_line_language = 0;
 char ResourceInst[RESOURCE_FOLDER_LEN] = "";
 
-MACHINE_STATE(command_line_skip_intro);
-MACHINE_STATE(command_line_no_sound);
-MACHINE_STATE(command_line_no_music);
-MACHINE_STATE(command_line_no_speech);
-MACHINE_STATE(command_line_no_videos);
-MACHINE_STATE(command_line_no_modem_log);
-MACHINE_STATE(command_line_ai_move_costs);
-MACHINE_STATE(command_line_help_asked);
-MACHINE_STATE(command_line_language);
-MACHINE_STATE(ResourceInst);
+LOCAL_STATE(command_line_skip_intro);
+LOCAL_STATE(command_line_no_sound);
+LOCAL_STATE(command_line_no_music);
+LOCAL_STATE(command_line_no_speech);
+LOCAL_STATE(command_line_no_videos);
+LOCAL_STATE(command_line_no_modem_log);
+LOCAL_STATE(command_line_ai_move_costs);
+LOCAL_STATE(command_line_help_asked);
+LOCAL_STATE(command_line_language);
+LOCAL_STATE(ResourceInst);
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/startup.h"
 
 WindowHandle TopLevelWindow = NO_WINDOW;
-MACHINE_STATE(TopLevelWindow);
+LOCAL_STATE(TopLevelWindow);
 
 namespace {
 

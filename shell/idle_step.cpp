@@ -17,14 +17,14 @@ int program_box_up = 0;
 std::uint32_t last_scroll_tick = 0;
 std::uint32_t last_repeat_tick = 0;
 
-MACHINE_STATE(pending_scroll_dir);
-MACHINE_STATE(app_active);
-MACHINE_STATE(hwndMain);
-MACHINE_STATE(hModeless);
-MACHINE_STATE(chat_mode);
-MACHINE_STATE(program_box_up);
-MACHINE_STATE(last_scroll_tick);
-MACHINE_STATE(last_repeat_tick);
+SCRATCH_STATE(pending_scroll_dir);
+LOCAL_STATE(app_active);
+LOCAL_STATE(hwndMain);
+LOCAL_STATE(hModeless);
+LOCAL_STATE(chat_mode);
+LOCAL_STATE(program_box_up);
+SCRATCH_STATE(last_scroll_tick);
+SCRATCH_STATE(last_repeat_tick);
 
 namespace {
 

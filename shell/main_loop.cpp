@@ -10,8 +10,8 @@
 
 int main_loop_turns = 0;
 int main_loop_idle_steps = 0;
-MACHINE_STATE(main_loop_turns);
-MACHINE_STATE(main_loop_idle_steps);
+SCRATCH_STATE(main_loop_turns);
+SCRATCH_STATE(main_loop_idle_steps);
 
 namespace {
 

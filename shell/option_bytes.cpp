@@ -33,23 +33,23 @@ std::uint8_t board_labels_flag = 0;
 std::uint8_t option_reserved[NUM_OPTION_BYTES] = {};
 int flags_file_state = FLAGS_NOT_READ;
 
-MACHINE_STATE(eot_resupply);
-MACHINE_STATE(MoveSpeed);
-MACHINE_STATE(turn_separators);
-MACHINE_STATE(anim_flag);
-MACHINE_STATE(MusicOn);
-MACHINE_STATE(SoundFxOn);
-MACHINE_STATE(MusicKind);
-MACHINE_STATE(AutoCenter);
-MACHINE_STATE(anim_step);
-MACHINE_STATE(SpeechOn);
-MACHINE_STATE(ShowMoveArea);
-MACHINE_STATE(VideoOn);
-MACHINE_STATE(auto_resolution);
-MACHINE_STATE(ShowGrid);
-MACHINE_STATE(board_labels_flag);
-MACHINE_STATE(option_reserved);
-MACHINE_STATE(flags_file_state);
+LOCAL_STATE(eot_resupply);
+LOCAL_STATE(MoveSpeed);
+LOCAL_STATE(turn_separators);
+LOCAL_STATE(anim_flag);
+LOCAL_STATE(MusicOn);
+LOCAL_STATE(SoundFxOn);
+LOCAL_STATE(MusicKind);
+LOCAL_STATE(AutoCenter);
+LOCAL_STATE(anim_step);
+LOCAL_STATE(SpeechOn);
+LOCAL_STATE(ShowMoveArea);
+LOCAL_STATE(VideoOn);
+LOCAL_STATE(auto_resolution);
+LOCAL_STATE(ShowGrid);
+LOCAL_STATE(board_labels_flag);
+LOCAL_STATE(option_reserved);
+LOCAL_STATE(flags_file_state);
 
 namespace {
 

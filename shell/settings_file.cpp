@@ -23,13 +23,13 @@ int hideWPInstructions = 0;
 char ScenarioPath[GAME_FOLDER_LEN] = "";
 char SaveGamePath[GAME_FOLDER_LEN] = "";
 
-MACHINE_STATE(gGameFolder);
-MACHINE_STATE(IniFileName);
-MACHINE_STATE(gMainSettings);
-MACHINE_STATE(interlaceSmacker);
-MACHINE_STATE(hideWPInstructions);
-MACHINE_STATE(ScenarioPath);
-MACHINE_STATE(SaveGamePath);
+LOCAL_STATE(gGameFolder);
+LOCAL_STATE(IniFileName);
+LOCAL_STATE(gMainSettings);
+LOCAL_STATE(interlaceSmacker);
+LOCAL_STATE(hideWPInstructions);
+LOCAL_STATE(ScenarioPath);
+LOCAL_STATE(SaveGamePath);
 
 namespace {
 

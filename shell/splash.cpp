@@ -14,7 +14,7 @@
 #include "shell/version.h"
 
 char version_line[VERSION_LINE_LEN] = "";
-MACHINE_STATE(version_line);
+LOCAL_STATE(version_line);
 
 namespace {
 

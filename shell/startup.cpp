@@ -42,9 +42,9 @@ int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
 int startup_step_count = 0;
 
-MACHINE_STATE(exit_started);
-MACHINE_STATE(startup_steps);
-MACHINE_STATE(startup_step_count);
+LOCAL_STATE(exit_started);
+SCRATCH_STATE(startup_steps);
+SCRATCH_STATE(startup_step_count);
 
 namespace {
 

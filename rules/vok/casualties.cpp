@@ -21,7 +21,7 @@
 
 int gForceLeaderHits = 0;
 
-MACHINE_STATE(gForceLeaderHits);
+GAME_STATE(gForceLeaderHits);
 
 namespace {
 

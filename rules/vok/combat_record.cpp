@@ -8,10 +8,10 @@ int fire_values[5] = {0, 0, 0, 0, 0};
 int gChargeOrdered = 0;
 int g_friendly_fire = 0;
 
-MACHINE_STATE(gAttack);
-MACHINE_STATE(fire_values);
-MACHINE_STATE(gChargeOrdered);
-MACHINE_STATE(g_friendly_fire);
+SCRATCH_STATE(gAttack);
+SCRATCH_STATE(fire_values);
+SCRATCH_STATE(gChargeOrdered);
+SCRATCH_STATE(g_friendly_fire);
 
 void reset_combat_record()
 {

@@ -89,12 +89,12 @@ int load_game_files(const char* index_name, std::string* error)
     // One part back, so that the changeover's end of that part lands on the saved one.
     if (currentpart != 0) {
         currentpart = 0;
-        CurrentPhase = PHASE_FIRST_PART;
+        BattlePhase = PHASE_FIRST_PART;
     } else {
         --currentturn;
         --currenttime;
         currentpart = 1;
-        CurrentPhase = PHASE_SECOND_PART;
+        BattlePhase = PHASE_SECOND_PART;
     }
     data_view_hooks.VOK_load_hex_sprite_pages(0);
     data_view_hooks.load_battle_pictures();

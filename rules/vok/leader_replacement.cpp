@@ -20,7 +20,7 @@
 
 int gNextLeaderId[2] = {40000, 80000};
 
-MACHINE_STATE(gNextLeaderId);
+GAME_STATE(gNextLeaderId);
 
 namespace {
 

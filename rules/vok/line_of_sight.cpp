@@ -18,8 +18,8 @@
 
 LosHex gLosHex[MAX_LOS_HEXES];
 int gNumLosHexes = 0;
-MACHINE_STATE(gLosHex);
-MACHINE_STATE(gNumLosHexes);
+SCRATCH_STATE(gLosHex);
+SCRATCH_STATE(gNumLosHexes);
 
 namespace {
 

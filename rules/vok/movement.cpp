@@ -113,10 +113,6 @@ bool visible(int unit)
     return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
 }
 
-// The screen states in which no unit counts as movable.
-constexpr int kPhaseNoMoves1 = 930;
-constexpr int kPhaseNoMoves2 = 931;
-
 constexpr int kErrorSound = 4;
 constexpr int kRefusalSound = 1051;
 constexpr int kMoveEvent = 0;
@@ -420,7 +416,7 @@ int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int 
         }
     }
     view().stop_unit_event_sound(unit, move_event);
-    if (CurrentPhase != kPhaseNoMoves1 && CurrentPhase != kPhaseNoMoves2) {
+    if (BattlePhase != PHASE_NO_MOVES_FIRST && BattlePhase != PHASE_NO_MOVES_SECOND) {
         view().after_move();
     }
     view().repaint_unit_panels();

@@ -32,13 +32,13 @@ int g_settled_map_x = 0;
 int g_settled_map_y = 0;
 int g_settled_mark_edits = 0;
 
-MACHINE_STATE(gMoveCostGrid);
-MACHINE_STATE(g_settled);
-MACHINE_STATE(g_num_settled);
-MACHINE_STATE(g_settled_map_x);
-MACHINE_STATE(g_settled_map_y);
-MACHINE_STATE(g_settled_mark_edits);
-MACHINE_STATE(gAvoidOwnHexes);
+SCRATCH_STATE(gMoveCostGrid);
+SCRATCH_STATE(g_settled);
+SCRATCH_STATE(g_num_settled);
+SCRATCH_STATE(g_settled_map_x);
+SCRATCH_STATE(g_settled_map_y);
+SCRATCH_STATE(g_settled_mark_edits);
+SCRATCH_STATE(gAvoidOwnHexes);
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "rules/window_title.h"
 
 VokRuleState gVokRules = {0, 0, 0, -1, 0, 0, 0, 0, 0};
-MACHINE_STATE(gVokRules);
+SCRATCH_STATE(gVokRules);
 
 namespace {
 

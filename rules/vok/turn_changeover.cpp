@@ -37,8 +37,8 @@
 
 int gEndTurnResupplyAmount = SUPPLY_FULL;
 int gFirstTurnAfterBriefing = 0;
-MACHINE_STATE(gEndTurnResupplyAmount);
-MACHINE_STATE(gFirstTurnAfterBriefing);
+SCRATCH_STATE(gEndTurnResupplyAmount);
+LOCAL_STATE(gFirstTurnAfterBriefing);
 
 namespace {
 
@@ -46,7 +46,7 @@ namespace {
 // ran knows that what it carried out (a message, a flight, a removal) has
 // ended the battle already.
 int g_battles_ended = 0;
-MACHINE_STATE(g_battles_ended);
+SCRATCH_STATE(g_battles_ended);
 
 constexpr int kNightClass = 1;
 // The time-of-day sound of each light class (none by day).
@@ -200,7 +200,7 @@ int change_part()
 {
     if (currentpart == 0) {
         currentpart = 1;
-        CurrentPhase = PHASE_SECOND_PART;
+        BattlePhase = PHASE_SECOND_PART;
         CurrentPlayer = CurrentScenario.first_player != 0 ? 0 : 1;
         return 0;
     }
@@ -210,7 +210,7 @@ int change_part()
     ++currentturn;
     CurrentPlayer = CurrentScenario.first_player;
     currenttime = gNumTurnTimes > 0 ? (currenttime + 1) % gNumTurnTimes : 0;
-    CurrentPhase = PHASE_FIRST_PART;
+    BattlePhase = PHASE_FIRST_PART;
     currentpart = 0;
     return 0;
 }
@@ -356,7 +356,7 @@ int send_end_of_part_rests(int* done)
     service_sound();
     // Every machine knows which units rest; the orders go out once, from the
     // machine where the side is played.
-    if (gNumMachines >= 2 && AutoPlay == 1) {
+    if (gNumMachines >= 2 && !side_played_at_this_machine(CurrentPlayer)) {
         return level;
     }
     for (int i = 0; i < gNumUnits; ++i) {
@@ -418,7 +418,7 @@ int VOK_first_unit_to_order(int side)
 int VOK_check_end_of_battle()
 {
     // A battle whose turn has gone past its last one ends too.
-    const bool last_part_over = currentpart == 1 && currentturn >= last_turn() && CurrentPhase != 945;
+    const bool last_part_over = currentpart == 1 && currentturn >= last_turn() && BattlePhase != PHASE_SPARE_945;
     if (VOK_side_eliminated(CurrentPlayer, 1) || VOK_side_eliminated(CurrentPlayer, 0) || last_part_over) {
         VOK_end_battle();
         return 1;
@@ -429,6 +429,8 @@ int VOK_check_end_of_battle()
 void VOK_end_battle()
 {
     ++g_battles_ended;
+    // Over on every machine at once, whichever screen each goes on to.
+    BattlePhase = PHASE_BATTLE_RESULT;
     CurrentPlayer = 0;
     AutoPlay = 0;
     if (frame_disabled()) {
@@ -447,7 +449,7 @@ void VOK_end_battle()
             return;
         }
     }
-    change_phase(CurrentPhase, PHASE_BATTLE_RESULT);
+    change_phase(CurrentPhase, BattlePhase);
 }
 
 namespace {
@@ -502,7 +504,7 @@ void rebuild_screen(int old_phase)
     if (enabled_for_rebuild) {
         platform_shell_hooks.enable_top_level_window(true);
     }
-    change_phase(old_phase, CurrentPhase);
+    change_phase(old_phase, BattlePhase);
     if (enabled_for_rebuild) {
         platform_shell_hooks.enable_top_level_window(false);
     }

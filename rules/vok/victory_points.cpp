@@ -19,7 +19,7 @@
 #include "rules/vok/line_of_sight.h"
 
 VictoryPointSettings gVictoryPointSettings{};
-MACHINE_STATE(gVictoryPointSettings);
+GAME_STATE(gVictoryPointSettings);
 
 namespace {
 

@@ -3,39 +3,115 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
 #include "data/battle_state.h"
-#include "data/map.h"
-#include "data/scenario_info.h"
-#include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
-#include "platform/digest.h"
 #include "platform/game_state.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
-
-std::uint64_t machine_digest()
-{
-    Digest digest;
-    digest.add_int(static_cast<std::int64_t>(digest_vok_tables()));
-    digest.add_int(static_cast<std::int64_t>(digest_map()));
-    // Where the battle stands, and the sides' supply, Army morale and points.
-    for (const int value : {currentturn, currentpart, currenttime, CurrentPlayer, CurrentPhase}) {
-        digest.add_int(value);
-    }
-    for (int side = 0; side < 2; ++side) {
-        digest.add_int(CurrentScenario.supply[side]);
-        digest.add_int(CurrentScenario.morale[side]);
-        digest.add_int(CurrentScenario.VP[side]);
-    }
-    return digest.value();
-}
 
 namespace {
 
 TwoMachineGame* g_game = nullptr;
 
+// This machine's state that the scramble leaves alone, because the code
+// that reads it is meant to.
+constexpr std::string_view kSeatLinkAndLogs[] = {
+    // The seat the harness gave the machine: the question box and the
+    // follow-up messages go by it.
+    "LocalSide",
+    "net_guest",
+    "g_machine",
+    // The message layer's own: the inbox, the held message with its undo,
+    // the handler table.
+    "gIncomingMessages",
+    "gIncomingWritePos",
+    "gIncomingReadPos",
+    "gQueueBusy",
+    "gProcessingMessages",
+    "gDroppedIncomingMessages",
+    "held_message_pending",
+    "gHeldMessage",
+    "gHeldUnitCopy",
+    "g_undo",
+    "gMessageHandlers",
+    // The logs' rings, which only their writers read.
+    "g_trace",
+    "g_ai",
+    "g_ring",
+    "g_depth",
+};
+
+bool scrambled(const StateBlock& b)
+{
+    if (b.kind != StateKind::Local) {
+        return false;
+    }
+    for (const std::string_view name : kSeatLinkAndLogs) {
+        if (name == b.name) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::byte kScramble{0xA5};
+
+// Scrambles this machine's state in force for the life of the object; at its
+// end, every byte that the code run meanwhile did not write gets its value
+// back, and what the code wrote stays. (A write of exactly the scrambled
+// byte counts as none; the pattern is no byte of the small numbers and flags
+// the game keeps.)
+class LocalStateScramble {
+public:
+    LocalStateScramble()
+    {
+        for (const StateBlock& b : machine_state_blocks()) {
+            if (!scrambled(b)) {
+                continue;
+            }
+            auto* live = static_cast<std::byte*>(b.address);
+            saved_.emplace_back(live, live + b.size);
+            for (std::size_t i = 0; i < b.size; ++i) {
+                live[i] ^= kScramble;
+            }
+        }
+    }
+
+    ~LocalStateScramble()
+    {
+        std::size_t k = 0;
+        for (const StateBlock& b : machine_state_blocks()) {
+            if (!scrambled(b)) {
+                continue;
+            }
+            auto* live = static_cast<std::byte*>(b.address);
+            const std::vector<std::byte>& before = saved_[k++];
+            for (std::size_t i = 0; i < b.size; ++i) {
+                if (live[i] == (before[i] ^ kScramble)) {
+                    live[i] = before[i];
+                }
+            }
+        }
+    }
+
+    LocalStateScramble(const LocalStateScramble&) = delete;
+    LocalStateScramble& operator=(const LocalStateScramble&) = delete;
+
+private:
+    std::vector<std::vector<std::byte>> saved_;
+};
+
 }  // namespace
+
+std::vector<std::string> local_state_kept_from_scramble()
+{
+    return {std::begin(kSeatLinkAndLogs), std::end(kSeatLinkAndLogs)};
+}
 
 TwoMachineGame::TwoMachineGame()
 {
@@ -47,27 +123,133 @@ TwoMachineGame::TwoMachineGame()
     for (int m = 0; m < 2; ++m) {
         net_guest = m;
         set_loopback_machine(m);
-        image_[m] = capture_machine_state();
+        capture_machine_state_into(image_[m]);
     }
+    in_force_ = 1;
+
+    // Each block in pieces: its whole pages, tracked, and the rest.
+    const std::vector<StateBlock>& blocks = machine_state_blocks();
+    std::vector<PageRun> runs;
+    std::ptrdiff_t pages = 0;
+    const auto add_untracked = [&](std::size_t block, std::size_t at, std::size_t end) {
+        for (; at < end; at += page_size()) {
+            pieces_.push_back({block, at, std::min(page_size(), end - at), -1});
+        }
+    };
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        auto* start = static_cast<std::byte*>(blocks[i].address);
+        const PageRun run = whole_pages(start, blocks[i].size);
+        if (run.pages == 0) {
+            add_untracked(i, 0, blocks[i].size);
+            continue;
+        }
+        const auto head = static_cast<std::size_t>(run.first - start);
+        add_untracked(i, 0, head);
+        for (std::size_t p = 0; p < run.pages; ++p) {
+            pieces_.push_back({i, head + p * page_size(), page_size(), pages++});
+        }
+        add_untracked(i, head + run.pages * page_size(), blocks[i].size);
+        runs.push_back(run);
+    }
+    alike_.resize(pieces_.size());
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        const Piece& p = pieces_[k];
+        alike_[k] =
+            std::memcmp(image_[0].blocks[p.block].data() + p.at, image_[1].blocks[p.block].data() + p.at, p.size) == 0;
+    }
+    tracker_ = std::make_unique<PageWriteTracker>(runs);
 }
 
 TwoMachineGame::~TwoMachineGame()
 {
-    restore_machine_state(image_[0]);
+    switch_to(0);
+    tracker_.reset();
     rules_net_hooks.wait_for_message = RulesNetHooks{}.wait_for_message;
     g_game = nullptr;
 }
 
+void TwoMachineGame::open(std::size_t piece)
+{
+    if (pieces_[piece].page >= 0) {
+        tracker_->open(static_cast<std::size_t>(pieces_[piece].page));
+    }
+}
+
+template <class F>
+void TwoMachineGame::for_each_piece(F&& f)
+{
+    const std::vector<StateBlock>& blocks = machine_state_blocks();
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        const Piece& p = pieces_[k];
+        std::byte* live = static_cast<std::byte*>(blocks[p.block].address) + p.at;
+        std::byte* mine = image_[in_force_].blocks[p.block].data() + p.at;
+        const std::byte* other = image_[1 - in_force_].blocks[p.block].data() + p.at;
+        // An untouched page is as the image of the machine in force holds it.
+        const bool changed =
+            (p.page < 0 || tracker_->written(static_cast<std::size_t>(p.page))) && std::memcmp(live, mine, p.size) != 0;
+        f(k, changed, live, mine, other, p.size);
+    }
+    tracker_->rearm();
+}
+
+void TwoMachineGame::keep_piece(std::size_t piece, const std::byte* live, std::byte* mine, const std::byte* other,
+                                std::size_t size)
+{
+    std::memcpy(mine, live, size);
+    alike_[piece] = std::memcmp(mine, other, size) == 0;
+}
+
+void TwoMachineGame::keep_changes()
+{
+    if (discard_) {
+        return;
+    }
+    for_each_piece([&](std::size_t k, bool changed, const std::byte* live, std::byte* mine, const std::byte* other,
+                       std::size_t n) {
+        if (changed) {
+            keep_piece(k, live, mine, other, n);
+        }
+    });
+}
+
+void TwoMachineGame::switch_to(int machine)
+{
+    if (in_force_ == machine && !discard_) {
+        return;
+    }
+    // Per piece: what the machine in force changed goes into its image
+    // (unless it is to be forgotten); then the globals take the image of the
+    // machine to come where they differ from it.
+    const bool same_machine = machine == in_force_;
+    for_each_piece(
+        [&](std::size_t k, bool changed, std::byte* live, std::byte* mine, const std::byte* other, std::size_t n) {
+            if (changed && !discard_) {
+                keep_piece(k, live, mine, other, n);
+                changed = false;
+            }
+            if (changed || (!same_machine && !alike_[k])) {
+                open(k);
+                std::memcpy(live, same_machine ? mine : other, n);
+            }
+        });
+    in_force_ = machine;
+    discard_ = false;
+}
+
 void TwoMachineGame::enter(int machine)
 {
-    restore_machine_state(image_[machine]);
+    switch_to(machine);
     running_ = machine;
 }
 
-void TwoMachineGame::leave(int machine)
+void TwoMachineGame::carry_out(int machine)
 {
-    capture_machine_state_into(image_[machine]);
-    running_ = -1;
+    if (sender_ >= 0 && machine != sender_) {
+        const LocalStateScramble scramble;
+        process_game_messages();
+    } else {
+        process_game_messages();
+    }
 }
 
 int TwoMachineGame::let_other_machine_run()
@@ -78,11 +260,9 @@ int TwoMachineGame::let_other_machine_run()
     const int me = running_;
     const int other = 1 - me;
     waiting_ = true;
-    const MachineStateImage mine = capture_machine_state();
-    restore_machine_state(image_[other]);
-    process_game_messages();
-    capture_machine_state_into(image_[other]);
-    restore_machine_state(mine);
+    switch_to(other);
+    carry_out(other);
+    switch_to(me);
     waiting_ = false;
     return loopback_pending(me) > 0 ? 1 : 0;
 }
@@ -94,8 +274,10 @@ int TwoMachineGame::wait_for_message()
 
 void TwoMachineGame::send(int machine, const GameMessage& message)
 {
+    sender_ = machine;
     on(machine, [&] { send_game_message(message); });
     settle();
+    sender_ = -1;
 }
 
 void TwoMachineGame::settle()
@@ -112,7 +294,7 @@ void TwoMachineGame::settle()
             }
             ran = true;
             on(m, [&] {
-                process_game_messages();
+                carry_out(m);
                 queued[m] = !game_message_queue_empty();
             });
         }
@@ -126,8 +308,17 @@ void TwoMachineGame::settle()
 std::uint64_t TwoMachineGame::digest(int machine)
 {
     std::uint64_t value = 0;
-    peek(machine, [&] { value = machine_digest(); });
+    on(machine, [&] { value = game_state_digest(); });
     return value;
+}
+
+std::string TwoMachineGame::differences()
+{
+    std::vector<std::uint64_t> blocks;
+    on(0, [&] { blocks = game_state_block_digests(); });
+    std::string names;
+    on(1, [&] { names = game_state_differences(blocks); });
+    return names;
 }
 
 void TwoMachineGame::seat_each_side_at_its_machine()
@@ -144,7 +335,7 @@ void TwoMachineGame::seat_each_side_at_its_machine()
 bool TwoMachineGame::holding(int machine)
 {
     bool held = false;
-    peek(machine, [&] { held = held_message_pending != 0; });
+    on(machine, [&] { held = held_message_pending != 0; });
     return held;
 }
 

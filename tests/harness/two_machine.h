@@ -1,19 +1,25 @@
 // Two machines of one game in one process, joined by the loopback link. Each
 // machine's globals are swapped in while it runs, so both carry out the same
-// game messages exactly as two programs would, and their digests can be
-// compared after every message. A machine that waits for a message from the
-// link lets the other machine run meanwhile, as the other program would.
+// game messages exactly as two programs would, and their game-state digests
+// can be compared after every message. A machine that waits for a message
+// from the link lets the other machine run meanwhile, as the other program
+// would. While a machine carries out a message that the other machine's
+// player sent, its own state (all but its seat and its link) is scrambled, so
+// a rule that reads this machine's state makes the two machines differ.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "harness/page_writes.h"
 #include "platform/machine_state.h"
 #include "rules/game_message.h"
 
-// A digest of one machine's game state: everything the rules change.
-std::uint64_t machine_digest();
+// The names of this machine's blocks that the scramble leaves alone.
+std::vector<std::string> local_state_kept_from_scramble();
 
 struct ScriptStep {
     int machine;          // the machine whose player sends the message
@@ -29,13 +35,14 @@ public:
     TwoMachineGame(const TwoMachineGame&) = delete;
     TwoMachineGame& operator=(const TwoMachineGame&) = delete;
 
-    // Runs code with one machine's state in force.
+    // Runs code with one machine's state in force; what it changes stays
+    // that machine's.
     template <class F>
     void on(int machine, F&& code)
     {
         enter(machine);
         code();
-        leave(machine);
+        running_ = -1;
     }
 
     // Runs code with one machine's state in force and forgets what it
@@ -44,8 +51,10 @@ public:
     void peek(int machine, F&& code)
     {
         enter(machine);
+        keep_changes();
         code();
         running_ = -1;
+        discard_ = true;
     }
 
     // Sends a message from a machine and lets both machines carry out all
@@ -54,6 +63,8 @@ public:
     void settle();
 
     std::uint64_t digest(int machine);
+    // The game-state blocks in which the two machines differ.
+    std::string differences();
 
     // Machine m plays side m: its player is humanside there, and AutoPlay is
     // set where the side to move is not played.
@@ -67,14 +78,46 @@ public:
 
 private:
     void enter(int machine);
-    void leave(int machine);
+    // Puts a machine's image in force, copying only the pieces in which the
+    // globals in force and that image differ.
+    void switch_to(int machine);
+    // Copies what the machine in force changed into its image.
+    void keep_changes();
+    // Copies one changed piece into the image in force and notes whether the
+    // two images are alike there now.
+    void keep_piece(std::size_t piece, const std::byte* live, std::byte* mine, const std::byte* other,
+                    std::size_t size);
+    // Calls f(piece, changed, globals, image in force, other image, size) for
+    // every piece; "changed" when the globals differ from the image in force
+    // there. Pages are read-only: open a piece before writing to its globals.
+    template <class F>
+    void for_each_piece(F&& f);
+    void open(std::size_t piece);
+    // Carries out what the machine has queued or on the link, scrambled when
+    // another machine's player sent the message being played.
+    void carry_out(int machine);
     bool holding(int machine);
     // The link's wait of the machine in force: the other machine carries out
     // what it has; 1 when that brought this machine a message.
     int let_other_machine_run();
     static int wait_for_message();
 
+    // A piece of a block: a whole page, whose writes the tracker notes, or
+    // what of the block shares a page with other data.
+    struct Piece {
+        std::size_t block;
+        std::size_t at;
+        std::size_t size;
+        std::ptrdiff_t page;  // in the tracker's count, -1 untracked
+    };
+
     MachineStateImage image_[2];
-    int running_ = -1;  // the machine in force, -1 between runs
+    std::vector<Piece> pieces_;
+    std::vector<char> alike_;  // per piece: 1 while the two images are known to be alike there
+    std::unique_ptr<PageWriteTracker> tracker_;
+    int in_force_ = -1;     // the machine whose image the globals hold, changes and all
+    bool discard_ = false;  // the changes since are to be forgotten (after a peek)
+    int running_ = -1;      // the machine whose code runs, -1 between runs
+    int sender_ = -1;       // the machine whose player sent the message in play
     bool waiting_ = false;
 };

@@ -120,6 +120,63 @@ TEST_F(TwoMachines, HarnessCatchesRulesThatReadThisMachinesOwnState)
     EXPECT_EQ(game.play(script), 1);
 }
 
+TEST_F(TwoMachines, HarnessCatchesARuleThatReadsThisMachinesStateEvenWhereBothHoldTheSame)
+{
+    // Both machines show the same screen, so only the scramble of the machine
+    // that did not send the order tells that the rule reads the screen.
+    gMessageHandlers.dig_in = [](const DigInPayload& p) {
+        gUnitDataTable[p.unit].morale = CurrentPhase == PHASE_FIRST_PART ? 10 : 90;
+    };
+    CurrentPhase = PHASE_FIRST_PART;
+    TwoMachineGame game;
+    EXPECT_EQ(game.play({{0, msg('D', 0, TO_ALL_MACHINES, {0, 1041, 0})}}), 0);
+    EXPECT_EQ(game.differences(), "gUnitDataTable");
+}
+
+TEST_F(TwoMachines, ScrambleKeepsWhatAHandlerWritesAndGivesBackTheRest)
+{
+    gMessageHandlers.dig_in = [](const DigInPayload& p) {
+        CurrentPhase = PHASE_RESUPPLY;  // a handler may change the screen shown
+        gUnitDataTable[p.unit].morale = 50;
+    };
+    ShowCombatReport = REPORT_WHEN_I_DEFEND;
+    CurrentUnit = 2;
+    TwoMachineGame game;
+    EXPECT_EQ(game.play({{0, msg('D', 0, TO_ALL_MACHINES, {0, 1041, 0})}}), -1);
+    game.on(1, [] {
+        EXPECT_EQ(CurrentPhase, PHASE_RESUPPLY);
+        EXPECT_EQ(ShowCombatReport, REPORT_WHEN_I_DEFEND);
+        EXPECT_EQ(CurrentUnit, 2);
+    });
+}
+
+TEST_F(TwoMachines, EachMachineKeepsItsOwnChangesAndAPeekForgetsItsOwn)
+{
+    TwoMachineGame game;
+    // A hex deep inside the map's table, and a small global beside it.
+    game.on(0, [] {
+        gWorld[60][70].owner = 1;
+        CurrentUnit = 1;
+    });
+    game.on(1, [] {
+        EXPECT_EQ(gWorld[60][70].owner, 0);
+        EXPECT_EQ(CurrentUnit, -1);
+        gWorld[60][71].owner = 1;
+    });
+    game.peek(0, [] {
+        EXPECT_EQ(gWorld[60][70].owner, 1);
+        EXPECT_EQ(gWorld[60][71].owner, 0);
+        gWorld[60][70].owner = 0;
+        gUnitDataTable[1].men = 1;
+    });
+    game.on(0, [] {
+        EXPECT_EQ(gWorld[60][70].owner, 1);
+        EXPECT_EQ(gUnitDataTable[1].men, 800);
+        EXPECT_EQ(CurrentUnit, 1);
+    });
+    game.on(1, [] { EXPECT_EQ(gWorld[60][71].owner, 1); });
+}
+
 TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
 {
     TwoMachineGame game;

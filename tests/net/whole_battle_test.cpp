@@ -187,7 +187,8 @@ protected:
         game.peek(step.machine, [&] { held = held_message_pending != 0; });
         const std::uint64_t digest = game.digest(0);
         if (!held) {
-            ASSERT_EQ(game.digest(1), digest) << "message " << played_.size() - 1 << " '" << step.message.type() << "'";
+            ASSERT_EQ(game.digest(1), digest)
+                << "message " << played_.size() - 1 << " '" << step.message.type() << "' " << game.differences();
         }
         digests_.push_back(digest);
     }
@@ -225,6 +226,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
 {
     std::size_t saved_at = 0;
     std::uint64_t saved_digest = 0;
+    std::vector<std::uint64_t> saved_blocks;
     int attacks = 0;
     {
         TwoMachineGame game;
@@ -244,6 +246,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
             if (turn == kSaveTurn && current_part == 0 && saved_at == 0) {
                 saved_at = played_.size();
                 saved_digest = game.digest(0);
+                game.peek(0, [&] { saved_blocks = game_state_block_digests(); });
                 game.on(0, [] {
                     std::string error;
                     ASSERT_TRUE(save_game_files("middle.sav", &error)) << error;
@@ -277,7 +280,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
     GameType = 6;
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
-    EXPECT_EQ(game.digest(0), saved_digest);
+    EXPECT_EQ(game.digest(0), saved_digest) << game_state_differences(saved_blocks);
     for (std::size_t i = saved_at; i < played_.size(); ++i) {
         set_manual_clock(played_[i].tick, played_[i].wall);
         game.send(played_[i].step.machine, played_[i].step.message);

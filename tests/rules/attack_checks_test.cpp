@@ -254,12 +254,12 @@ TEST_F(AttackChecks, RangedFireIsRefusedInOrder)
         const int b = battery();
         const int t = infantry(5, 8, 1);
         c.setup(b, t);
-        const std::uint64_t before = machine_digest();
+        const std::uint64_t before = game_state_digest();
         int hex = 508;
         EXPECT_EQ(fire(b, &hex), c.expected) << c.what;
         EXPECT_EQ(hex, 508) << c.what;
         EXPECT_TRUE(g_asked.empty()) << c.what;  // one enemy regiment: nothing to ask
-        EXPECT_EQ(machine_digest(), before) << c.what;
+        EXPECT_EQ(game_state_digest(), before) << c.what;
         EXPECT_EQ(g_fire_shown.size(), c.expected == ATTACK_ALLOWED ? 1u : 0u) << c.what;
     }
 }
@@ -568,12 +568,12 @@ TEST_F(AttackChecks, CloseAttacksAreRefusedInOrder)
         c.setup(u);
         gChargeOrdered = c.charge ? 1 : 0;
         g_answers[112] = c.answer_112;
-        const std::uint64_t before = machine_digest();
+        const std::uint64_t before = game_state_digest();
         const CloseResult r = attack(u, 507);
         EXPECT_EQ(r.code, c.expected) << c.what;
         EXPECT_EQ(gChargeOrdered, c.charge_after ? 1 : 0) << c.what;
         EXPECT_EQ(r.boost, c.boost) << c.what;
-        EXPECT_EQ(machine_digest(), before) << c.what;
+        EXPECT_EQ(game_state_digest(), before) << c.what;
         if (c.expected != REFUSED_NIGHT && c.expected != REFUSED_TOO_FAR) {
             EXPECT_EQ(r.path, (std::vector<int>{505, 506, 507})) << c.what;
         }

@@ -55,16 +55,16 @@ std::string replace_first(std::string text, const std::string& from, const std::
 // play, and the side's first unit selected.
 void stand_in_changeover(int finish)
 {
-    g_calls.push_back({currentturn, currentpart, currenttime, CurrentPhase, gLoading, finish});
-    if (CurrentPhase == 928) {
-        CurrentPhase = 929;
+    g_calls.push_back({currentturn, currentpart, currenttime, BattlePhase, gLoading, finish});
+    if (BattlePhase == 928) {
+        BattlePhase = 929;
         currentpart = 1;
         CurrentPlayer = CurrentScenario.first_player != 0 ? 0 : 1;
     } else {
         ++currentturn;
         currenttime = (currenttime + 1) % gNumTurnTimes;
         CurrentPlayer = CurrentScenario.first_player;
-        CurrentPhase = 928;
+        BattlePhase = 928;
         currentpart = 0;
     }
     CurrentUnit = 0;
@@ -167,12 +167,13 @@ protected:
         campaigngame = 1;
         battlenum = 2;
         std::snprintf(campaign_name, sizeof campaign_name, "valley.btl");
+        std::snprintf(gCampaignFileName, sizeof gCampaignFileName, "valley.cmp");
         camp_killed[0] = 1200;
         gBattleResults.count = 1;
         std::snprintf(gBattleResults.entries[0].name, BATTLE_RESULT_NAME_LEN, "Caldwell Ridge");
         gBattleResults.entries[0].result = 4;
         update_command_range_flags();
-        CurrentPhase = 929;
+        BattlePhase = 929;
     }
 
     // Every value of the game in play that a saved game holds, as its files say it.
@@ -184,15 +185,16 @@ protected:
         const fs::path path = root_ / "values.saf";
         std::string error;
         EXPECT_TRUE(write_saf_file(s, path.c_str(), &error)) << error;
-        return slurp(path) + "|" + std::to_string(machine_digest()) + "|" + std::to_string(gBattleResults.count) + "|" +
-               std::to_string(CurrentPhase);
+        return slurp(path) + "|" + std::to_string(game_state_digest()) + "|" + std::to_string(gBattleResults.count) +
+               "|" + std::to_string(BattlePhase);
     }
 };
 
 TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
 {
     play_into_the_battle();
-    const std::uint64_t digest = machine_digest();
+    const std::uint64_t digest = game_state_digest();
+    const std::vector<std::uint64_t> blocks = game_state_block_digests();
     // The moved unit joined a unit listed before it in the table: it stays second.
     const WorldHex& joined = gWorld[gUnitDataTable[0].arrx][gUnitDataTable[0].arry];
     ASSERT_EQ(joined.num_units, 2);
@@ -202,17 +204,17 @@ TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
     std::string error;
     ASSERT_TRUE(save_game_files("midgame.sav", &error)) << error;
     EXPECT_TRUE(fs::exists(saves("midgame.udt")));
-    EXPECT_EQ(machine_digest(), digest);  // saving changes nothing
+    EXPECT_EQ(game_state_digest(), digest);  // saving changes nothing
 
     // Another game in play, then the saved one loaded over it.
     load_demo();
     morale_victory_points[0] = morale_victory_points[1] = 0;
     reset_battle_results();
-    ASSERT_NE(machine_digest(), digest);
+    ASSERT_NE(game_state_digest(), digest);
     g_calls.clear();
     ASSERT_EQ(load_game_files("midgame.sav", &error), LOAD_GAME_DONE) << error;
 
-    EXPECT_EQ(machine_digest(), digest);
+    EXPECT_EQ(game_state_digest(), digest) << game_state_differences(blocks);
     EXPECT_EQ(joined.unit_num[0], stack[0]);
     EXPECT_EQ(joined.unit_num[1], stack[1]);
     EXPECT_EQ(gUnitDataTable[3].arrx, -1);  // off the map as it was
@@ -397,14 +399,15 @@ TEST_F(GameSaves, HexOwnersComeBackAsPlayLeftThem)
     const UnitData& marcher = gUnitDataTable[0];
     WorldHex& h = gWorld[marcher.arrx][marcher.arry];
     h.owner = 1 - marcher.side;
-    CurrentPhase = 928;
-    const std::uint64_t digest = machine_digest();
+    BattlePhase = 928;
+    const std::uint64_t digest = game_state_digest();
+    const std::vector<std::uint64_t> blocks = game_state_block_digests();
     std::string error;
     ASSERT_TRUE(save_game_files("owners.sav", &error)) << error;
     load_demo();
     ASSERT_EQ(load_game_files("owners.sav", &error), LOAD_GAME_DONE) << error;
     EXPECT_EQ(h.owner, 1 - marcher.side);
-    EXPECT_EQ(machine_digest(), digest);
+    EXPECT_EQ(game_state_digest(), digest) << game_state_differences(blocks);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ protected:
         currentturn = turn;
         currentpart = part;
         currenttime = time;
-        CurrentPhase = part == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART;
+        BattlePhase = CurrentPhase = part == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART;
         CurrentPlayer = part == 0 ? CurrentScenario.first_player : 1 - CurrentScenario.first_player;
     }
 
@@ -413,6 +413,8 @@ TEST_F(TurnChangeover, CampaignBattleOffersASaveAtItsEnd)
         EXPECT_EQ(campaign_battle_over, 1);
         EXPECT_EQ(asked_count(QUESTION_GENERAL, "The smoke has cleared, General.\nDo you wish to save the game\n"), 1);
         EXPECT_EQ(CurrentPhase, c.phase);
+        // Over for the rules at once, whichever screen comes first.
+        EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT);
         EXPECT_EQ(g_menu_commands, c.commands);
         campaign_battle_over = 0;
     }
@@ -514,6 +516,21 @@ TEST_F(TurnChangeoverOnTwoMachines, RestsAreSentOnceAndCarriedOutOnBothBeforeThe
         game.on(m, [m] {
             EXPECT_EQ(currentpart, 1) << m;
             EXPECT_EQ(AutoPlay, m == 0 ? 1 : 0) << m;
+        });
+    }
+}
+
+TEST_F(TurnChangeoverOnTwoMachines, AScreenShownAtOneMachineDoesNotStopTheEndOfThePart)
+{
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    // Machine 1's player reads a combat report while side 0 ends its part.
+    game.on(1, [] { CurrentPhase = PHASE_COMBAT_REPORT; });
+    EXPECT_EQ(game.play({{0, make_end_turn_message(0, SUPPLY_FULL)}}), -1);
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] {
+            EXPECT_EQ(currentpart, 1) << m;
+            EXPECT_EQ(BattlePhase, PHASE_SECOND_PART) << m;
         });
     }
 }
