@@ -2,7 +2,7 @@
 // until then a computer side has no orders to carry out.
 #include "ai/computer_player.h"
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"

@@ -16,7 +16,7 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"

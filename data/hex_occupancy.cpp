@@ -11,7 +11,7 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
 

@@ -16,7 +16,7 @@
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/paths.h"
 #include "platform/types.h"
 

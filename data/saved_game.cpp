@@ -11,7 +11,7 @@
 #include "data/map_files.h"
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 

@@ -11,7 +11,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/paths.h"
 #include "platform/support.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"

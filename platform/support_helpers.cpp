@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/palette.h"
 #include "platform/sound_pump.h"
 #include "platform/surface.h"

@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "platform/bitmap_font.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
-#include "platform/map_view.h"
+#include "view/map_view.h"
 #include "platform/support.h"
 
 std::uint8_t* work_buffer1 = nullptr;

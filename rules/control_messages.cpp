@@ -4,7 +4,7 @@
 #include "rules/control_messages.h"
 
 #include "data/vok_records.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/trace_log.h"
 #include "rules/vok/turn_changeover.h"
 

@@ -10,7 +10,7 @@
 #include "data/map.h"
 #include "data/vok_records.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "rules/hooks.h"

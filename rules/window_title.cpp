@@ -11,7 +11,7 @@
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/window.h"
 #include "rules/hooks.h"
 

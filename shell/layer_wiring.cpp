@@ -7,7 +7,7 @@
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
-#include "platform/map_view.h"
+#include "view/map_view.h"
 #include "rules/hooks.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/turn_changeover.h"

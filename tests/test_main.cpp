@@ -12,7 +12,7 @@
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
-#include "platform/map_view.h"
+#include "view/map_view.h"
 #include "platform/message_strings.h"
 #include "platform/palette.h"
 #include "platform/support.h"

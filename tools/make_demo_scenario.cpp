@@ -10,7 +10,7 @@
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "tools/demo_scenario.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/question_box.h"
+#include "data/question_box.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"

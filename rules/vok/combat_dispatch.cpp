@@ -5,7 +5,7 @@
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 #include "rules/combat_log.h"

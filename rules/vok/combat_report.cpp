@@ -5,7 +5,7 @@
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "rules/combat_state.h"
 #include "rules/hooks.h"

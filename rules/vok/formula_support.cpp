@@ -7,7 +7,7 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 bool is_formula_unit(int unit)
 {

@@ -12,7 +12,7 @@
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "map_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 

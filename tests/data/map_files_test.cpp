@@ -13,7 +13,7 @@
 #include "data/hooks.h"
 #include "data/keyvalue_file.h"
 #include "map_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "data/hooks.h"
 #include "map_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/system_box.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "data/terrain_effect.h"
 #include "data/vok_tables.h"
 #include "demo_battle_fixture.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "net/loopback_link.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
 

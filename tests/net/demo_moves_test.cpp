@@ -22,7 +22,7 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/random.h"
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"

@@ -9,7 +9,7 @@
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"

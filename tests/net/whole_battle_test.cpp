@@ -16,7 +16,7 @@
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "rules/control_messages.h"
 #include "rules/hooks.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/random.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/surface.h"
 #include "platform/test_frame.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"

@@ -12,10 +12,10 @@
 
 #include <unistd.h>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
-#include "platform/map_view.h"
+#include "view/map_view.h"
 #include "platform/system_box.h"
 
 namespace {

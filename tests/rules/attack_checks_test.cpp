@@ -15,7 +15,7 @@
 
 #include "harness/two_machine.h"
 #include "platform/hooks.h"
-#include "platform/question_box.h"
+#include "data/question_box.h"
 #include "platform/system_box.h"
 #include "rules/game_message.h"
 #include "rules/hooks.h"

@@ -10,7 +10,7 @@
 #include "data/map_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "rules/vok/line_of_sight.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 

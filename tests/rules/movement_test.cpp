@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"

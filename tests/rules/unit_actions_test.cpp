@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/random.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"

@@ -19,7 +19,7 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/system_box.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"

@@ -15,7 +15,7 @@
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/random.h"
 
 class VokFormulaTest : public testing::Test {

@@ -1,5 +1,5 @@
 // The game-wide state and the game-type tests.
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 #include "platform/machine_state.h"
 

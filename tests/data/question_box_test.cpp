@@ -1,11 +1,11 @@
 // The question box: who answers each question, and the frame window's state.
-#include "platform/question_box.h"
+#include "data/question_box.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 

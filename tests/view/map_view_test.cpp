@@ -1,6 +1,6 @@
 // The map view: hex numbers, adjacency, the view origin, one-step scrolling
 // in play and in the editor, and hex positions in the map window.
-#include "platform/map_view.h"
+#include "view/map_view.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 

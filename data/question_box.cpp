@@ -1,10 +1,10 @@
 // The question box and its choice of who answers.
-#include "platform/question_box.h"
+#include "data/question_box.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/support.h"
 #include "platform/system_box.h"

@@ -1,10 +1,10 @@
 // The map view's origin, its one-step scrolling and the hex helpers.
-#include "platform/map_view.h"
+#include "view/map_view.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
