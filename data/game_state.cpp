@@ -1,7 +1,8 @@
-// The game-wide state and the game-type tests.
+// The game-wide state, the game-type tests and the refusal of orders out of turn.
 #include "data/game_state.h"
 
 #include "platform/machine_state.h"
+#include "platform/sound_pump.h"
 
 int GameType = -1;
 int AutoPlay = 0;
@@ -11,7 +12,6 @@ int CurrentPhase = 0;
 unsigned char ShowCombatReport = REPORT_ALWAYS;
 int modem_game = 0;
 int modem_chat_mode = 0;
-int modem_call_depth = 0;
 int gVokEngine = 0;
 int gEditMode = 0;
 int CurrentUnit = -1;
@@ -21,6 +21,12 @@ int EnemyHex = -1;
 int gEditTurn = 0;
 int gLoading = 0;
 
+namespace {
+
+constexpr int kRefusalSound = 1051;
+
+}  // namespace
+
 MACHINE_STATE(GameType);
 MACHINE_STATE(AutoPlay);
 MACHINE_STATE(CurrentPlayer);
@@ -29,7 +35,6 @@ MACHINE_STATE(CurrentPhase);
 MACHINE_STATE(ShowCombatReport);
 MACHINE_STATE(modem_game);
 MACHINE_STATE(modem_chat_mode);
-MACHINE_STATE(modem_call_depth);
 MACHINE_STATE(gVokEngine);
 MACHINE_STATE(gEditMode);
 MACHINE_STATE(CurrentUnit);
@@ -52,4 +57,13 @@ int is_campaign_game_type()
 int is_ai_turn()
 {
     return AutoPlay != 0 ? 1 : 0;
+}
+
+int check_player_can_act(int strict)
+{
+    if (AutoPlay == 1 && (modem_game || (strict && CurrentPlayer != LocalSide))) {
+        play_sound_effect(kRefusalSound, 1);
+        return 0;
+    }
+    return 1;
 }

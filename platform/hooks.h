@@ -25,6 +25,9 @@ struct PlatformShellHooks {
     // is shown: the menu bar and the dialogs. The argument is the display
     // backend's renderer (null for a backend that has none).
     void (*draw_overlay)(void* renderer) = [](void*) {};
+    // 1 while the computer plays the side to move in a game against it: the
+    // warnings then go to its log too.
+    int (*computer_side_moving)() = [] { return 0; };
 };
 
 // The program's own message box: shows a question with a button set and
@@ -77,18 +80,6 @@ struct PlatformViewHooks {
 
 inline PlatformViewHooks platform_view_hooks;
 
-// What the map view reads of the maps, which the game data holds: each map's
-// size in hexes and the stored screen position of a hex (a column and row
-// inside that map).
-struct PlatformMapHooks {
-    void (*vok_map_size)(int* columns, int* rows) = [](int* columns, int* rows) { *columns = *rows = 0; };
-    void (*board_map_size)(int* columns, int* rows) = [](int* columns, int* rows) { *columns = *rows = 0; };
-    void (*vok_hex_position)(int column, int row, int* x, int* y) = [](int, int, int* x, int* y) { *x = *y = 0; };
-    void (*board_cell_position)(int column, int row, int* x, int* y) = [](int, int, int* x, int* y) { *x = *y = 0; };
-};
-
-inline PlatformMapHooks platform_map_hooks;
-
 // What the platform layer's pictures ask of the game data's file resolver:
 // the host path of an existing file of the pictures folder ("pics\"); the
 // resolver itself ends the program when the file is in neither location.
@@ -105,6 +96,5 @@ inline void reset_platform_hooks()
     platform_ai_hooks = {};
     platform_net_hooks = {};
     platform_view_hooks = {};
-    platform_map_hooks = {};
     platform_data_hooks = {};
 }

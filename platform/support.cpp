@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -138,7 +137,7 @@ int warning_message(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     tarni_log(TRACE_WARNING, "Hdr (%s)  Msg (%.2000s)", kCaption, text);
-    if (is_ai_game_type() && AutoPlay) {
+    if (platform_shell_hooks.computer_side_moving()) {
         write_ai_log(TRACE_WARNING, "Hdr (%s)  Msg (%.2000s)", kCaption, text);
     }
     return show_system_box(kCaption, text, SystemBoxButtons::YesNo);

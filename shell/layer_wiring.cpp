@@ -4,6 +4,7 @@
 #include "ai/computer_player.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/game_state.h"
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
@@ -16,15 +17,7 @@
 void wire_layers()
 {
     platform_data_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
-    platform_map_hooks.vok_map_size = [](int* columns, int* rows) {
-        *columns = gMapDesc.xsize;
-        *rows = gMapDesc.ysize;
-    };
-    platform_map_hooks.vok_hex_position = [](int column, int row, int* x, int* y) {
-        const bool inside = column >= 0 && column < VOK_MAX_MAP_X && row >= 0 && row < VOK_MAX_MAP_Y;
-        *x = inside ? gWorld[column][row].screen_x : 0;
-        *y = inside ? gWorld[column][row].screen_y : 0;
-    };
+    platform_shell_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
     data_view_hooks.set_view_origin = set_view_origin;
     data_shell_hooks.update_main_window_title = [] { update_main_window_title(); };
     data_rules_hooks.update_command_range_flags = update_command_range_flags;

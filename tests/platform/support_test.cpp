@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
@@ -157,8 +156,7 @@ TEST(FatalErrorBoxDeathTest, AbortDumpsTheBackLogsThenShutsDown)
 TEST(ErrorReports, WarningReturnsTheButtonAndLogsToTheAiLogInComputerGames)
 {
     command_line_no_tarni_log = 1;
-    GameType = 1;
-    AutoPlay = 1;
+    platform_shell_hooks.computer_side_moving = [] { return 1; };
     script_system_box_answer(BOX_NO);
     EXPECT_EQ(warning_message("Lost %d men", 12), BOX_NO);
     EXPECT_EQ(shown_system_boxes().at(0).buttons, SystemBoxButtons::YesNo);
@@ -167,7 +165,7 @@ TEST(ErrorReports, WarningReturnsTheButtonAndLogsToTheAiLogInComputerGames)
 
     reset_trace_logs();
     command_line_no_tarni_log = 1;
-    AutoPlay = 0;
+    platform_shell_hooks.computer_side_moving = [] { return 0; };
     warning_message("quiet");
     EXPECT_EQ(trace_backlog_position(true), -1);  // nothing reached the AI log
 }
