@@ -13,6 +13,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
+#include "rules/battle_start.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
@@ -37,7 +38,7 @@ int make_battle()
     std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
     std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
-    if (!load_rule_tables(&error) || !load_scenario_files("maxsize.nsc", &error)) {
+    if (!load_rule_tables(&error) || !load_and_start_battle("maxsize.nsc", &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }

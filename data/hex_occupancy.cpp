@@ -71,7 +71,8 @@ void renumber_selection(int& unit, int removed)
     }
 }
 
-// Any unit of the side left in the battle, destroyed ones apart.
+}  // namespace
+
 bool side_has_units_in_play(int side)
 {
     for (int i = 0; i < gNumUnits; ++i) {
@@ -81,8 +82,6 @@ bool side_has_units_in_play(int side)
     }
     return false;
 }
-
-}  // namespace
 
 int get_units_in_hex(int x, int y, UnitData* out)
 {
@@ -216,11 +215,6 @@ void delete_unit(int unitnum)
     link_table_ids();
     update_all_hex_links();
     data_view_hooks.build_units_to_move_list(CurrentPlayer);
-
-    if (!gEditMode && !side_has_units_in_play(removed.side)) {
-        gLoading = 1;
-        data_rules_hooks.VOK_end_side_turn(0);
-    }
 }
 
 void delete_org_record(int org_num)

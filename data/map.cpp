@@ -201,6 +201,15 @@ void rebuild_map_screen()
     data_shell_hooks.setup_phase_windows(screen);
 }
 
+void centre_on_current_unit()
+{
+    if (CurrentUnit >= 0 && CurrentUnit < gNumUnits && gUnitDataTable[CurrentUnit].side == CurrentPlayer) {
+        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
+    } else {
+        data_view_hooks.set_view_origin(0, 0);
+    }
+}
+
 bool run_map_size_dialog(std::string* error)
 {
     data_editor_hooks.run_map_size_dialog();

@@ -410,11 +410,7 @@ bool load_map_files(const char* index_name, std::string* error)
     update_all_hex_links();
 
     data_view_hooks.VOK_load_hex_sprite_pages(0);
-    if (CurrentUnit >= 0 && CurrentUnit < gNumUnits && gUnitDataTable[CurrentUnit].side == CurrentPlayer) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
-    } else {
-        data_view_hooks.set_view_origin(0, 0);
-    }
+    centre_on_current_unit();
     rebuild_map_screen();
     data_view_hooks.refresh_map_window(1);
     return true;

@@ -21,6 +21,7 @@
 #include "platform/sdl/system_box_sdl.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
+#include "rules/battle_start.h"
 #include "rules/combat_log.h"
 #include "rules/message_layer.h"
 #include "shell/layer_wiring.h"
@@ -83,7 +84,7 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
                 gNumTransFX, gNumTiles, gNumRanks, gNumBranches, gNumUnitTypes, gNumWeapons, gNumTurnTimes);
     std::printf("Fonts cut from the font sheets.\n");
     // Until the title screen stands, the bundled demo battle is loaded directly.
-    if (load_scenario_files("ashford.nsc", &error)) {
+    if (load_and_start_battle("ashford.nsc", &error)) {
         std::printf("Battle loaded: %s, a map of %d x %d hexes, %d units, %d organisations, %d leaders.\n",
                     CurrentScenario.full_filename, gMapDesc.xsize, gMapDesc.ysize, gNumUnits, gNumOrgs, gNumLeaders);
     } else {

@@ -9,6 +9,12 @@
 
 #include "platform/surface.h"
 
+// The private messages of the map window and the overview windows.
+enum MapViewMessage : unsigned {
+    MSG_MAP_REDRAW = 0x501,               // redraw the map or an overview picture
+    MSG_OVERVIEW_REINFORCEMENTS = 0x509,  // the overview of one side's reinforcements (1289)
+};
+
 // The first hex column and row shown.
 extern int map_origin_x;
 extern int map_origin_y;

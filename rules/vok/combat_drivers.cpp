@@ -29,6 +29,7 @@
 #include "rules/vok/movement_area.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
+#include "rules/vok/unit_removal.h"
 #include "rules/vok/unit_state.h"
 #include "rules/vok/victory_points.h"
 
@@ -274,7 +275,7 @@ void remove_if_destroyed(int unit)
     if (!is_formula_unit(unit) || gUnitDataTable[unit].state != UNIT_LEAVING) {
         return;
     }
-    delete_unit(unit);
+    VOK_remove_unit(unit);
     auto renumber = [unit](int& n) {
         if (n == unit) {
             n = NO_UNIT;

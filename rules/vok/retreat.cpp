@@ -29,6 +29,7 @@
 #include "rules/vok/movement_area.h"
 #include "rules/vok/unit_state.h"
 #include "rules/window_title.h"
+#include "rules/vok/unit_removal.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
         VOK_add_losses_to_side_totals(unit, 0, 0, LOSS_KIND_DESERTION, attacker_flag);
         // A combat still holds unit numbers: it removes the unit when it is over.
         if (!combat_in_progress) {
-            delete_unit(unit);
+            VOK_remove_unit(unit);
             data_view_hooks.build_units_to_move_list(side);
         }
         return -1;
@@ -504,7 +505,7 @@ void VOK_flee_routed_units(int side)
             continue;  // removed: the next unit has moved into its place
         }
         if (result == 0 && gUnitDataTable[unit].hex == OFF_MAP_HEX) {
-            delete_unit(unit);
+            VOK_remove_unit(unit);
             data_view_hooks.build_units_to_move_list(side);
             continue;
         }

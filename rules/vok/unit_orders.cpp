@@ -20,6 +20,7 @@
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/rest_and_supply.h"
 #include "rules/window_title.h"
+#include "rules/vok/unit_removal.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ void VOK_carry_out_unit_exit(const ExitPayload& p)
     if (next == unit) {
         next = -1;
     }
-    delete_unit(unit);
+    VOK_remove_unit(unit);
     data_view_hooks.build_units_to_move_list(u.side);
     if (next < 0) {
         data_view_hooks.refresh_map_window(1);

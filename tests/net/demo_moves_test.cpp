@@ -18,6 +18,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
+#include "rules/battle_start.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
@@ -84,7 +85,7 @@ protected:
         std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s/gamedata", IRONVALE_SOURCE_DIR);
         std::string error;
         ASSERT_TRUE(load_rule_tables(&error)) << error;
-        ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+        ASSERT_TRUE(load_and_start_battle("ashford.nsc", &error)) << error;
         w1_ = unit_named("3rd Tallow Infantry");
         w2_ = unit_named("7th Tallow Infantry");
         w3_ = unit_named("12th Tallow Infantry");

@@ -32,7 +32,7 @@
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/turn_changeover.h"
 #include "rules/vok/unit_orders.h"
-#include "tests/data/demo_battle_fixture.h"
+#include "tests/rules/started_battle_fixture.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ bool next_order(int unit, GameMessage* order)
     return given;
 }
 
-class WholeDemoBattle : public DemoBattleFixture {
+class WholeDemoBattle : public StartedDemoBattle {
 protected:
     void SetUp() override
     {

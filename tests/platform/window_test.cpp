@@ -145,8 +145,6 @@ TEST_F(WindowLayer, PrivateMessageNumbersAreTheProgramsOwn)
     EXPECT_EQ(MSG_CONTROL_ENTER, 1286u);
     EXPECT_EQ(MSG_CONTROL_LEAVE, 1287u);
     EXPECT_EQ(MSG_CONTROL_PRESSED, 1288u);
-    EXPECT_EQ(MSG_OVERVIEW_REINFORCEMENTS, 1289u);
-    EXPECT_EQ(MSG_MAP_REDRAW, 0x501u);
 }
 
 TEST_F(WindowLayer, DestroyedWindowsTakeNoMessagesAndTheirHandlesStayDead)

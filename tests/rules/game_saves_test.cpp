@@ -28,7 +28,7 @@
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/victory_points.h"
-#include "tests/data/demo_battle_fixture.h"
+#include "tests/rules/started_battle_fixture.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void stand_in_changeover(int finish)
     CurrentUnit = 0;
 }
 
-class GameSaves : public DemoBattleFixture {
+class GameSaves : public StartedDemoBattle {
 protected:
     void SetUp() override
     {

@@ -32,7 +32,8 @@
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/rest_and_supply.h"
-#include "tests/data/demo_battle_fixture.h"
+#include "rules/vok/unit_removal.h"
+#include "tests/rules/started_battle_fixture.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ constexpr int kLastTurn = 8;
 constexpr int kNightTime = 8;
 constexpr int kDuskTime = 7;
 
-class TurnChangeover : public DemoBattleFixture {
+class TurnChangeover : public StartedDemoBattle {
 protected:
     void SetUp() override
     {
@@ -439,12 +440,31 @@ TEST_F(TurnChangeover, ASideLeftWithoutUnitsEndsTheBattle)
         EXPECT_EQ(AutoPlay, 0) << c.what;
     }
 
-    // The removal of a side's last unit ends the battle at once.
+    // The removal of a unit ends nothing while another of its side is left,
+    // nor in the editor; the removal of a side's last unit ends the battle at once.
+    load_demo();
+    go_to(2, 0, 2);
+    std::vector<int> side_one;
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (unit(i).side == 1) {
+            side_one.push_back(i);
+        }
+    }
+    ASSERT_GE(side_one.size(), 2u);
+    kill_side(1);
+    unit(side_one[0]).state = UNIT_GOOD_ORDER;
+    unit(side_one[1]).state = UNIT_GOOD_ORDER;
+    VOK_remove_unit(side_one[1]);
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART) << "a unit of the side is left";
+    gEditMode = 1;
+    VOK_remove_unit(side_one[0]);
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART) << "the editor ends nothing";
+    gEditMode = 0;
     load_demo();
     go_to(2, 0, 2);
     kill_side(1);
     unit(25).state = UNIT_GOOD_ORDER;
-    delete_unit(25);
+    VOK_remove_unit(25);
     EXPECT_EQ(CurrentPhase, PHASE_BATTLE_RESULT);
 
     EXPECT_EQ(VOK_side_eliminated(0, 1), 0);

@@ -14,6 +14,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
+#include "rules/battle_start.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
@@ -62,7 +63,7 @@ protected:
     void load()
     {
         std::string error;
-        ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+        ASSERT_TRUE(load_and_start_battle("ashford.nsc", &error)) << error;
         for (int i = 0; i < gNumUnits; ++i) {
             if (gUnitDataTable[i].arrival_turn == 0) {
                 gUnitDataTable[i].move_points = unit_type(i).movement;

@@ -21,6 +21,12 @@ std::string last_box()
     return shown_system_boxes().empty() ? "" : shown_system_boxes().back().text;
 }
 
+TEST(MapViewMessages, PrivateMessageNumbersAreTheProgramsOwn)
+{
+    EXPECT_EQ(MSG_OVERVIEW_REINFORCEMENTS, 1289u);
+    EXPECT_EQ(MSG_MAP_REDRAW, 0x501u);
+}
+
 TEST(HexNumbers, SplitIntoColumnAndRow)
 {
     int column = 0;
