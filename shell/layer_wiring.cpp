@@ -12,7 +12,7 @@
 #include "rules/hooks.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/turn_changeover.h"
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 void wire_layers()
 {

@@ -20,7 +20,7 @@
 #include "rules/vok/retreat.h"
 #include "rules/vok/rule_routines.h"
 #include "rules/vok/unit_state.h"
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
 #include "rules/vok/unit_state.h"
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 #include "rules/vok/unit_removal.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_state.h"
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 VokRuleState gVokRules = {0, 0, 0, -1, 0, 0, 0, 0, 0};
 MACHINE_STATE(gVokRules);

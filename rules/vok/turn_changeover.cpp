@@ -33,7 +33,7 @@
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
 #include "rules/vok/victory_points.h"
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 int gEndTurnResupplyAmount = SUPPLY_FULL;
 int gFirstTurnAfterBriefing = 0;

@@ -19,7 +19,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/rest_and_supply.h"
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 #include "rules/vok/unit_removal.h"
 
 namespace {

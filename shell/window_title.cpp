@@ -1,5 +1,5 @@
 // Building the frame window's title by screen state.
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 #include <cstdio>
 #include <cstring>

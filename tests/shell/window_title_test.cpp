@@ -1,5 +1,5 @@
 // The frame window's title in each screen state.
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 #include <gtest/gtest.h>
 
