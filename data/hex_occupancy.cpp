@@ -161,9 +161,9 @@ int place_new_unit_on_map(int x, int y)
     placed.hex = make_hex_num(x, y);
     CurrentUnit = gNumUnits;
     ++gNumUnits;
-    data_view_hooks.compute_unit_strength_classes();
+    battle_view_hooks.compute_unit_strength_classes();
     gEditTurn = placed.arrival_turn;
-    data_shell_hooks.update_main_window_title();
+    shell_hooks.update_main_window_title();
     return 1;
 }
 
@@ -210,11 +210,11 @@ void delete_unit(int unitnum)
     renumber_selection(CurrentUnit, unitnum);
     renumber_selection(EnemyUnit, unitnum);
     if (!gEditMode) {
-        data_ai_hooks.update_ai_after_unit_removed(unitnum);
+        ai_hooks.update_ai_after_unit_removed(unitnum);
     }
     link_table_ids();
     update_all_hex_links();
-    data_view_hooks.build_units_to_move_list(CurrentPlayer);
+    battle_view_hooks.build_units_to_move_list(CurrentPlayer);
 }
 
 void delete_org_record(int org_num)

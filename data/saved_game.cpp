@@ -422,5 +422,5 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     }
     // The picture is no part of the game's state: it follows the set.
     const char* picture = make_data_file_path(saf.overview, folder);
-    return picture && data_view_hooks.write_overview_picture(picture, error);
+    return picture && battle_view_hooks.write_overview_picture(picture, error);
 }

@@ -846,9 +846,9 @@ bool reload_orgs_and_leaders(const char* index_name, std::string* error)
     if (CurrentUnit < 0 || CurrentUnit >= gNumUnits) {
         CurrentUnit = 0;
     }
-    data_view_hooks.compute_unit_strength_classes();
+    battle_view_hooks.compute_unit_strength_classes();
     centre_on_current_unit();
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     return true;
 }
 
@@ -859,7 +859,7 @@ void clear_scenario_tables()
     allocate_unit_table(0, true);
     allocate_leader_table(0, true);
     link_table_ids();
-    data_view_hooks.compute_unit_strength_classes();
+    battle_view_hooks.compute_unit_strength_classes();
 }
 
 bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error)
@@ -874,7 +874,7 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
 
     for (int i = 0; i < gNumOrgs; ++i) {
         if (gOrgTable[i].org_level == BRIGADE) {
-            data_editor_hooks.update_unit_from_org_record(i);
+            editor_hooks.update_unit_from_org_record(i);
         }
     }
 
@@ -919,7 +919,7 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
         *dropped = local_dropped;
     }
     const char* picture = make_data_file_path((base + ".ovw").c_str(), FOLDER_SCENARIO);
-    return picture && data_view_hooks.write_overview_picture(picture, error);
+    return picture && battle_view_hooks.write_overview_picture(picture, error);
 }
 
 std::vector<std::string> check_scenario_data()

@@ -110,7 +110,7 @@ const char* find_data_file_path(const char* name, int folder)
                   native_path(join(gSecondLocation, folder, "").c_str()).c_str());
     tarni_log(TRACE_WARNING, "%s", text);
     show_system_box("ERROR", text, SystemBoxButtons::Ok);
-    platform_shell_hooks.exit_program();
+    host_hooks.exit_program();
     std::exit(1);
 }
 

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <deque>
 
+#include "data/hooks.h"
 #include "platform/machine_state.h"
-#include "rules/hooks.h"
+#include "rules/game_message.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ void loopback_receive(GameMessage& out, int& slot)
 
 void install_loopback_link()
 {
-    rules_net_hooks.net_send_message = loopback_send;
-    rules_net_hooks.net_receive_message = loopback_receive;
+    link_hooks.net_send_message = loopback_send;
+    link_hooks.net_receive_message = loopback_receive;
 }
 
 void set_loopback_machine(int machine)

@@ -123,9 +123,9 @@ void fatal_error(int code, const char* text, const char* source_path, int line)
     }
 
     tarni_log(TRACE_GAME_END, "AND Here is the end of the game");
-    platform_rules_hooks.combat_log(TRACE_GAME_END, "AND Here is the end of the game");
+    host_hooks.combat_log(TRACE_GAME_END, "AND Here is the end of the game");
     write_ai_log(TRACE_GAME_END, "AND Here is the end of the game");
-    platform_shell_hooks.exit_program();
+    host_hooks.exit_program();
     std::exit(code);
 }
 
@@ -137,7 +137,7 @@ int warning_message(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     tarni_log(TRACE_WARNING, "Hdr (%s)  Msg (%.2000s)", kCaption, text);
-    if (platform_shell_hooks.computer_side_moving()) {
+    if (host_hooks.computer_side_moving()) {
         write_ai_log(TRACE_WARNING, "Hdr (%s)  Msg (%.2000s)", kCaption, text);
     }
     return show_system_box(kCaption, text, SystemBoxButtons::YesNo);

@@ -1511,7 +1511,7 @@ int run_modal_loop(const ModalLoop& loop)
     while (!finished()) {
         WindowMessage m;
         if (!peek_window_message(&m, 1)) {
-            platform_shell_hooks.idle_step(loop.idle_mode);
+            host_hooks.idle_step(loop.idle_mode);
             check_timeout();
             continue;
         }
@@ -1529,7 +1529,7 @@ int run_modal_loop(const ModalLoop& loop)
             translate_window_message(m);
             dispatch_window_message(m);
         } else {
-            platform_shell_hooks.idle_step(loop.idle_mode);
+            host_hooks.idle_step(loop.idle_mode);
         }
         check_timeout();
     }

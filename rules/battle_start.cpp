@@ -18,19 +18,19 @@ void start_loaded_battle(LoadKind kind)
     gBattleStats = BattleStats{};
     gBattleStats.victory_pts[0] = CurrentScenario.VP[0];
     gBattleStats.victory_pts[1] = CurrentScenario.VP[1];
-    data_ai_hooks.reset_ai_current_units();
+    ai_hooks.reset_ai_current_units();
     if (kind == LOAD_ALL) {
         campaign_battle_over = 0;
     }
     CurrentPlayer = CurrentScenario.first_player;
-    data_ai_hooks.read_ai_prefs();
+    ai_hooks.read_ai_prefs();
 
-    data_ai_hooks.VOK_reset_ai_groups();
-    data_view_hooks.compute_unit_strength_classes();
+    ai_hooks.VOK_reset_ai_groups();
+    battle_view_hooks.compute_unit_strength_classes();
     if (!editor || kind == LOAD_MAP_ONLY) {
         update_command_range_flags();
     }
-    data_view_hooks.reset_overview_frame();
+    battle_view_hooks.reset_overview_frame();
     if (GameType == 6) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
     }
@@ -47,8 +47,8 @@ void start_loaded_battle(LoadKind kind)
         currentpart = 1;
         CurrentPlayer = 1 - CurrentScenario.first_player;
         gLoading = 1;
-        data_view_hooks.VOK_load_hex_sprite_pages(0);
-        data_view_hooks.load_battle_pictures();
+        battle_view_hooks.VOK_load_hex_sprite_pages(0);
+        battle_view_hooks.load_battle_pictures();
         VOK_end_side_turn(0);
     }
 
@@ -56,9 +56,9 @@ void start_loaded_battle(LoadKind kind)
     gOrigVictoryPoints[1] = gBattleStats.victory_pts[1];
     gLoading = 0;
     if (!editor || kind == LOAD_MAP_ONLY) {
-        data_view_hooks.select_current_unit();
+        battle_view_hooks.select_current_unit();
     }
-    data_shell_hooks.update_main_window_title();
+    shell_hooks.update_main_window_title();
 }
 
 bool load_and_start_battle(const char* index_name, std::string* error)

@@ -135,7 +135,7 @@ int write_combat_log(int type, const char* format, ...)
 
 void install_combat_log()
 {
-    platform_rules_hooks.combat_log = [](int type, const char* text) { write_combat_log(type, "%s", text); };
+    host_hooks.combat_log = [](int type, const char* text) { write_combat_log(type, "%s", text); };
 }
 
 void set_combat_log_tap(CombatLogTap tap)

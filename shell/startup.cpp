@@ -7,12 +7,14 @@
 #include <string>
 #include <system_error>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
+#include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "editor/editor_hooks.h"
 #include "platform/bitmap_font.h"
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
@@ -25,7 +27,7 @@
 #include "rules/combat_log.h"
 #include "rules/message_layer.h"
 #include "shell/layer_wiring.h"
-#include "view/view_hooks.h"
+#include "shell/window_title.h"
 
 namespace {
 
@@ -49,7 +51,10 @@ void exit_program()
 
 void install_shell_hooks()
 {
-    platform_shell_hooks.exit_program = exit_program;
+    host_hooks.exit_program = exit_program;
+    host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
+    host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
+    shell_hooks.update_main_window_title = [] { update_main_window_title(); };
 }
 
 int run_ironvale(int /*argc*/, char** /*argv*/)
@@ -57,11 +62,7 @@ int run_ironvale(int /*argc*/, char** /*argv*/)
     set_version_string();
     load_message_strings();
     install_sdl_system_box();
-    install_shell_hooks();
     wire_layers();
-    install_view_hooks();
-    install_editor_hooks();
-    install_combat_log();
 
     init_open_file_table();
     std::error_code ignored;

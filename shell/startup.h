@@ -10,7 +10,7 @@ void set_version_string();
 // The one shut-down path; a second call returns at once.
 void exit_program();
 
-// Fills in the shell's part of what the lower layers ask of it.
+// Fills in what the lower layers ask of the shell: its hooks and the host's.
 void install_shell_hooks();
 
 // The whole run of the program; returns its exit status.

@@ -22,7 +22,7 @@
 #include "platform/window.h"
 #include "platform/work_buffers.h"
 #include "rules/combat_log.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ void start_fresh()
 {
     restore_initial_machine_state();
     reset_platform_hooks();
-    reset_rules_hooks();
-    reset_data_hooks();
+    reset_game_hooks();
+    reset_game_hooks();
     reset_loopback_link();
     use_headless_system_box();
     clear_system_box_script();

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
@@ -169,12 +170,12 @@ int scroll_view_one_step(unsigned char* /*buffer*/, int direction)
         return -1;
     }
     if (direction >= SCROLL_UP && direction <= SCROLL_LEFT) {
-        platform_view_hooks.scroll_map_view(direction);
-        platform_view_hooks.refresh_overview_window(0);
+        battle_view_hooks.scroll_map_view(direction);
+        battle_view_hooks.refresh_overview_window(0);
     } else {
-        platform_view_hooks.refresh_map_window(1);
+        battle_view_hooks.refresh_map_window(1);
     }
-    platform_view_hooks.refresh_mouse_cursor();
+    battle_view_hooks.refresh_mouse_cursor();
     busy_wait_ms(ScrollSpeed);
     return 0;
 }
@@ -305,7 +306,7 @@ void load_clip_areas()
     int y = 0;
     int width = 0;
     int height = 0;
-    if (platform_shell_hooks.find_ui_window_box(MAP_WINDOW_ID, &x, &y, &width, &height)) {
+    if (shell_hooks.find_ui_window_box(MAP_WINDOW_ID, &x, &y, &width, &height)) {
         clip_area = {x, y, x + width - 1, y + height - 1};
     }
 }

@@ -15,7 +15,7 @@
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/casualties.h"
@@ -120,7 +120,7 @@ void raise_battle_points(int unit, int points)
 
 void queue_clip(int clip, int unit, int hex)
 {
-    rules_view_hooks.queue_combat_video_clip(unit, hex, clip);
+    battle_view_hooks.queue_combat_video_clip(unit, hex, clip);
 }
 
 // The line-of-sight factor of indirect fire from the shooter at the hex of a
@@ -311,8 +311,8 @@ void set_current_after_combat(bool set_enemy)
         EnemyUnit = is_formula_unit(d) ? d : NO_UNIT;
         EnemyHex = is_formula_unit(d) ? gUnitDataTable[d].hex : -1;
     }
-    rules_action_view_hooks.select_unit_and_refresh(-1, CurrentUnit);
-    data_view_hooks.refresh_map_window(0);
+    battle_view_hooks.select_unit_and_refresh(-1, CurrentUnit);
+    battle_view_hooks.refresh_map_window(0);
 }
 
 bool every_defender_beaten()
@@ -405,7 +405,7 @@ bool prologue(int attacker, int attacker_hex, int attacked_hex, int kind, bool f
 
     VOK_show_attacker_panel(attacker);
     if (kind != ATTACK_FIRE) {
-        rules_action_view_hooks.play_unit_event_sound(attacker, 3, 1);
+        battle_view_hooks.play_unit_event_sound(attacker, 3, 1);
     }
     VOK_do_combat_rule(CR_MOVE_UNIT_UP_TO_BATTLE_HEX, -1, -1, -1, -1.0);
     VOK_ASSERT(!g_short_circuit);
@@ -448,11 +448,11 @@ void pre_combat_results(int attacker, int charge_flag, bool still_in)
 
 void VOK_show_attacker_panel(int unit)
 {
-    rules_action_view_hooks.select_unit_and_refresh(-1, unit);
+    battle_view_hooks.select_unit_and_refresh(-1, unit);
     const int unit_num = unit;
     VOK_ASSERT(unit_num >= 0);
     VOK_ASSERT(unit_num < gNumUnits);
-    rules_action_view_hooks.repaint_unit_panels();
+    battle_view_hooks.repaint_unit_panels();
 }
 
 void VOK_set_hex_unit_marker(int unit, int hex, int forced)
@@ -523,7 +523,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     result_steps(attacker, false, false);
     VOK_place_attacker_after_combat(0);
 
-    rules_view_hooks.play_queued_combat_clips();
+    battle_view_hooks.play_queued_combat_clips();
     VOK_after_combat_scoring(0);
     VOK_run_combat_report();
     defenders_morale();
@@ -548,7 +548,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     remove_if_destroyed(gAttack.attacker_num[0]);
 
     if (every_defender_beaten()) {
-        rules_view_hooks.repattern_hex_after_combat(attacked_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
     }
     set_current_after_combat(true);
     write_combat_log(CLOG_LEAVE, "do_the_combat (1)");
@@ -766,12 +766,12 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
     }
 
     if (shown > 0 && every_defender_beaten()) {
-        rules_view_hooks.repattern_hex_after_combat(attacked_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
     }
     if (every_attacker_beaten()) {
-        rules_view_hooks.repattern_hex_after_combat(attacker_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacker_hex);
     }
-    rules_view_hooks.play_queued_combat_clips();
+    battle_view_hooks.play_queued_combat_clips();
     VOK_after_combat_scoring(g_friendly_fire);
     if (shown > 0) {
         VOK_run_combat_report();
@@ -985,9 +985,9 @@ void attacker_result_events(int attacker)
 
 void melee_epilogue(int attacker, int attacked_hex, bool taken)
 {
-    rules_view_hooks.play_queued_combat_clips();
+    battle_view_hooks.play_queued_combat_clips();
     if (taken) {
-        rules_view_hooks.repattern_hex_after_combat(attacked_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
     }
     add_attack_victory_points(attacked_hex);
     VOK_after_combat_scoring(0);
@@ -1137,12 +1137,12 @@ void VOK_carry_out_attack(const CombatPayload& p)
         after = gAttack.attacker_num[0];
     }
     combat_in_progress = 0;
-    data_shell_hooks.update_main_window_title();
+    shell_hooks.update_main_window_title();
     if (!is_formula_unit(after)) {
         return;
     }
     if (VOK_unit_has_moves_left(after)) {
-        rules_action_view_hooks.select_unit_and_refresh(-1, after);
+        battle_view_hooks.select_unit_and_refresh(-1, after);
         return;
     }
     VOK_finish_unit_action(after);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
@@ -19,7 +20,6 @@
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_state.h"
-#include "shell/window_title.h"
 
 VokRuleState gVokRules = {0, 0, 0, -1, 0, 0, 0, 0, 0};
 MACHINE_STATE(gVokRules);
@@ -61,7 +61,7 @@ void unit_gives_way(int unit, int loss_kind, const char* notice_text, int notice
         gBattleStats.men_deserted[side] += men;
     }
     VOK_add_losses_to_side_totals(unit, u.supply, 1, loss_kind, 0);
-    update_main_window_title();
+    shell_hooks.update_main_window_title();
     VOK_do_combat_rule(CR_ATTACKER_UPDATE_HISTORY_STAT, g_attacking_unit_num, HM_ENEMY_SURRENDER, -1, -1.0);
     VOK_do_combat_rule(CR_DEFENDER_UPDATE_HISTORY_STAT, unit, -1, HM_I_SURRENDER, -1.0);
     // The men lost count as the defender's casualties for the morale effect.

@@ -14,12 +14,11 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/rest_and_supply.h"
-#include "shell/window_title.h"
 #include "rules/vok/unit_removal.h"
 
 namespace {
@@ -55,9 +54,9 @@ int recipients_of(int all_machines)
     return all_machines ? TO_ALL_MACHINES : TO_THIS_MACHINE;
 }
 
-const RulesActionViewHooks& view()
+const BattleViewHooks& view()
 {
-    return rules_action_view_hooks;
+    return battle_view_hooks;
 }
 
 bool visible(int unit)
@@ -118,7 +117,7 @@ void VOK_make_unit_current(int unit)
 {
     CurrentUnit = unit;
     if (visible(unit)) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
+        battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
     }
 }
 
@@ -225,7 +224,7 @@ void VOK_carry_out_dig_in(const DigInPayload& p)
     // the check refuses engineers and the message only closes the action.
     if (VOK_can_unit_dig_in(unit) && !p.engineer) {
         if (visible(unit)) {
-            data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
+            battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
             view().play_unit_event_sound(unit, kDigInEventSound, 1);
         }
         VOK_dig_in_unit(unit, p.amount);
@@ -235,8 +234,8 @@ void VOK_carry_out_dig_in(const DigInPayload& p)
         }
     }
     VOK_close_unit_action(unit);
-    update_main_window_title();
-    data_view_hooks.refresh_map_window(1);
+    shell_hooks.update_main_window_title();
+    battle_view_hooks.refresh_map_window(1);
 }
 
 void VOK_carry_out_rest(const RestPayload& p)
@@ -254,7 +253,7 @@ void VOK_carry_out_rest(const RestPayload& p)
         }
         VOK_rest_unit(unit, p.amount);
         VOK_morale_event_effect(unit, NO_NOTHING, 0, ME_RESTED);
-        update_main_window_title();
+        shell_hooks.update_main_window_title();
         if (seen && !p.quiet && !is_ai_turn()) {
             show_again(unit);
         }
@@ -264,7 +263,7 @@ void VOK_carry_out_rest(const RestPayload& p)
             VOK_close_unit_action(unit);
         }
     }
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     CurrentUnit = remembered;
 }
 
@@ -285,8 +284,8 @@ void VOK_carry_out_reform(const ReformPayload& p)
     request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Out of Flee",
                            "To the flag, boys!\nShow them what you are made of !\n\n%s has rallied and will reform.",
                            u.name);
-    data_view_hooks.refresh_map_window(1);
-    update_main_window_title();
+    battle_view_hooks.refresh_map_window(1);
+    shell_hooks.update_main_window_title();
     VOK_close_unit_action(unit);
 }
 
@@ -298,8 +297,8 @@ void VOK_carry_out_morale_boost(const MoraleBoostPayload& p)
     }
     pay_boost(unit, p.steps);
     raise_morale_and_end(unit, p.steps);
-    data_view_hooks.refresh_map_window(1);
-    update_main_window_title();
+    battle_view_hooks.refresh_map_window(1);
+    shell_hooks.update_main_window_title();
     VOK_close_unit_action(unit);
 }
 
@@ -321,7 +320,7 @@ void VOK_carry_out_attach(const AttachPayload& p)
     link_table_ids();
     view().select_unit_and_refresh(-1, p.gaining_unit);
     pause_ms(kShowAttachmentMs);
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
 }
 
 void VOK_carry_out_unit_exit(const ExitPayload& p)
@@ -343,14 +342,14 @@ void VOK_carry_out_unit_exit(const ExitPayload& p)
         next = -1;
     }
     VOK_remove_unit(unit);
-    data_view_hooks.build_units_to_move_list(u.side);
+    battle_view_hooks.build_units_to_move_list(u.side);
     if (next < 0) {
-        data_view_hooks.refresh_map_window(1);
+        battle_view_hooks.refresh_map_window(1);
         return;
     }
     if (next > unit) {
         --next;  // the table closed up behind the unit that left
     }
     view().select_unit_and_refresh(-1, next);
-    data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[next].hex, -1);
+    battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[next].hex, -1);
 }

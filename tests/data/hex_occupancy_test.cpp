@@ -45,10 +45,10 @@ protected:
                 h.features = 1;
             }
         }
-        data_view_hooks.compute_unit_strength_classes = [] { g_calls.push_back("strength"); };
-        data_view_hooks.build_units_to_move_list = [](int side) { g_calls.push_back("list " + std::to_string(side)); };
-        data_shell_hooks.update_main_window_title = [] { g_calls.push_back("title"); };
-        data_ai_hooks.update_ai_after_unit_removed = [](int u) { g_calls.push_back("ai " + std::to_string(u)); };
+        battle_view_hooks.compute_unit_strength_classes = [] { g_calls.push_back("strength"); };
+        battle_view_hooks.build_units_to_move_list = [](int side) { g_calls.push_back("list " + std::to_string(side)); };
+        shell_hooks.update_main_window_title = [] { g_calls.push_back("title"); };
+        ai_hooks.update_ai_after_unit_removed = [](int u) { g_calls.push_back("ai " + std::to_string(u)); };
     }
 
     UnitData visitor(int id, int side, int type) const { return unit_record(id, side, type, weapon_); }

@@ -58,7 +58,7 @@ TEST_F(ScenarioSet, DemoBattleLoadsWithEveryLinkResolved)
     int title_updates = 0;
     static int* titles = nullptr;
     titles = &title_updates;
-    data_shell_hooks.update_main_window_title = [] { ++*titles; };
+    shell_hooks.update_main_window_title = [] { ++*titles; };
     load_demo();
     EXPECT_EQ(title_updates, 0) << "the load starts no battle";
 

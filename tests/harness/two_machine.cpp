@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/digest.h"
 #include "data/game_state.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/message_layer.h"
 
 std::uint64_t machine_digest()
@@ -41,7 +41,7 @@ TwoMachineGame::TwoMachineGame()
 {
     install_loopback_link();
     g_game = this;
-    rules_net_hooks.wait_for_message = wait_for_message;
+    link_hooks.wait_for_message = wait_for_message;
     gNumMachines = 2;
     net_game = 1;
     for (int m = 0; m < 2; ++m) {
@@ -54,7 +54,7 @@ TwoMachineGame::TwoMachineGame()
 TwoMachineGame::~TwoMachineGame()
 {
     restore_machine_state(image_[0]);
-    rules_net_hooks.wait_for_message = RulesNetHooks{}.wait_for_message;
+    link_hooks.wait_for_message = LinkHooks{}.wait_for_message;
     g_game = nullptr;
 }
 

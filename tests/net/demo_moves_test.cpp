@@ -27,7 +27,7 @@
 #include "platform/random.h"
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/formula_support.h"
@@ -114,7 +114,7 @@ protected:
         update_all_hex_links();
         VOK_update_spotting_both_sides();
         // What each machine shows differs; it must not change the game.
-        rules_action_view_hooks.VOK_is_unit_visible = [](int u) {
+        battle_view_hooks.VOK_is_unit_visible = [](int u) {
             return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
         };
     }

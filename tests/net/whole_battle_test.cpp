@@ -19,7 +19,7 @@
 #include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "rules/control_messages.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/attack_checks.h"
@@ -169,9 +169,7 @@ protected:
     // not change the game.
     static void wire()
     {
-        data_rules_hooks.update_command_range_flags = update_command_range_flags;
-        data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
-        rules_action_view_hooks.VOK_is_unit_visible = [](int u) {
+        battle_view_hooks.VOK_is_unit_visible = [](int u) {
             return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
         };
     }

@@ -38,7 +38,7 @@ protected:
         g_question.clear();
         g_question_id = 0;
         g_answer = BOX_YES;
-        platform_box_hooks.scripted_answer = scripted;
+        host_hooks.scripted_answer = scripted;
     }
 
     // The one message the test sent: its letter and steps.

@@ -20,7 +20,7 @@ TEST_F(BattleStart, ChangeoverBringsTheBattleToTurnOneOfTheFirstPlayer)
     int title_updates = 0;
     static int* titles = nullptr;
     titles = &title_updates;
-    data_shell_hooks.update_main_window_title = [] { ++*titles; };
+    shell_hooks.update_main_window_title = [] { ++*titles; };
     load_demo();
     EXPECT_GE(title_updates, 1);
     EXPECT_EQ(currentturn, 1);

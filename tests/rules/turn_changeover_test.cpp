@@ -26,7 +26,7 @@
 #include "data/question_box.h"
 #include "platform/system_box.h"
 #include "rules/control_messages.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/command_range.h"
@@ -77,8 +77,6 @@ protected:
     {
         DemoBattleFixture::SetUp();
         // As start-up wires them.
-        data_rules_hooks.update_command_range_flags = update_command_range_flags;
-        data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
         folder(FOLDER_SAVEGAME);
         folder(FOLDER_NETSAVES);
         load_demo();
@@ -91,23 +89,23 @@ protected:
         g_rests.clear();
         g_screen = {};
         g_frame_enabled = 1;
-        platform_box_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
+        host_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
             g_asked.push_back({id, caption, text, LocalSide});
             return g_answer;
         };
         g_answer = BOX_OK;
         g_menu_commands.clear();
-        rules_turn_hooks.send_menu_command = [](int command) { g_menu_commands.push_back(command); };
+        shell_hooks.send_menu_command = [](int command) { g_menu_commands.push_back(command); };
         gMessageHandlers.rest = [](const RestPayload& p) {
             g_rests.push_back({p, currentpart, LocalSide});
             handle_rest_message(p);
         };
-        platform_shell_hooks.top_level_window_state = [] { return g_frame_enabled; };
-        platform_shell_hooks.enable_top_level_window = [](bool on) { g_frame_enabled = on ? 1 : 0; };
-        rules_turn_hooks.reload_light_art = [] { ++g_screen.light_reloads; };
-        rules_turn_hooks.show_game_cursor = [](int shown) { g_screen.cursor_hidden += shown ? 0 : 1; };
-        rules_turn_hooks.change_phase = [](int, int state) { g_screen.phases.push_back(state); };
-        rules_ai_hooks.setup_ai_turn = [] { ++g_screen.ai_setups; };
+        shell_hooks.top_level_window_state = [] { return g_frame_enabled; };
+        shell_hooks.enable_top_level_window = [](bool on) { g_frame_enabled = on ? 1 : 0; };
+        battle_view_hooks.reload_light_art = [] { ++g_screen.light_reloads; };
+        shell_hooks.show_game_cursor = [](int shown) { g_screen.cursor_hidden += shown ? 0 : 1; };
+        shell_hooks.change_phase = [](int, int state) { g_screen.phases.push_back(state); };
+        ai_hooks.setup_ai_turn = [] { ++g_screen.ai_setups; };
     }
 
     static UnitData& unit(int i) { return gUnitDataTable[i]; }

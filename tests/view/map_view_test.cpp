@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
@@ -79,14 +80,14 @@ protected:
             *columns = 50;
             *rows = 50;
         };
-        platform_view_hooks.scroll_map_view = [](int direction) {
+        battle_view_hooks.scroll_map_view = [](int direction) {
             calls.push_back("scroll " + std::to_string(direction));
         };
-        platform_view_hooks.refresh_map_window = [](int arg) { calls.push_back("map " + std::to_string(arg)); };
-        platform_view_hooks.refresh_overview_window = [](int arg) {
+        battle_view_hooks.refresh_map_window = [](int arg) { calls.push_back("map " + std::to_string(arg)); };
+        battle_view_hooks.refresh_overview_window = [](int arg) {
             calls.push_back("overview " + std::to_string(arg));
         };
-        platform_view_hooks.refresh_mouse_cursor = [] { calls.push_back("cursor"); };
+        battle_view_hooks.refresh_mouse_cursor = [] { calls.push_back("cursor"); };
         calls.clear();
     }
     static std::vector<std::string> calls;
@@ -294,7 +295,7 @@ TEST(MapGeometry, ClipAreaFromTheMapWindow)
     clip_area = {1, 2, 3, 4};
     load_clip_areas();
     EXPECT_EQ(clip_area.right, 3);  // no map window: kept
-    platform_shell_hooks.find_ui_window_box = [](int id, int* x, int* y, int* width, int* height) {
+    shell_hooks.find_ui_window_box = [](int id, int* x, int* y, int* width, int* height) {
         if (id != MAP_WINDOW_ID) {
             return 0;
         }
