@@ -3,9 +3,9 @@
 #include "ai/computer_player.h"
 
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 
 int ai_pending_move_points = -1;

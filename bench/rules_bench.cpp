@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
-#include "rules/battle_start.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/machine_state.h"
+#include "rules/battle_start.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
 #include "rules/vok/turn_changeover.h"

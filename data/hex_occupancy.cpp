@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
@@ -11,7 +12,6 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
 

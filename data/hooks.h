@@ -23,7 +23,8 @@ struct PresentationHookWatch {
 inline PresentationHookWatch presentation_hook_watch;
 
 // A hook of the battle view or the shell: a function pointer with its name,
-// called through the watch when one is set.
+// called through the watch when one is set. The defaults declared here do
+// nothing, so only a function installed over one is watched.
 template <class Signature>
 class WatchedHook;
 
@@ -42,6 +43,7 @@ public:
     WatchedHook& operator=(F function)
     {
         function_ = function;
+        installed_ = true;
         return *this;
     }
 
@@ -50,7 +52,7 @@ public:
 
     R operator()(Args... args) const
     {
-        if (!presentation_hook_watch.before) {
+        if (!installed_ || !presentation_hook_watch.before) {
             return function_(args...);
         }
         presentation_hook_watch.before(name_);
@@ -67,6 +69,7 @@ public:
 private:
     const char* name_;
     Function function_;
+    bool installed_ = false;
 };
 
 // The battle view: the map, the overview, the unit panels, the units-to-move

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "data/game_state.h"
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/digest.h"
-#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
 

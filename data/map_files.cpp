@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data/game_state.h"
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
 #include "data/keyvalue_file.h"
@@ -17,7 +18,6 @@
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/paths.h"
 #include "platform/types.h"
 

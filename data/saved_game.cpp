@@ -6,12 +6,12 @@
 #include <cstring>
 #include <utility>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/keyvalue_file.h"
 #include "data/map_files.h"
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
-#include "data/game_state.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 

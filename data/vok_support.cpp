@@ -8,10 +8,10 @@
 #include <ctime>
 #include <string>
 
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/paths.h"
 #include "platform/support.h"

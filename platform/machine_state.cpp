@@ -67,3 +67,10 @@ void restore_initial_machine_state()
 {
     restore_machine_state(initial_image());
 }
+
+void visit_machine_state(void (*visit)(const void* data, std::size_t size, void* context), void* context)
+{
+    for (const Entry& e : entries()) {
+        visit(e.address, e.size, context);
+    }
+}

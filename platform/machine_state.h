@@ -25,6 +25,9 @@ void restore_machine_state(const MachineStateImage& image);
 // The values the globals had before anything ran; tests start from it.
 void restore_initial_machine_state();
 
+// Visits every registered global where it lives, in the order registered.
+void visit_machine_state(void (*visit)(const void* data, std::size_t size, void* context), void* context);
+
 struct MachineStateRegistrar {
     MachineStateRegistrar(const char* name, void* address, std::size_t size)
     {

@@ -5,8 +5,8 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
-#include "platform/surface.h"
 #include "platform/support.h"
+#include "platform/surface.h"
 
 std::uint8_t* work_buffer1 = nullptr;
 std::uint8_t* work_buffer2 = nullptr;

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
-#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
-#include "data/hooks.h"
 #include "rules/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];

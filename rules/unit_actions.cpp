@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/vok_records.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_drivers.h"
 #include "rules/vok/morale_modifier.h"

@@ -6,15 +6,15 @@
 
 #include "data/battle_state.h"
 #include "data/calendar.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
-#include "platform/clock.h"
-#include "data/game_state.h"
 #include "editor/editor_title.h"
+#include "platform/clock.h"
 #include "platform/window.h"
-#include "data/hooks.h"
 
 char gMainWindowTitle[TXT_LEN] = "Ironvale";
 

@@ -12,7 +12,6 @@
 #include "platform/guarded_file.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
-#include "view/map_view.h"
 #include "platform/message_strings.h"
 #include "platform/palette.h"
 #include "platform/support.h"
@@ -22,7 +21,8 @@
 #include "platform/window.h"
 #include "platform/work_buffers.h"
 #include "rules/combat_log.h"
-#include "data/hooks.h"
+#include "tests/tripwire/hook_tripwire.h"
+#include "view/map_view.h"
 
 namespace {
 
@@ -51,6 +51,7 @@ void start_fresh()
     reset_palette();
     reset_map_view();
     reset_work_buffers();
+    arm_hook_tripwire();
 }
 
 class StartEveryTestFresh : public testing::EmptyTestEventListener {

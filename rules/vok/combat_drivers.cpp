@@ -3,6 +3,7 @@
 // drivers built from them.
 #include "rules/vok/combat_drivers.h"
 
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
@@ -10,12 +11,10 @@
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/casualties.h"

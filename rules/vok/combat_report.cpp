@@ -1,14 +1,13 @@
 // The vok combat report's after-combat values, its showing and its wait.
 #include "rules/vok/combat_report.h"
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "rules/combat_state.h"
-#include "data/hooks.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"

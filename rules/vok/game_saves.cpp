@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/saved_game.h"
-#include "data/game_state.h"
-#include "data/question_box.h"
 #include "platform/support.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/support.h"
-#include "data/hooks.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/unit_state.h"

@@ -5,19 +5,18 @@
 #include "rules/vok/combat_drivers.h"
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
-#include "data/question_box.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_state.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_dispatch.h"
@@ -27,8 +26,8 @@
 #include "rules/vok/hex_choice.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
-#include "rules/vok/unit_state.h"
 #include "rules/vok/unit_removal.h"
+#include "rules/vok/unit_state.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "data/game_state.h"
 #include "platform/machine_state.h"
-#include "data/question_box.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"

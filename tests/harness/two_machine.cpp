@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
-#include "data/game_state.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 
 std::uint64_t machine_digest()

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "harness/two_machine.h"
-#include "platform/hooks.h"
+#include "data/hooks.h"
 #include "data/question_box.h"
+#include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "rules/game_message.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/line_of_sight.h"

@@ -8,9 +8,9 @@
 
 #include "platform/hooks.h"
 #include "platform/system_box.h"
+#include "rules/combat_state.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
-#include "rules/combat_state.h"
 #include "vok_formula_fixture.h"
 
 namespace {

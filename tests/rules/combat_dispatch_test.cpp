@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "combat_rule_fixture.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "platform/clock.h"
 #include "platform/system_box.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/rule_routines.h"

@@ -7,9 +7,9 @@
 
 #include "combat_rule_fixture.h"
 #include "harness/two_machine.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/rule_routines.h"

@@ -25,9 +25,9 @@
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"
-#include "rules/vok/line_of_sight.h"
 #include "rules/vok/victory_points.h"
 #include "tests/rules/started_battle_fixture.h"
 

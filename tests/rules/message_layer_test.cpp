@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "data/hooks.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
-#include "data/hooks.h"
 
 namespace {
 

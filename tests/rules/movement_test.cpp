@@ -7,10 +7,10 @@
 #include <string>
 
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/line_of_sight.h"

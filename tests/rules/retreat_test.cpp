@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "harness/two_machine.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/command_range.h"

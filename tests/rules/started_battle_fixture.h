@@ -2,8 +2,8 @@
 // rules after each load of the demo.
 #pragma once
 
-#include "tests/data/demo_battle_fixture.h"
 #include "rules/battle_start.h"
+#include "tests/data/demo_battle_fixture.h"
 
 class StartedDemoBattle : public DemoBattleFixture {
 protected:

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/game_state.h"
-#include "platform/random.h"
 #include "data/hooks.h"
+#include "platform/random.h"
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"

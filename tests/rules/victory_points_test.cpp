@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "data/vok_tables.h"
 #include "data/hooks.h"
+#include "data/vok_tables.h"
 #include "tests/rules/vok_formula_fixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "combat_rule_fixture.h"
 #include "data/battle_state.h"
+#include "data/hooks.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
-#include "data/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_drivers.h"
 #include "rules/vok/retreat.h"

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
-#include "data/game_state.h"
 
 namespace {
 
