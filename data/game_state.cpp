@@ -1,7 +1,9 @@
 // The game-wide state, the game-type tests and the refusal of orders out of turn.
 #include "data/game_state.h"
 
+#include "data/hooks.h"
 #include "platform/machine_state.h"
+#include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 
 int GameType = -1;
@@ -67,3 +69,4 @@ int check_player_can_act(int strict)
     }
     return 1;
 }
+RESET_ENTRY(reset_game_hooks);

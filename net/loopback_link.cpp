@@ -6,6 +6,7 @@
 
 #include "data/hooks.h"
 #include "platform/machine_state.h"
+#include "platform/reset_registry.h"
 #include "rules/game_message.h"
 
 namespace {
@@ -73,3 +74,4 @@ void reset_loopback_link()
     g_inbox[1].clear();
     g_machine = 0;
 }
+RESET_ENTRY(reset_loopback_link);

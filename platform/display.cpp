@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/reset_registry.h"
 
 namespace {
 
@@ -229,3 +230,4 @@ void reset_display()
     g_kept_next = 0;
     g_backend = &kHeadless;
 }
+RESET_ENTRY(reset_display);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/message_strings.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/types.h"
 
@@ -161,3 +162,4 @@ bool file_exists(const char* path)
     struct stat info {};
     return path && ::stat(path, &info) == 0;
 }
+RESET_ENTRY(init_open_file_table);

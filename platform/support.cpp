@@ -12,6 +12,7 @@
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
+#include "platform/reset_registry.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
 #include "platform/types.h"
@@ -180,3 +181,4 @@ void reset_error_reports()
     g_fatal_box_up = 0;
     gDebugSwitch = 0;
 }
+RESET_ENTRY(reset_platform_hooks);

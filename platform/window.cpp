@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
+#include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 
 namespace {
@@ -1566,3 +1567,4 @@ void reset_window_layer()
     g_desktop_width = DISPLAY_WIDTH;
     g_desktop_height = DISPLAY_HEIGHT;
 }
+RESET_ENTRY(reset_window_layer);

@@ -5,6 +5,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/surface.h"
 
@@ -142,3 +143,4 @@ void reset_work_buffers()
     ui_font_width = 0;
     ui_font_height = 0;
 }
+RESET_ENTRY(reset_work_buffers);

@@ -9,6 +9,7 @@
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 
@@ -329,3 +330,4 @@ void reset_map_view()
     clip_area = {};
     board_map_source = {};
 }
+RESET_ENTRY(reset_map_view);

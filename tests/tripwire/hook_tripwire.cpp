@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/hooks.h"
+#include "platform/reset_registry.h"
 #include "tests/tripwire/tripwire_digest.h"
 
 namespace {
@@ -41,3 +42,6 @@ void disarm_hook_tripwire()
     presentation_hook_watch = {};
     g_depth = 0;
 }
+
+// Every test starts with the tripwire armed.
+RESET_ENTRY(arm_hook_tripwire);
