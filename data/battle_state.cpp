@@ -70,4 +70,5 @@ void reset_battle_state()
         camp_killed[side] = camp_wounded[side] = camp_VPs[side] = 0;
     }
 }
+
 RESET_ENTRY(reset_battle_state);

@@ -69,4 +69,6 @@ int check_player_can_act(int strict)
     }
     return 1;
 }
+
+// The hooks the game declares go back to their defaults with its state.
 RESET_ENTRY(reset_game_hooks);

@@ -586,4 +586,5 @@ void reset_rule_tables()
     clear_terrfx(empty->terrfx);
     install(*empty);
 }
+
 RESET_ENTRY(reset_rule_tables);

@@ -74,4 +74,5 @@ void reset_loopback_link()
     g_inbox[1].clear();
     g_machine = 0;
 }
+
 RESET_ENTRY(reset_loopback_link);

@@ -230,4 +230,5 @@ void reset_display()
     g_kept_next = 0;
     g_backend = &kHeadless;
 }
+
 RESET_ENTRY(reset_display);

@@ -183,4 +183,5 @@ void reset_file_locator()
     g_last_kind_disc = false;
     g_path[0] = '\0';
 }
+
 RESET_ENTRY(reset_file_locator);

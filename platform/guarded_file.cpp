@@ -162,4 +162,5 @@ bool file_exists(const char* path)
     struct stat info {};
     return path && ::stat(path, &info) == 0;
 }
+
 RESET_ENTRY(init_open_file_table);

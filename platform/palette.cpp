@@ -229,4 +229,5 @@ void reset_palette()
     working_palette = {};
     clear_system_palette();
 }
+
 RESET_ENTRY(reset_palette);

@@ -181,4 +181,6 @@ void reset_error_reports()
     g_fatal_box_up = 0;
     gDebugSwitch = 0;
 }
+
+// The host's hooks go back to their defaults with the error reports that call them.
 RESET_ENTRY(reset_platform_hooks);

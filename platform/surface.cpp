@@ -508,4 +508,5 @@ void reset_surfaces()
     stretch_screen = 0;
     blit_pitch = SCREEN_PITCH;
 }
+
 RESET_ENTRY(reset_surfaces);

@@ -1567,4 +1567,5 @@ void reset_window_layer()
     g_desktop_width = DISPLAY_WIDTH;
     g_desktop_height = DISPLAY_HEIGHT;
 }
+
 RESET_ENTRY(reset_window_layer);

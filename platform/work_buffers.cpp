@@ -143,4 +143,5 @@ void reset_work_buffers()
     ui_font_width = 0;
     ui_font_height = 0;
 }
+
 RESET_ENTRY(reset_work_buffers);

@@ -330,4 +330,5 @@ void reset_map_view()
     clip_area = {};
     board_map_source = {};
 }
+
 RESET_ENTRY(reset_map_view);
