@@ -2,7 +2,8 @@
 // until then a computer side has no orders to carry out.
 #include "ai/computer_player.h"
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"
@@ -22,4 +23,14 @@ int VOK_ai_idle_step()
         return 1;
     }
     return 1;
+}
+
+void install_ai_hooks()
+{
+    ai_hooks.take_pending_move_points = [] {
+        const int points = ai_pending_move_points;
+        ai_pending_move_points = -1;
+        return points;
+    };
+    ai_hooks.ending_turn = [] { return ai_ending_turn; };
 }

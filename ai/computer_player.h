@@ -2,6 +2,9 @@
 // the movement rules read from it.
 #pragma once
 
+// Fills in what the game asks of the computer player.
+void install_ai_hooks();
+
 // One step of the computer player from the idle loop: 0 when it has nothing to
 // do (the side to move is played here), else 1.
 int VOK_ai_idle_step();

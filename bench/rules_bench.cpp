@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
+#include "rules/battle_start.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
 #include "rules/vok/turn_changeover.h"
@@ -37,7 +38,7 @@ int make_battle()
     std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
     std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
-    if (!load_rule_tables(&error) || !load_scenario_files("maxsize.nsc", &error)) {
+    if (!load_rule_tables(&error) || !load_and_start_battle("maxsize.nsc", &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }

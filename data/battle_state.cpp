@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/machine_state.h"
+#include "platform/reset_registry.h"
 
 int currentturn = 1;
 int currenttime = 0;
@@ -69,3 +70,5 @@ void reset_battle_state()
         camp_killed[side] = camp_wounded[side] = camp_VPs[side] = 0;
     }
 }
+
+RESET_ENTRY(reset_battle_state);

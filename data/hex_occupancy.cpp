@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
@@ -11,7 +12,6 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
 
@@ -71,7 +71,8 @@ void renumber_selection(int& unit, int removed)
     }
 }
 
-// Any unit of the side left in the battle, destroyed ones apart.
+}  // namespace
+
 bool side_has_units_in_play(int side)
 {
     for (int i = 0; i < gNumUnits; ++i) {
@@ -81,8 +82,6 @@ bool side_has_units_in_play(int side)
     }
     return false;
 }
-
-}  // namespace
 
 int get_units_in_hex(int x, int y, UnitData* out)
 {
@@ -162,9 +161,9 @@ int place_new_unit_on_map(int x, int y)
     placed.hex = make_hex_num(x, y);
     CurrentUnit = gNumUnits;
     ++gNumUnits;
-    data_view_hooks.compute_unit_strength_classes();
+    battle_view_hooks.compute_unit_strength_classes();
     gEditTurn = placed.arrival_turn;
-    data_shell_hooks.update_main_window_title();
+    shell_hooks.update_main_window_title();
     return 1;
 }
 
@@ -211,16 +210,11 @@ void delete_unit(int unitnum)
     renumber_selection(CurrentUnit, unitnum);
     renumber_selection(EnemyUnit, unitnum);
     if (!gEditMode) {
-        data_ai_hooks.update_ai_after_unit_removed(unitnum);
+        ai_hooks.update_ai_after_unit_removed(unitnum);
     }
     link_table_ids();
     update_all_hex_links();
-    data_view_hooks.build_units_to_move_list(CurrentPlayer);
-
-    if (!gEditMode && !side_has_units_in_play(removed.side)) {
-        gLoading = 1;
-        data_rules_hooks.VOK_end_side_turn(0);
-    }
+    battle_view_hooks.build_units_to_move_list(CurrentPlayer);
 }
 
 void delete_org_record(int org_num)

@@ -38,10 +38,12 @@ int get_units_at_xy_arriving(int x, int y, UnitData* out, int turn);
 
 // Removes a unit from the table and renumbers every unit index held elsewhere
 // (organisations, hexes, the current and enemy unit, the computer player's
-// lists). Outside the editor its battle points and men go to its organisation,
-// a copy is kept in gLastRemovedUnit, and when its side has no unit left but
-// destroyed ones the battle ends.
+// lists). Outside the editor its battle points and men go to its organisation
+// and a copy is kept in gLastRemovedUnit. The rules' VOK_remove_unit ends the
+// battle too when that was its side's last unit.
 void delete_unit(int unit);
+// Any unit of the side left in the battle, destroyed ones apart.
+bool side_has_units_in_play(int side);
 
 // Removes an organisation, and first the unit that stands for it, renumbering
 // every organisation index held elsewhere.

@@ -1,85 +1,277 @@
-// What the game data asks of the layers above it: the map view and panels, the
-// screen's windows, the computer player, the turn changeover and the editor.
-// Those layers fill these in at start-up; each default does the least that a
-// program without them needs (no screen, no computer player).
+// What the game (the data and the rules) asks of the layers above it, one
+// struct per layer that answers: the battle view, the shell, the computer
+// player, the link and the editor. Each of those layers fills its own struct
+// in its own install function at start-up; each default does the least that a
+// game without that layer needs (one machine, no screen, no computer player).
+//
+// The battle view and the shell only show and ask: none of their hooks may
+// change the game's state. Their hooks are watched ones, so that a test can
+// check every call of them.
 #pragma once
 
 #include <string>
+#include <type_traits>
 
-#include "data/map.h"
+struct GameMessage;
 
-struct DataViewHooks {
+// Set by the tests around every call of a battle-view or shell hook; unset
+// in the game.
+struct PresentationHookWatch {
+    void (*before)(const char* hook) = nullptr;
+    void (*after)(const char* hook) = nullptr;
+};
+inline PresentationHookWatch presentation_hook_watch;
+
+// A hook of the battle view or the shell: a function pointer with its name,
+// called through the watch when one is set. The defaults declared here do
+// nothing, so only a function installed over one is watched.
+template <class Signature>
+class WatchedHook;
+
+template <class R, class... Args>
+class WatchedHook<R(Args...)> {
+public:
+    using Function = R (*)(Args...);
+
+    template <class F>
+        requires std::is_convertible_v<F, Function>
+    WatchedHook(const char* name, F function) : name_(name), function_(function)
+    {
+    }
+    template <class F>
+        requires std::is_convertible_v<F, Function>
+    WatchedHook& operator=(F function)
+    {
+        function_ = function;
+        installed_ = true;
+        return *this;
+    }
+
+    explicit operator bool() const { return function_ != nullptr; }
+    const char* name() const { return name_; }
+
+    R operator()(Args... args) const
+    {
+        if (!installed_ || !presentation_hook_watch.before) {
+            return function_(args...);
+        }
+        presentation_hook_watch.before(name_);
+        if constexpr (std::is_void_v<R>) {
+            function_(args...);
+            presentation_hook_watch.after(name_);
+        } else {
+            R result = function_(args...);
+            presentation_hook_watch.after(name_);
+            return result;
+        }
+    }
+
+private:
+    const char* name_;
+    Function function_;
+    bool installed_ = false;
+};
+
+// The battle view: the map, the overview, the unit panels, the units-to-move
+// list, the message lines, the pictures, sounds and clips of a battle. The
+// view fills it (view/view_hooks.cpp). The rules call it for this machine's
+// screen only; nothing the game keeps depends on it.
+struct BattleViewHooks {
+    // ---- the map and the overview ----
     // Loads the terrain tile pages and the sprites of the tiles in use.
-    void (*VOK_load_hex_sprite_pages)(int flag) = [](int) {};
+    WatchedHook<void(int flag)> VOK_load_hex_sprite_pages{"VOK_load_hex_sprite_pages", [](int) {}};
     // Puts the first column and row of the map view.
-    void (*set_view_origin)(int column, int row) = [](int, int) {};
+    WatchedHook<void(int column, int row)> set_view_origin{"set_view_origin", [](int, int) {}};
     // Centres the view on the hex (or, with a unit, on its hex) and redraws.
-    void (*VOK_center_view_on_hex)(int hex, int unit) = [](int, int) {};
-    // Asks the map window to redraw.
-    void (*refresh_map_window)(int flag) = [](int) {};
-    // Rebuilds the list of the side's units that can still act.
-    void (*build_units_to_move_list)(int side) = [](int) {};
-    // Recomputes the strength classes of the unit pictures after a change of the unit table.
-    void (*compute_unit_strength_classes)() = [] {};
-    // Loads the overview tiles, terrain portraits and terrain-modifier pictures of a battle about to start.
-    void (*load_battle_pictures)() = [] {};
+    WatchedHook<void(int hex, int unit)> VOK_center_view_on_hex{"VOK_center_view_on_hex", [](int, int) {}};
+    // Redraws the map window (the argument is passed on).
+    WatchedHook<void(int flag)> refresh_map_window{"refresh_map_window", [](int) {}};
+    // Moves the map picture by one straight step (directions 1 to 4).
+    WatchedHook<void(int direction)> scroll_map_view{"scroll_map_view", [](int) {}};
+    // Redraws the overview at once (non-zero) or marks it for its next paint (0).
+    WatchedHook<void(int flag)> refresh_overview_window{"refresh_overview_window", [](int) {}};
+    // Draws the game cursor again for the window it was last over.
+    WatchedHook<void()> refresh_mouse_cursor{"refresh_mouse_cursor", [] {}};
     // Puts the overview map's frame back at its start.
-    void (*reset_overview_frame)() = [] {};
-    // Makes CurrentUnit the selected unit on the screen.
-    void (*select_current_unit)() = [] {};
+    WatchedHook<void()> reset_overview_frame{"reset_overview_frame", [] {}};
+    // The title of the overview window; null while there is none.
+    WatchedHook<void(const char* title)> set_overview_window_title{"set_overview_window_title", nullptr};
     // Writes the overview picture of the map (host path); false with the fault.
-    bool (*write_overview_picture)(const char* path, std::string* error) = [](const char*, std::string*) {
-        return true;
-    };
+    WatchedHook<bool(const char* path, std::string* error)> write_overview_picture{
+        "write_overview_picture", [](const char*, std::string*) { return true; }};
+    // Redraws one hex.
+    WatchedHook<void(int hex)> redraw_hex{"redraw_hex", [](int) {}};
+    // Centres the view on a step's hex when it lies near the view's edge.
+    WatchedHook<void(int hex)> follow_step{"follow_step", [](int) {}};
+    // The map's work after a move, and the end of its pending move.
+    WatchedHook<void()> after_move{"after_move", [] {}};
+    WatchedHook<void()> clear_pending_move{"clear_pending_move", [] {}};
+
+    // ---- pictures and light ----
+    // Recomputes the strength classes of the unit pictures after a change of the unit table.
+    WatchedHook<void()> compute_unit_strength_classes{"compute_unit_strength_classes", [] {}};
+    // Loads the overview tiles, terrain portraits and terrain-modifier pictures of a battle about to start.
+    WatchedHook<void()> load_battle_pictures{"load_battle_pictures", [] {}};
+    // The day or night art of the map after a change of light: overview
+    // tiles, terrain portraits, hex sprite pages, terrain-modifier sprites and
+    // the fixed map sprites.
+    WatchedHook<void()> reload_light_art{"reload_light_art", [] {}};
+    // The main screen's art for the light of the time of day, and a copy of
+    // the palette kept.
+    WatchedHook<void()> redraw_main_screen{"redraw_main_screen", [] {}};
+
+    // ---- the selection, the panels and the units-to-move list ----
+    // Whether the player at this machine may see the unit.
+    WatchedHook<int(int unit)> VOK_is_unit_visible{"VOK_is_unit_visible", [](int) { return 0; }};
+    // Makes CurrentUnit the selected unit on the screen.
+    WatchedHook<void()> select_current_unit{"select_current_unit", [] {}};
+    // Selects the unit (previous: the unit selected before, or -1) and
+    // repaints the unit panels.
+    WatchedHook<void(int previous, int unit)> select_unit_and_refresh{"select_unit_and_refresh", [](int, int) {}};
+    WatchedHook<void()> repaint_unit_panels{"repaint_unit_panels", [] {}};
+    // The button bars and the turn display.
+    WatchedHook<void()> repaint_small_windows{"repaint_small_windows", [] {}};
+    // Rebuilds the list of the side's units that can still act.
+    WatchedHook<void(int side)> build_units_to_move_list{"build_units_to_move_list", [](int) {}};
+    // The units-to-move list: the unit after the current one still to act
+    // (-1 when the current one is not listed); the unit is done; then the Skip
+    // Unit command when the automatic selection of the next unit is on.
+    WatchedHook<int()> get_next_unit_to_move{"get_next_unit_to_move", [] { return -1; }};
+    WatchedHook<void(int unit)> mark_unit_done{"mark_unit_done", [](int) {}};
+    WatchedHook<void()> skip_unit{"skip_unit", [] {}};
+    // The message lines.
+    WatchedHook<void(const char* text)> show_wait_message_line{"show_wait_message_line", [](const char*) {}};
+    WatchedHook<void(int index)> show_message_bar_text{"show_message_bar_text", [](int) {}};
+
+    // ---- sounds, moves and combats shown ----
+    WatchedHook<void(int unit, int event, int loops)> play_unit_event_sound{"play_unit_event_sound",
+                                                                            [](int, int, int) {}};
+    WatchedHook<void(int unit, int event)> stop_unit_event_sound{"stop_unit_event_sound", [](int, int) {}};
+    WatchedHook<void(int unit)> play_formation_sound{"play_formation_sound", [](int) {}};
+    // Slides the unit's picture from one hex to the next; the tables do not change.
+    WatchedHook<void(int from_hex, int to_hex, int unit)> animate_unit_move{"animate_unit_move", [](int, int, int) {}};
+    // Shows the vok combat report and returns when it has closed: changes to
+    // screen state 991, whose window (the generic full-screen window, drawn by
+    // VOKCombatReportWndProc from gCombatReport) waits with
+    // VOK_wait_for_combat_report; changes back to the screen state in force
+    // before, when there was one; keeps the map's hex-information overlay
+    // across it. The rules keep the selected hexes and the frame window's
+    // enable around the call. Without a screen it returns at once.
+    WatchedHook<void()> run_combat_report_screen{"run_combat_report_screen", [] {}};
+    // A ranged attack shown on the map: fire from one hex onto another, with
+    // its sounds (those of the current unit) and pauses; counter 1 is the
+    // attacked battery answering. The attack check shows it to the player who
+    // orders the fire, the move-up rule to the player at the other machine.
+    WatchedHook<void(int firing_hex, int target_hex, int counter)> show_ranged_fire{"show_ranged_fire",
+                                                                                    [](int, int, int) {}};
+    // Queues a combat clip for the unit at the hex by its result key while an
+    // attack is carried out; the view chooses among the matching clips with
+    // the presentation generator and plays the queue when the attack is over.
+    WatchedHook<void(int unit, int hex, int result_key)> queue_combat_video_clip{"queue_combat_video_clip",
+                                                                                 [](int, int, int) {}};
+    // Plays the clips queued during the attack.
+    WatchedHook<void()> play_queued_combat_clips{"play_queued_combat_clips", [] {}};
+    // Joins the hex's pictures to its neighbours again after its units changed.
+    WatchedHook<void(int hex)> repattern_hex_after_combat{"repattern_hex_after_combat", [](int) {}};
+    // Draws the smoke of the map's zoom 5 pixels above the hex's screen
+    // position and copies the changed map area to the screen.
+    WatchedHook<void(int hex)> show_battle_smoke{"show_battle_smoke", [](int) {}};
 };
 
-struct DataShellHooks {
+// The shell: the screens and their windows, the frame window, the main
+// loop's idle work and the settings file. The shell fills it
+// (shell/startup.cpp); the view calls it too.
+struct ShellHooks {
     // Takes down the current screen's windows and areas, and builds a screen's again.
-    void (*cleanup_phase)(int old_state, int new_state) = [](int, int) {};
-    void (*setup_phase_windows)(int state) = [](int) {};
-    void (*update_main_window_title)() = [] {};
-    // After a saved game or scenario has set option bytes: each is put back into its range.
-    void (*option_bytes_loaded)() = [] {};
+    WatchedHook<void(int old_state, int new_state)> cleanup_phase{"cleanup_phase", [](int, int) {}};
+    WatchedHook<void(int state)> setup_phase_windows{"setup_phase_windows", [](int) {}};
+    // Takes down the screen of the old state and builds that of the new one,
+    // which the rules have already stored in CurrentPhase.
+    WatchedHook<void(int old_state, int new_state)> change_phase{"change_phase", [](int, int) {}};
+    // The place of the window with that id in the current screen's window
+    // layout: 1 with its x, y, width and height, 0 when the layout has none.
+    WatchedHook<int(int window_id, int* x, int* y, int* width, int* height)> find_ui_window_box{
+        "find_ui_window_box", [](int, int*, int*, int*, int*) { return 0; }};
+    // The frame window's title after a change of what it shows.
+    WatchedHook<void()> update_main_window_title{"update_main_window_title", [] {}};
+    // The frame window's state for the question box: -1 when there is none,
+    // 0 disabled, 1 enabled; and its switch.
+    WatchedHook<int()> top_level_window_state{"top_level_window_state", [] { return -1; }};
+    WatchedHook<void(bool enable)> enable_top_level_window{"enable_top_level_window", [](bool) {}};
+    // Shows or hides the game cursor while the frame window locks the input.
+    WatchedHook<void(int show)> show_game_cursor{"show_game_cursor", [](int) {}};
+    // Starts the frame window's timer of the time limit of a part.
+    WatchedHook<void()> start_part_timer{"start_part_timer", [] {}};
+    // Hides the menu bar and redraws the frame at the end of a battle.
+    WatchedHook<void()> hide_menu_bar{"hide_menu_bar", [] {}};
+    // Sends the frame window one of its menu commands.
+    WatchedHook<void(int command)> send_menu_command{"send_menu_command", [](int) {}};
+    // The idle work that a caller waiting for its own messages keeps going.
+    WatchedHook<void()> update_edge_scroll{"update_edge_scroll", [] {}};
+    WatchedHook<void()> control_repeat_tick{"control_repeat_tick", [] {}};
+    // The text of a key of the settings file's section "main" into the buffer
+    // (its size given); false when the file or the key is missing.
+    WatchedHook<bool(const char* key, char* text, int size)> read_main_setting{
+        "read_main_setting", [](const char*, char*, int) { return false; }};
+    // After a saved game has set option bytes: each is put back into its range.
+    WatchedHook<void()> option_bytes_loaded{"option_bytes_loaded", [] {}};
 };
 
-struct DataAiHooks {
+// The computer player (ai/computer_player.cpp fills it).
+struct AiHooks {
     // Lowers by one every unit index above the removed one that the computer player holds.
     void (*update_ai_after_unit_removed)(int unit) = [](int) {};
-    // After a scenario load: the tuning file read, the groups and the remembered units reset.
+    // At the start of a battle: the tuning file read, the groups and the remembered units reset.
     void (*read_ai_prefs)() = [] {};
     void (*VOK_reset_ai_groups)() = [] {};
     void (*reset_ai_current_units)() = [] {};
+    // The movement points left pending for the unit it moves next (its own
+    // budget for that move), -1 when none; taking them leaves none pending.
+    int (*take_pending_move_points)() = [] { return -1; };
+    // Whether it is ending its turn.
+    int (*ending_turn)() = [] { return 0; };
+    // Builds the computer side's order list for the part that starts.
+    void (*setup_ai_turn)() = [] {};
+    // Its answer to a question put to its side.
+    int (*get_ai_message_box_choice)(int message_id, const char* text) = [](int, const char*) { return 1; };
 };
 
-struct DataRulesHooks {
-    // The turn changeover; with gLoading set it ends a battle that a side has lost.
-    void (*VOK_end_side_turn)(int finish) = [](int) {};
-    // Recomputes every unit's command-range flags.
-    void (*update_command_range_flags)() = [] {};
+// The link to the other machines (net/ fills it for the link in use).
+struct LinkHooks {
+    // Sends one message to the machine of a slot.
+    void (*net_send_message)(const GameMessage& message, int slot) = [](const GameMessage&, int) {};
+    // The next message that arrived into out, naming the sending slot; out is
+    // left as the caller gave it (a first byte of 0) when none has.
+    void (*net_receive_message)(GameMessage& out, int& slot) = [](GameMessage&, int& slot) { slot = 0; };
+    // Waits a little for the link to bring another message; 0 when none can
+    // come (no link, or the link closed), so that a waiting caller gives up.
+    int (*wait_for_message)() = [] { return 0; };
+    // The serial link's exchange of an answer with the other machine: sends
+    // the local answer, or (local answer -1) waits for the other machine's.
+    int (*get_modem_message_box_choice)(int message_id, int local_answer,
+                                        int reverse) = [](int, int local_answer, int) { return local_answer; };
 };
 
-struct DataEditorHooks {
-    // Reads a map description file (host path) into the record; false with the
-    // fault, the record unchanged. Without the editor nothing is read.
-    bool (*read_map_description)(MapDesc* record, const char* path,
-                                 std::string* error) = [](MapDesc*, const char*, std::string*) { return true; };
+// The scenario editor (editor/editor_hooks.cpp fills it).
+struct EditorHooks {
     // Shows the Map Size dialog, which leaves the chosen size in gMapDesc.
     void (*run_map_size_dialog)() = [] {};
     // Copies a brigade organisation's values into its unit record before a save.
     void (*update_unit_from_org_record)(int org) = [](int) {};
 };
 
-inline DataViewHooks data_view_hooks;
-inline DataShellHooks data_shell_hooks;
-inline DataAiHooks data_ai_hooks;
-inline DataRulesHooks data_rules_hooks;
-inline DataEditorHooks data_editor_hooks;
+inline BattleViewHooks battle_view_hooks;
+inline ShellHooks shell_hooks;
+inline AiHooks ai_hooks;
+inline LinkHooks link_hooks;
+inline EditorHooks editor_hooks;
 
-inline void reset_data_hooks()
+// Every struct back to its defaults (tests).
+inline void reset_game_hooks()
 {
-    data_view_hooks = {};
-    data_shell_hooks = {};
-    data_ai_hooks = {};
-    data_rules_hooks = {};
-    data_editor_hooks = {};
+    battle_view_hooks = {};
+    shell_hooks = {};
+    ai_hooks = {};
+    link_hooks = {};
+    editor_hooks = {};
 }

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "data/game_state.h"
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/digest.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
 
@@ -183,23 +183,32 @@ bool set_map_size(int x_size, int y_size, std::string* error)
     gMapDesc.ysize = y_size;
     clear_world_map();
     update_all_hex_links();
-    data_view_hooks.VOK_load_hex_sprite_pages(0);
+    battle_view_hooks.VOK_load_hex_sprite_pages(0);
     rebuild_map_screen();
-    data_view_hooks.set_view_origin(0, 0);
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.set_view_origin(0, 0);
+    battle_view_hooks.refresh_map_window(1);
     return true;
 }
 
 void rebuild_map_screen()
 {
     const int screen = CurrentPlayer == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART;
-    data_shell_hooks.cleanup_phase(CurrentPhase, screen);
-    data_shell_hooks.setup_phase_windows(screen);
+    shell_hooks.cleanup_phase(CurrentPhase, screen);
+    shell_hooks.setup_phase_windows(screen);
+}
+
+void centre_on_current_unit()
+{
+    if (CurrentUnit >= 0 && CurrentUnit < gNumUnits && gUnitDataTable[CurrentUnit].side == CurrentPlayer) {
+        battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
+    } else {
+        battle_view_hooks.set_view_origin(0, 0);
+    }
 }
 
 bool run_map_size_dialog(std::string* error)
 {
-    data_editor_hooks.run_map_size_dialog();
+    editor_hooks.run_map_size_dialog();
     return set_map_size(gMapDesc.xsize, gMapDesc.ysize, error);
 }
 

@@ -137,6 +137,8 @@ void set_hex_geometry();
 bool set_map_size(int x_size, int y_size, std::string* error);
 // Rebuilds the battle screen's windows and areas for the side to move.
 void rebuild_map_screen();
+// The view on the current unit when it belongs to the side to move, else at the map's corner.
+void centre_on_current_unit();
 // The editor's Map Size dialog, then set_map_size with the size it leaves.
 bool run_map_size_dialog(std::string* error);
 

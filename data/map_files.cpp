@@ -9,14 +9,15 @@
 #include <cstring>
 #include <memory>
 
+#include "data/game_state.h"
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
 #include "data/keyvalue_file.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/paths.h"
 #include "platform/types.h"
 
@@ -206,7 +207,7 @@ const char* scenario_member(const char* name, std::string* error)
 
 // Everything a load of the map members replaces, read and checked before the
 // map in play is touched.
-struct MapImage {
+struct MapMembers {
     MapDesc desc;
     WorldArray world;
     LabelImage labels;
@@ -351,7 +352,7 @@ bool load_map_files(const char* index_name, std::string* error)
     }
 
     // The cleared world, with what the members give read over it.
-    auto image = std::make_unique<MapImage>();
+    auto image = std::make_unique<MapMembers>();
     image->desc = gMapDesc;
     std::memcpy(image->world, gWorld, sizeof gWorld);
     for (auto& column : image->world) {
@@ -369,7 +370,7 @@ bool load_map_files(const char* index_name, std::string* error)
     TextTable text;
     if (keys[0].seen) {
         if (!(path = scenario_member(desc_name, error)) ||
-            !data_editor_hooks.read_map_description(&image->desc, path, error)) {
+            !read_map_description(&image->desc, path, error)) {
             return false;
         }
         const MapDesc& d = image->desc;
@@ -409,13 +410,9 @@ bool load_map_files(const char* index_name, std::string* error)
     set_hex_geometry();
     update_all_hex_links();
 
-    data_view_hooks.VOK_load_hex_sprite_pages(0);
-    if (CurrentUnit >= 0 && CurrentUnit < gNumUnits && gUnitDataTable[CurrentUnit].side == CurrentPlayer) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
-    } else {
-        data_view_hooks.set_view_origin(0, 0);
-    }
+    battle_view_hooks.VOK_load_hex_sprite_pages(0);
+    centre_on_current_unit();
     rebuild_map_screen();
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     return true;
 }

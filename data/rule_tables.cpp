@@ -9,6 +9,7 @@
 
 #include "data/text_file.h"
 #include "data/vok_support.h"
+#include "platform/reset_registry.h"
 
 TerrFXTable gTerrFX;
 std::vector<TransFXEntry> gTransFX;
@@ -585,3 +586,5 @@ void reset_rule_tables()
     clear_terrfx(empty->terrfx);
     install(*empty);
 }
+
+RESET_ENTRY(reset_rule_tables);

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <utility>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/keyvalue_file.h"
 #include "data/map_files.h"
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
-#include "platform/game_state.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 
@@ -347,7 +347,7 @@ void install_saved_game(const SavedGameImage& image)
     FOW = s.FOW;
     LOS = s.LOS;
     LOF = s.LOF;
-    data_shell_hooks.option_bytes_loaded();
+    shell_hooks.option_bytes_loaded();
     time_limit = s.time_limit;
     for (int side = 0; side < 2; ++side) {
         gOrigVictoryPoints[side] = s.orig_VP[side];
@@ -423,5 +423,5 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     }
     // The picture is no part of the game's state: it follows the set.
     const char* picture = make_data_file_path(saf.overview, folder);
-    return picture && data_view_hooks.write_overview_picture(picture, error);
+    return picture && battle_view_hooks.write_overview_picture(picture, error);
 }

@@ -13,18 +13,18 @@
 #include <type_traits>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
 #include "data/keyvalue_file.h"
 #include "data/map_files.h"
+#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/paths.h"
-#include "platform/question_box.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/types.h"
@@ -440,8 +440,6 @@ bool check_unit_hexes(const ArmyImage& s, const MapDesc& desc, std::string* erro
     return true;
 }
 
-enum LoadKind { LOAD_ALL, LOAD_MAP_ONLY };
-
 bool require_member(const std::string& name, const char* key, std::string* error)
 {
     if (name.empty()) {
@@ -459,16 +457,6 @@ bool refuse_load(const std::string& fault, std::string* error)
         *error = fault;
     }
     return false;
-}
-
-// The view on the current unit when it belongs to the side to move, else at the map's corner.
-void centre_on_current_unit()
-{
-    if (CurrentUnit >= 0 && CurrentUnit < gNumUnits && gUnitDataTable[CurrentUnit].side == CurrentPlayer) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
-    } else {
-        data_view_hooks.set_view_origin(0, 0);
-    }
 }
 
 bool read_scenario_image(const ScenarioIndex& index, LoadKind kind, ScenarioImage* s, std::string* error)
@@ -537,72 +525,19 @@ std::string base_name(const char* index_name)
     return name.substr(0, name.find('.'));
 }
 
-// Starts the battle, or opens the editor, on the tables just put into play.
-void start_loaded_battle(const char* index_name, LoadKind kind)
+// Makes the tables just put into play whole: the hexes' pictures and links,
+// the ids linked to their rows; the editor is told what does not hold together.
+void link_loaded_tables(const char* index_name, LoadKind kind)
 {
-    const bool editor = gEditMode != 0;
-    gEditTurn = 0;
     std::snprintf(gOverviewPictureName, sizeof gOverviewPictureName, "%s.ovw", base_name(index_name).c_str());
-
-    gBattleStats = BattleStats{};
-    gBattleStats.victory_pts[0] = CurrentScenario.VP[0];
-    gBattleStats.victory_pts[1] = CurrentScenario.VP[1];
-    data_ai_hooks.reset_ai_current_units();
-    if (kind == LOAD_ALL) {
-        campaign_battle_over = 0;
-    }
-    CurrentPlayer = CurrentScenario.first_player;
-    data_ai_hooks.read_ai_prefs();
-
     set_hex_geometry();
     update_all_hex_links();
     link_table_ids();
-    if (editor && kind == LOAD_ALL) {
+    if (gEditMode && kind == LOAD_ALL) {
         for (const std::string& problem : check_scenario_data()) {
             warning_message("%s", problem.c_str());
         }
     }
-    data_ai_hooks.VOK_reset_ai_groups();
-    data_view_hooks.compute_unit_strength_classes();
-    if (!editor || kind == LOAD_MAP_ONLY) {
-        data_rules_hooks.update_command_range_flags();
-    }
-    data_view_hooks.reset_overview_frame();
-    if (GameType == 6) {
-        GameType = humanside == CurrentScenario.first_player ? 0 : 1;
-    }
-
-    if (editor) {
-        CurrentUnit = 0;
-        rebuild_map_screen();
-        centre_on_current_unit();
-    } else {
-        // The changeover turns "turn 0, the other side's part" into turn 1,
-        // part 0, of the first player.
-        currentturn = 0;
-        currenttime = CurrentScenario.first.time - 1;
-        currentpart = 1;
-        CurrentPlayer = 1 - CurrentScenario.first_player;
-        gLoading = 1;
-        data_view_hooks.VOK_load_hex_sprite_pages(0);
-        data_view_hooks.load_battle_pictures();
-        data_rules_hooks.VOK_end_side_turn(0);
-        if (currentturn == 0) {
-            // No changeover installed: the least it does at the start of a battle.
-            currentturn = 1;
-            currentpart = 0;
-            currenttime = CurrentScenario.first.time;
-            CurrentPlayer = CurrentScenario.first_player;
-        }
-    }
-
-    gOrigVictoryPoints[0] = gBattleStats.victory_pts[0];
-    gOrigVictoryPoints[1] = gBattleStats.victory_pts[1];
-    gLoading = 0;
-    if (!editor || kind == LOAD_MAP_ONLY) {
-        data_view_hooks.select_current_unit();
-    }
-    data_shell_hooks.update_main_window_title();
 }
 
 bool run_load(const char* index_name, LoadKind kind, std::string* error)
@@ -616,7 +551,7 @@ bool run_load(const char* index_name, LoadKind kind, std::string* error)
         return refuse_load(fault, error);
     }
     install_image(*image, kind);
-    start_loaded_battle(index_name, kind);
+    link_loaded_tables(index_name, kind);
     return true;
 }
 
@@ -910,10 +845,9 @@ bool reload_orgs_and_leaders(const char* index_name, std::string* error)
     if (CurrentUnit < 0 || CurrentUnit >= gNumUnits) {
         CurrentUnit = 0;
     }
-    data_view_hooks.compute_unit_strength_classes();
-    data_rules_hooks.update_command_range_flags();
+    battle_view_hooks.compute_unit_strength_classes();
     centre_on_current_unit();
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     return true;
 }
 
@@ -924,7 +858,7 @@ void clear_scenario_tables()
     allocate_unit_table(0, true);
     allocate_leader_table(0, true);
     link_table_ids();
-    data_view_hooks.compute_unit_strength_classes();
+    battle_view_hooks.compute_unit_strength_classes();
 }
 
 bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error)
@@ -939,7 +873,7 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
 
     for (int i = 0; i < gNumOrgs; ++i) {
         if (gOrgTable[i].org_level == BRIGADE) {
-            data_editor_hooks.update_unit_from_org_record(i);
+            editor_hooks.update_unit_from_org_record(i);
         }
     }
 
@@ -984,7 +918,7 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
         *dropped = local_dropped;
     }
     const char* picture = make_data_file_path((base + ".ovw").c_str(), FOLDER_SCENARIO);
-    return picture && data_view_hooks.write_overview_picture(picture, error);
+    return picture && battle_view_hooks.write_overview_picture(picture, error);
 }
 
 std::vector<std::string> check_scenario_data()

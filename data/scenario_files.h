@@ -1,7 +1,7 @@
 // The scenario file set: the index file (.nsc) that names its members, the
 // map description (.mpf), the three army files (.udt units, .org
-// organisations, .ldr leaders), the load that starts a battle or opens the
-// editor on a set, the editor's new scenario and save, and its consistency check.
+// organisations, .ldr leaders), the load of a set into the tables, the
+// editor's new scenario and save, and its consistency check.
 //
 // A load reads and checks every member into new storage first and only then
 // puts it all into play; on any fault it returns false with the error (file and
@@ -147,11 +147,15 @@ bool write_udt_file(const char* path, std::vector<std::string>* dropped, std::st
 bool write_org_file(const char* path, std::string* error);
 bool write_ldr_file(const char* path, std::string* error);
 
+// What a load reads: the whole set, or only its description and map members.
+enum LoadKind : int { LOAD_ALL, LOAD_MAP_ONLY };
+
 // The whole set, for play or (gEditMode) the editor: description and full
 // text, map description, hexes, labels, terrain modifiers, leaders, units and
-// organisations, every id checked to resolve; then the battle starts. On a
-// fault the player is shown the error, false is returned with it, and nothing
-// in play has changed.
+// organisations, every id checked to resolve, put into play with the ids
+// linked to their rows. The rules' start_loaded_battle then starts the battle
+// (or opens the editor). On a fault the player is shown the error, false is
+// returned with it, and nothing in play has changed.
 bool load_scenario_files(const char* index_name, std::string* error);
 // The same with only the description and the map members; the armies in play
 // stay (a campaign battle after the first).
@@ -159,7 +163,8 @@ bool load_scenario_map_files(const char* index_name, std::string* error);
 
 // The editor's reload of only the organisations and leaders of a set (tables
 // of the editor's sizes); the units in play must still find theirs. The
-// current unit is kept when still valid, else 0.
+// current unit is kept when still valid, else 0. The caller then recomputes
+// the command-range flags (the rules' update_command_range_flags).
 bool reload_orgs_and_leaders(const char* index_name, std::string* error);
 
 // The editor's new scenario: empty army tables of the full sizes.

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <string>
 
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/hooks.h"
 #include "platform/paths.h"
 #include "platform/support.h"
@@ -111,7 +111,7 @@ const char* find_data_file_path(const char* name, int folder)
         native_path(join(gSecondLocation, folder, "").c_str()).c_str()));
     tarni_log(TRACE_WARNING, "%s", text);
     show_system_box("ERROR", text, SystemBoxButtons::Ok);
-    platform_shell_hooks.exit_program();
+    host_hooks.exit_program();
     std::exit(1);
 }
 

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <deque>
 
+#include "data/hooks.h"
 #include "platform/machine_state.h"
-#include "rules/hooks.h"
+#include "platform/reset_registry.h"
+#include "rules/game_message.h"
 
 namespace {
 
@@ -40,8 +42,8 @@ void loopback_receive(GameMessage& out, int& slot)
 
 void install_loopback_link()
 {
-    rules_net_hooks.net_send_message = loopback_send;
-    rules_net_hooks.net_receive_message = loopback_receive;
+    link_hooks.net_send_message = loopback_send;
+    link_hooks.net_receive_message = loopback_receive;
 }
 
 void set_loopback_machine(int machine)
@@ -72,3 +74,5 @@ void reset_loopback_link()
     g_inbox[1].clear();
     g_machine = 0;
 }
+
+RESET_ENTRY(reset_loopback_link);

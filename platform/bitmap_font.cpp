@@ -364,7 +364,7 @@ void load_fonts()
             fatal_error(FATAL_WORK_BUFFER, "", __FILE__, __LINE__);
             return;
         }
-        if (const char* path = platform_data_hooks.find_pics_file(font_sheet_names[sheet])) {
+        if (const char* path = host_hooks.find_pics_file(font_sheet_names[sheet])) {
             load_lbm(path, font_sheets[sheet], nullptr);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/reset_registry.h"
 
 namespace {
 
@@ -242,3 +243,5 @@ void reset_display()
     g_kept_next = 0;
     g_backend = &kHeadless;
 }
+
+RESET_ENTRY(reset_display);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "platform/types.h"
@@ -182,3 +183,5 @@ void reset_file_locator()
     g_last_kind_disc = false;
     g_path[0] = '\0';
 }
+
+RESET_ENTRY(reset_file_locator);

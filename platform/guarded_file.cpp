@@ -1,16 +1,20 @@
-// The guarded read and write and the table of open handles.
+// The guarded read and write, the table of open handles and the checked open and create.
 #include "platform/guarded_file.h"
 
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/message_strings.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/types.h"
 
 namespace {
+
+constexpr int kOpenFailedCode = -73;
 
 int g_open_files[MAX_OPEN_FILES] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
@@ -125,3 +129,38 @@ int load_file_bytes(const char* file_name, void* buffer, long offset, int count)
     }
     return done;
 }
+
+int open_file_checked(const char* path)
+{
+    if (!path) {
+        return NO_FILE_PATH;
+    }
+    const int handle = ::open(path, O_RDWR);
+    if (handle < 0) {
+        fatal_error(kOpenFailedCode, path, __FILE__, __LINE__);
+        return -1;
+    }
+    register_open_file(handle);
+    return handle;
+}
+
+int create_file_checked(const char* path)
+{
+    if (!path) {
+        return -1;
+    }
+    const int handle = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (handle < 0) {
+        return -1;
+    }
+    register_open_file(handle);
+    return handle;
+}
+
+bool file_exists(const char* path)
+{
+    struct stat info {};
+    return path && ::stat(path, &info) == 0;
+}
+
+RESET_ENTRY(init_open_file_table);

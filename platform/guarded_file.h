@@ -1,6 +1,7 @@
 // Guarded access to binary data files: every read and write names its caller's
 // source file and line and turns a short transfer into a fatal error, and a
-// table of the open handles catches double opens and double closes.
+// table of the open handles catches double opens and double closes; the
+// checked open and create enter their handles in that table.
 #pragma once
 
 #include <cstddef>
@@ -19,3 +20,13 @@ int checked_write(int handle, const void* buffer, int count, const char* source_
 // Reads count bytes from offset of the file into the buffer; the bytes read,
 // or -1 for a null name.
 int load_file_bytes(const char* file_name, void* buffer, long offset, int count);
+
+// An existing file opened for reading and writing, entered in the open-file
+// table; -9999 for a null path; the fatal error box (code -73) when it cannot
+// be opened.
+inline constexpr int NO_FILE_PATH = -9999;
+int open_file_checked(const char* path);
+// A file created or emptied for writing, entered in the open-file table; -1
+// for a null path or when it cannot be created.
+int create_file_checked(const char* path);
+bool file_exists(const char* path);

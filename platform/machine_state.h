@@ -70,6 +70,7 @@ void restore_machine_state(const MachineStateImage& image);
 // The values the globals had before anything ran; tests start from it.
 void restore_initial_machine_state();
 
+
 struct MachineStateRegistrar {
     explicit MachineStateRegistrar(const StateBlock& block) { register_machine_state(block); }
 };

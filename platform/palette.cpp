@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 
@@ -228,3 +229,5 @@ void reset_palette()
     working_palette = {};
     clear_system_palette();
 }
+
+RESET_ENTRY(reset_palette);

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/game_state.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
+#include "platform/reset_registry.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
 #include "platform/types.h"
@@ -124,9 +124,9 @@ void fatal_error(int code, const char* text, const char* source_path, int line)
     }
 
     tarni_log(TRACE_GAME_END, "AND Here is the end of the game");
-    platform_rules_hooks.combat_log(TRACE_GAME_END, "AND Here is the end of the game");
+    host_hooks.combat_log(TRACE_GAME_END, "AND Here is the end of the game");
     write_ai_log(TRACE_GAME_END, "AND Here is the end of the game");
-    platform_shell_hooks.exit_program();
+    host_hooks.exit_program();
     std::exit(code);
 }
 
@@ -138,7 +138,7 @@ int warning_message(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     tarni_log(TRACE_WARNING, "Hdr (%s)  Msg (%.2000s)", kCaption, text);
-    if (is_ai_game_type() && AutoPlay) {
+    if (host_hooks.computer_side_moving()) {
         write_ai_log(TRACE_WARNING, "Hdr (%s)  Msg (%.2000s)", kCaption, text);
     }
     return show_system_box(kCaption, text, SystemBoxButtons::YesNo);
@@ -181,3 +181,6 @@ void reset_error_reports()
     g_fatal_box_up = 0;
     gDebugSwitch = 0;
 }
+
+// The host's hooks go back to their defaults with the error reports that call them.
+RESET_ENTRY(reset_platform_hooks);

@@ -1,4 +1,4 @@
-// The refusal of input, the waits, window placement, the clearing of the
+// The waits, window placement, the clearing of the
 // screen and the flushing of pending input.
 #include "platform/support_helpers.h"
 
@@ -9,14 +9,12 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/game_state.h"
 #include "platform/palette.h"
 #include "platform/sound_pump.h"
 #include "platform/surface.h"
 
 namespace {
 
-constexpr int kRefusalSound = 1051;
 constexpr int kMaxFlushedMessages = 51;
 
 PixelRect placement_area(WindowHandle over)
@@ -56,15 +54,6 @@ void flush_messages(unsigned first, unsigned last)
 }
 
 }  // namespace
-
-int check_player_can_act(int strict)
-{
-    if (AutoPlay == 1 && (modem_game || (strict && CurrentPlayer != LocalSide))) {
-        play_sound_effect(kRefusalSound, 1);
-        return 0;
-    }
-    return 1;
-}
 
 void busy_wait_ms(int ms)
 {

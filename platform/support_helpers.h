@@ -1,14 +1,9 @@
-// Small services of the support module: the refusal of input while the other
-// side moves, the waits that keep the sound running, window placement, the
+// Small services of the support module: the waits that keep the sound running, window placement, the
 // clearing of the screen, a child window's copy to the screen, the flushing
 // of pending input and an int swap.
 #pragma once
 
 #include "platform/window.h"
-
-// 1 when the player at this machine may give an order now; 0 (with the
-// refusal sound) while the side to move is not his to play.
-int check_player_can_act(int strict);
 
 // Wait by watching the tick count, pumping the sound every 50 milliseconds
 // unless the serial link is in a call. What was drawn is shown first. On a

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/palette.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 
 const ClipBox full_screen_clip = {0, 0, SCREEN_PITCH - 1, SCREEN_ROWS - 1};
@@ -507,3 +508,5 @@ void reset_surfaces()
     stretch_screen = 0;
     blit_pitch = SCREEN_PITCH;
 }
+
+RESET_ENTRY(reset_surfaces);

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
+#include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 
 namespace {
@@ -1532,7 +1533,7 @@ int run_modal_loop(const ModalLoop& loop)
     while (!finished()) {
         WindowMessage m;
         if (!peek_window_message(&m, 1)) {
-            platform_shell_hooks.idle_step(loop.idle_mode);
+            host_hooks.idle_step(loop.idle_mode);
             check_timeout();
             continue;
         }
@@ -1550,7 +1551,7 @@ int run_modal_loop(const ModalLoop& loop)
             translate_window_message(m);
             dispatch_window_message(m);
         } else {
-            platform_shell_hooks.idle_step(loop.idle_mode);
+            host_hooks.idle_step(loop.idle_mode);
         }
         check_timeout();
     }
@@ -1587,3 +1588,5 @@ void reset_window_layer()
     g_desktop_width = DISPLAY_WIDTH;
     g_desktop_height = DISPLAY_HEIGHT;
 }
+
+RESET_ENTRY(reset_window_layer);

@@ -67,8 +67,7 @@ enum WindowMessageId : unsigned {
     MSG_RIGHT_DOUBLE = 0x206,
     MSG_LAST_MOUSE = 0x2FF,
     MSG_USER = 0x400,
-    // The program's private messages.
-    MSG_MAP_REDRAW = 0x501,               // redraw the map or an overview picture
+    // The program's private messages; the map view's own are in view/map_view.h.
     MSG_PANEL_PART = 0x502,               // refresh one part of a unit panel, 0xffff turns its page
     MSG_REPAINT = 0x503,                  // repaint a small window or a screen (1283)
     MSG_CLIP_LOOP_END = 0x504,            // a video clip's loop ended (1284)
@@ -76,7 +75,6 @@ enum WindowMessageId : unsigned {
     MSG_CONTROL_ENTER = 0x506,            // the mouse enters a control (1286)
     MSG_CONTROL_LEAVE = 0x507,            // the mouse leaves a control (1287)
     MSG_CONTROL_PRESSED = 0x508,          // a control was pressed: wparam command id, lparam the control (1288)
-    MSG_OVERVIEW_REINFORCEMENTS = 0x509,  // the overview of one side's reinforcements (1289)
 };
 
 enum HitCode : int {

@@ -1,11 +1,8 @@
-// What lives from start-up to shut-down: the seven full-screen work buffers,
-// the hex-tile geometry of the map view with the scroll limits it gives, the
-// map window's clip box, three small file routines and the text-window kit.
+// What lives from start-up to shut-down: the seven full-screen work buffers
+// and the text-window kit.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/surface.h"
 
 // The work buffers, 640 x 480 each, allocated zeroed in this order.
 extern std::uint8_t* work_buffer1;         // the first drawing buffer
@@ -33,42 +30,6 @@ void free_work_buffers();
 // nothing creates.
 void free_spare_buffer();
 void free_medium_unit_sprites();
-
-// The full-size hex tiles of the map view.
-struct TileInfo {
-    std::int32_t width;
-    std::int32_t height;
-    std::int32_t x_stagger;  // pixels from one column to the next
-    std::int32_t y_stagger;  // half the pixels from one row to the next
-    std::int32_t x_offset;
-    std::int32_t y_offset;
-    std::int16_t columns_visible;
-    std::int16_t rows_visible;
-};
-extern TileInfo tile_info;
-
-// Mode 1 sets the default geometry (70 x 60 tiles, staggers 53 and 30,
-// offsets 17 and 30, 4 x 4 visible) and returns 0; other modes do nothing.
-int set_default_tile_info(int mode);
-// The hexes the map view shows and the largest origins they leave; an origin
-// past its largest is pulled back.
-void set_map_scroll_limits();
-
-// The map window's clip box, inclusive; load_clip_areas takes it from the
-// window layout's map window (id 103) and keeps it when there is none.
-inline constexpr int MAP_WINDOW_ID = 103;
-extern ClipBox clip_area;
-void load_clip_areas();
-
-// An existing file opened for reading and writing, entered in the open-file
-// table; -9999 for a null path; the fatal error box (code -73) when it cannot
-// be opened.
-inline constexpr int NO_FILE_PATH = -9999;
-int open_file_checked(const char* path);
-// A file created or emptied for writing, entered in the open-file table; -1
-// for a null path or when it cannot be created.
-int create_file_checked(const char* path);
-bool file_exists(const char* path);
 
 // The text-window kit: two text buffers and a font size that nothing reads yet.
 struct UiTextBuffer {

@@ -9,6 +9,7 @@
 #include "platform/backlog_ring.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
+#include "platform/reset_registry.h"
 #include "platform/trace_log.h"
 
 namespace {
@@ -28,7 +29,8 @@ void store_entry(const char* entry)
     }
 }
 
-std::string g_file = "logs\\combat.log";
+constexpr const char* kCombatLogFile = "logs\\combat.log";
+std::string g_file = kCombatLogFile;
 
 struct Header {
     const char* text;
@@ -135,7 +137,7 @@ int write_combat_log(int type, const char* format, ...)
 
 void install_combat_log()
 {
-    platform_rules_hooks.combat_log = [](int type, const char* text) { write_combat_log(type, "%s", text); };
+    host_hooks.combat_log = [](int type, const char* text) { write_combat_log(type, "%s", text); };
 }
 
 void set_combat_log_tap(CombatLogTap tap)
@@ -165,3 +167,14 @@ const char* combat_log_slot(int slot)
     }
     return g_ring.slots[slot];
 }
+
+namespace {
+
+void reset_combat_log_file()
+{
+    g_file = kCombatLogFile;
+}
+
+}  // namespace
+
+RESET_ENTRY(reset_combat_log_file);

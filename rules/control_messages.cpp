@@ -3,8 +3,8 @@
 // those stand their handlers take the message and change nothing.
 #include "rules/control_messages.h"
 
+#include "data/game_state.h"
 #include "data/vok_records.h"
-#include "platform/game_state.h"
 #include "platform/trace_log.h"
 #include "rules/vok/turn_changeover.h"
 

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
-#include "rules/hooks.h"
 #include "rules/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
@@ -197,7 +197,7 @@ int side_played_at_this_machine(int side)
 void deliver_message_to_player(const GameMessage& message, int slot)
 {
     if (slot != get_my_player_number()) {
-        rules_net_hooks.net_send_message(message, slot);
+        link_hooks.net_send_message(message, slot);
         return;
     }
     if (ring_full()) {
@@ -254,7 +254,7 @@ void pull_incoming_messages()
     while (!ring_full()) {
         GameMessage buffer{};
         int slot = 0;
-        rules_net_hooks.net_receive_message(buffer, slot);
+        link_hooks.net_receive_message(buffer, slot);
         if (buffer.bytes[0] == 0) {
             break;
         }
@@ -329,8 +329,8 @@ void drain_game_messages()
 {
     while (!game_message_queue_empty()) {
         service_sound();
-        rules_shell_hooks.update_edge_scroll();
-        rules_shell_hooks.control_repeat_tick();
+        shell_hooks.update_edge_scroll();
+        shell_hooks.control_repeat_tick();
         if (process_game_messages()) {
             // Called from inside a handler: the running dispatcher carries the
             // rest out once the handler returns.

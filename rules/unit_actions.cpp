@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/vok_records.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/movement.h"
@@ -55,7 +54,7 @@ GameMessage unit_message(char letter, int unit, int all_machines)
 
 bool visible(int unit)
 {
-    return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
+    return battle_view_hooks.VOK_is_unit_visible(unit) != 0;
 }
 
 // The unit becomes the current unit, with its hex; the view follows it when
@@ -86,7 +85,7 @@ void handle_move_message(const MovePayload& p)
 {
     ActionRunning running;
     if (is_ai_turn()) {
-        rules_action_view_hooks.show_message_bar_text(kEnemyMovingText);
+        battle_view_hooks.show_message_bar_text(kEnemyMovingText);
     }
     make_current(p.unit);
     gUnitDataTable[p.unit].dug_in = 0;
@@ -94,7 +93,7 @@ void handle_move_message(const MovePayload& p)
     int moved = 0;
     VOK_move_unit_along_path(p.unit, p.hex, 0, 0, 0, &moved);
     VOK_morale_event_effect(p.unit, NO_NOTHING, 0, ME_MOVED);
-    rules_action_view_hooks.redraw_hex(p.hex);
+    battle_view_hooks.redraw_hex(p.hex);
     VOK_close_unit_action(p.unit);
 }
 
@@ -103,7 +102,7 @@ void handle_formation_message(const FormationPayload& p)
     ActionRunning running;
     make_current(p.unit);
     if (visible(p.unit)) {
-        rules_action_view_hooks.play_unit_event_sound(p.unit, kFormationEvent, 1);
+        battle_view_hooks.play_unit_event_sound(p.unit, kFormationEvent, 1);
     }
     VOK_change_formation(p.unit, 1);
     VOK_close_unit_action(p.unit);
@@ -196,7 +195,7 @@ int undo_held_message()
     seed_rules_random(g_undo.rules_seed);
     CurrentUnit = unit;
     CurrentHex = u.hex;
-    rules_action_view_hooks.select_unit_and_refresh(-1, unit);
-    rules_action_view_hooks.repaint_small_windows();
+    battle_view_hooks.select_unit_and_refresh(-1, unit);
+    battle_view_hooks.repaint_small_windows();
     return 1;
 }

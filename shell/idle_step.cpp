@@ -3,7 +3,7 @@
 
 #include "ai/computer_player.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"

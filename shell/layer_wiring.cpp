@@ -1,39 +1,19 @@
-// What each layer's hooks are given at start-up.
+// Start-up wiring: every layer above the game fills its own hooks.
 #include "shell/layer_wiring.h"
 
 #include "ai/computer_player.h"
-#include "data/hooks.h"
-#include "data/map.h"
-#include "data/scenario_files.h"
-#include "data/vok_support.h"
-#include "platform/hooks.h"
-#include "platform/map_view.h"
-#include "rules/hooks.h"
-#include "rules/vok/command_range.h"
-#include "rules/vok/turn_changeover.h"
-#include "rules/window_title.h"
+#include "editor/editor_hooks.h"
+#include "net/link_hooks.h"
+#include "rules/combat_log.h"
+#include "shell/startup.h"
+#include "view/view_hooks.h"
 
 void wire_layers()
 {
-    platform_data_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
-    platform_map_hooks.vok_map_size = [](int* columns, int* rows) {
-        *columns = gMapDesc.xsize;
-        *rows = gMapDesc.ysize;
-    };
-    platform_map_hooks.vok_hex_position = [](int column, int row, int* x, int* y) {
-        const bool inside = column >= 0 && column < VOK_MAX_MAP_X && row >= 0 && row < VOK_MAX_MAP_Y;
-        *x = inside ? gWorld[column][row].screen_x : 0;
-        *y = inside ? gWorld[column][row].screen_y : 0;
-    };
-    data_view_hooks.set_view_origin = set_view_origin;
-    data_shell_hooks.update_main_window_title = [] { update_main_window_title(); };
-    data_rules_hooks.update_command_range_flags = update_command_range_flags;
-    data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
-    data_editor_hooks.read_map_description = read_map_description;
-    rules_ai_hooks.take_pending_move_points = [] {
-        const int points = ai_pending_move_points;
-        ai_pending_move_points = -1;
-        return points;
-    };
-    rules_ai_hooks.ending_turn = [] { return ai_ending_turn; };
+    install_shell_hooks();
+    install_view_hooks();
+    install_ai_hooks();
+    install_link_hooks();
+    install_editor_hooks();
+    install_combat_log();
 }

@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "data/battle_state.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/machine_state.h"
-#include "platform/map_view.h"
+#include "view/map_view.h"
 #include "platform/message_strings.h"
 #include "platform/paths.h"
 #include "shell/settings_file.h"

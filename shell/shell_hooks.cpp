@@ -1,31 +1,36 @@
-// What the shell gives the lower layers' hooks at start-up.
+// What the shell gives the lower layers' hooks at start-up: its own and the host's.
+#include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/vok_support.h"
 #include "platform/hooks.h"
-#include "rules/hooks.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
 #include "shell/option_bytes.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "shell/window_title.h"
 
 void install_shell_hooks()
 {
-    platform_shell_hooks.exit_program = exit_program;
-    platform_shell_hooks.idle_step = idle_step;
-    platform_shell_hooks.top_level_window_state = [] {
+    host_hooks.exit_program = exit_program;
+    host_hooks.idle_step = idle_step;
+    host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
+    host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
+    shell_hooks.update_main_window_title = [] { update_main_window_title(); };
+    shell_hooks.top_level_window_state = [] {
         return is_window(TopLevelWindow) ? is_window_enabled(TopLevelWindow) : -1;
     };
-    platform_shell_hooks.enable_top_level_window = [](bool enable) {
+    shell_hooks.enable_top_level_window = [](bool enable) {
         if (is_window(TopLevelWindow)) {
             enable_window(TopLevelWindow, enable ? 1 : 0);
         }
     };
-    rules_shell_hooks.update_edge_scroll = update_edge_scroll;
-    rules_shell_hooks.control_repeat_tick = [] {
+    shell_hooks.update_edge_scroll = update_edge_scroll;
+    shell_hooks.control_repeat_tick = [] {
         if (const WindowHandle held = get_capture()) {
             send_window_message(held, MSG_REPEAT_TICK, 0, 0);
         }
     };
-    rules_shell_hooks.read_main_setting = read_main_setting;
-    data_shell_hooks.option_bytes_loaded = clamp_option_bytes;
+    shell_hooks.read_main_setting = read_main_setting;
+    shell_hooks.option_bytes_loaded = clamp_option_bytes;
 }

@@ -9,9 +9,15 @@
 
 #include "data/rule_tables.h"
 #include "editor/editor_hooks.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/scenario_files.h"
+#include "data/scenario_info.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
-#include "platform/game_state.h"
 #include "platform/guarded_file.h"
 #include "platform/message_strings.h"
 #include "platform/machine_state.h"
@@ -36,7 +42,9 @@
 #include "shell/single_instance.h"
 #include "shell/splash.h"
 #include "shell/string_table.h"
+#include "view/map_view.h"
 #include "view/view_hooks.h"
+#include "shell/window_title.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -170,11 +178,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
 {
     set_version_string();
     load_message_strings();
-    install_shell_hooks();
     wire_layers();
-    install_view_hooks();
-    install_editor_hooks();
-    install_combat_log();
 
     std::string warning;
     step("read_ini_settings");

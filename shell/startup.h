@@ -24,7 +24,7 @@ void set_version_string();
 void exit_program();
 extern int exit_started;
 
-// Fills in what the lower layers' hooks ask of the shell.
+// Fills in what the lower layers ask of the shell: its hooks and the host's.
 void install_shell_hooks();
 
 // The start-up steps as they ran, by name, for the tests.

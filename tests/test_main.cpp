@@ -1,28 +1,16 @@
-// The shared test entry point: every test starts from the program's start-up
-// state, with the headless system box and a clock set by hand.
+// The entry point of every test program: each test starts from the program's
+// start-up state, with the headless system box and a clock set by hand. The
+// modules linked into the program put their own state back through their
+// reset entries, so a program of one layer's tests links that layer alone.
 #include <gtest/gtest.h>
 
-#include "data/battle_state.h"
-#include "data/hooks.h"
-#include "data/rule_tables.h"
-#include "net/loopback_link.h"
 #include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/file_locator.h"
-#include "platform/guarded_file.h"
-#include "platform/hooks.h"
 #include "platform/machine_state.h"
-#include "platform/map_view.h"
 #include "platform/message_strings.h"
-#include "platform/palette.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
-#include "platform/surface.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
-#include "platform/window.h"
-#include "platform/work_buffers.h"
-#include "rules/combat_log.h"
-#include "rules/hooks.h"
 
 namespace {
 
@@ -30,27 +18,13 @@ namespace {
 void start_fresh()
 {
     restore_initial_machine_state();
-    reset_platform_hooks();
-    reset_rules_hooks();
-    reset_data_hooks();
-    reset_loopback_link();
+    run_reset_entries();
     use_headless_system_box();
     clear_system_box_script();
     load_message_strings();
     set_revision_text("2.01a");
     set_manual_clock(1000, 867974400000);  // 1997-07-04 00:00:00 UTC
     set_trace_log_files("logs\\tarni.log", "logs\\ai.log");
-    reset_rule_tables();
-    reset_battle_state();
-    init_open_file_table();
-    reset_file_locator();
-    set_combat_log_file("logs\\combat.log");
-    reset_window_layer();
-    reset_display();
-    reset_surfaces();
-    reset_palette();
-    reset_map_view();
-    reset_work_buffers();
 }
 
 class StartEveryTestFresh : public testing::EmptyTestEventListener {

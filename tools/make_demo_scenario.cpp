@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "tools/demo_scenario.h"
 
 namespace {

@@ -1,5 +1,12 @@
-// The view's part of the start-up wiring. The map views, panels and screens
-// that the rules call into arrive with the view; nothing to wire yet.
+// The view's part of the start-up wiring: the battle view's hooks that the
+// view answers so far (the map view's origin); the map window, panels and
+// screens fill theirs as they arrive.
 #include "view/view_hooks.h"
 
-void install_view_hooks() {}
+#include "data/hooks.h"
+#include "view/map_view.h"
+
+void install_view_hooks()
+{
+    battle_view_hooks.set_view_origin = set_view_origin;
+}

@@ -23,7 +23,7 @@ void render_window()
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
     SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
-    platform_shell_hooks.draw_overlay(g_renderer);
+    host_hooks.draw_overlay(g_renderer);
     SDL_RenderPresent(g_renderer);
 }
 

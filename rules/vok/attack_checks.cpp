@@ -4,18 +4,18 @@
 #include <algorithm>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
-#include "platform/question_box.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
-#include "rules/hooks.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_record.h"
@@ -271,12 +271,12 @@ int VOK_can_we_fire_at_this_hex(int attacking_unit, int* hex_being_attacked)
     if (enemy_hex) {
         announce_rear_attack(attacking_unit, u.hex, target, false);
     }
-    rules_view_hooks.show_ranged_fire(u.hex, target, 0);
+    battle_view_hooks.show_ranged_fire(u.hex, target, 0);
     if (enemy_hex) {
         ask_fire_choices(attacking_unit, target);
     }
     if (fire_counter_choice) {
-        rules_view_hooks.show_ranged_fire(target, u.hex, 1);
+        battle_view_hooks.show_ranged_fire(target, u.hex, 1);
     }
     return ATTACK_ALLOWED;
 }

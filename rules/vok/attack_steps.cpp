@@ -7,12 +7,11 @@
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
-#include "rules/hooks.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/casualties.h"
 #include "rules/vok/combat_dispatch.h"
@@ -21,6 +20,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/retreat.h"
+#include "rules/vok/unit_removal.h"
 #include "rules/vok/unit_state.h"
 
 namespace {
@@ -106,7 +106,7 @@ void raise_battle_points(int unit, int points)
 
 void queue_clip(int clip, int unit, int hex)
 {
-    rules_view_hooks.queue_combat_video_clip(unit, hex, clip);
+    battle_view_hooks.queue_combat_video_clip(unit, hex, clip);
 }
 
 // The fire of one shooter at its targets. True when a leader was hit.
@@ -228,7 +228,7 @@ void remove_if_destroyed(int unit)
     if (!is_formula_unit(unit) || gUnitDataTable[unit].state != UNIT_LEAVING) {
         return;
     }
-    delete_unit(unit);
+    VOK_remove_unit(unit);
     auto renumber = [unit](int& n) {
         if (n == unit) {
             n = NO_UNIT;
@@ -264,8 +264,8 @@ void set_current_after_combat(bool set_enemy)
         EnemyUnit = is_formula_unit(d) ? d : NO_UNIT;
         EnemyHex = is_formula_unit(d) ? gUnitDataTable[d].hex : -1;
     }
-    rules_action_view_hooks.select_unit_and_refresh(-1, CurrentUnit);
-    data_view_hooks.refresh_map_window(0);
+    battle_view_hooks.select_unit_and_refresh(-1, CurrentUnit);
+    battle_view_hooks.refresh_map_window(0);
 }
 
 bool every_defender_beaten()
@@ -327,7 +327,7 @@ bool prologue(int attacker, int attacker_hex, int attacked_hex, int kind, bool f
 
     VOK_show_attacker_panel(attacker);
     if (kind != ATTACK_FIRE) {
-        rules_action_view_hooks.play_unit_event_sound(attacker, 3, 1);
+        battle_view_hooks.play_unit_event_sound(attacker, 3, 1);
     }
     VOK_do_combat_rule(CR_MOVE_UNIT_UP_TO_BATTLE_HEX, -1, -1, -1, -1.0);
     VOK_ASSERT(!g_short_circuit);
@@ -358,11 +358,11 @@ void pre_combat_results(int attacker, int charge_flag, bool still_in)
 
 void VOK_show_attacker_panel(int unit)
 {
-    rules_action_view_hooks.select_unit_and_refresh(-1, unit);
+    battle_view_hooks.select_unit_and_refresh(-1, unit);
     const int unit_num = unit;
     VOK_ASSERT(unit_num >= 0);
     VOK_ASSERT(unit_num < gNumUnits);
-    rules_action_view_hooks.repaint_unit_panels();
+    battle_view_hooks.repaint_unit_panels();
 }
 
 void VOK_set_hex_unit_marker(int unit, int hex, int forced)

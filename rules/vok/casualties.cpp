@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "data/game_state.h"
+#include "data/question_box.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
-#include "platform/question_box.h"
 #include "platform/random.h"
 #include "platform/support.h"
 #include "platform/system_box.h"

@@ -1,17 +1,17 @@
 // The vok combat-rule dispatcher, its set-up rules and its shared operations.
 #include "rules/vok/combat_dispatch.h"
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/combat_report.h"
@@ -20,7 +20,6 @@
 #include "rules/vok/retreat.h"
 #include "rules/vok/rule_routines.h"
 #include "rules/vok/unit_state.h"
-#include "rules/window_title.h"
 
 namespace {
 
@@ -147,7 +146,7 @@ void apply_global_morale(int defending)
     gCombatReport.morale_change[defending ? 1 : 0] += g;
     const int side = (CurrentPlayer == 0) != (defending != 0) ? 0 : 1;
     morale_victory_points[side] += g * (side == 0 ? victoryweightp1 : victoryweightp2) / 100;
-    update_main_window_title();
+    shell_hooks.update_main_window_title();
 }
 
 void run_rule(int rule, int var_a, int var_b, int var_c)
@@ -322,7 +321,7 @@ int VOK_combat_rule_move_unit_up_to_battle_hex()
     if (range < 1) {
         if (!g_short_circuit) {
             VOK_move_unit_up_into_battle_hex(g_attacking_unit_num, g_hex_being_attacked, g_attack_from_hex);
-            rules_combat_view_hooks.show_battle_smoke(g_hex_being_attacked);
+            battle_view_hooks.show_battle_smoke(g_hex_being_attacked);
             pause_ms(FIRE_DISPLAY_PAUSE_MS);
         }
     } else {
@@ -335,7 +334,7 @@ int VOK_combat_rule_move_unit_up_to_battle_hex()
         // check showed it to the player who ordered it.
         if (gNumMachines > 1 && AutoPlay && range >= 2) {
             for (int i = 0; i < gAttack.num_attackers; ++i) {
-                rules_view_hooks.show_ranged_fire(gAttack.attacker_hex, g_hex_being_attacked, 0);
+                battle_view_hooks.show_ranged_fire(gAttack.attacker_hex, g_hex_being_attacked, 0);
             }
         }
     }

@@ -1,14 +1,13 @@
 // The vok combat report's after-combat values, its showing and its wait.
 #include "rules/vok/combat_report.h"
 
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/hooks.h"
 #include "rules/combat_state.h"
-#include "rules/hooks.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
@@ -73,20 +72,20 @@ void VOK_run_combat_report()
     const int current_hex = CurrentHex;
     const int enemy_hex = EnemyHex;
     bool enabled_here = false;
-    if (platform_shell_hooks.top_level_window_state() == 0) {
-        platform_shell_hooks.enable_top_level_window(true);
+    if (shell_hooks.top_level_window_state() == 0) {
+        shell_hooks.enable_top_level_window(true);
         if (is_window(get_main_window())) {
             set_active_window(get_main_window());
         }
         enabled_here = true;
     }
-    rules_view_hooks.run_combat_report_screen();
-    if (enabled_here && platform_shell_hooks.top_level_window_state() == 1) {
-        platform_shell_hooks.enable_top_level_window(false);
+    battle_view_hooks.run_combat_report_screen();
+    if (enabled_here && shell_hooks.top_level_window_state() == 1) {
+        shell_hooks.enable_top_level_window(false);
     }
     CurrentHex = current_hex;
     EnemyHex = enemy_hex;
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
 }
 
 int VOK_wait_for_combat_report(WindowHandle window)

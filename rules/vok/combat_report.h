@@ -24,7 +24,7 @@ void VOK_fill_combat_report_after_values();
 bool VOK_combat_report_wanted();
 
 // After an attack's scoring: fills the after-combat values, then, when this
-// machine shows the report, runs its screen (rules_view_hooks) with the
+// machine shows the report, runs its screen (the battle view's) with the
 // frame window enabled and the selected hexes kept, and refreshes the map.
 // Returns when the report has closed.
 void VOK_run_combat_report();

@@ -2,10 +2,10 @@
 #include "rules/vok/command_range.h"
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/vok/formula_support.h"

@@ -6,7 +6,7 @@
 #include "data/vok_tables.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/vok/attack_steps.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/casualties.h"
@@ -120,7 +120,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     result_steps(attacker, false, false);
     VOK_place_attacker_after_combat(0);
 
-    rules_view_hooks.play_queued_combat_clips();
+    battle_view_hooks.play_queued_combat_clips();
     VOK_after_combat_scoring(0);
     VOK_run_combat_report();
     defenders_morale();
@@ -145,7 +145,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     remove_if_destroyed(gAttack.attacker_num[0]);
 
     if (every_defender_beaten()) {
-        rules_view_hooks.repattern_hex_after_combat(attacked_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
     }
     set_current_after_combat(true);
     write_combat_log(CLOG_LEAVE, "do_the_combat (1)");
@@ -363,12 +363,12 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
     }
 
     if (shown > 0 && every_defender_beaten()) {
-        rules_view_hooks.repattern_hex_after_combat(attacked_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
     }
     if (every_attacker_beaten()) {
-        rules_view_hooks.repattern_hex_after_combat(attacker_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacker_hex);
     }
-    rules_view_hooks.play_queued_combat_clips();
+    battle_view_hooks.play_queued_combat_clips();
     VOK_after_combat_scoring(g_friendly_fire);
     if (shown > 0) {
         VOK_run_combat_report();

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/random.h"
 #include "platform/support.h"
 #include "rules/combat_state.h"

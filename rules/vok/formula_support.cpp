@@ -3,11 +3,11 @@
 
 #include "data/scenario_info.h"
 
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 
 bool is_formula_unit(int unit)
 {

@@ -4,15 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/saved_game.h"
-#include "platform/game_state.h"
-#include "platform/question_box.h"
 #include "platform/support.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/turn_changeover.h"
 
 namespace {
 
@@ -77,10 +78,10 @@ int load_game_files(const char* index_name, std::string* error)
     install_saved_game(*image);
     morale_victory_points[0] = image->settings.morale_VP[0];
     morale_victory_points[1] = image->settings.morale_VP[1];
-    data_ai_hooks.VOK_reset_ai_groups();
-    data_view_hooks.build_units_to_move_list(CurrentPlayer);
-    data_view_hooks.reset_overview_frame();
-    data_view_hooks.compute_unit_strength_classes();
+    ai_hooks.VOK_reset_ai_groups();
+    battle_view_hooks.build_units_to_move_list(CurrentPlayer);
+    battle_view_hooks.reset_overview_frame();
+    battle_view_hooks.compute_unit_strength_classes();
     update_command_range_flags();
     if (GameType == kGameTypeFromSides) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
@@ -96,16 +97,16 @@ int load_game_files(const char* index_name, std::string* error)
         currentpart = 1;
         BattlePhase = PHASE_SECOND_PART;
     }
-    data_view_hooks.VOK_load_hex_sprite_pages(0);
-    data_view_hooks.load_battle_pictures();
+    battle_view_hooks.VOK_load_hex_sprite_pages(0);
+    battle_view_hooks.load_battle_pictures();
     gLoading = 1;
-    data_ai_hooks.reset_ai_current_units();
+    ai_hooks.reset_ai_current_units();
     const int unit = CurrentUnit;
-    data_rules_hooks.VOK_end_side_turn(0);
+    VOK_end_side_turn(0);
     CurrentUnit = unit;
     gLoading = 0;
-    data_view_hooks.select_current_unit();
-    data_view_hooks.refresh_map_window(1);
-    data_shell_hooks.update_main_window_title();
+    battle_view_hooks.select_current_unit();
+    battle_view_hooks.refresh_map_window(1);
+    shell_hooks.update_main_window_title();
     return LOAD_GAME_DONE;
 }

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
-#include "platform/question_box.h"
 #include "platform/random.h"
 #include "platform/support.h"
 #include "platform/system_box.h"

@@ -5,12 +5,12 @@
 #include <numeric>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"

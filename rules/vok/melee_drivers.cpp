@@ -6,10 +6,10 @@
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
-#include "rules/hooks.h"
+#include "data/hooks.h"
 #include "rules/vok/attack_steps.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/casualties.h"
@@ -221,9 +221,9 @@ void attacker_result_events(int attacker)
 
 void melee_epilogue(int attacker, int attacked_hex, bool taken)
 {
-    rules_view_hooks.play_queued_combat_clips();
+    battle_view_hooks.play_queued_combat_clips();
     if (taken) {
-        rules_view_hooks.repattern_hex_after_combat(attacked_hex);
+        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
     }
     add_attack_victory_points(attacked_hex);
     VOK_after_combat_scoring(0);

@@ -2,11 +2,11 @@
 #include "rules/vok/morale_modifier.h"
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/vok/formula_support.h"

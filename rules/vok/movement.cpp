@@ -4,22 +4,21 @@
 #include <algorithm>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
 #include "data/vok_records.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
-#include "platform/question_box.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/game_message.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/command_range.h"
@@ -103,14 +102,14 @@ int step_cost(int unit, const TerrFXEntry& e, int from, int to, int points, int 
     return cost;
 }
 
-const RulesActionViewHooks& view()
+const BattleViewHooks& view()
 {
-    return rules_action_view_hooks;
+    return battle_view_hooks;
 }
 
 bool visible(int unit)
 {
-    return rules_action_view_hooks.VOK_is_unit_visible(unit) != 0;
+    return battle_view_hooks.VOK_is_unit_visible(unit) != 0;
 }
 
 constexpr int kErrorSound = 4;
@@ -198,10 +197,10 @@ void VOK_apply_pending_move_points(int unit)
     // Whether the computer moves is read from the game type, as both machines
     // of a game hold it alike; only the computer's own machine has points
     // pending.
-    if (!is_computer_side(CurrentPlayer) || modem_game || rules_ai_hooks.ending_turn()) {
+    if (!is_computer_side(CurrentPlayer) || modem_game || ai_hooks.ending_turn()) {
         return;
     }
-    const int points = rules_ai_hooks.take_pending_move_points();
+    const int points = ai_hooks.take_pending_move_points();
     if (points != -1) {
         gUnitDataTable[unit].move_points = points;
     }
@@ -244,7 +243,7 @@ int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to)
     // units there.
     const bool can_stay = CanStackUnitHere(to / 100, to % 100, u, fleeing) != 0;
     VOK_update_spotting_both_sides();
-    rules_view_hooks.animate_unit_move(from, to, unit);
+    battle_view_hooks.animate_unit_move(from, to, unit);
     u.hex = to;
     set_unit_xy_from_hex(unit);
     CurrentHex = to;
@@ -257,7 +256,7 @@ int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to)
         send_game_message(make_no_action_message());
         stop = 1;
     }
-    data_view_hooks.refresh_map_window(0);
+    battle_view_hooks.refresh_map_window(0);
     VOK_add_unit_to_hex_list(unit, u.arrx, u.arry);
     const int place = VOK_find_unit_in_hex_list(unit, fx, fy);
     VOK_ASSERT(place > -1);
@@ -532,7 +531,7 @@ int VOK_change_formation(int unit, int redraw)
     VOK_calculate_movement_area(unit, 0, -1, 0, 0);
     view().repaint_unit_panels();
     if (redraw) {
-        data_view_hooks.refresh_map_window(0);
+        battle_view_hooks.refresh_map_window(0);
     }
     CurrentUnit = unit;
     CurrentHex = u.hex;

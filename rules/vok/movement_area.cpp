@@ -206,7 +206,7 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         }
     }
     if (redraw) {
-        data_view_hooks.refresh_map_window(0);
+        battle_view_hooks.refresh_map_window(0);
     }
     return 1;
 }

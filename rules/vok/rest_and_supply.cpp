@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/support.h"
-#include "rules/hooks.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/unit_state.h"
@@ -120,8 +120,8 @@ bool has_not_acted(int unit)
 // Re-selects the unit and repaints the button bars after its action.
 void show_unit_after_action(int unit)
 {
-    rules_action_view_hooks.select_unit_and_refresh(-1, unit);
-    rules_action_view_hooks.repaint_small_windows();
+    battle_view_hooks.select_unit_and_refresh(-1, unit);
+    battle_view_hooks.repaint_small_windows();
 }
 
 }  // namespace
@@ -252,7 +252,7 @@ int VOK_rest_unit(int unit, int level)
     VOK_f_unit_rested_this_turn_org(unit, 0);
     u.morale = VOK_f_calculate_morale(unit);
     u.move_points = 0;
-    rules_action_view_hooks.repaint_unit_panels();
-    rules_action_view_hooks.repaint_small_windows();
+    battle_view_hooks.repaint_unit_panels();
+    battle_view_hooks.repaint_small_windows();
     return 1;
 }

@@ -5,19 +5,18 @@
 #include "rules/vok/combat_drivers.h"
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
-#include "platform/question_box.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_state.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_dispatch.h"
@@ -27,8 +26,8 @@
 #include "rules/vok/hex_choice.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/unit_removal.h"
 #include "rules/vok/unit_state.h"
-#include "rules/window_title.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ int mode_of_side(int side)
 void queue_clip(int unit, int hex, int key)
 {
     if (is_formula_unit(unit)) {
-        rules_view_hooks.queue_combat_video_clip(unit, hex, key);
+        battle_view_hooks.queue_combat_video_clip(unit, hex, key);
     }
 }
 
@@ -183,7 +182,7 @@ void fall_back(int unit, int attacked_hex, int hex)
     if (!g_friendly_fire) {
         VOK_add_losses_to_side_totals(unit, lost, 1, LOSS_KIND_NONE, 0);
     }
-    update_main_window_title();
+    shell_hooks.update_main_window_title();
     notice(ASK_SIDE_TO_MOVE, "NOTICE", "Sir, the defender's men have given up their ground.");
     queue_clip(unit, attacked_hex, CLIP_FELL_BACK);
     VOK_f_health_retreat_rout(unit, 0, RETREAT_AFTER_MELEE);
@@ -244,15 +243,15 @@ void VOK_move_unit_up_into_battle_hex(int attacker, int attacked_hex, int own_he
         write_combat_log(CLOG_INFO, "User should have been not been able to get to this point 1");
         u.move_points = 0;
     }
-    rules_view_hooks.animate_unit_move(own_hex, attacked_hex, attacker);
-    rules_view_hooks.animate_unit_move(attacked_hex, own_hex, attacker);
+    battle_view_hooks.animate_unit_move(own_hex, attacked_hex, attacker);
+    battle_view_hooks.animate_unit_move(attacked_hex, own_hex, attacker);
     write_combat_log(CLOG_LEAVE, "move_unit_up_into_battle_hex  (1)");
 }
 
 int VOK_check_morale_after_melee(int unit_num_in_question, int /*flag_a*/, int /*flag_b*/)
 {
     write_combat_log(CLOG_ENTER, "VOK_combat_rule_check_morale_for_retreat_flee  (1)");
-    data_view_hooks.refresh_map_window(0);
+    battle_view_hooks.refresh_map_window(0);
     VOK_ASSERT(unit_num_in_question >= 0);
     VOK_ASSERT(unit_num_in_question < gNumUnits);
     if (is_formula_unit(unit_num_in_question)) {
@@ -286,7 +285,7 @@ void move_unit_to_retreat_hex(int unit, int hex)
     int moved = 0;
     VOK_move_unit_along_path(unit, hex, 0, 1, 1, &moved);
     gAvoidOwnHexes = avoid;
-    data_view_hooks.refresh_map_window(0);
+    battle_view_hooks.refresh_map_window(0);
 }
 
 int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
@@ -315,8 +314,8 @@ int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
         VOK_add_losses_to_side_totals(unit, 0, 0, LOSS_KIND_DESERTION, attacker_flag);
         // A combat still holds unit numbers: it removes the unit when it is over.
         if (!combat_in_progress) {
-            delete_unit(unit);
-            data_view_hooks.build_units_to_move_list(side);
+            VOK_remove_unit(unit);
+            battle_view_hooks.build_units_to_move_list(side);
         }
         return -1;
     }
@@ -386,7 +385,7 @@ int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
         EnemyUnit = unit;
         EnemyHex = u.hex;
     }
-    data_view_hooks.VOK_center_view_on_hex(u.hex, unit);
+    battle_view_hooks.VOK_center_view_on_hex(u.hex, unit);
     if (target != u.hex) {
         int newx = -1;
         int newy = -1;
@@ -414,7 +413,7 @@ int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
             u.retreat_mode = 1;
         }
     }
-    update_main_window_title();
+    shell_hooks.update_main_window_title();
     if (VOK_flight_goal_reached(u.arrx, u.arry, unit)) {
         notice(mode_of_side(side), "WARNING",
                "General, the brigade has fled to the supply train.\nIf we do not get control of them quick, "
@@ -504,8 +503,8 @@ void VOK_flee_routed_units(int side)
             continue;  // removed: the next unit has moved into its place
         }
         if (result == 0 && gUnitDataTable[unit].hex == OFF_MAP_HEX) {
-            delete_unit(unit);
-            data_view_hooks.build_units_to_move_list(side);
+            VOK_remove_unit(unit);
+            battle_view_hooks.build_units_to_move_list(side);
             continue;
         }
         ++unit;
@@ -535,7 +534,7 @@ void VOK_retreat_toward_corps(int unit)
     if (count > 0 && target != u.hex) {
         send_retreat_move(unit, target, mode);
     }
-    update_main_window_title();
+    shell_hooks.update_main_window_title();
 }
 
 void VOK_take_retreat_mode_from_move(const MovePayload& move)

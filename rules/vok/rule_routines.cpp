@@ -3,12 +3,13 @@
 
 #include <cmath>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
-#include "platform/question_box.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
@@ -19,7 +20,6 @@
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_state.h"
-#include "rules/window_title.h"
 
 VokRuleState gVokRules = {0, 0, 0, -1, 0, 0, 0, 0, 0};
 SCRATCH_STATE(gVokRules);
@@ -61,7 +61,7 @@ void unit_gives_way(int unit, int loss_kind, const char* notice_text, int notice
         gBattleStats.men_deserted[side] += men;
     }
     VOK_add_losses_to_side_totals(unit, u.supply, 1, loss_kind, 0);
-    update_main_window_title();
+    shell_hooks.update_main_window_title();
     VOK_do_combat_rule(CR_ATTACKER_UPDATE_HISTORY_STAT, g_attacking_unit_num, HM_ENEMY_SURRENDER, -1, -1.0);
     VOK_do_combat_rule(CR_DEFENDER_UPDATE_HISTORY_STAT, unit, -1, HM_I_SURRENDER, -1.0);
     // The men lost count as the defender's casualties for the morale effect.

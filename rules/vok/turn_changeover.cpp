@@ -7,22 +7,21 @@
 
 #include "data/battle_state.h"
 #include "data/calendar.h"
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
-#include "platform/question_box.h"
 #include "platform/sound_pump.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
@@ -33,7 +32,6 @@
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
 #include "rules/vok/victory_points.h"
-#include "rules/window_title.h"
 
 int gEndTurnResupplyAmount = SUPPLY_FULL;
 int gFirstTurnAfterBriefing = 0;
@@ -77,26 +75,26 @@ int last_turn()
 void change_phase(int old_state, int new_state)
 {
     CurrentPhase = new_state;
-    rules_turn_hooks.change_phase(old_state, new_state);
+    shell_hooks.change_phase(old_state, new_state);
 }
 
 bool frame_disabled()
 {
-    return platform_shell_hooks.top_level_window_state() == 0;
+    return shell_hooks.top_level_window_state() == 0;
 }
 
 bool frame_enabled()
 {
-    return platform_shell_hooks.top_level_window_state() == 1;
+    return shell_hooks.top_level_window_state() == 1;
 }
 
 void enable_frame(const char* trace)
 {
-    rules_turn_hooks.show_game_cursor(1);
+    shell_hooks.show_game_cursor(1);
     if (trace) {
         tarni_log(kTraceWindow, "%s", trace);
     }
-    platform_shell_hooks.enable_top_level_window(true);
+    shell_hooks.enable_top_level_window(true);
 }
 
 // Whether this machine shows the notices of the side to move: alone, or where
@@ -144,12 +142,12 @@ void carry_out_end_of_part_rests(int expected)
     int done = 0;
     while (done < expected) {
         service_sound();
-        rules_shell_hooks.update_edge_scroll();
-        rules_shell_hooks.control_repeat_tick();
+        shell_hooks.update_edge_scroll();
+        shell_hooks.control_repeat_tick();
         const char letter = carry_out_next_game_message();
         if (letter == 'R') {
             ++done;
-        } else if (letter == 0 && !rules_net_hooks.wait_for_message()) {
+        } else if (letter == 0 && !link_hooks.wait_for_message()) {
             tarni_log(TRACE_WARNING, "End of turn: %d of %d rest messages never came", expected - done, expected);
             return;
         }
@@ -325,7 +323,7 @@ int VOK_place_arriving_reinforcements(int side, int turn, int)
             u.arry = y;
             u.arrival_turn = 0;
             update_hex_links(x, y);
-            rules_action_view_hooks.redraw_hex(u.hex);
+            battle_view_hooks.redraw_hex(u.hex);
             last_entered = i;
         }
         VOK_format_arrival_line(i, room ? 0 : 1);
@@ -335,7 +333,7 @@ int VOK_place_arriving_reinforcements(int side, int turn, int)
     if (last_entered >= 0) {
         VOK_make_unit_current(last_entered);
     }
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     if (notices_here(side)) {
         request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Fresh troops are here!", "%s",
                                report.c_str());
@@ -399,7 +397,7 @@ void VOK_start_side_part(int side, int finish)
         update_command_range_flags();
     }
     if (!VOK_side_eliminated(CurrentPlayer, 1) && is_ai_game_type() && AutoPlay && gNumMachines < 2) {
-        rules_ai_hooks.setup_ai_turn();
+        ai_hooks.setup_ai_turn();
     }
 }
 
@@ -436,7 +434,7 @@ void VOK_end_battle()
     if (frame_disabled()) {
         enable_frame(nullptr);
     }
-    rules_turn_hooks.hide_menu_bar();
+    shell_hooks.hide_menu_bar();
     if (campaigngame) {
         campaign_battle_over = 1;
         // The offer is made where the side asked is played: that machine goes
@@ -445,7 +443,7 @@ void VOK_end_battle()
             request_message_choice(QUESTION_GENERAL, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "",
                                    "The smoke has cleared, General.\nDo you wish to save the game\nbefore proceeding "
                                    "to the campaign screens\nand re-equipping your army?") == BOX_YES) {
-            rules_turn_hooks.send_menu_command(kSaveAsCommand);
+            shell_hooks.send_menu_command(kSaveAsCommand);
             return;
         }
     }
@@ -485,8 +483,8 @@ bool lock_input_for_who_moves()
     }
     decide_who_moves();
     if (AutoPlay && frame_enabled()) {
-        rules_turn_hooks.show_game_cursor(0);
-        platform_shell_hooks.enable_top_level_window(false);
+        shell_hooks.show_game_cursor(0);
+        shell_hooks.enable_top_level_window(false);
         return true;
     }
     return false;
@@ -497,21 +495,21 @@ bool lock_input_for_who_moves()
 void rebuild_screen(int old_phase)
 {
     if (currentpart == 0 && VOK_light_changed()) {
-        rules_turn_hooks.reload_light_art();
+        battle_view_hooks.reload_light_art();
     }
-    rules_turn_hooks.redraw_main_screen();
+    battle_view_hooks.redraw_main_screen();
     const bool enabled_for_rebuild = frame_disabled();
     if (enabled_for_rebuild) {
-        platform_shell_hooks.enable_top_level_window(true);
+        shell_hooks.enable_top_level_window(true);
     }
     change_phase(old_phase, BattlePhase);
     if (enabled_for_rebuild) {
-        platform_shell_hooks.enable_top_level_window(false);
+        shell_hooks.enable_top_level_window(false);
     }
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     service_sound();
-    rules_action_view_hooks.repaint_unit_panels();
-    update_main_window_title();
+    battle_view_hooks.repaint_unit_panels();
+    shell_hooks.update_main_window_title();
     play_time_of_day_sound();
 }
 
@@ -526,7 +524,7 @@ void announce_part()
     show_turn_notice();
     if (time_limit != 0) {
         gPartStartTime = get_wall_time_ms() / 1000;
-        rules_turn_hooks.start_part_timer();
+        shell_hooks.start_part_timer();
     }
 }
 
@@ -556,7 +554,7 @@ void VOK_end_side_turn(int finish)
             enable_frame(nullptr);
         }
         AutoPlay = 0;
-        data_view_hooks.refresh_map_window(1);
+        battle_view_hooks.refresh_map_window(1);
         if (!gLoading) {
             autosave_recent_game();
         }
@@ -570,21 +568,21 @@ void VOK_end_side_turn(int finish)
         VOK_flee_routed_units(CurrentPlayer);
     }
     if (g_battles_ended != battles_ended) {
-        data_view_hooks.refresh_map_window(1);
+        battle_view_hooks.refresh_map_window(1);
         return;  // the flight took the side's last unit away
     }
     VOK_start_side_part(CurrentPlayer, finish);
 
-    data_view_hooks.build_units_to_move_list(CurrentPlayer);
+    battle_view_hooks.build_units_to_move_list(CurrentPlayer);
     const int first = VOK_first_unit_to_order(CurrentPlayer);
     CurrentUnit = first;
     if (first >= 0) {
         VOK_make_unit_current(first);
     }
     VOK_update_spotting_both_sides();
-    data_view_hooks.select_current_unit();
+    battle_view_hooks.select_current_unit();
     if (keep_disabled && frame_enabled()) {
-        platform_shell_hooks.enable_top_level_window(false);
+        shell_hooks.enable_top_level_window(false);
     }
     if (first < 0) {
         if (notices_here(CurrentPlayer)) {
@@ -595,7 +593,7 @@ void VOK_end_side_turn(int finish)
         VOK_end_side_turn(-1);  // the next part, which saves the game itself
         return;
     }
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     if (!gLoading) {
         autosave_recent_game();
     }

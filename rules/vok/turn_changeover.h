@@ -6,7 +6,7 @@
 // Every machine of a game runs it from the same end-of-turn message.
 #pragma once
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 // The resupply level carried by the last end-of-turn message (SupplyLevel).
 extern int gEndTurnResupplyAmount;

@@ -2,19 +2,18 @@
 // formation changes, and the closing step of every unit action.
 #include "rules/vok/unit_orders.h"
 
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
-#include "platform/question_box.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_drivers.h"
@@ -22,7 +21,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/rest_and_supply.h"
-#include "rules/window_title.h"
+#include "rules/vok/unit_removal.h"
 
 namespace {
 
@@ -57,9 +56,9 @@ int recipients_of(int all_machines)
     return all_machines ? TO_ALL_MACHINES : TO_THIS_MACHINE;
 }
 
-const RulesActionViewHooks& view()
+const BattleViewHooks& view()
 {
-    return rules_action_view_hooks;
+    return battle_view_hooks;
 }
 
 bool visible(int unit)
@@ -120,7 +119,7 @@ void VOK_make_unit_current(int unit)
 {
     CurrentUnit = unit;
     if (visible(unit)) {
-        data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
+        battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
     }
 }
 
@@ -227,7 +226,7 @@ void VOK_carry_out_dig_in(const DigInPayload& p)
     // the check refuses engineers and the message only closes the action.
     if (VOK_can_unit_dig_in(unit) && !p.engineer) {
         if (visible(unit)) {
-            data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
+            battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
             view().play_unit_event_sound(unit, kDigInEventSound, 1);
         }
         VOK_dig_in_unit(unit, p.amount);
@@ -237,8 +236,8 @@ void VOK_carry_out_dig_in(const DigInPayload& p)
         }
     }
     VOK_close_unit_action(unit);
-    update_main_window_title();
-    data_view_hooks.refresh_map_window(1);
+    shell_hooks.update_main_window_title();
+    battle_view_hooks.refresh_map_window(1);
 }
 
 void VOK_carry_out_rest(const RestPayload& p)
@@ -256,7 +255,7 @@ void VOK_carry_out_rest(const RestPayload& p)
         }
         VOK_rest_unit(unit, p.amount);
         VOK_morale_event_effect(unit, NO_NOTHING, 0, ME_RESTED);
-        update_main_window_title();
+        shell_hooks.update_main_window_title();
         if (seen && !p.quiet && !is_ai_turn()) {
             show_again(unit);
         }
@@ -266,7 +265,7 @@ void VOK_carry_out_rest(const RestPayload& p)
             VOK_close_unit_action(unit);
         }
     }
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
     CurrentUnit = remembered;
 }
 
@@ -287,8 +286,8 @@ void VOK_carry_out_reform(const ReformPayload& p)
     request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Out of Flee",
                            "To the flag, boys!\nShow them what you are made of !\n\n%s has rallied and will reform.",
                            u.name);
-    data_view_hooks.refresh_map_window(1);
-    update_main_window_title();
+    battle_view_hooks.refresh_map_window(1);
+    shell_hooks.update_main_window_title();
     VOK_close_unit_action(unit);
 }
 
@@ -300,8 +299,8 @@ void VOK_carry_out_morale_boost(const MoraleBoostPayload& p)
     }
     pay_boost(unit, p.steps);
     raise_morale_and_end(unit, p.steps);
-    data_view_hooks.refresh_map_window(1);
-    update_main_window_title();
+    battle_view_hooks.refresh_map_window(1);
+    shell_hooks.update_main_window_title();
     VOK_close_unit_action(unit);
 }
 
@@ -323,7 +322,7 @@ void VOK_carry_out_attach(const AttachPayload& p)
     link_table_ids();
     view().select_unit_and_refresh(-1, p.gaining_unit);
     pause_ms(kShowAttachmentMs);
-    data_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_map_window(1);
 }
 
 void VOK_carry_out_unit_exit(const ExitPayload& p)
@@ -344,17 +343,17 @@ void VOK_carry_out_unit_exit(const ExitPayload& p)
     if (next == unit) {
         next = -1;
     }
-    delete_unit(unit);
-    data_view_hooks.build_units_to_move_list(u.side);
+    VOK_remove_unit(unit);
+    battle_view_hooks.build_units_to_move_list(u.side);
     if (next < 0) {
-        data_view_hooks.refresh_map_window(1);
+        battle_view_hooks.refresh_map_window(1);
         return;
     }
     if (next > unit) {
         --next;  // the table closed up behind the unit that left
     }
     view().select_unit_and_refresh(-1, next);
-    data_view_hooks.VOK_center_view_on_hex(gUnitDataTable[next].hex, -1);
+    battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[next].hex, -1);
 }
 
 void VOK_carry_out_attack(const CombatPayload& p)
@@ -392,12 +391,12 @@ void VOK_carry_out_attack(const CombatPayload& p)
         after = gAttack.attacker_num[0];
     }
     combat_in_progress = 0;
-    data_shell_hooks.update_main_window_title();
+    shell_hooks.update_main_window_title();
     if (!is_formula_unit(after)) {
         return;
     }
     if (VOK_unit_has_moves_left(after)) {
-        rules_action_view_hooks.select_unit_and_refresh(-1, after);
+        battle_view_hooks.select_unit_and_refresh(-1, after);
         return;
     }
     VOK_finish_unit_action(after);

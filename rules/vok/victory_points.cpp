@@ -8,6 +8,7 @@
 
 #include "data/battle_state.h"
 #include "data/hex_patterns.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
@@ -15,7 +16,6 @@
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
-#include "rules/hooks.h"
 #include "rules/vok/line_of_sight.h"
 
 VictoryPointSettings gVictoryPointSettings{};
@@ -49,7 +49,7 @@ bool read_setting(const char* key, double* value, bool whole, std::string* error
 {
     *value = 0;
     char text[kSettingLen] = "";
-    if (!rules_shell_hooks.read_main_setting(key, text, kSettingLen)) {
+    if (!shell_hooks.read_main_setting(key, text, kSettingLen)) {
         return true;
     }
     int number = 0;

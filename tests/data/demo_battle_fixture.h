@@ -48,12 +48,16 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    // Loads the demo battle from the source tree.
+    // Loads the demo battle from the source tree, and starts it where the
+    // fixture plays it.
     void load_demo()
     {
         std::string error;
         ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+        start_battle(LOAD_ALL);
     }
+    // The data layer only loads; the rules' fixtures start the battle too.
+    virtual void start_battle(LoadKind) {}
 
     // A copy of the demo set in the scratch scenario folder, under another base
     // name (so the source tree's files are never found in its place).

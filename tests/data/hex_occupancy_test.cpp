@@ -12,7 +12,7 @@
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "map_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 
@@ -45,13 +45,10 @@ protected:
                 h.features = 1;
             }
         }
-        data_view_hooks.compute_unit_strength_classes = [] { g_calls.push_back("strength"); };
-        data_view_hooks.build_units_to_move_list = [](int side) { g_calls.push_back("list " + std::to_string(side)); };
-        data_shell_hooks.update_main_window_title = [] { g_calls.push_back("title"); };
-        data_ai_hooks.update_ai_after_unit_removed = [](int u) { g_calls.push_back("ai " + std::to_string(u)); };
-        data_rules_hooks.VOK_end_side_turn = [](int f) {
-            g_calls.push_back("end turn " + std::to_string(f) + " loading " + std::to_string(gLoading));
-        };
+        battle_view_hooks.compute_unit_strength_classes = [] { g_calls.push_back("strength"); };
+        battle_view_hooks.build_units_to_move_list = [](int side) { g_calls.push_back("list " + std::to_string(side)); };
+        shell_hooks.update_main_window_title = [] { g_calls.push_back("title"); };
+        ai_hooks.update_ai_after_unit_removed = [](int u) { g_calls.push_back("ai " + std::to_string(u)); };
     }
 
     UnitData visitor(int id, int side, int type) const { return unit_record(id, side, type, weapon_); }
@@ -275,17 +272,18 @@ TEST_F(Removal, AUnitInTheMiddleLeavesEveryLinkOnTheRightRow)
     EXPECT_EQ(g_calls, calls);
 }
 
-TEST_F(Removal, RemovingTheLastUnitOfASideEndsTheBattle)
+TEST_F(Removal, RemovingTheLastUnitOfASideLeavesTheEndOfTheBattleToTheRules)
 {
     CurrentPlayer = 1;
     gUnitDataTable[7].side = 1;
     gUnitDataTable[7].state = UNIT_KILLED;  // destroyed units do not count
     delete_unit(9);
-    const std::vector<std::string> one_of_two = {"ai 9", "list 1"};
-    EXPECT_EQ(g_calls, one_of_two);
+    EXPECT_TRUE(side_has_units_in_play(1));
     delete_unit(8);
-    const std::vector<std::string> last = {"ai 9", "list 1", "ai 8", "list 1", "end turn 0 loading 1"};
-    EXPECT_EQ(g_calls, last);
+    EXPECT_FALSE(side_has_units_in_play(1));
+    const std::vector<std::string> calls = {"ai 9", "list 1", "ai 8", "list 1"};
+    EXPECT_EQ(g_calls, calls);
+    EXPECT_EQ(gLoading, 0);
 }
 
 TEST_F(Removal, InTheEditorNothingEndsAndNoResultsAreKept)

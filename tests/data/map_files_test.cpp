@@ -13,7 +13,7 @@
 #include "data/hooks.h"
 #include "data/keyvalue_file.h"
 #include "map_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 
@@ -225,15 +225,10 @@ protected:
         g_view.clear();
         std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder_.path().string().c_str());
         std::filesystem::create_directories(folder_.path() / "scenario");
-        data_editor_hooks.read_map_description = [](MapDesc* desc, const char* path, std::string* error) {
-            KeyValueFile file;
-            KeyField keys[] = {key_int("xsize=", &desc->xsize, 0, 100), key_int("ysize=", &desc->ysize, 1, 100)};
-            return read_keyvalue_file(path, &file, error) && read_keys(file, keys, error);
-        };
-        data_view_hooks.VOK_center_view_on_hex = [](int hex, int unit) {
+        battle_view_hooks.VOK_center_view_on_hex = [](int hex, int unit) {
             g_view.push_back("centre " + std::to_string(hex) + " " + std::to_string(unit));
         };
-        data_view_hooks.set_view_origin = [](int x, int y) {
+        battle_view_hooks.set_view_origin = [](int x, int y) {
             g_view.push_back("origin " + std::to_string(x) + "," + std::to_string(y));
         };
         write_members();
@@ -299,7 +294,7 @@ TEST_F(MapMembers, ABadOrMissingMemberLeavesTheMapAsItWas)
         {"scenario/map.tmd", "1\t1\t1\t1\t1\n", "Not enough entries"},
         {"scenario/map.mhx", "1\t1\t1\tx\n", "map.mhx, line 1, column 3:"},
         {"scenario/map.mpf", "xsize=300\n", "map.mpf, line 1"},
-        {"scenario/map.mpf", "xsize=0\n", "map.mpf: the map size 0 x 10 is outside"},
+        {"scenario/map.mpf", "xsize=0\n", "map.mpf, line 1, key \"xsize=\": 0 is outside 1..100"},
         {"scenario/small.nsc", "maphex=gone.mhx\n", "File not found: scenario\\gone.mhx"},
     };
     for (const auto& c : cases) {

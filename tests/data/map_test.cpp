@@ -10,7 +10,7 @@
 
 #include "data/hooks.h"
 #include "map_tables.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/system_box.h"
 
 namespace {
@@ -245,13 +245,13 @@ protected:
         std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder_.path().string().c_str());
         std::filesystem::create_directories(folder_.path() / "spread");
         folder_.write("spread/tileinfo.txt", "Tiles\n1\t0\n2\t0\n9\t4\t1\t2\t3\n");
-        data_view_hooks.VOK_load_hex_sprite_pages = [](int) { g_calls.push_back("sprites"); };
-        data_view_hooks.set_view_origin = [](int x, int y) {
+        battle_view_hooks.VOK_load_hex_sprite_pages = [](int) { g_calls.push_back("sprites"); };
+        battle_view_hooks.set_view_origin = [](int x, int y) {
             g_calls.push_back("origin " + std::to_string(x) + "," + std::to_string(y));
         };
-        data_view_hooks.refresh_map_window = [](int) { g_calls.push_back("redraw"); };
-        data_shell_hooks.cleanup_phase = [](int, int to) { g_calls.push_back("cleanup " + std::to_string(to)); };
-        data_shell_hooks.setup_phase_windows = [](int s) { g_calls.push_back("setup " + std::to_string(s)); };
+        battle_view_hooks.refresh_map_window = [](int) { g_calls.push_back("redraw"); };
+        shell_hooks.cleanup_phase = [](int, int to) { g_calls.push_back("cleanup " + std::to_string(to)); };
+        shell_hooks.setup_phase_windows = [](int s) { g_calls.push_back("setup " + std::to_string(s)); };
     }
     void TearDown() override { gGamePath[0] = '\0'; }
     TempFolder folder_{"ironvale_mapsize"};
@@ -296,7 +296,7 @@ TEST_F(MapSize, ABadSizeOrAMissingTileTableChangesNothing)
 
 TEST_F(MapSize, TheDialogsSizeIsApplied)
 {
-    data_editor_hooks.run_map_size_dialog = [] {
+    editor_hooks.run_map_size_dialog = [] {
         gMapDesc.xsize = 60;
         gMapDesc.ysize = 50;
     };

@@ -16,7 +16,7 @@
 #include "data/campaign_results.h"
 #include "data/map.h"
 #include "demo_battle_fixture.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 

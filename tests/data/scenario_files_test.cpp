@@ -19,7 +19,7 @@
 #include "data/terrain_effect.h"
 #include "data/vok_tables.h"
 #include "demo_battle_fixture.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 
 namespace {
 
@@ -56,26 +56,16 @@ bool valid(int index, int count)
 TEST_F(ScenarioSet, DemoBattleLoadsWithEveryLinkResolved)
 {
     int title_updates = 0;
-    int range_updates = 0;
     static int* titles = nullptr;
-    static int* ranges = nullptr;
     titles = &title_updates;
-    ranges = &range_updates;
-    data_shell_hooks.update_main_window_title = [] { ++*titles; };
-    data_rules_hooks.update_command_range_flags = [] { ++*ranges; };
+    shell_hooks.update_main_window_title = [] { ++*titles; };
     load_demo();
-    EXPECT_EQ(title_updates, 1);
-    EXPECT_EQ(range_updates, 1);
+    EXPECT_EQ(title_updates, 0) << "the load starts no battle";
 
     EXPECT_EQ(gMapDesc.xsize, 40);
     EXPECT_EQ(gMapDesc.ysize, 30);
     EXPECT_STREQ(gOverviewPictureName, "ashford.ovw");
     EXPECT_NE(gScenarioFullText.find("Ashford"), std::string::npos);
-    // Without a changeover installed, the battle stands at turn 1 of the first player.
-    EXPECT_EQ(currentturn, 1);
-    EXPECT_EQ(currentpart, 0);
-    EXPECT_EQ(CurrentPlayer, CurrentScenario.first_player);
-    EXPECT_EQ(currenttime, CurrentScenario.first.time);
     EXPECT_LT(CurrentScenario.first.time, CurrentScenario.last.time);
     EXPECT_EQ(gTurnTimes[static_cast<std::size_t>(CurrentScenario.last.time)].night, 1);
 
@@ -408,34 +398,9 @@ TEST_F(ScenarioSet, EditorReloadsOnlyTheOrganisationsAndLeaders)
     EXPECT_EQ(game_in_play(), before);
 }
 
-// What the changeover finds when the load hands the battle to it.
-struct ChangeoverCall {
-    int turn;
-    int part;
-    int player;
-    int loading;
-    int finish;
-};
-ChangeoverCall g_changeover{};
-
-TEST_F(ScenarioSet, LoadHandsTheBattleToTheChangeoverAndMapLoadKeepsTheArmies)
+TEST_F(ScenarioSet, MapLoadKeepsTheArmies)
 {
-    g_changeover = ChangeoverCall{-1, -1, -1, -1, -1};
-    data_rules_hooks.VOK_end_side_turn = [](int finish) {
-        g_changeover = {currentturn, currentpart, CurrentPlayer, gLoading, finish};
-        currentturn = 1;
-        currentpart = 0;
-        CurrentPlayer = CurrentScenario.first_player;
-    };
     load_demo();
-    EXPECT_EQ(g_changeover.turn, 0);
-    EXPECT_EQ(g_changeover.part, 1);
-    EXPECT_EQ(g_changeover.player, 1 - CurrentScenario.first_player);
-    EXPECT_EQ(g_changeover.loading, 1);
-    EXPECT_EQ(g_changeover.finish, 0);
-    EXPECT_EQ(gLoading, 0);
-    EXPECT_EQ(gOrigVictoryPoints[0], CurrentScenario.VP[0]);
-
     copy_demo_as("mapped");
     edit("mapped.mpf", [](std::string t) { return replace_first(t, "Ashford Crossing", "Ashford in the rain"); });
     edit("mapped.udt", [](std::string t) { return replace_line(t, 2, set_column(2, "Renamed")); });

@@ -8,10 +8,14 @@
 #include <string_view>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/scenario_info.h"
+#include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
-#include "rules/hooks.h"
+#include "platform/digest.h"
 #include "rules/message_layer.h"
 
 namespace {
@@ -117,7 +121,7 @@ TwoMachineGame::TwoMachineGame()
 {
     install_loopback_link();
     g_game = this;
-    rules_net_hooks.wait_for_message = wait_for_message;
+    link_hooks.wait_for_message = wait_for_message;
     gNumMachines = 2;
     net_game = 1;
     for (int m = 0; m < 2; ++m) {
@@ -164,7 +168,7 @@ TwoMachineGame::~TwoMachineGame()
 {
     switch_to(0);
     tracker_.reset();
-    rules_net_hooks.wait_for_message = RulesNetHooks{}.wait_for_message;
+    link_hooks.wait_for_message = LinkHooks{}.wait_for_message;
     g_game = nullptr;
 }
 

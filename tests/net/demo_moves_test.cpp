@@ -21,12 +21,13 @@
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "rules/battle_start.h"
 #include "harness/two_machine.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/random.h"
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/formula_support.h"
@@ -84,7 +85,7 @@ protected:
         std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s/gamedata", IRONVALE_SOURCE_DIR);
         std::string error;
         ASSERT_TRUE(load_rule_tables(&error)) << error;
-        ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+        ASSERT_TRUE(load_and_start_battle("ashford.nsc", &error)) << error;
         w1_ = unit_named("3rd Tallow Infantry");
         w2_ = unit_named("7th Tallow Infantry");
         w3_ = unit_named("12th Tallow Infantry");
@@ -113,7 +114,7 @@ protected:
         update_all_hex_links();
         VOK_update_spotting_both_sides();
         // What each machine shows differs; it must not change the game.
-        rules_action_view_hooks.VOK_is_unit_visible = [](int u) {
+        battle_view_hooks.VOK_is_unit_visible = [](int u) {
             return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
         };
     }

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
-#include "platform/game_state.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"

@@ -15,11 +15,10 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
+#include "data/game_state.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "rules/control_messages.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/attack_checks.h"
@@ -32,7 +31,7 @@
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/turn_changeover.h"
 #include "rules/vok/unit_orders.h"
-#include "tests/data/demo_battle_fixture.h"
+#include "tests/rules/started_battle_fixture.h"
 
 namespace {
 
@@ -145,7 +144,7 @@ bool next_order(int unit, GameMessage* order)
     return given;
 }
 
-class WholeDemoBattle : public DemoBattleFixture {
+class WholeDemoBattle : public StartedDemoBattle {
 protected:
     void SetUp() override
     {
@@ -169,9 +168,7 @@ protected:
     // not change the game.
     static void wire()
     {
-        data_rules_hooks.update_command_range_flags = update_command_range_flags;
-        data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
-        rules_action_view_hooks.VOK_is_unit_visible = [](int u) {
+        battle_view_hooks.VOK_is_unit_visible = [](int u) {
             return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
         };
     }

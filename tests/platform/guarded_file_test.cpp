@@ -1,4 +1,4 @@
-// Guarded reads and writes and the table of open handles.
+// Guarded reads and writes, the table of open handles and the checked open and create.
 #include "platform/guarded_file.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +99,40 @@ TEST_F(GuardedFile, WholeFileReadFromAnOffsetAndItsFailures)
     load_file_bytes("/nonexistent/ironvale", buffer, 0, 4);
     EXPECT_EQ(shown_system_boxes().size(), 2u);
     EXPECT_NE(last_box().find("FILE: (platform/guarded_file.cpp)"), std::string::npos);
+}
+
+TEST_F(GuardedFile, CheckedOpenAndCreate)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ironvale_work_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string existing = (dir / "map.bin").string();
+    std::ofstream(existing) << "grid";
+
+    EXPECT_EQ(open_file_checked(nullptr), NO_FILE_PATH);
+    const int handle = open_file_checked(existing.c_str());
+    ASSERT_GE(handle, 0);
+    EXPECT_GE(find_open_file_slot(handle), 0);
+    unregister_open_file(handle);
+    ::close(handle);
+
+    const std::string missing = (dir / "absent.bin").string();
+    script_system_box_answer(BOX_IGNORE);
+    EXPECT_EQ(open_file_checked(missing.c_str()), -1);
+    EXPECT_NE(last_box().find("\n\n" + missing + "\n"), std::string::npos);
+
+    EXPECT_EQ(create_file_checked(nullptr), -1);
+    EXPECT_EQ(create_file_checked((dir / "no" / "such.bin").string().c_str()), -1);
+    const int created = create_file_checked(existing.c_str());
+    ASSERT_GE(created, 0);
+    unregister_open_file(created);
+    ::close(created);
+    EXPECT_EQ(std::filesystem::file_size(existing), 0u);  // emptied
+    EXPECT_TRUE(file_exists(existing.c_str()));
+    EXPECT_FALSE(file_exists(missing.c_str()));
+    EXPECT_FALSE(file_exists(nullptr));
+    EXPECT_EQ(shown_system_boxes().size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

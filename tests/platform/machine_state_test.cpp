@@ -3,25 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/game_state.h"
 #include "platform/random.h"
+#include "platform/sound_pump.h"
 
 namespace {
 
 TEST(MachineState, RestoreBringsBackEveryRegisteredGlobal)
 {
-    AutoPlay = 1;
+    modem_call_depth = 1;
     seed_rules_random(77);
     const MachineStateImage image = capture_machine_state();
 
-    AutoPlay = 0;
+    modem_call_depth = 0;
     seed_rules_random(5);
     restore_machine_state(image);
-    EXPECT_EQ(AutoPlay, 1);
+    EXPECT_EQ(modem_call_depth, 1);
     EXPECT_EQ(get_rules_random_seed(), 77u);
 
     restore_initial_machine_state();
-    EXPECT_EQ(AutoPlay, 0);
+    EXPECT_EQ(modem_call_depth, 0);
     EXPECT_EQ(get_rules_random_seed(), 1u);
 }
 

@@ -1,4 +1,4 @@
-// The support helpers: who may act, the waits, window placement, a child
+// The support helpers: the waits, window placement, a child
 // window's copy to the screen and the flushing of pending input.
 #include "platform/support_helpers.h"
 
@@ -8,34 +8,10 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/game_state.h"
 #include "platform/surface.h"
 #include "platform/test_frame.h"
 
 namespace {
-
-TEST(PlayerCanAct, RefusedOnlyWhileTheSideToMoveIsNotPlayedHere)
-{
-    const struct {
-        int auto_play, modem, current, local, strict, result;
-        const char* what;
-    } cases[] = {
-        {0, 0, 1, 0, 1, 1, "nobody else moves"},
-        {1, 0, 0, 0, 0, 1, "hot seat, not strict: whatever AutoPlay says"},
-        {1, 0, 1, 0, 1, 0, "strict and the other side moves"},
-        {1, 0, 0, 0, 1, 1, "strict and our own side moves"},
-        {1, 1, 0, 0, 0, 0, "a modem game refuses whatever the argument"},
-        {1, 1, 0, 0, 1, 0, ""},
-        {0, 1, 1, 0, 1, 1, "a modem game while this machine moves"},
-    };
-    for (const auto& c : cases) {
-        AutoPlay = c.auto_play;
-        modem_game = c.modem;
-        CurrentPlayer = c.current;
-        LocalSide = c.local;
-        EXPECT_EQ(check_player_can_act(c.strict), c.result) << c.what;
-    }
-}
 
 TEST(Waits, TakeTheirTimeOnTheTestClockAndShowWhatWasDrawn)
 {

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/game_state.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
@@ -136,7 +135,7 @@ TEST(FatalErrorBoxDeathTest, AbortDumpsTheBackLogsThenShutsDown)
             set_trace_log_files(trace.c_str(), ai.c_str());
             static std::string marker_path;
             marker_path = marker;
-            platform_shell_hooks.exit_program = [] { std::ofstream(marker_path) << "bye"; };
+            host_hooks.exit_program = [] { std::ofstream(marker_path) << "bye"; };
             tarni_log(TRACE_GENERAL, "before the failure");
             script_system_box_answer(BOX_ABORT);
             fatal_error(-2, "Unable to allocate work buffer", "platform/buffers.cpp", 12);
@@ -157,8 +156,7 @@ TEST(FatalErrorBoxDeathTest, AbortDumpsTheBackLogsThenShutsDown)
 TEST(ErrorReports, WarningReturnsTheButtonAndLogsToTheAiLogInComputerGames)
 {
     command_line_trace_log = 1;
-    GameType = 1;
-    AutoPlay = 1;
+    host_hooks.computer_side_moving = [] { return 1; };
     script_system_box_answer(BOX_NO);
     EXPECT_EQ(warning_message("Lost %d men", 12), BOX_NO);
     EXPECT_EQ(shown_system_boxes().at(0).buttons, SystemBoxButtons::YesNo);
@@ -167,7 +165,7 @@ TEST(ErrorReports, WarningReturnsTheButtonAndLogsToTheAiLogInComputerGames)
 
     reset_trace_logs();
     command_line_trace_log = 1;
-    AutoPlay = 0;
+    host_hooks.computer_side_moving = [] { return 0; };
     warning_message("quiet");
     EXPECT_EQ(trace_backlog_position(true), -1);  // nothing reached the AI log
 }

@@ -145,8 +145,6 @@ TEST_F(WindowLayer, PrivateMessageNumbersAreTheProgramsOwn)
     EXPECT_EQ(MSG_CONTROL_ENTER, 1286u);
     EXPECT_EQ(MSG_CONTROL_LEAVE, 1287u);
     EXPECT_EQ(MSG_CONTROL_PRESSED, 1288u);
-    EXPECT_EQ(MSG_OVERVIEW_REINFORCEMENTS, 1289u);
-    EXPECT_EQ(MSG_MAP_REDRAW, 0x501u);
 }
 
 TEST_F(WindowLayer, DestroyedWindowsTakeNoMessagesAndTheirHandlesStayDead)
@@ -199,7 +197,7 @@ LoopState g_loop;
 TEST_F(WindowLayer, ModalLoopRunsTheIdleStepUntilFinished)
 {
     g_loop = {};
-    platform_shell_hooks.idle_step = [](int mode) {
+    host_hooks.idle_step = [](int mode) {
         ++g_loop.idle_calls;
         g_loop.last_mode = mode;
         if (g_loop.idle_calls == 3) {
@@ -243,7 +241,7 @@ TEST_F(WindowLayer, ModalLoopDropsOtherWindowsMessagesButKeepsPaintsAndThreadTim
     ticks = 0;
     set_window_timer(NO_WINDOW, 0, 100, [](WindowHandle, int, std::uint32_t) { ++ticks; });
     set_window_timer(frame, 17, 100, nullptr);
-    platform_shell_hooks.idle_step = [](int) {
+    host_hooks.idle_step = [](int) {
         ++g_loop.idle_calls;
         advance_manual_clock(10);
         if (g_loop.idle_calls == 30) {
@@ -271,7 +269,7 @@ TEST_F(WindowLayer, ModalLoopDropsOtherWindowsMessagesButKeepsPaintsAndThreadTim
 TEST_F(WindowLayer, ModalLoopTimesOutOnceAndLeavesOnQuitPassingItOn)
 {
     g_loop = {};
-    platform_shell_hooks.idle_step = [](int) {
+    host_hooks.idle_step = [](int) {
         advance_manual_clock(1000);
         if (++g_loop.idle_calls == 20) {
             post_quit_message(3);

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "harness/two_machine.h"
+#include "data/hooks.h"
+#include "data/question_box.h"
 #include "platform/hooks.h"
-#include "platform/question_box.h"
 #include "platform/system_box.h"
 #include "rules/game_message.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/line_of_sight.h"
@@ -69,8 +69,8 @@ protected:
         g_answers.clear();
         g_fire_shown.clear();
         reset_combat_record();
-        platform_box_hooks.scripted_answer = scripted;
-        rules_view_hooks.show_ranged_fire = [](int from, int to, int counter) {
+        host_hooks.scripted_answer = scripted;
+        battle_view_hooks.show_ranged_fire = [](int from, int to, int counter) {
             g_fire_shown.push_back({from, to, counter});
         };
         CurrentScenario.morale[0] = CurrentScenario.morale[1] = 1000;
@@ -460,7 +460,7 @@ TEST_F(AttackChecks, TheDefendersQuestionsGoToTheDefendingSide)
     AutoPlay = 0;
     static std::vector<int> computer_asked;
     computer_asked.clear();
-    platform_ai_hooks.get_ai_message_box_choice = [](int message_id, const char*) -> int {
+    ai_hooks.get_ai_message_box_choice = [](int message_id, const char*) -> int {
         computer_asked.push_back(message_id);
         return BOX_YES;
     };

@@ -8,9 +8,9 @@
 
 #include "platform/hooks.h"
 #include "platform/system_box.h"
+#include "rules/combat_state.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
-#include "rules/combat_state.h"
 #include "vok_formula_fixture.h"
 
 namespace {
@@ -38,7 +38,7 @@ protected:
         g_question.clear();
         g_question_id = 0;
         g_answer = BOX_YES;
-        platform_box_hooks.scripted_answer = scripted;
+        host_hooks.scripted_answer = scripted;
     }
 
     // The one message the test sent: its letter and steps.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/question_box.h"
 #include "platform/machine_state.h"
-#include "platform/question_box.h"
 #include "platform/system_box.h"
 #include "question_recorder.h"
 #include "rules/combat_state.h"

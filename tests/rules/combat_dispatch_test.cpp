@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "combat_rule_fixture.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "platform/clock.h"
 #include "platform/system_box.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/rule_routines.h"
@@ -274,9 +274,9 @@ std::vector<ViewCall>& view_calls()
 void record_view_calls()
 {
     view_calls().clear();
-    rules_action_view_hooks.play_unit_event_sound = [](int u, int e, int) { view_calls().push_back({"sound", u, e}); };
-    rules_combat_view_hooks.show_battle_smoke = [](int hex) { view_calls().push_back({"smoke", hex, 0}); };
-    rules_view_hooks.show_ranged_fire = [](int from, int to, int counter) {
+    battle_view_hooks.play_unit_event_sound = [](int u, int e, int) { view_calls().push_back({"sound", u, e}); };
+    battle_view_hooks.show_battle_smoke = [](int hex) { view_calls().push_back({"smoke", hex, 0}); };
+    battle_view_hooks.show_ranged_fire = [](int from, int to, int counter) {
         view_calls().push_back({"fire " + std::to_string(counter), from, to});
     };
 }

@@ -15,9 +15,9 @@
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "harness/two_machine.h"
+#include "data/hooks.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_drivers.h"
 #include "rules/vok/formula_support.h"
@@ -58,7 +58,7 @@ protected:
         CombatRuleTest::SetUp();
         clips().clear();
         clip_units().clear();
-        rules_view_hooks.queue_combat_video_clip = [](int unit, int, int key) {
+        battle_view_hooks.queue_combat_video_clip = [](int unit, int, int key) {
             clips().push_back(key);
             clip_units().push_back({unit, key});
         };

@@ -10,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "rules/combat_state.h"
-#include "rules/hooks.h"
 #include "rules/vok/combat_record.h"
 #include "vok_formula_fixture.h"
 
@@ -35,8 +34,8 @@ protected:
         clear_combat_report();
         g_screens = 0;
         g_refreshes = 0;
-        rules_view_hooks.run_combat_report_screen = [] { ++g_screens; };
-        data_view_hooks.refresh_map_window = [](int) { ++g_refreshes; };
+        battle_view_hooks.run_combat_report_screen = [] { ++g_screens; };
+        battle_view_hooks.refresh_map_window = [](int) { ++g_refreshes; };
     }
     int attacker_ = 0, defender_ = 0;
 };
@@ -124,9 +123,9 @@ std::vector<int> g_frame_states_seen;
 TEST_F(CombatReport, ScreenRunsWithTheFrameEnabledAndTheSelectedHexesKept)
 {
     ShowCombatReport = REPORT_ALWAYS;
-    platform_shell_hooks.top_level_window_state = [] { return g_frame_state; };
-    platform_shell_hooks.enable_top_level_window = [](bool on) { g_frame_state = on ? 1 : 0; };
-    rules_view_hooks.run_combat_report_screen = [] {
+    shell_hooks.top_level_window_state = [] { return g_frame_state; };
+    shell_hooks.enable_top_level_window = [](bool on) { g_frame_state = on ? 1 : 0; };
+    battle_view_hooks.run_combat_report_screen = [] {
         g_frame_states_seen.push_back(g_frame_state);
         CurrentHex = EnemyHex = -1;  // the change of screen clears them
     };
@@ -149,7 +148,7 @@ TEST_F(CombatReport, ScreenRunsWithTheFrameEnabledAndTheSelectedHexesKept)
 
 TEST_F(CombatReport, WithoutAScreenTheReportClosesAtOnce)
 {
-    rules_view_hooks = {};
+    battle_view_hooks = {};
     ShowCombatReport = REPORT_ALWAYS;
     VOK_run_combat_report();
     EXPECT_EQ(gCombatReport.strength_after[0], 52);
@@ -195,7 +194,7 @@ protected:
         g_wait.report =
             create_window("ReportClass", "", WINDOW_POPUP | WINDOW_VISIBLE, 190, 150, 260, 163, NO_WINDOW, 0, 0);
         set_focus(map_);
-        platform_shell_hooks.idle_step = [](int mode) {
+        host_hooks.idle_step = [](int mode) {
             g_wait.modes.push_back(mode);
             ++g_wait.idle_steps;
             advance_manual_clock(100);

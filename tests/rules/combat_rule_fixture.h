@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"

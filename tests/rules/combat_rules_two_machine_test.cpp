@@ -7,9 +7,9 @@
 
 #include "combat_rule_fixture.h"
 #include "harness/two_machine.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/rule_routines.h"
@@ -59,11 +59,11 @@ protected:
         g_questions[0] = g_questions[1] = 0;
         g_view_calls[0] = g_view_calls[1] = 0;
         // Each machine's player would answer every question the other way.
-        platform_box_hooks.scripted_answer = [](int, const char*, const char*) {
+        host_hooks.scripted_answer = [](int, const char*, const char*) {
             ++g_questions[net_guest];
             return static_cast<int>(net_guest == 0 ? BOX_YES : BOX_NO);
         };
-        rules_view_hooks.show_ranged_fire = [](int, int, int) { ++g_view_calls[net_guest]; };
+        battle_view_hooks.show_ranged_fire = [](int, int, int) { ++g_view_calls[net_guest]; };
     }
     int gun_ = 0, battery_ = 0;
 };

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/map_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "rules/vok/line_of_sight.h"
 
 namespace {

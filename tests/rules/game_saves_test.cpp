@@ -20,30 +20,20 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/victory_points.h"
-#include "tests/data/demo_battle_fixture.h"
+#include "tests/rules/started_battle_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the turn changeover found when a load handed the battle to it.
-struct ChangeoverCall {
-    int turn;
-    int part;
-    int time;
-    int phase;
-    int loading;
-    int finish;
-};
-std::vector<ChangeoverCall> g_calls;
 
 std::string replace_first(std::string text, const std::string& from, const std::string& to)
 {
@@ -51,53 +41,18 @@ std::string replace_first(std::string text, const std::string& from, const std::
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-// The changeover's bookkeeping while a load runs: the end of the part in
-// play, and the side's first unit selected.
-void stand_in_changeover(int finish)
-{
-    g_calls.push_back({currentturn, currentpart, currenttime, BattlePhase, gLoading, finish});
-    if (BattlePhase == 928) {
-        BattlePhase = 929;
-        currentpart = 1;
-        CurrentPlayer = CurrentScenario.first_player != 0 ? 0 : 1;
-    } else {
-        ++currentturn;
-        currenttime = (currenttime + 1) % gNumTurnTimes;
-        CurrentPlayer = CurrentScenario.first_player;
-        BattlePhase = 928;
-        currentpart = 0;
-    }
-    CurrentUnit = 0;
-}
-
-class GameSaves : public DemoBattleFixture {
+class GameSaves : public StartedDemoBattle {
 protected:
     void SetUp() override
     {
         DemoBattleFixture::SetUp();
-        data_rules_hooks.update_command_range_flags = update_command_range_flags;  // as start-up wires it
         load_demo();
-        g_calls.clear();
-        data_rules_hooks.VOK_end_side_turn = stand_in_changeover;
         gNumMachines = 1;
         folder(FOLDER_SAVEGAME);
         folder(FOLDER_NETSAVES);
     }
 
     fs::path saves(const std::string& name) { return folder(FOLDER_SAVEGAME) / name; }
-
-    // The load ran the changeover once, with what it found then.
-    static void expect_one_changeover_from(const ChangeoverCall& from)
-    {
-        ASSERT_EQ(g_calls.size(), 1u);
-        const ChangeoverCall& c = g_calls[0];
-        EXPECT_EQ(c.turn, from.turn);
-        EXPECT_EQ(c.part, from.part);
-        EXPECT_EQ(c.time, from.time);
-        EXPECT_EQ(c.phase, from.phase);
-        EXPECT_EQ(c.loading, from.loading);
-        EXPECT_EQ(c.finish, from.finish);
-    }
 
     // A battle some turns in: units moved, one killed and off the map, a
     // leader fallen and a substitute in his place, victory points made by
@@ -193,6 +148,8 @@ protected:
 TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
 {
     play_into_the_battle();
+    // The sightings of the hand-made state, as the start of its part finds them.
+    VOK_update_spotted_units(CurrentPlayer);
     const std::uint64_t digest = game_state_digest();
     const std::vector<std::uint64_t> blocks = game_state_block_digests();
     // The moved unit joined a unit listed before it in the table: it stays second.
@@ -211,7 +168,6 @@ TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
     morale_victory_points[0] = morale_victory_points[1] = 0;
     reset_battle_results();
     ASSERT_NE(game_state_digest(), digest);
-    g_calls.clear();
     ASSERT_EQ(load_game_files("midgame.sav", &error), LOAD_GAME_DONE) << error;
 
     EXPECT_EQ(game_state_digest(), digest) << game_state_differences(blocks);
@@ -223,9 +179,8 @@ TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
     EXPECT_STREQ(gBattleResults.entries[0].name, "Caldwell Ridge");
     EXPECT_STREQ(gCampaignFileName, "valley.cmp");
     EXPECT_EQ(gOrgTableCapacity, VOK_MAX_ORGS);  // a campaign game's tables have their full room
-    // The changeover was given the part before the saved one, and landed on it;
+    // The changeover, given the part before the saved one, landed on it;
     // the selected unit is the saved one.
-    expect_one_changeover_from({5, 0, 4, 928, 1, 0});
     EXPECT_EQ(gLoading, 0);
     EXPECT_EQ(CurrentUnit, 6);
     // And so is every value the set holds; the overview picture is now the set's.
@@ -248,7 +203,6 @@ TEST_F(GameSaves, SetSavedInTheFirstPartStepsBackIntoTheTurnBefore)
     });
     GameType = 3;
     ASSERT_EQ(load_game_files("first.sav", &error), LOAD_GAME_DONE) << error;
-    expect_one_changeover_from({4, 1, 2, 929, 1, 0});
     EXPECT_EQ(currentturn, 5);
     EXPECT_EQ(currentpart, 0);
     EXPECT_EQ(currenttime, 3);
@@ -339,13 +293,11 @@ TEST_F(GameSaves, DamagedSavedGamesAreRefusedAndTheGameInPlayStays)
             fs::remove(saves(d.file));
         }
         const std::size_t boxes = shown_system_boxes().size();
-        g_calls.clear();
         EXPECT_EQ(load_game_files("damaged.sav", &error), LOAD_GAME_REFUSED);
         for (const std::string& piece : d.expected) {
             EXPECT_NE(error.find(piece), std::string::npos) << error << " lacks " << piece;
         }
         EXPECT_EQ(shown_system_boxes().size(), boxes + 1);  // the player is told
-        EXPECT_TRUE(g_calls.empty());
         EXPECT_EQ(values_in_play(), before);
     }
 

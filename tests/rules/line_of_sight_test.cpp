@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 
 namespace {
 

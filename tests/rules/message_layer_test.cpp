@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "data/hooks.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
-#include "rules/hooks.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
         g_sent.clear();
         gMessageHandlers = {record<'M'>, record<'F'>, record<'A'>, record<'D'>, record<'R'>, record<'Y'>,
                             record<'B'>, record<'C'>, record<'T'>, record<'E'>, record<'G'>, record<'K'>};
-        rules_net_hooks.net_send_message = [](const GameMessage& m, int slot) {
+        link_hooks.net_send_message = [](const GameMessage& m, int slot) {
             EXPECT_EQ(slot, 1);
             g_sent.push_back(m);
         };
@@ -234,7 +234,7 @@ GameMessage from_peer(char letter, int unit)
 TEST_F(MessageLayer, PullDropsWhatTheCheckRefusesAndLeavesOverflowOnTheLink)
 {
     command_line_trace_log = 1;
-    rules_net_hooks.net_receive_message = receive_from_list;
+    link_hooks.net_receive_message = receive_from_list;
     g_link = {from_peer('F', 1), from_peer('F', 77), from_peer('Z', 0), from_peer('E', 2)};
     process_game_messages();
     ASSERT_EQ(g_seen.size(), 2u);
@@ -258,7 +258,7 @@ TEST_F(MessageLayer, PullDropsWhatTheCheckRefusesAndLeavesOverflowOnTheLink)
 
 TEST_F(MessageLayer, PullWaitsWhileAnotherWriteIsUnderWay)
 {
-    rules_net_hooks.net_receive_message = receive_from_list;
+    link_hooks.net_receive_message = receive_from_list;
     g_link = {from_peer('F', 1)};
     gQueueBusy = 1;
     pull_incoming_messages();

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"
 

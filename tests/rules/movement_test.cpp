@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/line_of_sight.h"
@@ -200,7 +200,7 @@ protected:
         g_text.clear();
         g_id = 0;
         g_answer = 6;
-        platform_box_hooks.scripted_answer = scripted;
+        host_hooks.scripted_answer = scripted;
     }
 };
 
@@ -355,7 +355,7 @@ protected:
     {
         Movement::SetUp();
         g_wait_line.clear();
-        rules_action_view_hooks.show_wait_message_line = [](const char* text) { g_wait_line = text; };
+        battle_view_hooks.show_wait_message_line = [](const char* text) { g_wait_line = text; };
         zoc_type_ = map_tables::add_unit_type(91, {1, 6, 1, 0, 1});
     }
     int enemy(int x, int y)
@@ -396,7 +396,7 @@ TEST_F(BlockedMoves, PendingPointsOfTheComputerAreTakenOnceAndCanCloseAZone)
 {
     static int pending = -1;
     pending = 4;
-    rules_ai_hooks.take_pending_move_points = [] {
+    ai_hooks.take_pending_move_points = [] {
         const int p = pending;
         pending = -1;
         return p;
@@ -414,9 +414,9 @@ TEST_F(BlockedMoves, PendingPointsOfTheComputerAreTakenOnceAndCanCloseAZone)
     EXPECT_EQ(pending, -1);
 
     pending = 2;
-    rules_ai_hooks.ending_turn = [] { return 1; };
+    ai_hooks.ending_turn = [] { return 1; };
     VOK_apply_pending_move_points(u);
-    rules_ai_hooks.ending_turn = [] { return 0; };
+    ai_hooks.ending_turn = [] { return 0; };
     GameType = 6;  // two players: no computer, whatever AutoPlay says here
     AutoPlay = 1;
     VOK_apply_pending_move_points(u);

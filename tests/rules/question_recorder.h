@@ -22,7 +22,7 @@ inline void install_question_recorder(int answer = BOX_YES)
 {
     g_asked.clear();
     g_answer = answer;
-    platform_box_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
+    host_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
         g_asked.push_back({id, caption, text});
         return g_answer;
     };

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "harness/two_machine.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/command_range.h"
@@ -34,7 +34,7 @@ protected:
         VokFormulaTest::SetUp();
         terrain(TFX_FLEE_COST, 1);
         g_clips.clear();
-        rules_view_hooks.queue_combat_video_clip = [](int unit, int hex, int key) {
+        battle_view_hooks.queue_combat_video_clip = [](int unit, int hex, int key) {
             g_clips.emplace_back(unit, hex, key);
         };
     }
@@ -439,7 +439,7 @@ TEST_F(Retreat, MoveUpSlidesIntoTheBattleHexAndBack)
 {
     static std::vector<std::pair<int, int>> slides;
     slides.clear();
-    rules_view_hooks.animate_unit_move = [](int from, int to, int) { slides.emplace_back(from, to); };
+    battle_view_hooks.animate_unit_move = [](int from, int to, int) { slides.emplace_back(from, to); };
     const int u = at(505, 0);
     unit(u).move_points = 3;
     VOK_move_unit_up_into_battle_hex(u, 506, 505);
@@ -480,7 +480,7 @@ TEST_F(Retreat, TwoMachinesRetreatAlikeAndOnlyTheSideToMoveReadsTheNotice)
     gMessageHandlers.combat = retreat_defender;
     gMessageHandlers.move = move_with_mode;
     g_box_sides.clear();
-    platform_box_hooks.scripted_answer = [](int, const char*, const char*) {
+    host_hooks.scripted_answer = [](int, const char*, const char*) {
         g_box_sides.push_back(LocalSide);
         return 1;
     };

@@ -21,18 +21,18 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/question_box.h"
 #include "platform/hooks.h"
-#include "platform/question_box.h"
 #include "platform/system_box.h"
 #include "rules/control_messages.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/rest_and_supply.h"
-#include "tests/data/demo_battle_fixture.h"
+#include "rules/vok/unit_removal.h"
+#include "tests/rules/started_battle_fixture.h"
 
 namespace {
 
@@ -70,14 +70,12 @@ constexpr int kLastTurn = 8;
 constexpr int kNightTime = 8;
 constexpr int kDuskTime = 7;
 
-class TurnChangeover : public DemoBattleFixture {
+class TurnChangeover : public StartedDemoBattle {
 protected:
     void SetUp() override
     {
         DemoBattleFixture::SetUp();
         // As start-up wires them.
-        data_rules_hooks.update_command_range_flags = update_command_range_flags;
-        data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
         folder(FOLDER_SAVEGAME);
         folder(FOLDER_NETSAVES);
         load_demo();
@@ -90,23 +88,23 @@ protected:
         g_rests.clear();
         g_screen = {};
         g_frame_enabled = 1;
-        platform_box_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
+        host_hooks.scripted_answer = [](int id, const char* caption, const char* text) {
             g_asked.push_back({id, caption, text, LocalSide});
             return g_answer;
         };
         g_answer = BOX_OK;
         g_menu_commands.clear();
-        rules_turn_hooks.send_menu_command = [](int command) { g_menu_commands.push_back(command); };
+        shell_hooks.send_menu_command = [](int command) { g_menu_commands.push_back(command); };
         gMessageHandlers.rest = [](const RestPayload& p) {
             g_rests.push_back({p, currentpart, LocalSide});
             handle_rest_message(p);
         };
-        platform_shell_hooks.top_level_window_state = [] { return g_frame_enabled; };
-        platform_shell_hooks.enable_top_level_window = [](bool on) { g_frame_enabled = on ? 1 : 0; };
-        rules_turn_hooks.reload_light_art = [] { ++g_screen.light_reloads; };
-        rules_turn_hooks.show_game_cursor = [](int shown) { g_screen.cursor_hidden += shown ? 0 : 1; };
-        rules_turn_hooks.change_phase = [](int, int state) { g_screen.phases.push_back(state); };
-        rules_ai_hooks.setup_ai_turn = [] { ++g_screen.ai_setups; };
+        shell_hooks.top_level_window_state = [] { return g_frame_enabled; };
+        shell_hooks.enable_top_level_window = [](bool on) { g_frame_enabled = on ? 1 : 0; };
+        battle_view_hooks.reload_light_art = [] { ++g_screen.light_reloads; };
+        shell_hooks.show_game_cursor = [](int shown) { g_screen.cursor_hidden += shown ? 0 : 1; };
+        shell_hooks.change_phase = [](int, int state) { g_screen.phases.push_back(state); };
+        ai_hooks.setup_ai_turn = [] { ++g_screen.ai_setups; };
     }
 
     static UnitData& unit(int i) { return gUnitDataTable[i]; }
@@ -441,12 +439,31 @@ TEST_F(TurnChangeover, ASideLeftWithoutUnitsEndsTheBattle)
         EXPECT_EQ(AutoPlay, 0) << c.what;
     }
 
-    // The removal of a side's last unit ends the battle at once.
+    // The removal of a unit ends nothing while another of its side is left,
+    // nor in the editor; the removal of a side's last unit ends the battle at once.
+    load_demo();
+    go_to(2, 0, 2);
+    std::vector<int> side_one;
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (unit(i).side == 1) {
+            side_one.push_back(i);
+        }
+    }
+    ASSERT_GE(side_one.size(), 2u);
+    kill_side(1);
+    unit(side_one[0]).state = UNIT_GOOD_ORDER;
+    unit(side_one[1]).state = UNIT_GOOD_ORDER;
+    VOK_remove_unit(side_one[1]);
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART) << "a unit of the side is left";
+    gEditMode = 1;
+    VOK_remove_unit(side_one[0]);
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART) << "the editor ends nothing";
+    gEditMode = 0;
     load_demo();
     go_to(2, 0, 2);
     kill_side(1);
     unit(25).state = UNIT_GOOD_ORDER;
-    delete_unit(25);
+    VOK_remove_unit(25);
     EXPECT_EQ(CurrentPhase, PHASE_BATTLE_RESULT);
 
     EXPECT_EQ(VOK_side_eliminated(0, 1), 0);

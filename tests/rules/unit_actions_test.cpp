@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/random.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
@@ -36,11 +36,11 @@ protected:
         terrain(TFX_FLEE_COST, 1);
         terrain(TFX_FORMATION_COST, 2);
         g_seen = Seen{};
-        rules_action_view_hooks.mark_unit_done = [](int unit) { g_seen.done.push_back(unit); };
-        rules_action_view_hooks.skip_unit = [] { ++g_seen.skips; };
-        rules_action_view_hooks.show_message_bar_text = [](int index) { g_seen.enemy_moving += index == 494; };
+        battle_view_hooks.mark_unit_done = [](int unit) { g_seen.done.push_back(unit); };
+        battle_view_hooks.skip_unit = [] { ++g_seen.skips; };
+        battle_view_hooks.show_message_bar_text = [](int index) { g_seen.enemy_moving += index == 494; };
         install_question_recorder(1);
-        rules_net_hooks.net_send_message = [](const GameMessage& m, int) { g_seen.sent.push_back(m); };
+        link_hooks.net_send_message = [](const GameMessage& m, int) { g_seen.sent.push_back(m); };
     }
 
     static void run(const GameMessage& m)

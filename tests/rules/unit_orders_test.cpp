@@ -18,10 +18,11 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "rules/battle_start.h"
 #include "harness/two_machine.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/system_box.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/attack_tests.h"
@@ -62,7 +63,7 @@ protected:
     void load()
     {
         std::string error;
-        ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+        ASSERT_TRUE(load_and_start_battle("ashford.nsc", &error)) << error;
         for (int i = 0; i < gNumUnits; ++i) {
             if (gUnitDataTable[i].arrival_turn == 0) {
                 gUnitDataTable[i].move_points = unit_type(i).movement;
@@ -73,12 +74,12 @@ protected:
         g_next_unit = -1;
         g_reforms = 0;
         clear_system_box_script();
-        rules_action_view_hooks.VOK_is_unit_visible = [](int) { return 1; };
-        rules_action_view_hooks.play_unit_event_sound = [](int, int, int) { ++g_screen.sounds; };
-        rules_action_view_hooks.select_unit_and_refresh = [](int, int u) { g_screen.selected.push_back(u); };
-        rules_action_view_hooks.mark_unit_done = [](int) { ++g_screen.marked_done; };
-        rules_action_view_hooks.skip_unit = [] { ++g_screen.skips; };
-        rules_action_view_hooks.get_next_unit_to_move = [] { return g_next_unit; };
+        battle_view_hooks.VOK_is_unit_visible = [](int) { return 1; };
+        battle_view_hooks.play_unit_event_sound = [](int, int, int) { ++g_screen.sounds; };
+        battle_view_hooks.select_unit_and_refresh = [](int, int u) { g_screen.selected.push_back(u); };
+        battle_view_hooks.mark_unit_done = [](int) { ++g_screen.marked_done; };
+        battle_view_hooks.skip_unit = [] { ++g_screen.skips; };
+        battle_view_hooks.get_next_unit_to_move = [] { return g_next_unit; };
     }
     void TearDown() override { std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path_); }
 
@@ -400,7 +401,7 @@ protected:
         DemoBattle::SetUp();
         FOW = 1;
         GameType = 6;
-        rules_action_view_hooks.VOK_is_unit_visible = [](int u) { return gUnitDataTable[u].side == LocalSide ? 1 : 0; };
+        battle_view_hooks.VOK_is_unit_visible = [](int u) { return gUnitDataTable[u].side == LocalSide ? 1 : 0; };
     }
 };
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
+#include "data/hooks.h"
 #include "data/vok_tables.h"
-#include "rules/hooks.h"
 #include "tests/rules/vok_formula_fixture.h"
 
 namespace {
@@ -22,7 +22,7 @@ protected:
     {
         VokFormulaTest::SetUp();
         g_settings.clear();
-        rules_shell_hooks.read_main_setting = [](const char* key, char* text, int size) {
+        shell_hooks.read_main_setting = [](const char* key, char* text, int size) {
             const auto found = g_settings.find(key);
             if (found == g_settings.end()) {
                 return false;

@@ -8,11 +8,11 @@
 
 #include "combat_rule_fixture.h"
 #include "data/battle_state.h"
+#include "data/hooks.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
-#include "rules/hooks.h"
 #include "rules/message_layer.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
@@ -41,12 +41,12 @@ protected:
         terrain(TFX_FORMATION_COST, 1);
         terrain(TFX_NATURAL_COVER, 2);
         clips().clear();
-        rules_view_hooks.queue_combat_video_clip = [](int unit, int hex, int key) {
+        battle_view_hooks.queue_combat_video_clip = [](int unit, int hex, int key) {
             clips().push_back({unit, hex, key});
         };
         // The notices are read and closed; a fatal box would show in the
         // system box's list.
-        platform_box_hooks.scripted_answer = [](int, const char*, const char*) { return 1; };
+        host_hooks.scripted_answer = [](int, const char*, const char*) { return 1; };
         clear_system_box_script();
         CurrentScenario.morale[0] = CurrentScenario.morale[1] = 500;
         CurrentPlayer = 0;

@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/map.h"
 #include "data/map_tables.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "platform/game_state.h"
 #include "platform/random.h"
 
 class VokFormulaTest : public testing::Test {

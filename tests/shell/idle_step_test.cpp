@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/game_state.h"
+#include "data/game_state.h"
 #include "platform/window.h"
 #include "shell/idle_step.h"
 

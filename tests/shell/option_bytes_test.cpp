@@ -9,8 +9,8 @@
 
 #include "data/battle_state.h"
 #include "game_folder.h"
-#include "platform/game_state.h"
-#include "platform/map_view.h"
+#include "data/game_state.h"
+#include "view/map_view.h"
 #include "shell/option_bytes.h"
 #include "shell/settings_file.h"
 

@@ -150,7 +150,7 @@ const char* built_pics_file(const char* name)
 
 TEST(DemoArt, GameFontsCutFromTheBuiltSheets)
 {
-    platform_data_hooks.find_pics_file = built_pics_file;
+    host_hooks.find_pics_file = built_pics_file;
     load_fonts();
     ASSERT_NE(font_sheets[FONT_SHEET_FONTS], nullptr);
     const std::uint8_t* sheet = font_sheets[FONT_SHEET_FONTS];

@@ -126,7 +126,7 @@ TEST_F(SdlDisplay, TheOverlayIsDrawnOnEveryPresentAndTheGamePaletteReachesTheWin
     static void* renderer;
     overlays = 0;
     renderer = nullptr;
-    platform_shell_hooks.draw_overlay = [](void* r) {
+    host_hooks.draw_overlay = [](void* r) {
         ++overlays;
         renderer = r;
     };

@@ -1,5 +1,6 @@
 // The game-wide state that every layer reads: the kind of game, who moves, and
-// whether this machine plays the side to move. The shell and the rules set it.
+// whether this machine plays the side to move, and the test of whether the
+// player here may give an order. The shell and the rules set it.
 #pragma once
 
 #include "platform/screen_states.h"
@@ -37,12 +38,14 @@ int is_campaign_game_type();
 // 1 while the computer, or the player at the other machine, plays the side to move.
 int is_ai_turn();
 
+// 1 when the player at this machine may give an order now; 0 (with the
+// refusal sound) while the side to move is not his to play.
+int check_player_can_act(int strict);
+
 // 1 while a serial-modem game runs.
 extern int modem_game;
 // 1 while the serial-modem game's chat is open.
 extern int modem_chat_mode;
-// Above 0 while the serial link waits for the other machine.
-extern int modem_call_depth;
 
 // 1 while the vok engine plays (every way into a battle sets it), 0 for the board engine.
 extern int gVokEngine;

@@ -1,5 +1,5 @@
 // The frame window's title in each screen state.
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,13 @@
 #include <string>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
 
 namespace {
 
@@ -84,6 +86,24 @@ TEST_F(WindowTitle, OtherScreens)
     CurrentPhase = 982;
     update_main_window_title();
     EXPECT_STREQ(gMainWindowTitle, "Ironvale");
+}
+
+// The overview window's title is the map's description, "map" for a map
+// without one; the title leaves the map's own record as it was.
+TEST_F(WindowTitle, OverviewTitleLeavesTheMapDescriptionAlone)
+{
+    static std::string shown;
+    battle_view_hooks.set_overview_window_title = [](const char* title) { shown = title; };
+    const struct {
+        const char* description;
+        const char* shown;
+    } cases[] = {{"Hill 40", "Hill 40"}, {"", "map"}};
+    for (const auto& c : cases) {
+        std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "%s", c.description);
+        update_main_window_title();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_STREQ(gMapDesc.description, c.description);
+    }
 }
 
 }  // namespace

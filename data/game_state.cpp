@@ -1,7 +1,10 @@
-// The game-wide state and the game-type tests.
-#include "platform/game_state.h"
+// The game-wide state, the game-type tests and the refusal of orders out of turn.
+#include "data/game_state.h"
 
+#include "data/hooks.h"
 #include "platform/machine_state.h"
+#include "platform/reset_registry.h"
+#include "platform/sound_pump.h"
 
 int GameType = -1;
 int AutoPlay = 0;
@@ -12,7 +15,6 @@ int BattlePhase = 0;
 unsigned char ShowCombatReport = REPORT_ALWAYS;
 int modem_game = 0;
 int modem_chat_mode = 0;
-int modem_call_depth = 0;
 int gVokEngine = 0;
 int gEditMode = 0;
 int CurrentUnit = -1;
@@ -21,6 +23,12 @@ int CurrentHex = -1;
 int EnemyHex = -1;
 int gEditTurn = 0;
 int gLoading = 0;
+
+namespace {
+
+constexpr int kRefusalSound = 1051;
+
+}  // namespace
 
 GAME_STATE(GameType);
 LOCAL_STATE(AutoPlay);
@@ -31,7 +39,6 @@ GAME_STATE(BattlePhase);
 LOCAL_STATE(ShowCombatReport);
 GAME_STATE(modem_game);
 LOCAL_STATE(modem_chat_mode);
-LOCAL_STATE(modem_call_depth);
 GAME_STATE(gVokEngine);
 GAME_STATE(gEditMode);
 LOCAL_STATE(CurrentUnit);
@@ -55,3 +62,15 @@ int is_ai_turn()
 {
     return AutoPlay != 0 ? 1 : 0;
 }
+
+int check_player_can_act(int strict)
+{
+    if (AutoPlay == 1 && (modem_game || (strict && CurrentPlayer != LocalSide))) {
+        play_sound_effect(kRefusalSound, 1);
+        return 0;
+    }
+    return 1;
+}
+
+// The hooks the game declares go back to their defaults with its state.
+RESET_ENTRY(reset_game_hooks);

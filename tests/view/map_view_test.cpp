@@ -1,18 +1,32 @@
 // The map view: hex numbers, adjacency, the view origin, one-step scrolling
-// in play and in the editor, and hex positions in the map window.
-#include "platform/map_view.h"
+// in play and in the editor, hex positions in the map window, and the
+// scroll limits and clip box of the map window.
+#include "view/map_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 
 namespace {
+
+std::string last_box()
+{
+    return shown_system_boxes().empty() ? "" : shown_system_boxes().back().text;
+}
+
+TEST(MapViewMessages, PrivateMessageNumbersAreTheProgramsOwn)
+{
+    EXPECT_EQ(MSG_OVERVIEW_REINFORCEMENTS, 1289u);
+    EXPECT_EQ(MSG_MAP_REDRAW, 0x501u);
+}
 
 TEST(HexNumbers, SplitIntoColumnAndRow)
 {
@@ -60,22 +74,20 @@ protected:
         gVokEngine = 1;
         map_view_geometry[FULL_ZOOM].columns_visible = 13;
         map_view_geometry[FULL_ZOOM].rows_visible = 7;
-        platform_map_hooks.vok_map_size = [](int* columns, int* rows) {
-            *columns = 30;
-            *rows = 20;
-        };
-        platform_map_hooks.board_map_size = [](int* columns, int* rows) {
+        gMapDesc.xsize = 30;
+        gMapDesc.ysize = 20;
+        board_map_source.map_size = [](int* columns, int* rows) {
             *columns = 50;
             *rows = 50;
         };
-        platform_view_hooks.scroll_map_view = [](int direction) {
+        battle_view_hooks.scroll_map_view = [](int direction) {
             calls.push_back("scroll " + std::to_string(direction));
         };
-        platform_view_hooks.refresh_map_window = [](int arg) { calls.push_back("map " + std::to_string(arg)); };
-        platform_view_hooks.refresh_overview_window = [](int arg) {
+        battle_view_hooks.refresh_map_window = [](int arg) { calls.push_back("map " + std::to_string(arg)); };
+        battle_view_hooks.refresh_overview_window = [](int arg) {
             calls.push_back("overview " + std::to_string(arg));
         };
-        platform_view_hooks.refresh_mouse_cursor = [] { calls.push_back("cursor"); };
+        battle_view_hooks.refresh_mouse_cursor = [] { calls.push_back("cursor"); };
         calls.clear();
     }
     static std::vector<std::string> calls;
@@ -195,11 +207,9 @@ TEST_F(MapView, KeypadKeysScrollOneStep)
 
 TEST_F(MapView, HexPositionsFollowTheEngineAndTheScroll)
 {
-    platform_map_hooks.vok_hex_position = [](int column, int row, int* x, int* y) {
-        *x = column * 53;
-        *y = row * 60 + (column % 2 ? 30 : 0);
-    };
-    platform_map_hooks.board_cell_position = [](int column, int row, int* x, int* y) {
+    gWorld[3][2].screen_x = 3 * 53;
+    gWorld[3][2].screen_y = 2 * 60 + 30;
+    board_map_source.cell_position = [](int column, int row, int* x, int* y) {
         *x = column * 53 - 17;
         *y = row * 60 - (column % 2 ? 30 : 0);
     };
@@ -235,6 +245,68 @@ TEST_F(MapView, ClampRectToTheMapView)
     clamp_rect_to_view(&x1, &y1, &x2, &y2);
     ASSERT_EQ(shown_system_boxes().size(), 1u);
     EXPECT_NE(shown_system_boxes()[0].text.find("(*xmin) <= (*xmax)"), std::string::npos);
+}
+
+TEST(MapGeometry, ScrollLimitsFromTheTileGeometry)
+{
+    EXPECT_EQ(set_default_tile_info(2), 0);
+    EXPECT_EQ(tile_info.x_stagger, 0);
+    EXPECT_EQ(set_default_tile_info(1), 0);
+    EXPECT_EQ(tile_info.width, 70);
+    EXPECT_EQ(tile_info.height, 60);
+    EXPECT_EQ(tile_info.y_stagger, 30);
+    EXPECT_EQ(tile_info.columns_visible, 4);
+
+    // A 50 x 50 board map in a view whose edges are 634 and 362: (17 + 634) / 53
+    // = 12 columns and 1 for the remainder; (30 + 362) / 60 = 6 rows and 1 for
+    // the remainder of 392 / 30.
+    gVokEngine = 0;
+    board_map_source.map_size = [](int* columns, int* rows) { *columns = *rows = 50; };
+    map_view_right = 634;
+    map_view_bottom = 362;
+    set_view_origin(40, 10);
+    set_map_scroll_limits();
+    EXPECT_EQ(tile_info.columns_visible, 13);
+    EXPECT_EQ(tile_info.rows_visible, 7);
+    EXPECT_EQ(map_view_geometry[FULL_ZOOM].columns_visible, 13);
+    EXPECT_EQ(max_origin_x, 37);
+    EXPECT_EQ(max_origin_y, 43);
+    EXPECT_EQ(map_origin_x, 37);
+    EXPECT_EQ(map_origin_y, 10);
+
+    // The vok map's size, and one smaller than the view: the origin stays at 0.
+    gVokEngine = 1;
+    gMapDesc.xsize = 10;
+    gMapDesc.ysize = 60;
+    set_view_origin(2, 50);
+    set_map_scroll_limits();
+    EXPECT_EQ(max_origin_x, -3);
+    EXPECT_EQ(map_origin_x, 0);
+    EXPECT_EQ(map_origin_y, 50);
+
+    tile_info.x_stagger = 0;
+    script_system_box_answer(BOX_IGNORE);
+    set_map_scroll_limits();
+    EXPECT_NE(last_box().find("Assertion Failed: tile_info.x_stagger > 0"), std::string::npos);
+}
+
+TEST(MapGeometry, ClipAreaFromTheMapWindow)
+{
+    clip_area = {1, 2, 3, 4};
+    load_clip_areas();
+    EXPECT_EQ(clip_area.right, 3);  // no map window: kept
+    shell_hooks.find_ui_window_box = [](int id, int* x, int* y, int* width, int* height) {
+        if (id != MAP_WINDOW_ID) {
+            return 0;
+        }
+        *x = 3, *y = 3, *width = 631, *height = 360;
+        return 1;
+    };
+    load_clip_areas();
+    EXPECT_EQ(clip_area.left, 3);
+    EXPECT_EQ(clip_area.top, 3);
+    EXPECT_EQ(clip_area.right, 633);
+    EXPECT_EQ(clip_area.bottom, 362);
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 // Building the frame window's title by screen state.
-#include "rules/window_title.h"
+#include "shell/window_title.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "data/battle_state.h"
 #include "data/calendar.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
+#include "editor/editor_title.h"
 #include "platform/clock.h"
-#include "platform/game_state.h"
 #include "platform/window.h"
-#include "rules/hooks.h"
 
 char gMainWindowTitle[TXT_LEN] = "Ironvale";
 
@@ -105,18 +106,16 @@ int update_main_window_title()
     }
 
     if (gEditMode) {
-        rules_editor_hooks.set_main_window_title();
+        set_editor_window_title();
     } else {
         std::snprintf(gMainWindowTitle, sizeof gMainWindowTitle, "%s", title);
         if (is_window(get_main_window())) {
             set_window_text(get_main_window(), gMainWindowTitle);
         }
     }
-    if (rules_view_hooks.set_overview_window_title) {
-        if (gMapDesc.description[0] == '\0') {
-            std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "map");
-        }
-        rules_view_hooks.set_overview_window_title(gMapDesc.description);
+    if (battle_view_hooks.set_overview_window_title) {
+        // A map without a description is shown as "map"; the map's own record stays as it is.
+        battle_view_hooks.set_overview_window_title(gMapDesc.description[0] != '\0' ? gMapDesc.description : "map");
     }
     return 0;
 }

@@ -1,9 +1,19 @@
-// The map view's origin and scrolling by one hex step, hex positions in the
-// map window for both engines, hex numbers, the clamping of a box to the map
-// view and the hex adjacency test. The drawing itself is the battlefield
-// view's, reached through platform/hooks.h; the maps' sizes and stored hex
-// positions come from the game data the same way.
+// The map view's origin and scrolling by one hex step, the full-size tile
+// geometry with the scroll limits it gives, the map window's clip box, hex
+// positions in the map window for both engines, hex numbers, the clamping of
+// a box to the map view and the hex adjacency test. The vok map's size and
+// stored hex positions are read from the game data's map tables.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/surface.h"
+
+// The private messages of the map window and the overview windows.
+enum MapViewMessage : unsigned {
+    MSG_MAP_REDRAW = 0x501,               // redraw the map or an overview picture
+    MSG_OVERVIEW_REINFORCEMENTS = 0x509,  // the overview of one side's reinforcements (1289)
+};
 
 // The first hex column and row shown.
 extern int map_origin_x;
@@ -49,6 +59,40 @@ enum ScrollDirection : int {
     SCROLL_UP_LEFT = 7,
     SCROLL_DOWN_LEFT = 8,
 };
+
+// The full-size hex tiles of the map view.
+struct TileInfo {
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t x_stagger;  // pixels from one column to the next
+    std::int32_t y_stagger;  // half the pixels from one row to the next
+    std::int32_t x_offset;
+    std::int32_t y_offset;
+    std::int16_t columns_visible;
+    std::int16_t rows_visible;
+};
+extern TileInfo tile_info;
+
+// Mode 1 sets the default geometry (70 x 60 tiles, staggers 53 and 30,
+// offsets 17 and 30, 4 x 4 visible) and returns 0; other modes do nothing.
+int set_default_tile_info(int mode);
+// The hexes the map view shows and the largest origins they leave; an origin
+// past its largest is pulled back.
+void set_map_scroll_limits();
+
+// The map window's clip box, inclusive; load_clip_areas takes it from the
+// window layout's map window (id 103) and keeps it when there is none.
+inline constexpr int MAP_WINDOW_ID = 103;
+extern ClipBox clip_area;
+void load_clip_areas();
+
+// The board engine's map, which the view reads through these until that
+// engine's tables stand; without it the board map has no hexes.
+struct BoardMapSource {
+    void (*map_size)(int* columns, int* rows) = [](int* columns, int* rows) { *columns = *rows = 0; };
+    void (*cell_position)(int column, int row, int* x, int* y) = [](int, int, int* x, int* y) { *x = *y = 0; };
+};
+extern BoardMapSource board_map_source;
 
 // Column = number / 100, row = number % 100; returns -1.
 int hexnum_to_xy(int hex, int* column, int* row);

@@ -1,11 +1,12 @@
 // The question box: who answers each question, and the frame window's state.
-#include "platform/question_box.h"
+#include "data/question_box.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 
@@ -18,12 +19,12 @@ int g_modem_calls = 0;
 
 TEST(QuestionBox, WhoAnswersByGameAndMode)
 {
-    platform_box_hooks.program_message_box = [](const char*, const char*, int, int timeout) {
+    host_hooks.program_message_box = [](const char*, const char*, int, int timeout) {
         g_box_timeout = timeout;
         return 6;
     };
-    platform_ai_hooks.get_ai_message_box_choice = [](int, const char*) { return 7; };
-    platform_net_hooks.get_modem_message_box_choice = [](int, int local, int) {
+    ai_hooks.get_ai_message_box_choice = [](int, const char*) { return 7; };
+    link_hooks.get_modem_message_box_choice = [](int, int local, int) {
         ++g_modem_calls;
         return local == -1 ? 2346 : local;
     };
@@ -62,7 +63,7 @@ TEST(QuestionBox, WhoAnswersByGameAndMode)
 
 TEST(QuestionBox, AnswersHereAreSentOnExceptForModeZero)
 {
-    platform_net_hooks.get_modem_message_box_choice = [](int, int local, int reverse) {
+    link_hooks.get_modem_message_box_choice = [](int, int local, int reverse) {
         ++g_modem_calls;
         EXPECT_EQ(reverse, 1);
         return local;
@@ -80,7 +81,7 @@ TEST(QuestionBox, AnswersHereAreSentOnExceptForModeZero)
 
 TEST(QuestionBox, OnlyTheTimeRanOutQuestionExpires)
 {
-    platform_box_hooks.program_message_box = [](const char*, const char*, int, int timeout) {
+    host_hooks.program_message_box = [](const char*, const char*, int, int timeout) {
         g_box_timeout = timeout;
         return 1;
     };
@@ -94,9 +95,9 @@ int g_window_state = 1;
 
 TEST(QuestionBox, DisabledFrameIsEnabledForTheBoxAndDisabledAgain)
 {
-    platform_shell_hooks.top_level_window_state = [] { return g_window_state; };
-    platform_shell_hooks.enable_top_level_window = [](bool on) { g_window_state = on ? 1 : 0; };
-    platform_box_hooks.program_message_box = [](const char*, const char*, int, int) {
+    shell_hooks.top_level_window_state = [] { return g_window_state; };
+    shell_hooks.enable_top_level_window = [](bool on) { g_window_state = on ? 1 : 0; };
+    host_hooks.program_message_box = [](const char*, const char*, int, int) {
         EXPECT_EQ(g_window_state, 1);
         return 1;
     };
@@ -110,7 +111,7 @@ TEST(QuestionBox, DisabledFrameIsEnabledForTheBoxAndDisabledAgain)
 
 TEST(QuestionBox, ScriptedAnswersByMessageIdTakeThePlaceOfTheBox)
 {
-    platform_box_hooks.scripted_answer = [](int message_id, const char*, const char*) {
+    host_hooks.scripted_answer = [](int message_id, const char*, const char*) {
         return message_id == 101 ? 7 : message_id == 103 ? 6 : 1;
     };
     GameType = 6;

@@ -1,10 +1,11 @@
 // The question box and its choice of who answers.
-#include "platform/question_box.h"
+#include "data/question_box.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
@@ -16,11 +17,11 @@ namespace {
 // The system box stands in for the program's box until that one is drawn.
 int show_box(int message_id, const char* caption, const char* text, int box_type, int timeout_ms)
 {
-    if (platform_box_hooks.scripted_answer) {
-        return platform_box_hooks.scripted_answer(message_id, caption, text);
+    if (host_hooks.scripted_answer) {
+        return host_hooks.scripted_answer(message_id, caption, text);
     }
-    if (platform_box_hooks.program_message_box) {
-        return platform_box_hooks.program_message_box(caption, text, box_type, timeout_ms);
+    if (host_hooks.program_message_box) {
+        return host_hooks.program_message_box(caption, text, box_type, timeout_ms);
     }
     SystemBoxButtons buttons = SystemBoxButtons::Ok;
     if (box_type == BOX_TYPE_YES_NO_CANCEL) {
@@ -88,25 +89,25 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
     const int reverse = mode == ASK_SIDE_NOT_TO_MOVE ? 1 : 0;
     if (box_here) {
         bool enabled_here = false;
-        if (platform_shell_hooks.top_level_window_state() == 0) {
+        if (shell_hooks.top_level_window_state() == 0) {
             tarni_log(9999, "#54      EnableWindow(TopLevelWindow, TRUE)");
-            platform_shell_hooks.enable_top_level_window(true);
+            shell_hooks.enable_top_level_window(true);
             enabled_here = true;
         }
         const int timeout = message_id == QUESTION_TIME_RAN_OUT ? QUESTION_TIMEOUT_MS : 0;
         answer = show_box(message_id, caption, text, box_type, timeout);
         if (mode != ASK_THIS_MACHINE) {
-            answer = platform_net_hooks.get_modem_message_box_choice(message_id, answer, reverse);
+            answer = link_hooks.get_modem_message_box_choice(message_id, answer, reverse);
         }
-        if (enabled_here && platform_shell_hooks.top_level_window_state() == 1) {
+        if (enabled_here && shell_hooks.top_level_window_state() == 1) {
             tarni_log(9999, "#55      EnableWindow(TopLevelWindow, FALSE)");
-            platform_shell_hooks.enable_top_level_window(false);
+            shell_hooks.enable_top_level_window(false);
         }
     } else if (modem) {
-        answer = platform_net_hooks.get_modem_message_box_choice(message_id, -1, reverse);
+        answer = link_hooks.get_modem_message_box_choice(message_id, -1, reverse);
     } else if (computer_side) {
         VOK_ASSERT(need_ai_response_to_mesg);
-        answer = platform_ai_hooks.get_ai_message_box_choice(message_id, text);
+        answer = ai_hooks.get_ai_message_box_choice(message_id, text);
     }
 
     trace_question("Choice Made for real msg was (%d)", answer);

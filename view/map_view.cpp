@@ -1,11 +1,15 @@
-// The map view's origin, its one-step scrolling and the hex helpers.
-#include "platform/map_view.h"
+// The map view's origin, its one-step scrolling, tile geometry and clip box, and the hex helpers.
+#include "view/map_view.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "platform/game_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/vok_support.h"
 #include "platform/hooks.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 
@@ -37,6 +41,9 @@ int gMenuShown = 0;
 int ScrollSpeed = 0;
 
 MapViewGeometry map_view_geometry[2] = {kFullZoom, kHalfZoom};
+TileInfo tile_info = {};
+ClipBox clip_area = {};
+BoardMapSource board_map_source;
 
 namespace {
 
@@ -56,18 +63,26 @@ const MapViewGeometry& current_geometry()
 void map_size(int* columns, int* rows)
 {
     if (gVokEngine) {
-        platform_map_hooks.vok_map_size(columns, rows);
+        *columns = gMapDesc.xsize;
+        *rows = gMapDesc.ysize;
     } else {
-        platform_map_hooks.board_map_size(columns, rows);
+        board_map_source.map_size(columns, rows);
     }
+}
+
+// The stored screen position of a vok hex, (0, 0) off the map tables.
+void vok_hex_position(int column, int row, int* x, int* y)
+{
+    const bool inside = column >= 0 && column < VOK_MAX_MAP_X && row >= 0 && row < VOK_MAX_MAP_Y;
+    *x = inside ? gWorld[column][row].screen_x : 0;
+    *y = inside ? gWorld[column][row].screen_y : 0;
 }
 
 }  // namespace
 
 int hexnum_to_xy(int hex, int* column, int* row)
 {
-    *column = hex / 100;
-    *row = hex % 100;
+    split_hex_num(hex, column, row);
     return -1;
 }
 
@@ -156,12 +171,12 @@ int scroll_view_one_step(unsigned char* /*buffer*/, int direction)
         return -1;
     }
     if (direction >= SCROLL_UP && direction <= SCROLL_LEFT) {
-        platform_view_hooks.scroll_map_view(direction);
-        platform_view_hooks.refresh_overview_window(0);
+        battle_view_hooks.scroll_map_view(direction);
+        battle_view_hooks.refresh_overview_window(0);
     } else {
-        platform_view_hooks.refresh_map_window(1);
+        battle_view_hooks.refresh_map_window(1);
     }
-    platform_view_hooks.refresh_mouse_cursor();
+    battle_view_hooks.refresh_mouse_cursor();
     busy_wait_ms(ScrollSpeed);
     return 0;
 }
@@ -205,11 +220,11 @@ void hex_to_screen_pos(int column, int row, int* x, int* y)
     int hx = 0;
     int hy = 0;
     if (gVokEngine) {
-        platform_map_hooks.vok_hex_position(column, row, &hx, &hy);
+        vok_hex_position(column, row, &hx, &hy);
         *x = hx - map_scroll_x - 5;
         *y = hy - map_scroll_y - 5;
     } else {
-        platform_map_hooks.board_cell_position(column, row, &hx, &hy);
+        board_map_source.cell_position(column, row, &hx, &hy);
         *x = hx - map_scroll_x;
         *y = hy - map_scroll_y;
     }
@@ -238,20 +253,63 @@ void clamp_rect_to_view(int* xmin, int* ymin, int* xmax, int* ymax)
 
 int check_hex_adjacency(int x1, int y1, int x2, int y2, int axis)
 {
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
-    if (dx == 0 && (dy == 1 || dy == -1)) {
+    if (get_direction_between(x1, y1, x2, y2) != -1) {
         return 0;
     }
-    if (dx == 1 || dx == -1) {
-        // Odd columns stand half a hex higher than even ones.
-        const int diagonal_dy = x2 % 2 == 0 ? -1 : 1;
-        if (dy == 0 || dy == diagonal_dy) {
-            return 0;
-        }
-    }
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
     const int difference = axis == 1 ? -dy : -dx;
     return difference == 0 ? -1 : difference;
+}
+
+int set_default_tile_info(int mode)
+{
+    if (mode != 1) {
+        return 0;
+    }
+    tile_info = {70, 60, 53, 30, 17, 30, 4, 4};
+    return 0;
+}
+
+void set_map_scroll_limits()
+{
+    VOK_ASSERT(tile_info.x_stagger > 0);
+    VOK_ASSERT(tile_info.y_stagger > 0);
+    if (tile_info.x_stagger <= 0 || tile_info.y_stagger <= 0) {
+        return;
+    }
+    const int across = tile_info.x_offset + map_view_right;
+    const int down = tile_info.y_offset + map_view_bottom;
+    const int columns = across / tile_info.x_stagger + (across % tile_info.x_stagger > 0 ? 1 : 0);
+    const int rows = down / (2 * tile_info.y_stagger) + (down % tile_info.y_stagger > 0 ? 1 : 0);
+    tile_info.columns_visible = static_cast<std::int16_t>(columns);
+    tile_info.rows_visible = static_cast<std::int16_t>(rows);
+    // The map view's scrolling reads the full-size counts from its own geometry.
+    map_view_geometry[FULL_ZOOM].columns_visible = columns;
+    map_view_geometry[FULL_ZOOM].rows_visible = rows;
+
+    int map_columns = 0;
+    int map_rows = 0;
+    map_size(&map_columns, &map_rows);
+    max_origin_x = map_columns - columns;
+    max_origin_y = map_rows - rows;
+    if (map_origin_x > max_origin_x || map_origin_y > max_origin_y) {
+        // A map smaller than the view keeps its origin at 0, never left of or above the map.
+        set_view_origin(std::max(0, std::min(map_origin_x, max_origin_x)),
+                        std::max(0, std::min(map_origin_y, max_origin_y)));
+    }
+}
+
+void load_clip_areas()
+{
+    trace_function_entry("load_clip_areas, File=%s, Line=%d", __FILE__, __LINE__);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (shell_hooks.find_ui_window_box(MAP_WINDOW_ID, &x, &y, &width, &height)) {
+        clip_area = {x, y, x + width - 1, y + height - 1};
+    }
 }
 
 void reset_map_view()
@@ -268,4 +326,9 @@ void reset_map_view()
     ScrollSpeed = 0;
     map_view_geometry[FULL_ZOOM] = kFullZoom;
     map_view_geometry[HALF_ZOOM] = kHalfZoom;
+    tile_info = {};
+    clip_area = {};
+    board_map_source = {};
 }
+
+RESET_ENTRY(reset_map_view);

@@ -1,0 +1,71 @@
+// The start of a battle, or of the editor, on the tables a load put into play.
+#include "rules/battle_start.h"
+
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/scenario_info.h"
+#include "data/vok_tables.h"
+#include "rules/vok/command_range.h"
+#include "rules/vok/turn_changeover.h"
+
+void start_loaded_battle(LoadKind kind)
+{
+    const bool editor = gEditMode != 0;
+    gEditTurn = 0;
+
+    gBattleStats = BattleStats{};
+    gBattleStats.victory_pts[0] = CurrentScenario.VP[0];
+    gBattleStats.victory_pts[1] = CurrentScenario.VP[1];
+    ai_hooks.reset_ai_current_units();
+    if (kind == LOAD_ALL) {
+        campaign_battle_over = 0;
+    }
+    CurrentPlayer = CurrentScenario.first_player;
+    ai_hooks.read_ai_prefs();
+
+    ai_hooks.VOK_reset_ai_groups();
+    battle_view_hooks.compute_unit_strength_classes();
+    if (!editor || kind == LOAD_MAP_ONLY) {
+        update_command_range_flags();
+    }
+    battle_view_hooks.reset_overview_frame();
+    if (GameType == 6) {
+        GameType = humanside == CurrentScenario.first_player ? 0 : 1;
+    }
+
+    if (editor) {
+        CurrentUnit = 0;
+        rebuild_map_screen();
+        centre_on_current_unit();
+    } else {
+        // The changeover turns "turn 0, the other side's part" into turn 1,
+        // part 0, of the first player.
+        currentturn = 0;
+        currenttime = CurrentScenario.first.time - 1;
+        currentpart = 1;
+        CurrentPlayer = 1 - CurrentScenario.first_player;
+        gLoading = 1;
+        battle_view_hooks.VOK_load_hex_sprite_pages(0);
+        battle_view_hooks.load_battle_pictures();
+        VOK_end_side_turn(0);
+    }
+
+    gOrigVictoryPoints[0] = gBattleStats.victory_pts[0];
+    gOrigVictoryPoints[1] = gBattleStats.victory_pts[1];
+    gLoading = 0;
+    if (!editor || kind == LOAD_MAP_ONLY) {
+        battle_view_hooks.select_current_unit();
+    }
+    shell_hooks.update_main_window_title();
+}
+
+bool load_and_start_battle(const char* index_name, std::string* error)
+{
+    if (!load_scenario_files(index_name, error)) {
+        return false;
+    }
+    start_loaded_battle(LOAD_ALL);
+    return true;
+}
