@@ -1,19 +1,23 @@
-// The searches of the rules on the battle of the largest size: the reachable-hex
-// search of the unit with the largest movement allowance beside a plain
-// binary-heap Dijkstra over the same step costs, and line of sight from every
+// The rules on the battle of the largest size: its load beside a plain read and
+// split of its files, the removal of a unit, the reachable-hex search beside a
+// plain binary-heap Dijkstra over the same step costs, line of sight from every
 // unit to every enemy unit in one pass, and the end of a side's part.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "data/battle_state.h"
+#include "data/hex_occupancy.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/terrain_effect.h"
+#include "data/text_file.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/game_state.h"
@@ -115,6 +119,83 @@ int plain_dijkstra(int unit)
     return settled;
 }
 
+// The load of the whole battle from its files (the rule tables stay loaded).
+void LoadMaximumBattle(benchmark::State& state)
+{
+    make_battle();
+    std::string error;
+    for (auto _ : state) {
+        if (!load_scenario_files("maxsize.nsc", &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(LoadMaximumBattle)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the load: each of its files read whole and cut into lines
+// and tab-separated fields, as views of the buffer.
+void ReadAndSplitMaximumBattle(benchmark::State& state)
+{
+    make_battle();
+    const char* members[] = {"maxsize.nsc", "maxsize.scf", "maxsize.mlb", "maxsize.tmd", "maxsize.mhx",
+                             "maxsize.mpf", "maxsize.ldr", "maxsize.udt", "maxsize.org"};
+    std::string content;
+    std::vector<std::string_view> fields;
+    std::string error;
+    for (auto _ : state) {
+        std::size_t count = 0;
+        for (const char* member : members) {
+            const std::string path = std::string(IRONVALE_MAX_BATTLE) + "/scenario/" + member;
+            if (!read_whole_file(path.c_str(), &content, &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            for_each_line(content, [&](int, std::string_view line) {
+                fields.clear();
+                std::size_t start = 0;
+                for (std::size_t i = 0; i <= line.size(); ++i) {
+                    if (i == line.size() || line[i] == '\t') {
+                        if (i > start) {
+                            fields.push_back(line.substr(start, i - start));
+                        }
+                        start = i + 1;
+                    }
+                }
+                count += fields.size();
+            });
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(ReadAndSplitMaximumBattle)->Unit(benchmark::kMillisecond);
+
+// The removal of one unit (the one in the middle of the table) from the battle.
+void RemoveOneUnit(benchmark::State& state)
+{
+    make_battle();
+    const MachineStateImage start = capture_machine_state();
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore_machine_state(start);
+        state.ResumeTiming();
+        delete_unit(gNumUnits / 2);
+        benchmark::DoNotOptimize(gNumUnits);
+    }
+    restore_machine_state(start);
+}
+BENCHMARK(RemoveOneUnit)->Unit(benchmark::kMillisecond);
+
+// One pass of the linking of ids, the part of both the load and the removal.
+void LinkTableIds(benchmark::State& state)
+{
+    make_battle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(link_table_ids());
+    }
+}
+BENCHMARK(LinkTableIds)->Unit(benchmark::kMillisecond);
+
 void ReachableHexes(benchmark::State& state)
 {
     const int unit = make_battle();
@@ -175,4 +256,11 @@ BENCHMARK(EndOfPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::run_with_ratios(argc, argv, "Time against its yardstick",
+                                  {
+                                      {"LoadMaximumBattle", "ReadAndSplitMaximumBattle"},
+                                      {"ReachableHexes", "PlainDijkstra"},
+                                  });
+}

@@ -1,6 +1,7 @@
 // The tab-separated table tokenizer, its row reader and its writer.
 #include "data/text_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -39,9 +40,15 @@ bool is_table_row(std::string_view line, const TextRowRule& rule)
 
 namespace {
 
-std::vector<std::string> split_fields(std::string_view line)
+std::vector<std::string_view> split_fields(std::string_view line)
 {
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
+    // At most one field more than the tabs, so the list is allocated once.
+    std::size_t tabs = 0;
+    for (const char c : line) {
+        tabs += c == '\t' ? 1 : 0;
+    }
+    fields.reserve(tabs + 1);
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i] == '\t') {
@@ -60,12 +67,13 @@ std::vector<std::string> split_fields(std::string_view line)
 
 }  // namespace
 
-void split_text_table(std::string_view content, const char* name, const TextRowRule& rule, TextTable* table)
+void split_text_table(std::string content, const char* name, const TextRowRule& rule, TextTable* table)
 {
     table->name = name ? name : "";
     table->header.clear();
     table->rows.clear();
-    for_each_line(content, [&](int number, std::string_view line) {
+    table->content = std::make_shared<const std::string>(std::move(content));
+    for_each_line(*table->content, [&](int number, std::string_view line) {
         if (!is_table_row(line, rule)) {
             if (number == 1) {
                 table->header = std::string(line);
@@ -83,7 +91,7 @@ bool read_text_table(const char* path, const TextRowRule& rule, TextTable* table
     if (!read_whole_file(path, &content, error)) {
         return false;
     }
-    split_text_table(content, path, rule, table);
+    split_text_table(std::move(content), path, rule, table);
     return true;
 }
 
@@ -110,7 +118,7 @@ void RowReader::require_columns(int count)
     }
 }
 
-const std::string* RowReader::field(int column)
+const std::string_view* RowReader::field(int column)
 {
     if (!has(column)) {
         fail(column, "missing");
@@ -121,13 +129,13 @@ const std::string* RowReader::field(int column)
 
 void RowReader::read_int(int column, int& value, int min, int max)
 {
-    const std::string* text = field(column);
+    const std::string_view* text = field(column);
     if (!text) {
         return;
     }
     int number = 0;
     if (!parse_whole_int(*text, &number)) {
-        fail(column, "\"" + *text + "\" is not a whole number");
+        fail(column, "\"" + std::string(*text) + "\" is not a whole number");
         return;
     }
     if (number < min || number > max) {
@@ -139,13 +147,13 @@ void RowReader::read_int(int column, int& value, int min, int max)
 
 void RowReader::read_text(int column, char* out, int size)
 {
-    const std::string* text = field(column);
+    const std::string_view* text = field(column);
     if (!text) {
         return;
     }
-    const std::string_view kept = is_blank_text(*text) ? std::string_view("") : std::string_view(*text);
+    const std::string_view kept = is_blank_text(*text) ? std::string_view("") : *text;
     if (static_cast<int>(kept.size()) >= size) {
-        fail(column, "\"" + *text + "\" is longer than " + std::to_string(size - 1) + " characters");
+        fail(column, "\"" + std::string(*text) + "\" is longer than " + std::to_string(size - 1) + " characters");
         return;
     }
     kept.copy(out, kept.size());
@@ -154,15 +162,16 @@ void RowReader::read_text(int column, char* out, int size)
 
 void RowReader::read_list(int column, int* values, int count, int min, int max)
 {
-    const std::string* text = field(column);
+    const std::string_view* text = field(column);
     if (!text) {
         return;
     }
     std::vector<int> numbers;
+    numbers.reserve(static_cast<std::size_t>(std::max(count, 0)));
     std::size_t start = 0;
     while (start < text->size()) {
         std::size_t end = text->find(',', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text->size();
         }
         std::string kept;
@@ -174,7 +183,7 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
         }
         int number = 0;
         if (!parse_whole_int(kept, &number)) {
-            fail(column, "\"" + *text + "\" is not a list of whole numbers each followed by \",\"");
+            fail(column, "\"" + std::string(*text) + "\" is not a list of whole numbers each followed by \",\"");
             return;
         }
         if (number < min || number > max) {
@@ -186,7 +195,7 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
         start = end + 1;
     }
     if (static_cast<int>(numbers.size()) != count) {
-        fail(column, "\"" + *text + "\" holds " + std::to_string(numbers.size()) + " numbers, the list needs " +
+        fail(column, "\"" + std::string(*text) + "\" holds " + std::to_string(numbers.size()) + " numbers, the list needs " +
                          std::to_string(count));
         return;
     }
