@@ -20,13 +20,19 @@ public:
     {
     }
 
+    // Rows keyed by their id, or by what "key" reads from a row.
     template <class Row>
     void build(const Row* rows, int count)
+    {
+        build(rows, count, [](const Row& row) { return row.id; });
+    }
+    template <class Row, class Key>
+    void build(const Row* rows, int count, Key key)
     {
         entries_.clear();
         entries_.reserve(static_cast<std::size_t>(std::max(count, 0)));
         for (int i = 0; i < count; ++i) {
-            entries_.push_back({rows[i].id, i});
+            entries_.push_back({key(rows[i]), i});
         }
         // By id, and rows of one id in table order.
         std::sort(entries_.begin(), entries_.end());
