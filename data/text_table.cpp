@@ -40,15 +40,9 @@ bool is_table_row(std::string_view line, const TextRowRule& rule)
 
 namespace {
 
-std::vector<std::string_view> split_fields(std::string_view line)
+// Appends the line's fields to the list: runs of tabs separate them.
+void split_fields(std::string_view line, std::vector<std::string_view>& fields)
 {
-    std::vector<std::string_view> fields;
-    // At most one field more than the tabs, so the list is allocated once.
-    std::size_t tabs = 0;
-    for (const char c : line) {
-        tabs += c == '\t' ? 1 : 0;
-    }
-    fields.reserve(tabs + 1);
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i] == '\t') {
@@ -62,7 +56,6 @@ std::vector<std::string_view> split_fields(std::string_view line)
             fields.emplace_back(line.substr(start, i - start));
         }
     }
-    return fields;
 }
 
 }  // namespace
@@ -73,7 +66,17 @@ void split_text_table(std::string content, const char* name, const TextRowRule& 
     table->header.clear();
     table->rows.clear();
     table->content = std::make_shared<const std::string>(std::move(content));
-    for_each_line(*table->content, [&](int number, std::string_view line) {
+    // Every row's fields in one list; each row's view of it is set once the
+    // list has stopped growing.
+    auto fields = std::make_shared<std::vector<std::string_view>>();
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // first field, count
+    const std::string& text = *table->content;
+    // A line has at most one field more than tabs: the lists are allocated once.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    fields->reserve(lines + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')));
+    table->rows.reserve(lines);
+    spans.reserve(lines);
+    for_each_line(text, [&](int number, std::string_view line) {
         if (!is_table_row(line, rule)) {
             if (number == 1) {
                 table->header = std::string(line);
@@ -81,8 +84,15 @@ void split_text_table(std::string content, const char* name, const TextRowRule& 
             return;
         }
         const long long id = leading_integer(line);
-        table->rows.push_back(TextRow{number, static_cast<int>(id), split_fields(line)});
+        const std::size_t first = fields->size();
+        split_fields(line, *fields);
+        spans.emplace_back(first, fields->size() - first);
+        table->rows.push_back(TextRow{number, static_cast<int>(id), {}});
     });
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        table->rows[r].fields = std::span<const std::string_view>(fields->data() + spans[r].first, spans[r].second);
+    }
+    table->fields = std::move(fields);
 }
 
 bool read_text_table(const char* path, const TextRowRule& rule, TextTable* table, std::string* error)

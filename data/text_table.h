@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,15 +30,17 @@ struct TextRow {
     int line;  // in the file, from 1
     int id;    // the line's leading integer
     // Views of the table's content, valid while the table (or a copy of it) lives.
-    std::vector<std::string_view> fields;
+    std::span<const std::string_view> fields;
 };
 
 struct TextTable {
     std::string name;    // the file as error texts name it
     std::string header;  // the first line when it is not a row, else empty
     std::vector<TextRow> rows;
-    // The text the fields view, shared by copies of the table.
+    // The text the fields view and the list of every row's fields, shared by
+    // copies of the table.
     std::shared_ptr<const std::string> content;
+    std::shared_ptr<const std::vector<std::string_view>> fields;
 };
 
 // The line's leading integer as a plain decimal conversion reads it: leading
