@@ -44,6 +44,22 @@ TerrFXEntry get_terrain_effect(const UnitData& unit, const WorldHex& hex);
 // enemy in the hex and the climb. Values 4 and 7 of 0: the step cannot be made.
 TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode);
 
+// What a search that tries many steps of one unit works out once per hex: the
+// hex's effect for the unit, whether the unit may stand in it in the search's
+// mode, a visible enemy in it and an enemy next to it (the zone of control).
+// They hold while the unit (but for its points left), the map and the units
+// stay as they are.
+struct StepHexFacts {
+    TerrFXEntry effect;
+    bool may_enter;
+    bool visible_enemy;
+    bool enemy_adjacent;
+};
+StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode);
+// The effect of the step from the facts of the hexes, worked out in the same mode.
+TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode,
+                                    const StepHexFacts& entered, const StepHexFacts& left);
+
 // The terrain id of the hex side between the two neighbouring hexes, or 0.
 int get_side_terrain_id(int hex_entered, int hex_left);
 

@@ -90,7 +90,29 @@ void clear_last_search()
 
 }  // namespace
 
-int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
+namespace {
+
+// The facts of each hex that the steps of one search read, kept for the
+// search that worked them out (scratch: a new search works them out again).
+struct KeptHexFacts {
+    unsigned search;
+    StepHexFacts facts;
+};
+KeptHexFacts g_hex_facts[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+unsigned g_facts_search = 0;
+
+const StepHexFacts& hex_facts(const UnitData& u, int x, int y, int mode)
+{
+    KeptHexFacts& kept = g_hex_facts[x][y];
+    if (kept.search != g_facts_search) {
+        kept = {g_facts_search, step_hex_facts(u, make_hex_num(x, y), mode)};
+    }
+    return kept.facts;
+}
+
+// The cost of one step; "kept" reads the hexes' facts kept for the search in
+// place of working them out.
+int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing, bool kept)
 {
     if (!is_hex_on_map(x, y) || !is_hex_on_map(to_x, to_y)) {
         return NO_NOTHING;
@@ -103,7 +125,8 @@ int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int flee
         gUnitDataTable[target.unit_num[0]].side == u.side) {
         return NO_NOTHING;
     }
-    const bool enemy = VOK_visible_enemy_in_hex(u.side, to_x, to_y);
+    const bool enemy =
+        kept ? hex_facts(u, to_x, to_y, free).visible_enemy : VOK_visible_enemy_in_hex(u.side, to_x, to_y);
     if (!enemy && target.num_units >= MAX_UNITS_PER_HEX) {
         return NO_NOTHING;
     }
@@ -112,9 +135,23 @@ int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int flee
     }
     const int from = make_hex_num(x, y);
     const int to = make_hex_num(to_x, to_y);
-    const TerrFXEntry step = enemy ? get_step_terrain_effect(u, to, from) : get_move_terrain_effect(u, to, from, free);
+    TerrFXEntry step;
+    if (enemy) {
+        step = get_step_terrain_effect(u, to, from);
+    } else if (kept) {
+        step = get_move_terrain_effect(u, to, from, free, hex_facts(u, to_x, to_y, free), hex_facts(u, x, y, free));
+    } else {
+        step = get_move_terrain_effect(u, to, from, free);
+    }
     const int cost = (u.state == UNIT_ROUTED || fleeing) ? step.value[TFX_FLEE_COST] : step.value[TFX_MOVE_COST];
     return cost <= 0 ? NO_NOTHING : cost;
+}
+
+}  // namespace
+
+int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
+{
+    return step_cost(x, y, to_x, to_y, unit, free, fleeing, false);
 }
 
 int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing)
@@ -129,6 +166,15 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     }
     clear_last_search();
     service_sound();
+    if (++g_facts_search == 0) {
+        // The count came round: no kept facts may pass for this search's.
+        for (auto& column : g_hex_facts) {
+            for (KeptHexFacts& kept : column) {
+                kept.search = 0;
+            }
+        }
+        g_facts_search = 1;
+    }
 
     UnitData& u = gUnitDataTable[unit];
     // -1: the points the unit has left, or for a free or fleeing search its
@@ -190,7 +236,7 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             }
             // The zone of control sees the points the unit would have left here.
             u.move_points = points - e.cost;
-            const int step = VOK_step_cost(x, y, nx, ny, unit, free, fleeing);
+            const int step = step_cost(x, y, nx, ny, unit, free, fleeing, true);
             u.move_points = points;
             if (step == NO_NOTHING) {
                 continue;
