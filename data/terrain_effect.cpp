@@ -312,7 +312,8 @@ struct KeptFacts {
 };
 
 template <class Facts>
-TerrFXEntry move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode, const Facts& facts)
+TerrFXEntry move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode, const Facts& facts,
+                                int back)
 {
     const WorldHex* entered = world_hex(hex_entered);
     const WorldHex* left = world_hex(hex_left);
@@ -325,7 +326,7 @@ TerrFXEntry move_terrain_effect(const UnitData& unit, int hex_entered, int hex_l
     }
     TerrFXEntry r = facts.effect();
     // The direction of the hex left, found once and only when a rule reads it.
-    int d = -2;
+    int d = back;
     const auto direction = [&] {
         if (d == -2) {
             d = direction_to(hex_entered, hex_left);
@@ -363,16 +364,17 @@ TerrFXEntry move_terrain_effect(const UnitData& unit, int hex_entered, int hex_l
 
 TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode)
 {
-    return move_terrain_effect(unit, hex_entered, hex_left, mode, WorkedOutFacts{unit, hex_entered, hex_left, mode});
+    return move_terrain_effect(unit, hex_entered, hex_left, mode, WorkedOutFacts{unit, hex_entered, hex_left, mode},
+                               -2);
 }
 
 TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode,
-                                    const StepHexFacts& entered, const StepHexFacts& left)
+                                    const StepHexFacts& entered, const StepHexFacts& left, int back)
 {
-    return move_terrain_effect(unit, hex_entered, hex_left, mode, KeptFacts{entered, left});
+    return move_terrain_effect(unit, hex_entered, hex_left, mode, KeptFacts{entered, left}, back);
 }
 
-StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode)
+StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode, const std::function<bool(int, int)>& zones)
 {
     StepHexFacts f{};
     const WorldHex* h = world_hex(hex);
@@ -382,7 +384,8 @@ StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode)
     f.effect = get_terrain_effect(unit, *h);
     f.may_enter = can_unit_enter_terrain(hex / 100, hex % 100, unit, mode, &f.effect);
     f.visible_enemy = VOK_visible_enemy_in_hex(unit.side, hex / 100, hex % 100);
-    f.enemy_adjacent = VOK_enemy_adjacent_to_hex(unit.side, hex);
+    f.enemy_adjacent = f.visible_enemy || (zones ? enemy_adjacent_to_hex(unit.side, hex, zones)
+                                                 : VOK_enemy_adjacent_to_hex(unit.side, hex));
     return f;
 }
 
@@ -511,31 +514,22 @@ bool VOK_visible_enemy_in_hex(int side, int x, int y)
     return first >= 0 && gUnitDataTable[first].side != side && gUnitDataTable[first].spotted != 0;
 }
 
-bool VOK_enemy_adjacent_to_hex(int side, int hex)
+bool VOK_enemy_zone_in_hex(int side, int x, int y)
 {
-    int x = 0;
-    int y = 0;
-    split_hex_num(hex, &x, &y);
-    if (hex < 0 || !is_world_xy(x, y)) {
+    if (!VOK_visible_enemy_in_hex(side, x, y)) {
         return false;
     }
-    if (VOK_visible_enemy_in_hex(side, x, y)) {
-        return true;
-    }
-    for (int d = 0; d < 6; ++d) {
-        int nx = 0;
-        int ny = 0;
-        if (get_neighbour_xy(x, y, &nx, &ny, d) == -1 || !is_world_xy(nx, ny) ||
-            !VOK_visible_enemy_in_hex(side, nx, ny)) {
-            continue;
-        }
-        const WorldHex& n = gWorld[nx][ny];
-        for (int i = 0; i < n.num_units && i < MAX_UNITS_PER_HEX; ++i) {
-            const int u = n.unit_num[i];
-            if (u >= 0 && u < gNumUnits && unit_exerts_zone_of_control(gUnitDataTable[u])) {
-                return true;
-            }
+    const WorldHex& n = gWorld[x][y];
+    for (int i = 0; i < n.num_units && i < MAX_UNITS_PER_HEX; ++i) {
+        const int u = n.unit_num[i];
+        if (u >= 0 && u < gNumUnits && unit_exerts_zone_of_control(gUnitDataTable[u])) {
+            return true;
         }
     }
     return false;
+}
+
+bool VOK_enemy_adjacent_to_hex(int side, int hex)
+{
+    return enemy_adjacent_to_hex(side, hex, [side](int x, int y) { return VOK_enemy_zone_in_hex(side, x, y); });
 }
