@@ -248,22 +248,62 @@ void PrecomputedDijkstraInTheOpen(benchmark::State& state)
 }
 BENCHMARK(PrecomputedDijkstraInTheOpen)->Unit(benchmark::kMicrosecond);
 
-void LineOfSightEveryUnitToEveryEnemy(benchmark::State& state)
+// Line of sight from every unit to every enemy unit, as the unit's sight asks
+// it; ns per pair and per hex of the lines tested are printed beside the time.
+template <class Sight>
+void line_of_sight_every_pair(benchmark::State& state, Sight sight)
 {
     make_battle();
+    double pairs = 0;
+    double hexes = 0;
     for (auto _ : state) {
         int clear = 0;
+        pairs = 0;
+        hexes = 0;
         for (int a = 0; a < gNumUnits; ++a) {
             for (int b = 0; b < gNumUnits; ++b) {
                 if (gUnitDataTable[a].side != gUnitDataTable[b].side) {
-                    clear += VOK_unit_line_of_sight_to_hex(a, gUnitDataTable[b].hex);
+                    int tested = 0;
+                    clear += sight(a, gUnitDataTable[b].hex, &tested);
+                    pairs += 1;
+                    hexes += tested;
                 }
             }
         }
         benchmark::DoNotOptimize(clear);
     }
+    using benchmark::Counter;
+    state.counters["per_pair"] = Counter(pairs, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["per_hex"] = Counter(hexes, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["hexes_per_pair"] = hexes / std::max(pairs, 1.0);
 }
-BENCHMARK(LineOfSightEveryUnitToEveryEnemy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The line walked hex by hex, up to the first hex that blocks.
+void LineOfSightEveryUnitToEveryEnemy(benchmark::State& state)
+{
+    line_of_sight_every_pair(state, [](int unit, int hex, int* tested) {
+        const int clear = VOK_unit_line_of_sight_to_hex(unit, hex);
+        *tested = VOK_line_of_sight_hexes_tested();
+        return clear;
+    });
+}
+BENCHMARK(LineOfSightEveryUnitToEveryEnemy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The same answers with every line built whole before its hexes are tested.
+void LineOfSightBuildingWholeLines(benchmark::State& state)
+{
+    line_of_sight_every_pair(state, [](int unit, int hex, int* tested) {
+        int a = gUnitDataTable[unit].hex;
+        int b = hex;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        VOK_build_hex_line(a, b, 0);
+        *tested = gNumLosHexes;
+        return VOK_heights_allow_sight(a / 100, a % 100, b / 100, b % 100);
+    });
+}
+BENCHMARK(LineOfSightBuildingWholeLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The end of one side's part on the largest battle, as the end-of-turn message
 // runs it on one machine: spotting, the quiet rests of every unit that did not
@@ -298,5 +338,7 @@ int main(int argc, char** argv)
                                       {"ReachableHexes", "PlainDijkstra"},
                                       {"ReachableHexesInTheOpen", "PlainDijkstraInTheOpen"},
                                       {"ReachableHexesInTheOpen", "PrecomputedDijkstraInTheOpen"},
+                                      {"LineOfSightEveryUnitToEveryEnemy/iterations:1/repeats:3",
+                                       "LineOfSightBuildingWholeLines/iterations:1/repeats:3"},
                                   });
 }
