@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <queue>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ int make_battle()
         return fastest;
     }
     std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
+    // The automatic save at the end of a part writes here.
+    std::filesystem::create_directories(std::filesystem::path(IRONVALE_MAX_BATTLE) / "savegame");
     std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
     if (!load_rule_tables(&error) || !load_scenario_files("maxsize.nsc", &error)) {
