@@ -198,6 +198,86 @@ const OpenCase& open_case()
     return c;
 }
 
+// The load of the whole battle from its files (the rule tables stay loaded).
+void LoadMaximumBattle(benchmark::State& state)
+{
+    make_battle();
+    // The other benchmarks go on from the battle as make_battle left it.
+    const MachineStateImage start = capture_machine_state();
+    std::string error;
+    for (auto _ : state) {
+        if (!load_scenario_files("maxsize.nsc", &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    restore_machine_state(start);
+}
+BENCHMARK(LoadMaximumBattle)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the load: each of its files read whole and cut into lines
+// and tab-separated fields, as views of the buffer.
+void ReadAndSplitMaximumBattle(benchmark::State& state)
+{
+    make_battle();
+    const char* members[] = {"maxsize.nsc", "maxsize.scf", "maxsize.mlb", "maxsize.tmd", "maxsize.mhx",
+                             "maxsize.mpf", "maxsize.ldr", "maxsize.udt", "maxsize.org"};
+    std::string content;
+    std::vector<std::string_view> fields;
+    std::string error;
+    for (auto _ : state) {
+        std::size_t count = 0;
+        for (const char* member : members) {
+            const std::string path = std::string(IRONVALE_MAX_BATTLE) + "/scenario/" + member;
+            if (!read_whole_file(path.c_str(), &content, &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            for_each_line(content, [&](int, std::string_view line) {
+                fields.clear();
+                std::size_t start = 0;
+                for (std::size_t i = 0; i <= line.size(); ++i) {
+                    if (i == line.size() || line[i] == '\t') {
+                        if (i > start) {
+                            fields.push_back(line.substr(start, i - start));
+                        }
+                        start = i + 1;
+                    }
+                }
+                count += fields.size();
+            });
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(ReadAndSplitMaximumBattle)->Unit(benchmark::kMillisecond);
+
+// The removal of one unit (the one in the middle of the table) from the battle.
+void RemoveOneUnit(benchmark::State& state)
+{
+    make_battle();
+    const MachineStateImage start = capture_machine_state();
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore_machine_state(start);
+        state.ResumeTiming();
+        delete_unit(gNumUnits / 2);
+        benchmark::DoNotOptimize(gNumUnits);
+    }
+    restore_machine_state(start);
+}
+BENCHMARK(RemoveOneUnit)->Unit(benchmark::kMillisecond);
+
+// One pass of the linking of ids, the part of both the load and the removal.
+void LinkTableIds(benchmark::State& state)
+{
+    make_battle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(link_table_ids());
+    }
+}
+BENCHMARK(LinkTableIds)->Unit(benchmark::kMillisecond);
+
 void ReachableHexes(benchmark::State& state)
 {
     const int unit = make_battle();
