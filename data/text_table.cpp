@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/text_file.h"
 
@@ -40,6 +43,27 @@ bool is_table_row(std::string_view line, const TextRowRule& rule)
 
 namespace {
 
+// How many line ends and tabs the text holds, sixteen bytes at a time where
+// the machine has SSE2.
+std::size_t count_line_ends_and_tabs(std::string_view text)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i line_end = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, line_end), _mm_cmpeq_epi8(bytes, tab));
+        count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hits))));
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        count += text[i] == '\n' || text[i] == '\t' ? 1 : 0;
+    }
+    return count;
+}
+
 // Appends the line's fields to the list: runs of tabs separate them.
 void split_fields(std::string_view line, std::vector<std::string_view>& fields)
 {
@@ -71,11 +95,11 @@ void split_text_table(std::string content, const char* name, const TextRowRule& 
     auto fields = std::make_shared<std::vector<std::string_view>>();
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // first field, count
     const std::string& text = *table->content;
-    // A line has at most one field more than tabs: the lists are allocated once.
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    fields->reserve(lines + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t')));
-    table->rows.reserve(lines);
-    spans.reserve(lines);
+    // A line has at most one field more than tabs: the field list is allocated once.
+    const std::size_t separators = count_line_ends_and_tabs(text);
+    fields->reserve(separators + 1);
+    table->rows.reserve(separators / 8 + 1);
+    spans.reserve(separators / 8 + 1);
     for_each_line(text, [&](int number, std::string_view line) {
         if (!is_table_row(line, rule)) {
             if (number == 1) {
