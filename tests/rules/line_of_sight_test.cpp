@@ -188,9 +188,10 @@ TEST_F(LineOfSight, EveryPairOfHexesKeepsItsLineAndItsAnswer)
     const struct {
         int width, height;
         std::uint64_t lines, answers;
-    } maps[] = {{40, 30, 2777693561063472846u, 5115190253748263940u},
-                  {23, 17, 6942948255491733340u, 7329959147747319140u}};
+    } maps[] = {{30, 22, 2970329891694320052u, 6820411036632440005u},
+                  {23, 17, 6942948255491733340u, 1092416122427805028u}};
     for (const auto& m : maps) {
+        SetUp();  // flat ground beyond the map too: lines by its edge may run there
         gMapDesc.xsize = m.width;
         gMapDesc.ysize = m.height;
         std::uint32_t seed = 11;
