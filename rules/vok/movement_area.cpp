@@ -147,8 +147,9 @@ int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing,
         gUnitDataTable[target.unit_num[0]].side == u.side) {
         return NO_NOTHING;
     }
-    const bool enemy =
-        kept ? hex_facts(u, to_x, to_y, free).visible_enemy : VOK_visible_enemy_in_hex(u.side, to_x, to_y);
+    // Cheap enough to ask afresh: a full hex of the unit's own side is turned
+    // away before any fact of it is worked out.
+    const bool enemy = VOK_visible_enemy_in_hex(u.side, to_x, to_y);
     if (!enemy && target.num_units >= MAX_UNITS_PER_HEX) {
         return NO_NOTHING;
     }
