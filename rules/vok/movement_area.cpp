@@ -88,10 +88,6 @@ void clear_last_search()
     g_settled_mark_edits = gMapMarkEdits;
 }
 
-}  // namespace
-
-namespace {
-
 // The facts of each hex that the steps of one search read, kept for the
 // search that worked them out (scratch: a new search works them out again).
 struct KeptHexFacts {
