@@ -3,12 +3,11 @@
 // the same bytes, with the ratios printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/surface.h"
@@ -60,6 +59,38 @@ void BM_ConvertFullFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertFullFrame);
 
+// The yardstick of the conversion: a lookup table ready, one loop over the frame.
+void BM_PlainLookupLoop(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& picture = source_pixels();
+    std::vector<std::uint32_t> lookup(256);
+    for (int i = 0; i < 256; ++i) {
+        lookup[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010307);
+    }
+    std::vector<std::uint32_t> out(DISPLAY_PIXELS);
+    for (auto _ : state) {
+        for (int i = 0; i < DISPLAY_PIXELS; ++i) {
+            out[i] = lookup[picture[i]];
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * DISPLAY_PIXELS);
+}
+BENCHMARK(BM_PlainLookupLoop);
+
+// The memory limit of the conversion: writing the converted frame's bytes.
+void BM_MemcpyConvertedFrame(benchmark::State& state)
+{
+    std::vector<std::uint32_t> from(DISPLAY_PIXELS, 1);
+    std::vector<std::uint32_t> to(DISPLAY_PIXELS);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), DISPLAY_PIXELS * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * DISPLAY_PIXELS * 4);
+}
+BENCHMARK(BM_MemcpyConvertedFrame);
+
 // The whole path of a frame: conversion, texture upload, drawing and present.
 void BM_PresentFullFrameSdl(benchmark::State& state)
 {
@@ -98,6 +129,20 @@ void BM_CopyRect(benchmark::State& state, BlockCopy copy)
 BENCHMARK_CAPTURE(BM_CopyRect, Opaque, copy_rect_clipped_opaque)->Args({640, 480})->Args({200, 100})->Args({32, 32});
 BENCHMARK_CAPTURE(BM_CopyRect, Transparent, copy_rect_clipped)->Args({640, 480})->Args({200, 100})->Args({32, 32});
 
+// The portable keyed copy, row by row as the transparent copy runs it.
+int copy_rect_keyed_portable(const std::uint8_t* block, int width, int height, std::uint8_t* destination, int x,
+                             int y, const ClipBox*)
+{
+    for (int row = 0; row < height; ++row) {
+        copy_row_keyed_portable(destination + (y + row) * SCREEN_PITCH + x, block + row * width, width);
+    }
+    return 0;
+}
+BENCHMARK_CAPTURE(BM_CopyRect, TransparentPortable, copy_rect_keyed_portable)
+    ->Args({640, 480})
+    ->Args({200, 100})
+    ->Args({32, 32});
+
 // The map area to the screen surface and the headless window.
 void BM_CopyBoxToWindow(benchmark::State& state)
 {
@@ -124,53 +169,25 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy)->Arg(640 * 480)->Arg(640 * 440)->Arg(200 * 100)->Arg(32 * 32);
 
-// Prints the runs as usual and keeps each one's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                // Seconds per iteration, whatever unit the run prints in.
-                times[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const struct {
-        const char* copy;
-        const char* plain;
-    } pairs[] = {
-        {"BM_CopyRect/Opaque/640/480", "BM_Memcpy/307200"},
-        {"BM_CopyRect/Opaque/200/100", "BM_Memcpy/20000"},
-        {"BM_CopyRect/Opaque/32/32", "BM_Memcpy/1024"},
-        {"BM_CopyRect/Transparent/640/480", "BM_Memcpy/307200"},
-        {"BM_CopyRect/Transparent/200/100", "BM_Memcpy/20000"},
-        {"BM_CopyRect/Transparent/32/32", "BM_Memcpy/1024"},
-        {"BM_CopyBoxToWindow", "BM_Memcpy/281600"},
-        {"BM_ConvertFullFrame", "BM_Memcpy/307200"},
-        {"BM_PresentFullFrameSdl", "BM_Memcpy/307200"},
-    };
-    std::printf("\nTime against memcpy of the same bytes:\n");
-    for (const auto& p : pairs) {
-        const auto copy = reporter.times.find(p.copy);
-        const auto plain = reporter.times.find(p.plain);
-        if (copy == reporter.times.end() || plain == reporter.times.end() || plain->second <= 0) {
-            continue;
-        }
-        std::printf("  %-32s %8.2f x %s\n", p.copy, copy->second / plain->second, p.plain);
-    }
-    return 0;
+    return bench::run_with_ratios(
+        argc, argv, "Time against its yardstick of the same bytes",
+        {
+            {"BM_CopyRect/Opaque/640/480", "BM_Memcpy/307200"},
+            {"BM_CopyRect/Opaque/200/100", "BM_Memcpy/20000"},
+            {"BM_CopyRect/Opaque/32/32", "BM_Memcpy/1024"},
+            {"BM_CopyRect/Transparent/640/480", "BM_Memcpy/307200"},
+            {"BM_CopyRect/Transparent/200/100", "BM_Memcpy/20000"},
+            {"BM_CopyRect/Transparent/32/32", "BM_Memcpy/1024"},
+            {"BM_CopyRect/TransparentPortable/640/480", "BM_Memcpy/307200"},
+            {"BM_CopyRect/TransparentPortable/200/100", "BM_Memcpy/20000"},
+            {"BM_CopyRect/TransparentPortable/32/32", "BM_Memcpy/1024"},
+            {"BM_CopyBoxToWindow", "BM_Memcpy/281600"},
+            {"BM_ConvertFullFrame", "BM_PlainLookupLoop"},
+            {"BM_ConvertFullFrame", "BM_MemcpyConvertedFrame"},
+            {"BM_PresentFullFrameSdl", "BM_Memcpy/307200"},
+        });
 }

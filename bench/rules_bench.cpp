@@ -1,20 +1,26 @@
-// The searches of the rules on the battle of the largest size: the reachable-hex
-// search of the unit with the largest movement allowance beside a plain
-// binary-heap Dijkstra over the same step costs, and line of sight from every
+// The rules on the battle of the largest size: its load beside a plain read and
+// split of its files, the removal of a unit, the reachable-hex search beside a
+// plain binary-heap Dijkstra over the same step costs, line of sight from every
 // unit to every enemy unit in one pass, and the end of a side's part.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hex_occupancy.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/terrain_effect.h"
+#include "data/text_file.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
@@ -36,6 +42,8 @@ int make_battle()
         return fastest;
     }
     std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
+    // The automatic save at the end of a part writes here.
+    std::filesystem::create_directories(std::filesystem::path(IRONVALE_MAX_BATTLE) / "savegame");
     std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
     if (!load_rule_tables(&error) || !load_and_start_battle("maxsize.nsc", &error)) {
@@ -74,8 +82,10 @@ int make_battle()
     return fastest;
 }
 
-// A plain Dijkstra over the same step costs, with a binary heap.
-int plain_dijkstra(int unit)
+// A plain Dijkstra with a binary heap from the unit's hex within the budget,
+// over step costs that step(x, y, nx, ny) gives.
+template <class Step>
+int plain_dijkstra(int unit, int budget, Step step_of)
 {
     static int cost[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
     for (auto& column : cost) {
@@ -84,7 +94,6 @@ int plain_dijkstra(int unit)
         }
     }
     const UnitData& u = gUnitDataTable[unit];
-    const int budget = u.move_points;
     using Entry = std::pair<int, int>;  // cost, hex
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     open.push({0, u.hex});
@@ -105,7 +114,7 @@ int plain_dijkstra(int unit)
             if (get_neighbour_xy(x, y, &nx, &ny, d) < 0) {
                 continue;
             }
-            const int step = VOK_step_cost(x, y, nx, ny, unit, 0, 0);
+            const int step = step_of(x, y, nx, ny, d);
             if (step == NO_NOTHING || c + step > budget || c + step >= cost[nx][ny]) {
                 continue;
             }
@@ -116,12 +125,167 @@ int plain_dijkstra(int unit)
     return settled;
 }
 
+// Over VOK_step_cost, each step's cost worked out as the step is tried.
+int plain_dijkstra(int unit, int budget)
+{
+    return plain_dijkstra(unit, budget, [&](int x, int y, int nx, int ny, int) {
+        return VOK_step_cost(x, y, nx, ny, unit, 0, 0);
+    });
+}
+
+// The unit in the open: the fastest unit moved to the empty hex it reaches
+// most of the map from, with a budget that reaches about 6400 hexes. Its step
+// costs worked out beforehand, by hex and direction, for the yardstick.
+struct OpenCase {
+    int unit = -1;
+    int budget = 0;
+    std::vector<int> steps;  // [hex index * 6 + direction]
+};
+
+const OpenCase& open_case()
+{
+    static OpenCase c;
+    if (c.unit >= 0) {
+        return c;
+    }
+    c.unit = make_battle();
+    UnitData& u = gUnitDataTable[c.unit];
+    // Of the empty hexes on a coarse grid, the one the unit reaches most from.
+    int best_hex = u.hex;
+    int most = -1;
+    for (int x = 2; x < gMapDesc.xsize; x += 6) {
+        for (int y = 2; y < gMapDesc.ysize; y += 6) {
+            if (gWorld[x][y].num_units != 0) {
+                continue;
+            }
+            u.hex = make_hex_num(x, y);
+            split_hex_num(u.hex, &u.arrx, &u.arry);
+            update_all_hex_links();
+            const int reached = plain_dijkstra(c.unit, 400);
+            if (reached > most) {
+                most = reached;
+                best_hex = u.hex;
+            }
+        }
+    }
+    u.hex = best_hex;
+    split_hex_num(best_hex, &u.arrx, &u.arry);
+    update_all_hex_links();
+    // The least budget that reaches 6400 hexes (or 400 when none does).
+    int low = u.move_points;
+    int high = 400;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (plain_dijkstra(c.unit, mid) < 6400) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    c.budget = low;
+    c.steps.assign(VOK_MAX_MAP_X * VOK_MAX_MAP_Y * 6, NO_NOTHING);
+    for (int x = 0; x < gMapDesc.xsize; ++x) {
+        for (int y = 0; y < gMapDesc.ysize; ++y) {
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0;
+                int ny = 0;
+                if (get_neighbour_xy(x, y, &nx, &ny, d) >= 0) {
+                    c.steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)] =
+                        VOK_step_cost(x, y, nx, ny, c.unit, 0, 0);
+                }
+            }
+        }
+    }
+    return c;
+}
+
+// The load of the whole battle from its files (the rule tables stay loaded).
+void LoadMaximumBattle(benchmark::State& state)
+{
+    make_battle();
+    // The other benchmarks go on from the battle as make_battle left it.
+    const MachineStateImage start = capture_machine_state();
+    std::string error;
+    for (auto _ : state) {
+        if (!load_scenario_files("maxsize.nsc", &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    restore_machine_state(start);
+}
+BENCHMARK(LoadMaximumBattle)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the load: each of its files read whole and cut into lines
+// and tab-separated fields, as views of the buffer.
+void ReadAndSplitMaximumBattle(benchmark::State& state)
+{
+    make_battle();
+    const char* members[] = {"maxsize.nsc", "maxsize.scf", "maxsize.mlb", "maxsize.tmd", "maxsize.mhx",
+                             "maxsize.mpf", "maxsize.ldr", "maxsize.udt", "maxsize.org"};
+    std::string content;
+    std::vector<std::string_view> fields;
+    std::string error;
+    for (auto _ : state) {
+        std::size_t count = 0;
+        for (const char* member : members) {
+            const std::string path = std::string(IRONVALE_MAX_BATTLE) + "/scenario/" + member;
+            if (!read_whole_file(path.c_str(), &content, &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            for_each_line(content, [&](int, std::string_view line) {
+                fields.clear();
+                std::size_t start = 0;
+                for (std::size_t i = 0; i <= line.size(); ++i) {
+                    if (i == line.size() || line[i] == '\t') {
+                        if (i > start) {
+                            fields.push_back(line.substr(start, i - start));
+                        }
+                        start = i + 1;
+                    }
+                }
+                count += fields.size();
+            });
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(ReadAndSplitMaximumBattle)->Unit(benchmark::kMillisecond);
+
+// The removal of one unit (the one in the middle of the table) from the battle.
+void RemoveOneUnit(benchmark::State& state)
+{
+    make_battle();
+    const MachineStateImage start = capture_machine_state();
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore_machine_state(start);
+        state.ResumeTiming();
+        delete_unit(gNumUnits / 2);
+        benchmark::DoNotOptimize(gNumUnits);
+    }
+    restore_machine_state(start);
+}
+BENCHMARK(RemoveOneUnit)->Unit(benchmark::kMillisecond);
+
+// One pass of the linking of ids, the part of both the load and the removal.
+void LinkTableIds(benchmark::State& state)
+{
+    make_battle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(link_table_ids());
+    }
+}
+BENCHMARK(LinkTableIds)->Unit(benchmark::kMillisecond);
+
 void ReachableHexes(benchmark::State& state)
 {
     const int unit = make_battle();
     for (auto _ : state) {
         benchmark::DoNotOptimize(VOK_find_reachable_hexes(unit, 0, -1, 0, 0));
     }
+    state.counters["settled"] = plain_dijkstra(unit, gUnitDataTable[unit].move_points);
 }
 BENCHMARK(ReachableHexes);
 
@@ -129,27 +293,101 @@ void PlainDijkstra(benchmark::State& state)
 {
     const int unit = make_battle();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(plain_dijkstra(unit));
+        benchmark::DoNotOptimize(plain_dijkstra(unit, gUnitDataTable[unit].move_points));
     }
 }
 BENCHMARK(PlainDijkstra);
 
-void LineOfSightEveryUnitToEveryEnemy(benchmark::State& state)
+void ReachableHexesInTheOpen(benchmark::State& state)
+{
+    const OpenCase& c = open_case();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VOK_find_reachable_hexes(c.unit, 0, c.budget, 0, 0));
+    }
+    state.counters["settled"] = plain_dijkstra(c.unit, c.budget);
+    state.counters["budget"] = c.budget;
+}
+BENCHMARK(ReachableHexesInTheOpen)->Unit(benchmark::kMicrosecond);
+
+void PlainDijkstraInTheOpen(benchmark::State& state)
+{
+    const OpenCase& c = open_case();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plain_dijkstra(c.unit, c.budget));
+    }
+}
+BENCHMARK(PlainDijkstraInTheOpen)->Unit(benchmark::kMicrosecond);
+
+// The yardstick of the search itself: the heap and the grid, with each step's
+// cost read from a table.
+void PrecomputedDijkstraInTheOpen(benchmark::State& state)
+{
+    const OpenCase& c = open_case();
+    const auto step = [&](int x, int y, int, int, int d) {
+        return c.steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)];
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plain_dijkstra(c.unit, c.budget, step));
+    }
+}
+BENCHMARK(PrecomputedDijkstraInTheOpen)->Unit(benchmark::kMicrosecond);
+
+// Line of sight from every unit to every enemy unit, as the unit's sight asks
+// it; ns per pair and per hex of the lines tested are printed beside the time.
+template <class Sight>
+void line_of_sight_every_pair(benchmark::State& state, Sight sight)
 {
     make_battle();
+    double pairs = 0;
+    double hexes = 0;
     for (auto _ : state) {
         int clear = 0;
+        pairs = 0;
+        hexes = 0;
         for (int a = 0; a < gNumUnits; ++a) {
             for (int b = 0; b < gNumUnits; ++b) {
                 if (gUnitDataTable[a].side != gUnitDataTable[b].side) {
-                    clear += VOK_unit_line_of_sight_to_hex(a, gUnitDataTable[b].hex);
+                    int tested = 0;
+                    clear += sight(a, gUnitDataTable[b].hex, &tested);
+                    pairs += 1;
+                    hexes += tested;
                 }
             }
         }
         benchmark::DoNotOptimize(clear);
     }
+    using benchmark::Counter;
+    state.counters["per_pair"] = Counter(pairs, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["per_hex"] = Counter(hexes, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["hexes_per_pair"] = hexes / std::max(pairs, 1.0);
 }
-BENCHMARK(LineOfSightEveryUnitToEveryEnemy)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The line walked hex by hex, up to the first hex that blocks.
+void LineOfSightEveryUnitToEveryEnemy(benchmark::State& state)
+{
+    line_of_sight_every_pair(state, [](int unit, int hex, int* tested) {
+        const int clear = VOK_unit_line_of_sight_to_hex(unit, hex);
+        *tested = VOK_line_of_sight_hexes_tested();
+        return clear;
+    });
+}
+BENCHMARK(LineOfSightEveryUnitToEveryEnemy)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The same answers with every line built whole before its hexes are tested.
+void LineOfSightBuildingWholeLines(benchmark::State& state)
+{
+    line_of_sight_every_pair(state, [](int unit, int hex, int* tested) {
+        int a = gUnitDataTable[unit].hex;
+        int b = hex;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        VOK_build_hex_line(a, b, 0);
+        *tested = gNumLosHexes;
+        return VOK_heights_allow_sight(a / 100, a % 100, b / 100, b % 100);
+    });
+}
+BENCHMARK(LineOfSightBuildingWholeLines)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The end of one side's part on the largest battle, as the end-of-turn message
 // runs it on one machine: spotting, the quiet rests of every unit that did not
@@ -176,4 +414,15 @@ BENCHMARK(EndOfPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::run_with_ratios(argc, argv, "Time against its yardstick",
+                                  {
+                                      {"LoadMaximumBattle", "ReadAndSplitMaximumBattle"},
+                                      {"ReachableHexes", "PlainDijkstra"},
+                                      {"ReachableHexesInTheOpen", "PlainDijkstraInTheOpen"},
+                                      {"ReachableHexesInTheOpen", "PrecomputedDijkstraInTheOpen"},
+                                      {"LineOfSightEveryUnitToEveryEnemy/iterations:1/repeats:3",
+                                       "LineOfSightBuildingWholeLines/iterations:1/repeats:3"},
+                                  });
+}

@@ -75,11 +75,17 @@ constexpr int kVariants[7] = {1, 5, 3, 4, 7, 6, 2};
 
 // Each column starts 2 places further on than an even column before it, 3
 // further than an odd one.
+// Where column x + 1 starts in the cycle of variants when column x starts at "start".
+int next_column_start(int start, int x)
+{
+    return (start + (x % 2 == 0 ? 2 : 3)) % 7;
+}
+
 int tile_variant_of(int x, int y)
 {
     int start = 0;
     for (int c = 0; c < x; ++c) {
-        start = (start + (c % 2 == 0 ? 2 : 3)) % 7;
+        start = next_column_start(start, c);
     }
     return kVariants[(start + y) % 7];
 }
@@ -300,10 +306,11 @@ int side_between_pattern_hexes(const HexPick picks[3], int x, int y)
 
 void blank_world_hexes(WorldArray& world)
 {
-    for (int x = 0; x < VOK_MAX_MAP_X; ++x) {
+    int start = 0;  // of column x in the cycle of variants, as tile_variant_of walks it
+    for (int x = 0; x < VOK_MAX_MAP_X; start = next_column_start(start, x), ++x) {
         for (int y = 0; y < VOK_MAX_MAP_Y; ++y) {
             WorldHex& h = world[x][y];
-            const int variant = tile_variant_of(x, y);
+            const int variant = kVariants[(start + y) % 7];
             h.hex_num = make_hex_num(x, y);
             h.tile_id = variant;
             h.variant = static_cast<std::int8_t>(variant);

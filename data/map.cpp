@@ -7,6 +7,7 @@
 #include "data/game_state.h"
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
+#include "data/id_index.h"
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
@@ -33,42 +34,112 @@ namespace {
 // A base tile of this feature value adds it to the bits instead of replacing them.
 constexpr int kAddedBaseFeature = 0x8000;
 
+// What one tile row does to a hex in the walk of the tile table; false when
+// the walk ends there.
+bool link_hex_tile(WorldHex& h, int i)
+{
+    const TileDesc& tile = gTileDesc[static_cast<std::size_t>(i)];
+    if (tile.id == h.tile_id) {
+        h.tile_index = i;
+        h.features =
+            tile.feature_value == kAddedBaseFeature ? add_flag(h.features, kAddedBaseFeature) : tile.feature_value;
+        if (h.overlay_ids[0] == NO_NOTHING) {
+            return false;
+        }
+    }
+    if (tile.overlay) {
+        for (int slot = 0; slot < MAX_OVERLAYS; ++slot) {
+            if (h.overlay_ids[slot] == tile.id) {
+                h.overlay_index[slot] = i;
+                h.features = add_flag(h.features, tile.feature_value);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 // Tile and overlay indexes and the feature bits, in one walk of the tile table.
 // An overlay row that comes before the base tile's row has its bits replaced
-// when the base row is reached.
-void link_hex_tiles(WorldHex& h)
+// when the base row is reached. With an index of the tiles by id the walk
+// visits only the rows of the hex's ids, in the same order; the others do nothing.
+void link_hex_tiles(WorldHex& h, const IdIndex* tiles)
 {
-    for (int i = 0; i < gNumTiles; ++i) {
-        const TileDesc& tile = gTileDesc[static_cast<std::size_t>(i)];
-        if (tile.id == h.tile_id) {
-            h.tile_index = i;
-            h.features =
-                tile.feature_value == kAddedBaseFeature ? add_flag(h.features, kAddedBaseFeature) : tile.feature_value;
-            if (h.overlay_ids[0] == NO_NOTHING) {
+    if (!tiles) {
+        for (int i = 0; i < gNumTiles; ++i) {
+            if (!link_hex_tile(h, i)) {
                 return;
             }
         }
-        if (tile.overlay) {
-            for (int slot = 0; slot < MAX_OVERLAYS; ++slot) {
-                if (h.overlay_ids[slot] == tile.id) {
-                    h.overlay_index[slot] = i;
-                    h.features = add_flag(h.features, tile.feature_value);
-                    break;
-                }
-            }
+        return;
+    }
+    int rows[1 + MAX_OVERLAYS];
+    int count = 0;
+    const auto add = [&](int id) {
+        const auto m = tiles->matches(id);
+        if (m.size() != 1) {
+            return false;  // repeated ids: the whole walk
+        }
+        rows[count++] = m.front().second;
+        return true;
+    };
+    bool single = true;
+    if (!tiles->matches(h.tile_id).empty()) {
+        single = add(h.tile_id);
+    }
+    for (int slot = 0; slot < MAX_OVERLAYS && single; ++slot) {
+        if (!tiles->matches(h.overlay_ids[slot]).empty()) {
+            single = add(h.overlay_ids[slot]);
+        }
+    }
+    if (!single) {
+        link_hex_tiles(h, nullptr);
+        return;
+    }
+    // In table order, each row once (a hex may name one tile twice).
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && rows[j - 1] > rows[j]; --j) {
+            std::swap(rows[j - 1], rows[j]);
+        }
+    }
+    count = static_cast<int>(std::unique(rows, rows + count) - rows);
+    for (int i = 0; i < count; ++i) {
+        if (!link_hex_tile(h, rows[i])) {
+            return;
         }
     }
 }
 
-// The first label with the hex's label id; no match leaves the index as it was.
-void link_hex_label(WorldHex& h)
+IdIndex tile_index()
 {
+    IdIndex tiles;
+    tiles.build(gTileDesc.data(), gNumTiles);
+    return tiles;
+}
+
+// The first label with the hex's label id; no match leaves the index as it was.
+void link_hex_label(WorldHex& h, const IdIndex* labels)
+{
+    if (labels) {
+        const int found = labels->first(h.label_id);
+        if (found >= 0) {
+            h.label_index = found;
+        }
+        return;
+    }
     for (int i = 0; i < gNumLabels; ++i) {
         if (gLabels[i].number == h.label_id) {
             h.label_index = i;
             return;
         }
     }
+}
+
+IdIndex label_index()
+{
+    IdIndex labels;
+    labels.build(gLabels, gNumLabels, [](const MapLabel& label) { return label.number; });
+    return labels;
 }
 
 // Lists unit i in hex (x, y), which takes its side as owner.
@@ -109,7 +180,7 @@ void update_hex_links(int x, int y)
         return;
     }
     WorldHex& h = gWorld[x][y];
-    link_hex_tiles(h);
+    link_hex_tiles(h, nullptr);
     h.num_units = 0;
     const int hex = make_hex_num(x, y);
     for (int i = 0; i < gNumUnits; ++i) {
@@ -117,18 +188,20 @@ void update_hex_links(int x, int y)
             list_unit_in_hex(x, y, i);
         }
     }
-    link_hex_label(h);
+    link_hex_label(h, nullptr);
 }
 
 // One pass over the unit table in place of one per hex; each hex lists its
 // units in table order, as the refresh of a single hex does.
 void update_all_hex_links()
 {
+    const IdIndex tiles = tile_index();
+    const IdIndex labels = label_index();
     for (auto& column : gWorld) {
         for (WorldHex& h : column) {
-            link_hex_tiles(h);
+            link_hex_tiles(h, &tiles);
             h.num_units = 0;
-            link_hex_label(h);
+            link_hex_label(h, &labels);
         }
     }
     for (int i = 0; i < gNumUnits; ++i) {

@@ -16,6 +16,7 @@
 #include "data/game_state.h"
 #include "data/hex_patterns.h"
 #include "data/hooks.h"
+#include "data/id_index.h"
 #include "data/keyvalue_file.h"
 #include "data/map_files.h"
 #include "data/question_box.h"
@@ -352,19 +353,25 @@ std::string link_fault(const ArmyFile<Record>& file, std::size_t row, int column
 // the rule tables; the first that does not is the load's fault.
 bool check_army_links(const ArmyImage& s, std::string* error)
 {
-    const auto org_exists = [&](int id) { return find_by_id(s.orgs.rows, id) != nullptr; };
-    const auto leader_exists = [&](int id) { return find_by_id(s.leaders.rows, id) != nullptr; };
+    const IdIndex orgs(s.orgs.rows);
+    const IdIndex leaders(s.leaders.rows);
+    const IdIndex unit_types(gUnitTypeTable);
+    const IdIndex weapons(gWeaponTable);
+    const IdIndex branches(gBranchTable);
+    const IdIndex ranks(gRankTable);
+    const auto org_exists = [&](int id) { return orgs.has(id); };
+    const auto leader_exists = [&](int id) { return leaders.has(id); };
     for (std::size_t i = 0; i < s.units.rows.size(); ++i) {
         const UnitData& u = s.units.rows[i];
         if (!org_exists(u.org_id)) {
             *error = link_fault(s.units, i, 1, "organisation " + std::to_string(u.org_id) + " does not exist");
             return false;
         }
-        if (!find_by_id(gUnitTypeTable, u.unittype_id)) {
+        if (!unit_types.has(u.unittype_id)) {
             *error = link_fault(s.units, i, 4, "unit type " + std::to_string(u.unittype_id) + " does not exist");
             return false;
         }
-        if (!find_by_id(gWeaponTable, u.weapon_id)) {
+        if (!weapons.has(u.weapon_id)) {
             *error = link_fault(s.units, i, 5, "weapon " + std::to_string(u.weapon_id) + " does not exist");
             return false;
         }
@@ -405,11 +412,11 @@ bool check_army_links(const ArmyImage& s, std::string* error)
     }
     for (std::size_t i = 0; i < s.leaders.rows.size(); ++i) {
         const LeaderData& l = s.leaders.rows[i];
-        if (!find_by_id(gBranchTable, l.branch_id)) {
+        if (!branches.has(l.branch_id)) {
             *error = link_fault(s.leaders, i, 4, "branch " + std::to_string(l.branch_id) + " does not exist");
             return false;
         }
-        if (!find_by_id(gRankTable, l.rank_id)) {
+        if (!ranks.has(l.rank_id)) {
             *error = link_fault(s.leaders, i, 5, "rank " + std::to_string(l.rank_id) + " does not exist");
             return false;
         }
@@ -758,9 +765,10 @@ bool write_udt_file(const char* path, std::vector<std::string>* dropped, std::st
     TextTableWriter w(path ? path : "");
     w.write_header(gUnitFileHeader);
     std::string fault;
+    const IdIndex orgs(gOrgTable, gNumOrgs);
     for (int i = 0; i < gNumUnits && fault.empty(); ++i) {
         const UnitData& u = gUnitDataTable[i];
-        if (!find_by_id(gOrgTable, gNumOrgs, u.org_id)) {
+        if (!orgs.has(u.org_id)) {
             char text[TXT_LEN];
             std::snprintf(text, sizeof text,
                           "Bad .udt entry found (no matching org record): udt ID=%d udt name=%s\nudt record deleted.",
@@ -933,8 +941,10 @@ std::vector<std::string> check_scenario_data()
         const WeaponData* w = find_by_id(gWeaponTable, weapon);
         return w && w->unittype_id == unittype;
     };
-    const auto org_exists = [](int id) { return find_by_id(gOrgTable, gNumOrgs, id) != nullptr; };
-    const auto leader_exists = [](int id) { return find_by_id(gLeaderTable, gNumLeaders, id) != nullptr; };
+    const IdIndex orgs(gOrgTable, gNumOrgs);
+    const IdIndex leaders(gLeaderTable, gNumLeaders);
+    const auto org_exists = [&](int id) { return orgs.has(id); };
+    const auto leader_exists = [&](int id) { return leaders.has(id); };
     const auto stat_ok = [](int v) { return v >= kMinStat && v <= kMaxStat; };
 
     for (int i = 0; i < gNumUnits; ++i) {

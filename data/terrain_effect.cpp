@@ -238,7 +238,82 @@ TerrFXEntry get_terrain_effect(const UnitData& unit, const WorldHex& hex)
     return r;
 }
 
-TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode)
+namespace {
+
+// The side terrain toward direction d of the hex (from it to the hex left), or 0.
+int side_terrain_toward(const WorldHex& entered, int d)
+{
+    const int f = remove_flag(remove_flag(entered.features, 32), 64);
+    if (pattern_digit(entered.base_pattern, d + 1) > 0) {
+        for (const int feature : {256, 512, 0x4000, 2}) {
+            if (is_flag_set(f, feature)) {
+                return find_transfx_tile(feature);
+            }
+        }
+        return find_transfx_tile(256);
+    }
+    if (pattern_digit(entered.side_codes[2], d + 1) > 0) {
+        return find_transfx_tile(is_flag_set(f, 1024) || !is_flag_set(f, 2048) ? 1024 : 2048);
+    }
+    return 0;
+}
+
+// Whether the unit may cross the side toward direction d, which direction()
+// finds when the side's codes are read.
+template <class Direction>
+bool can_cross_side(const UnitData& unit, const WorldHex* entered, Direction direction)
+{
+    const UnitTypeData* type = unit_type_of(unit);
+    if (!entered || !type) {
+        return false;
+    }
+    const bool special = is_special_class(type->unit_class);
+    if (has_moving_terrain_modifier(*entered)) {
+        return !special;
+    }
+    const int d = direction();
+    if (d < 0) {
+        return false;
+    }
+    // The two corners of the side toward direction d: digits d (6 for d = 0) and d + 1.
+    const int wanted = special ? 1 : 0;
+    const int code = entered->side_codes[0];
+    return pattern_digit(code, d == 0 ? 6 : d) == wanted || pattern_digit(code, d + 1) == wanted;
+}
+
+// What a step reads of its two hexes, worked out when it is asked for.
+struct WorkedOutFacts {
+    const UnitData& unit;
+    int hex_entered;
+    int hex_left;
+    int mode;
+    TerrFXEntry effect() const { return get_terrain_effect(unit, *world_hex(hex_entered)); }
+    bool may_enter(const TerrFXEntry& r) const
+    {
+        return can_unit_enter_terrain(hex_entered / 100, hex_entered % 100, unit, mode, &r);
+    }
+    bool enemy_next_to_left() const { return VOK_enemy_adjacent_to_hex(unit.side, hex_left); }
+    bool enemy_next_to_entered() const { return VOK_enemy_adjacent_to_hex(unit.side, hex_entered); }
+    bool visible_enemy_in_entered() const
+    {
+        return VOK_visible_enemy_in_hex(unit.side, hex_entered / 100, hex_entered % 100);
+    }
+};
+
+// The same, read from the facts a search keeps of each hex.
+struct KeptFacts {
+    const StepHexFacts& entered;
+    const StepHexFacts& left;
+    TerrFXEntry effect() const { return entered.effect; }
+    bool may_enter(const TerrFXEntry&) const { return entered.may_enter; }
+    bool enemy_next_to_left() const { return left.enemy_adjacent; }
+    bool enemy_next_to_entered() const { return entered.enemy_adjacent; }
+    bool visible_enemy_in_entered() const { return entered.visible_enemy; }
+};
+
+template <class Facts>
+TerrFXEntry move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode, const Facts& facts,
+                                int back)
 {
     const WorldHex* entered = world_hex(hex_entered);
     const WorldHex* left = world_hex(hex_left);
@@ -249,18 +324,24 @@ TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int h
     if (!terrain_keys(unit, &k)) {
         return no_terrain();
     }
-    TerrFXEntry r = get_terrain_effect(unit, *entered);
-    if (!can_cross_hex_side(unit, hex_entered, hex_left) ||
-        !can_unit_enter_terrain(hex_entered / 100, hex_entered % 100, unit, mode, &r)) {
+    TerrFXEntry r = facts.effect();
+    // The direction of the hex left, found once and only when a rule reads it.
+    int d = back;
+    const auto direction = [&] {
+        if (d == -2) {
+            d = direction_to(hex_entered, hex_left);
+        }
+        return d;
+    };
+    if (!can_cross_side(unit, entered, direction) || !facts.may_enter(r)) {
         block_step(r);
         return r;
     }
-    const int s = get_side_terrain_id(hex_entered, hex_left);
+    const int s = direction() < 0 ? 0 : side_terrain_toward(*entered, direction());
     if (s != 0) {
         apply_side_terrain(r, *entered, s, k);
     }
-    if (mode == 0 && VOK_enemy_adjacent_to_hex(unit.side, hex_left) &&
-        VOK_enemy_adjacent_to_hex(unit.side, hex_entered)) {
+    if (mode == 0 && facts.enemy_next_to_left() && facts.enemy_next_to_entered()) {
         const UnitTypeData* type = unit_type_of(unit);
         const bool moved = type && unit.move_points < type->movement;
         const bool away = hex_entered != unit.hex && !are_hexes_adjacent(unit.hex, hex_entered);
@@ -268,7 +349,7 @@ TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int h
             block_step(r);
         }
     }
-    if (VOK_visible_enemy_in_hex(unit.side, hex_entered / 100, hex_entered % 100)) {
+    if (facts.visible_enemy_in_entered()) {
         block_step(r);
     }
     if (r.value[TFX_MOVE_COST] < 0) {
@@ -279,6 +360,35 @@ TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int h
     return r;
 }
 
+}  // namespace
+
+TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode)
+{
+    return move_terrain_effect(unit, hex_entered, hex_left, mode, WorkedOutFacts{unit, hex_entered, hex_left, mode},
+                               -2);
+}
+
+TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode,
+                                    const StepHexFacts& entered, const StepHexFacts& left, int back)
+{
+    return move_terrain_effect(unit, hex_entered, hex_left, mode, KeptFacts{entered, left}, back);
+}
+
+StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode, const std::function<bool(int, int)>& zones)
+{
+    StepHexFacts f{};
+    const WorldHex* h = world_hex(hex);
+    if (!h) {
+        return f;
+    }
+    f.effect = get_terrain_effect(unit, *h);
+    f.may_enter = can_unit_enter_terrain(hex / 100, hex % 100, unit, mode, &f.effect);
+    f.visible_enemy = VOK_visible_enemy_in_hex(unit.side, hex / 100, hex % 100);
+    f.enemy_adjacent = f.visible_enemy || (zones ? enemy_adjacent_to_hex(unit.side, hex, zones)
+                                                 : VOK_enemy_adjacent_to_hex(unit.side, hex));
+    return f;
+}
+
 int get_side_terrain_id(int hex_entered, int hex_left)
 {
     const WorldHex* entered = world_hex(hex_entered);
@@ -286,19 +396,7 @@ int get_side_terrain_id(int hex_entered, int hex_left)
     if (!entered || d < 0) {
         return 0;
     }
-    const int f = remove_flag(remove_flag(entered->features, 32), 64);
-    if (pattern_digit(entered->base_pattern, d + 1) > 0) {
-        for (const int feature : {256, 512, 0x4000, 2}) {
-            if (is_flag_set(f, feature)) {
-                return find_transfx_tile(feature);
-            }
-        }
-        return find_transfx_tile(256);
-    }
-    if (pattern_digit(entered->side_codes[2], d + 1) > 0) {
-        return find_transfx_tile(is_flag_set(f, 1024) || !is_flag_set(f, 2048) ? 1024 : 2048);
-    }
-    return 0;
+    return side_terrain_toward(*entered, d);
 }
 
 TerrFXEntry get_step_terrain_effect(const UnitData& unit, int hex_attacked, int own_hex)
@@ -325,23 +423,7 @@ TerrFXEntry get_step_terrain_effect(const UnitData& unit, int hex_attacked, int 
 
 bool can_cross_hex_side(const UnitData& unit, int hex_entered, int hex_left)
 {
-    const WorldHex* entered = world_hex(hex_entered);
-    const UnitTypeData* type = unit_type_of(unit);
-    if (!entered || !type) {
-        return false;
-    }
-    const bool special = is_special_class(type->unit_class);
-    if (has_moving_terrain_modifier(*entered)) {
-        return !special;
-    }
-    const int d = direction_to(hex_entered, hex_left);
-    if (d < 0) {
-        return false;
-    }
-    // The two corners of the side toward direction d: digits d (6 for d = 0) and d + 1.
-    const int wanted = special ? 1 : 0;
-    const int code = entered->side_codes[0];
-    return pattern_digit(code, d == 0 ? 6 : d) == wanted || pattern_digit(code, d + 1) == wanted;
+    return can_cross_side(unit, world_hex(hex_entered), [&] { return direction_to(hex_entered, hex_left); });
 }
 
 bool can_unit_enter_terrain(int x, int y, const UnitData& unit, int mode, const TerrFXEntry* effect)
@@ -432,31 +514,22 @@ bool VOK_visible_enemy_in_hex(int side, int x, int y)
     return first >= 0 && gUnitDataTable[first].side != side && gUnitDataTable[first].spotted != 0;
 }
 
-bool VOK_enemy_adjacent_to_hex(int side, int hex)
+bool VOK_enemy_zone_in_hex(int side, int x, int y)
 {
-    int x = 0;
-    int y = 0;
-    split_hex_num(hex, &x, &y);
-    if (hex < 0 || !is_world_xy(x, y)) {
+    if (!VOK_visible_enemy_in_hex(side, x, y)) {
         return false;
     }
-    if (VOK_visible_enemy_in_hex(side, x, y)) {
-        return true;
-    }
-    for (int d = 0; d < 6; ++d) {
-        int nx = 0;
-        int ny = 0;
-        if (get_neighbour_xy(x, y, &nx, &ny, d) == -1 || !is_world_xy(nx, ny) ||
-            !VOK_visible_enemy_in_hex(side, nx, ny)) {
-            continue;
-        }
-        const WorldHex& n = gWorld[nx][ny];
-        for (int i = 0; i < n.num_units && i < MAX_UNITS_PER_HEX; ++i) {
-            const int u = n.unit_num[i];
-            if (u >= 0 && u < gNumUnits && unit_exerts_zone_of_control(gUnitDataTable[u])) {
-                return true;
-            }
+    const WorldHex& n = gWorld[x][y];
+    for (int i = 0; i < n.num_units && i < MAX_UNITS_PER_HEX; ++i) {
+        const int u = n.unit_num[i];
+        if (u >= 0 && u < gNumUnits && unit_exerts_zone_of_control(gUnitDataTable[u])) {
+            return true;
         }
     }
     return false;
+}
+
+bool VOK_enemy_adjacent_to_hex(int side, int hex)
+{
+    return enemy_adjacent_to_hex(side, hex, [side](int x, int y) { return VOK_enemy_zone_in_hex(side, x, y); });
 }

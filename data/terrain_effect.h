@@ -12,9 +12,12 @@
 // an enemy counts as visible when its spotted flag is set.
 #pragma once
 
+#include <functional>
+
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok_records.h"
+#include "data/vok_support.h"
 
 // The most terrains one feature set stands for: one per feature bit.
 inline constexpr int MAX_FEATURE_TERRAINS = 20;
@@ -44,6 +47,26 @@ TerrFXEntry get_terrain_effect(const UnitData& unit, const WorldHex& hex);
 // enemy in the hex and the climb. Values 4 and 7 of 0: the step cannot be made.
 TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode);
 
+// What a search that tries many steps of one unit works out once per hex: the
+// hex's effect for the unit, whether the unit may stand in it in the search's
+// mode, a visible enemy in it and an enemy next to it (the zone of control).
+// They hold while the unit (but for its points left), the map and the units
+// stay as they are.
+struct StepHexFacts {
+    TerrFXEntry effect;
+    bool may_enter;
+    bool visible_enemy;
+    bool enemy_adjacent;
+};
+// "zones", when given, answers VOK_enemy_zone_in_hex for the unit's side.
+StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode,
+                            const std::function<bool(int, int)>& zones = nullptr);
+// The effect of the step from the facts of the hexes, worked out in the same
+// mode; "back" is the direction from the hex entered to the hex left, or -2
+// to have it found.
+TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode,
+                                    const StepHexFacts& entered, const StepHexFacts& left, int back);
+
 // The terrain id of the hex side between the two neighbouring hexes, or 0.
 int get_side_terrain_id(int hex_entered, int hex_left);
 
@@ -72,3 +95,27 @@ bool VOK_visible_enemy_in_hex(int side, int x, int y);
 // A visible enemy stands in the hex, or a neighbour holds units of another
 // side whose first unit is spotted and of which one exerts a zone of control.
 bool VOK_enemy_adjacent_to_hex(int side, int hex);
+// The hex's first unit is a spotted enemy and one of its units exerts a zone of control.
+bool VOK_enemy_zone_in_hex(int side, int x, int y);
+// VOK_enemy_adjacent_to_hex with each neighbour's zone given by zone(x, y).
+template <class Zone>
+bool enemy_adjacent_to_hex(int side, int hex, const Zone& zone)
+{
+    int x = 0;
+    int y = 0;
+    split_hex_num(hex, &x, &y);
+    if (hex < 0 || !is_world_xy(x, y)) {
+        return false;
+    }
+    if (VOK_visible_enemy_in_hex(side, x, y)) {
+        return true;
+    }
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0;
+        int ny = 0;
+        if (get_neighbour_xy(x, y, &nx, &ny, d) != -1 && is_world_xy(nx, ny) && zone(nx, ny)) {
+            return true;
+        }
+    }
+    return false;
+}

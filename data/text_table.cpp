@@ -1,8 +1,12 @@
 // The tab-separated table tokenizer, its row reader and its writer.
 #include "data/text_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/text_file.h"
 
@@ -39,9 +43,30 @@ bool is_table_row(std::string_view line, const TextRowRule& rule)
 
 namespace {
 
-std::vector<std::string> split_fields(std::string_view line)
+// How many line ends and tabs the text holds, sixteen bytes at a time where
+// the machine has SSE2.
+std::size_t count_line_ends_and_tabs(std::string_view text)
 {
-    std::vector<std::string> fields;
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i line_end = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, line_end), _mm_cmpeq_epi8(bytes, tab));
+        count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hits))));
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        count += text[i] == '\n' || text[i] == '\t' ? 1 : 0;
+    }
+    return count;
+}
+
+// Appends the line's fields to the list: runs of tabs separate them.
+void split_fields(std::string_view line, std::vector<std::string_view>& fields)
+{
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i] == '\t') {
@@ -55,17 +80,27 @@ std::vector<std::string> split_fields(std::string_view line)
             fields.emplace_back(line.substr(start, i - start));
         }
     }
-    return fields;
 }
 
 }  // namespace
 
-void split_text_table(std::string_view content, const char* name, const TextRowRule& rule, TextTable* table)
+void split_text_table(std::string content, const char* name, const TextRowRule& rule, TextTable* table)
 {
     table->name = name ? name : "";
     table->header.clear();
     table->rows.clear();
-    for_each_line(content, [&](int number, std::string_view line) {
+    table->content = std::make_shared<const std::string>(std::move(content));
+    // Every row's fields in one list; each row's view of it is set once the
+    // list has stopped growing.
+    auto fields = std::make_shared<std::vector<std::string_view>>();
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // first field, count
+    const std::string& text = *table->content;
+    // A line has at most one field more than tabs: the field list is allocated once.
+    const std::size_t separators = count_line_ends_and_tabs(text);
+    fields->reserve(separators + 1);
+    table->rows.reserve(separators / 8 + 1);
+    spans.reserve(separators / 8 + 1);
+    for_each_line(text, [&](int number, std::string_view line) {
         if (!is_table_row(line, rule)) {
             if (number == 1) {
                 table->header = std::string(line);
@@ -73,8 +108,15 @@ void split_text_table(std::string_view content, const char* name, const TextRowR
             return;
         }
         const long long id = leading_integer(line);
-        table->rows.push_back(TextRow{number, static_cast<int>(id), split_fields(line)});
+        const std::size_t first = fields->size();
+        split_fields(line, *fields);
+        spans.emplace_back(first, fields->size() - first);
+        table->rows.push_back(TextRow{number, static_cast<int>(id), {}});
     });
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        table->rows[r].fields = std::span<const std::string_view>(fields->data() + spans[r].first, spans[r].second);
+    }
+    table->fields = std::move(fields);
 }
 
 bool read_text_table(const char* path, const TextRowRule& rule, TextTable* table, std::string* error)
@@ -83,7 +125,7 @@ bool read_text_table(const char* path, const TextRowRule& rule, TextTable* table
     if (!read_whole_file(path, &content, error)) {
         return false;
     }
-    split_text_table(content, path, rule, table);
+    split_text_table(std::move(content), path, rule, table);
     return true;
 }
 
@@ -110,7 +152,7 @@ void RowReader::require_columns(int count)
     }
 }
 
-const std::string* RowReader::field(int column)
+const std::string_view* RowReader::field(int column)
 {
     if (!has(column)) {
         fail(column, "missing");
@@ -121,13 +163,13 @@ const std::string* RowReader::field(int column)
 
 void RowReader::read_int(int column, int& value, int min, int max)
 {
-    const std::string* text = field(column);
+    const std::string_view* text = field(column);
     if (!text) {
         return;
     }
     int number = 0;
     if (!parse_whole_int(*text, &number)) {
-        fail(column, "\"" + *text + "\" is not a whole number");
+        fail(column, "\"" + std::string(*text) + "\" is not a whole number");
         return;
     }
     if (number < min || number > max) {
@@ -139,13 +181,13 @@ void RowReader::read_int(int column, int& value, int min, int max)
 
 void RowReader::read_text(int column, char* out, int size)
 {
-    const std::string* text = field(column);
+    const std::string_view* text = field(column);
     if (!text) {
         return;
     }
-    const std::string_view kept = is_blank_text(*text) ? std::string_view("") : std::string_view(*text);
+    const std::string_view kept = is_blank_text(*text) ? std::string_view("") : *text;
     if (static_cast<int>(kept.size()) >= size) {
-        fail(column, "\"" + *text + "\" is longer than " + std::to_string(size - 1) + " characters");
+        fail(column, "\"" + std::string(*text) + "\" is longer than " + std::to_string(size - 1) + " characters");
         return;
     }
     kept.copy(out, kept.size());
@@ -154,15 +196,16 @@ void RowReader::read_text(int column, char* out, int size)
 
 void RowReader::read_list(int column, int* values, int count, int min, int max)
 {
-    const std::string* text = field(column);
+    const std::string_view* text = field(column);
     if (!text) {
         return;
     }
     std::vector<int> numbers;
+    numbers.reserve(static_cast<std::size_t>(std::max(count, 0)));
     std::size_t start = 0;
     while (start < text->size()) {
         std::size_t end = text->find(',', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text->size();
         }
         std::string kept;
@@ -174,7 +217,7 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
         }
         int number = 0;
         if (!parse_whole_int(kept, &number)) {
-            fail(column, "\"" + *text + "\" is not a list of whole numbers each followed by \",\"");
+            fail(column, "\"" + std::string(*text) + "\" is not a list of whole numbers each followed by \",\"");
             return;
         }
         if (number < min || number > max) {
@@ -186,7 +229,7 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
         start = end + 1;
     }
     if (static_cast<int>(numbers.size()) != count) {
-        fail(column, "\"" + *text + "\" holds " + std::to_string(numbers.size()) + " numbers, the list needs " +
+        fail(column, "\"" + std::string(*text) + "\" holds " + std::to_string(numbers.size()) + " numbers, the list needs " +
                          std::to_string(count));
         return;
     }

@@ -11,6 +11,8 @@
 // header, kept to be written back. Columns are counted from 0.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +29,18 @@ struct TextRowRule {
 struct TextRow {
     int line;  // in the file, from 1
     int id;    // the line's leading integer
-    std::vector<std::string> fields;
+    // Views of the table's content, valid while the table (or a copy of it) lives.
+    std::span<const std::string_view> fields;
 };
 
 struct TextTable {
     std::string name;    // the file as error texts name it
     std::string header;  // the first line when it is not a row, else empty
     std::vector<TextRow> rows;
+    // The text the fields view and the list of every row's fields, shared by
+    // copies of the table.
+    std::shared_ptr<const std::string> content;
+    std::shared_ptr<const std::vector<std::string_view>> fields;
 };
 
 // The line's leading integer as a plain decimal conversion reads it: leading
@@ -44,8 +51,8 @@ long long leading_integer(std::string_view line);
 // True when the line is a row of a table with this rule.
 bool is_table_row(std::string_view line, const TextRowRule& rule);
 
-// Splits a file's content into its header and rows.
-void split_text_table(std::string_view content, const char* name, const TextRowRule& rule, TextTable* table);
+// Splits a file's content into its header and rows; the table keeps the content.
+void split_text_table(std::string content, const char* name, const TextRowRule& rule, TextTable* table);
 
 // Reads and splits a file; false with "File not found: <path>" when it cannot be read.
 bool read_text_table(const char* path, const TextRowRule& rule, TextTable* table, std::string* error);
@@ -88,7 +95,7 @@ public:
     int line() const { return row_.line; }
 
 private:
-    const std::string* field(int column);
+    const std::string_view* field(int column);
 
     const TextTable& table_;
     const TextRow& row_;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "data/id_index.h"
 #include "data/rule_tables.h"
 #include "platform/digest.h"
 #include "platform/machine_state.h"
@@ -59,30 +60,6 @@ void allocate_leader_table(int file_rows, bool full_limit)
 
 namespace {
 
-// Index of the first row with the id, or -1.
-template <class Row>
-int first_match(const Row* rows, int count, int id)
-{
-    for (int i = 0; i < count; ++i) {
-        if (rows[i].id == id) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// Index of the last row with the id, or -1.
-template <class Row>
-int last_match(const Row* rows, int count, int id)
-{
-    for (int i = count - 1; i >= 0; --i) {
-        if (rows[i].id == id) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 // An id that matches nothing leaves the index as it was.
 void set_if_found(int& addr, int found)
 {
@@ -91,17 +68,11 @@ void set_if_found(int& addr, int found)
     }
 }
 
-template <class Row>
-int first_match(const std::vector<Row>& rows, int id)
-{
-    return first_match(rows.data(), static_cast<int>(rows.size()), id);
-}
-
 // Resolves a leader named by organisation i: marks him in use and his
-// organisation as i.
-void link_org_leader(int& addr, int leader_id, int org_index)
+// organisation as i. Of leaders with one id, the last is the one named.
+void link_org_leader(const IdIndex& leaders, int& addr, int leader_id, int org_index)
 {
-    const int found = last_match(gLeaderTable, gNumLeaders, leader_id);
+    const int found = leaders.last(leader_id);
     if (found < 0) {
         return;
     }
@@ -123,23 +94,30 @@ int link_table_ids()
     for (int j = 0; j < gNumOrgs; ++j) {
         gOrgTable[j].unit_addr = NO_NOTHING;
     }
+    // No pass changes an id, so each table is indexed once. Which duplicate
+    // wins is fixed per field: the rule tables and a leader's organisation
+    // take the first row with the id, the rest the last.
+    const IdIndex orgs(gOrgTable, gNumOrgs);
+    const IdIndex leaders(gLeaderTable, gNumLeaders);
+    const IdIndex unit_types(gUnitTypeTable);
+    const IdIndex weapons(gWeaponTable);
+    const IdIndex branches(gBranchTable);
+    const IdIndex ranks(gRankTable);
 
     for (int i = 0; i < gNumUnits; ++i) {
         UnitData& unit = gUnitDataTable[i];
-        for (int j = 0; j < gNumOrgs; ++j) {
-            OrgData& org = gOrgTable[j];
-            if (org.id == unit.org_id) {
-                unit.org_addr = j;
-                org.unit_addr = i;
-            }
-            if (org.id == unit.attached_id) {
-                unit.attached_addr = j;
-                org.unit_addr = i;
-            }
+        // Every organisation of the unit's ids is the unit's; the unit takes the last.
+        for (const auto& [id, j] : orgs.matches(unit.org_id)) {
+            unit.org_addr = j;
+            gOrgTable[j].unit_addr = i;
         }
-        set_if_found(unit.unittype_addr, first_match(gUnitTypeTable, unit.unittype_id));
-        set_if_found(unit.weapon_addr, first_match(gWeaponTable, unit.weapon_id));
-        const int leader = last_match(gLeaderTable, gNumLeaders, unit.leader_id);
+        for (const auto& [id, j] : orgs.matches(unit.attached_id)) {
+            unit.attached_addr = j;
+            gOrgTable[j].unit_addr = i;
+        }
+        set_if_found(unit.unittype_addr, unit_types.first(unit.unittype_id));
+        set_if_found(unit.weapon_addr, weapons.first(unit.weapon_id));
+        const int leader = leaders.last(unit.leader_id);
         if (leader >= 0) {
             unit.leader_addr = leader;
             gLeaderTable[leader].in_use = 1;
@@ -149,25 +127,25 @@ int link_table_ids()
 
     for (int i = 0; i < gNumOrgs; ++i) {
         OrgData& org = gOrgTable[i];
-        set_if_found(org.unittype_addr, first_match(gUnitTypeTable, org.unittype_id));
-        set_if_found(org.weapon_addr, first_match(gWeaponTable, org.weapon_id));
-        link_org_leader(org.leader_addr, org.leader_id, i);
-        link_org_leader(org.perm_leader_addr, org.perm_leader_id, i);
+        set_if_found(org.unittype_addr, unit_types.first(org.unittype_id));
+        set_if_found(org.weapon_addr, weapons.first(org.weapon_id));
+        link_org_leader(leaders, org.leader_addr, org.leader_id, i);
+        link_org_leader(leaders, org.perm_leader_addr, org.perm_leader_id, i);
         for (int p = 0; p < MAX_LEADERS_IN_POOL; ++p) {
-            link_org_leader(org.pool_addrs[p], org.pool_ids[p], i);
+            link_org_leader(leaders, org.pool_addrs[p], org.pool_ids[p], i);
         }
-        set_if_found(org.corps_addr, last_match(gOrgTable, gNumOrgs, org.corps_id));
-        set_if_found(org.division_addr, last_match(gOrgTable, gNumOrgs, org.division_id));
-        set_if_found(org.brigade_addr, last_match(gOrgTable, gNumOrgs, org.brigade_id));
+        set_if_found(org.corps_addr, orgs.last(org.corps_id));
+        set_if_found(org.division_addr, orgs.last(org.division_id));
+        set_if_found(org.brigade_addr, orgs.last(org.brigade_id));
         service_sound();
     }
 
     for (int i = 0; i < gNumLeaders; ++i) {
         LeaderData& leader = gLeaderTable[i];
         leader.commands_attached = 0;
-        set_if_found(leader.org_addr, first_match(gOrgTable, gNumOrgs, leader.org_id));
-        set_if_found(leader.branch_addr, first_match(gBranchTable, leader.branch_id));
-        set_if_found(leader.rank_addr, first_match(gRankTable, leader.rank_id));
+        set_if_found(leader.org_addr, orgs.first(leader.org_id));
+        set_if_found(leader.branch_addr, branches.first(leader.branch_id));
+        set_if_found(leader.rank_addr, ranks.first(leader.rank_id));
         service_sound();
     }
 

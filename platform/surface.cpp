@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/display.h"
 #include "platform/palette.h"
@@ -114,7 +117,7 @@ DeviceContext create_surface(int width, int height, std::uint8_t** pixels, bool 
 
 // One row with colour 0 left out, eight pixels at a time: a byte mask of the
 // non-zero source pixels picks source or destination without a branch.
-void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
+void copy_row_keyed_portable(std::uint8_t* dst, const std::uint8_t* src, int width)
 {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
@@ -134,6 +137,47 @@ void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
             dst[col] = src[col];
         }
     }
+}
+
+void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
+{
+#if defined(__SSE2__)
+    // The same selection sixteen pixels at a time. A row of 16 or more ends
+    // with the 16 pixels before its end, worked out from the row as it was
+    // before the loop wrote it (so no load waits on a store) and stored last:
+    // where it overlaps the loop's pixels it holds the same values.
+    if (width < 16) {
+        copy_row_keyed_portable(dst, src, width);
+        return;
+    }
+    // Where the source is 0 it adds nothing to the destination it keeps; elsewhere
+    // the destination is masked away.
+    const auto keyed16 = [](const std::uint8_t* d, const std::uint8_t* s) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i transparent = _mm_cmpeq_epi8(source, _mm_setzero_si128());
+        return _mm_or_si128(_mm_and_si128(transparent, under), source);
+    };
+    const __m128i tail = keyed16(dst + width - 16, src + width - 16);
+    // A cache line at a time: four loads of each row in flight before the stores.
+    int col = 0;
+    for (; col + 64 <= width; col += 64) {
+        const __m128i a = keyed16(dst + col, src + col);
+        const __m128i b = keyed16(dst + col + 16, src + col + 16);
+        const __m128i c = keyed16(dst + col + 32, src + col + 32);
+        const __m128i d = keyed16(dst + col + 48, src + col + 48);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col + 16), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col + 32), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col + 48), d);
+    }
+    for (; col + 16 <= width; col += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col), keyed16(dst + col, src + col));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + width - 16), tail);
+#else
+    copy_row_keyed_portable(dst, src, width);
+#endif
 }
 
 namespace {

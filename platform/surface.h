@@ -91,8 +91,11 @@ int copy_rect_clipped_opaque(const std::uint8_t* block, int width, int height, s
 int copy_rect_clipped(const std::uint8_t* block, int width, int height, std::uint8_t* destination, int x, int y,
                       const ClipBox* clip);
 // Copies one row of width pixels, leaving out colour 0 (the transparent
-// copies of blocks, sprites and glyphs).
+// copies of blocks, sprites and glyphs): sixteen at a time with SSE2 where the
+// machine has it, else the portable path. The rows must not overlap.
 void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width);
+// The same copy without vector instructions, on every machine.
+void copy_row_keyed_portable(std::uint8_t* dst, const std::uint8_t* src, int width);
 // A new block of a box of a 640-pitch buffer; release it with free_screen_block.
 std::uint8_t* save_screen_block(const std::uint8_t* buffer, int x, int y, int width, int height);
 void free_screen_block(std::uint8_t* block);

@@ -67,7 +67,7 @@ bool parse_accelerator_table(std::string_view content, const char* name, Acceler
                              std::string* error)
 {
     TextTable rows;
-    split_text_table(content, name, kAcceleratorRows, &rows);
+    split_text_table(std::string(content), name, kAcceleratorRows, &rows);
     AcceleratorTable read{};
     for (const TextRow& row : rows.rows) {
         Accelerator a{row.id, 0, 0, 0};
@@ -76,11 +76,11 @@ bool parse_accelerator_table(std::string_view content, const char* name, Acceler
         if (row.fields.size() != 3) {
             column = static_cast<int>(std::min<std::size_t>(row.fields.size(), 3));
             fault = "expected a command id, a modifier and a key";
-        } else if (!parse_modifier(row.fields[1], &a.modifiers)) {
-            fault = "\"" + row.fields[1] + "\" is no modifier (-, Ctrl, Shift or Alt)";
-        } else if (!parse_key(row.fields[2], &a)) {
+        } else if (!parse_modifier(std::string(row.fields[1]), &a.modifiers)) {
+            fault = "\"" + std::string(row.fields[1]) + "\" is no modifier (-, Ctrl, Shift or Alt)";
+        } else if (!parse_key(std::string(row.fields[2]), &a)) {
             column = 2;
-            fault = "\"" + row.fields[2] + "\" is no key";
+            fault = "\"" + std::string(row.fields[2]) + "\" is no key";
         } else if (read.count >= MAX_ACCELERATORS) {
             column = 0;
             fault = "more than " + std::to_string(MAX_ACCELERATORS) + " keys";

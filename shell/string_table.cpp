@@ -75,7 +75,7 @@ bool decode_string_text(std::string_view stored, std::string* text, std::string*
 bool parse_message_table(std::string_view content, const char* name, std::string* error)
 {
     TextTable table;
-    split_text_table(content, name, kStringRows, &table);
+    split_text_table(std::string(content), name, kStringRows, &table);
     std::map<int, std::string> texts;
     std::map<int, int> lines;
     for (const TextRow& row : table.rows) {

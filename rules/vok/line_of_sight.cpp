@@ -64,31 +64,76 @@ int floor_div(int a, int b)
     return q;
 }
 
-void append(int x, int z, int spine)
+// Walks the hexes of the line from one hex to another, without the first, in
+// the order of the line built: the hexes the line runs through (those that a
+// side pair replaces marked "skip"), then the side pairs of a line that runs
+// between hexes. visit(row) returns false to stop the walk. At most
+// MAX_LOS_HEXES hexes are walked, as the line built holds.
+template <class Visit>
+void walk_hex_line(int from_hex, int to_hex, Visit&& visit)
 {
-    if (gNumLosHexes >= MAX_LOS_HEXES) {
+    int count = 0;
+    bool going = true;
+    const auto emit = [&](int x, int z, int spine, int skip) {
+        if (going && count < MAX_LOS_HEXES) {
+            ++count;
+            going = visit(LosHex{x, row_of(x, z), z, spine, skip});
+        }
+    };
+    // The two hexes on either side of the line at a point given in halves of
+    // axial units (2x, 2z); at least one of the two is odd.
+    const auto side_pair = [&](int x2, int z2) {
+        const int fx = floor_div(x2, 2);
+        const int fz = floor_div(z2, 2);
+        const bool half_x = x2 % 2 != 0;
+        const bool half_z = z2 % 2 != 0;
+        if (half_x && half_z) {
+            emit(fx + 1, fz, 1, 0);
+            emit(fx, fz + 1, 1, 0);
+        } else if (half_x) {
+            emit(fx, z2 / 2, 1, 0);
+            emit(fx + 1, z2 / 2, 1, 0);
+        } else if (half_z) {
+            emit(x2 / 2, fz, 1, 0);
+            emit(x2 / 2, fz + 1, 1, 0);
+        }
+    };
+    const int x0 = from_hex / 100;
+    const int z0 = axial_z(x0, from_hex % 100);
+    const int x1 = to_hex / 100;
+    const int z1 = axial_z(x1, to_hex % 100);
+    const int dx = x1 - x0;
+    const int dz = z1 - z0;
+    const int n = axial_distance(dx, dz);
+    const bool between = !(n % 2 == 1 || dx == 0 || dz == 0 || dx + dz == 0);
+    // The line runs along hex sides: at every odd step it passes between two hexes.
+    const bool along_sides = between && (2 * dx + dz == 0 || dx == dz || dx + 2 * dz == 0);
+    for (int i = 1; i <= n && going; ++i) {
+        emit(x0 + round_div(i * dx, n), z0 + round_div(i * dz, n), 0, along_sides && i % 2 == 1 ? 1 : 0);
+    }
+    if (!between || !going) {
         return;
     }
-    gLosHex[gNumLosHexes++] = {x, row_of(x, z), z, spine, 0};
-}
-
-// The two hexes on either side of the line at a point given in halves of
-// axial units (2x, 2z); at least one of the two is odd.
-void append_side_pair(int x2, int z2)
-{
-    const int fx = floor_div(x2, 2);
-    const int fz = floor_div(z2, 2);
-    const bool half_x = x2 % 2 != 0;
-    const bool half_z = z2 % 2 != 0;
-    if (half_x && half_z) {
-        append(fx + 1, fz, 1);
-        append(fx, fz + 1, 1);
-    } else if (half_x) {
-        append(fx, z2 / 2, 1);
-        append(fx + 1, z2 / 2, 1);
-    } else if (half_z) {
-        append(x2 / 2, fz, 1);
-        append(x2 / 2, fz + 1, 1);
+    if (along_sides) {
+        const int main_rows = count;
+        for (int i = 1; i <= n && i <= main_rows && going; i += 2) {
+            side_pair(2 * x0 + (2 * i * dx) / n, 2 * z0 + (2 * i * dz) / n);
+        }
+        return;
+    }
+    const int g = std::gcd(std::abs(dx), std::abs(dz));
+    const int a = std::abs(dx) / g;
+    const int b = std::abs(dz) / g;
+    const bool same_sign = (dx >= 0) == (dz >= 0);
+    const bool skip_halfway = (same_sign && (a + b) % 2 == 1) ||
+                              (!same_sign && std::abs(dx) % 2 == 0 && b % 2 == 1 && std::abs(dz) > std::abs(dx)) ||
+                              (!same_sign && std::abs(dz) % 2 == 0 && a % 2 == 1 && std::abs(dz) < std::abs(dx));
+    if (skip_halfway) {
+        return;
+    }
+    // Halfway between the hexes the line crosses at their centres.
+    for (int k = 0; k < g && going; ++k) {
+        side_pair(2 * x0 + (2 * k + 1) * (dx / g), 2 * z0 + (2 * k + 1) * (dz / g));
     }
 }
 
@@ -175,89 +220,104 @@ int get_hex_distance(int hex_a, int hex_b)
 void VOK_build_hex_line(int from_hex, int to_hex, int /*display*/)
 {
     gNumLosHexes = 0;
-    const int x0 = from_hex / 100;
-    const int z0 = axial_z(x0, from_hex % 100);
-    const int x1 = to_hex / 100;
-    const int z1 = axial_z(x1, to_hex % 100);
-    const int dx = x1 - x0;
-    const int dz = z1 - z0;
-    const int n = axial_distance(dx, dz);
-    for (int i = 1; i <= n; ++i) {
-        append(x0 + round_div(i * dx, n), z0 + round_div(i * dz, n), 0);
-    }
-    if (n % 2 == 1 || dx == 0 || dz == 0 || dx + dz == 0) {
-        return;
-    }
-    const int main_rows = gNumLosHexes;
-    if (2 * dx + dz == 0 || dx == dz || dx + 2 * dz == 0) {
-        // The line runs along hex sides: at every odd step it passes between two hexes.
-        for (int i = 1; i <= n && i <= main_rows; i += 2) {
-            gLosHex[i - 1].skip = 1;
-            append_side_pair(2 * x0 + (2 * i * dx) / n, 2 * z0 + (2 * i * dz) / n);
-        }
-        return;
-    }
-    const int g = std::gcd(std::abs(dx), std::abs(dz));
-    const int a = std::abs(dx) / g;
-    const int b = std::abs(dz) / g;
-    const bool same_sign = (dx >= 0) == (dz >= 0);
-    const bool skip_halfway = (same_sign && (a + b) % 2 == 1) ||
-                              (!same_sign && std::abs(dx) % 2 == 0 && b % 2 == 1 && std::abs(dz) > std::abs(dx)) ||
-                              (!same_sign && std::abs(dz) % 2 == 0 && a % 2 == 1 && std::abs(dz) < std::abs(dx));
-    if (skip_halfway) {
-        return;
-    }
-    // Halfway between the hexes the line crosses at their centres.
-    for (int k = 0; k < g; ++k) {
-        append_side_pair(2 * x0 + (2 * k + 1) * (dx / g), 2 * z0 + (2 * k + 1) * (dz / g));
-    }
+    walk_hex_line(from_hex, to_hex, [](const LosHex& row) {
+        gLosHex[gNumLosHexes++] = row;
+        return true;
+    });
 }
+
+namespace {
+
+// The height test, fed the hexes of a line one by one: a hex the line runs
+// through blocks alone, a side pair only when both of its hexes block.
+class HeightTest {
+public:
+    HeightTest(int x1, int y1, int x2, int y2)
+    {
+        const int e1 = gWorld[x1][y1].elevation;
+        const int e2 = gWorld[x2][y2].elevation;
+        const bool first_high = e1 >= e2;
+        hx_ = first_high ? x1 : x2;
+        hy_ = first_high ? y1 : y2;
+        lx_ = first_high ? x2 : x1;
+        ly_ = first_high ? y2 : y1;
+        high_ = first_high ? e1 : e2;
+        low_ = first_high ? e2 : e1;
+    }
+    // False once the sight is blocked.
+    bool take(const LosHex& row)
+    {
+        ++tested_;
+        if (waiting_) {
+            waiting_ = false;
+            if (row.spine != 1) {
+                assert_failed(0, "gLosHex[i].spine==true", __FILE__, __LINE__);
+            }
+            clear_ = !(blocks(first_, hx_, hy_, lx_, ly_, high_, low_) && blocks(row, hx_, hy_, lx_, ly_, high_, low_));
+            return clear_;
+        }
+        if (row.skip) {
+            return true;
+        }
+        if (!row.spine) {
+            clear_ = !blocks(row, hx_, hy_, lx_, ly_, high_, low_);
+            return clear_;
+        }
+        first_ = row;
+        waiting_ = true;
+        return true;
+    }
+    // The answer once the line has ended or the sight is blocked.
+    int finish()
+    {
+        if (waiting_) {
+            // A side pair cut off at the line's limit: its one hex decides.
+            VOK_ASSERT(!waiting_);
+            clear_ = !blocks(first_, hx_, hy_, lx_, ly_, high_, low_);
+        }
+        return clear_ ? 1 : 0;
+    }
+    int tested() const { return tested_; }
+
+private:
+    int hx_, hy_, lx_, ly_, high_, low_;
+    LosHex first_{};
+    bool waiting_ = false;
+    bool clear_ = true;
+    int tested_ = 0;
+};
+
+int g_los_hexes_tested = 0;
+
+}  // namespace
 
 int VOK_heights_allow_sight(int x1, int y1, int x2, int y2)
 {
     if (LOS == 99 || get_hex_distance_xy(x1, y1, x2, y2) <= 1) {
         return 1;
     }
-    const int e1 = gWorld[x1][y1].elevation;
-    const int e2 = gWorld[x2][y2].elevation;
-    const bool first_high = e1 >= e2;
-    const int hx = first_high ? x1 : x2;
-    const int hy = first_high ? y1 : y2;
-    const int lx = first_high ? x2 : x1;
-    const int ly = first_high ? y2 : y1;
-    const int high = first_high ? e1 : e2;
-    const int low = first_high ? e2 : e1;
-    for (int i = 0; i < gNumLosHexes; ++i) {
-        const LosHex& row = gLosHex[i];
-        if (row.skip) {
-            continue;
-        }
-        if (!row.spine) {
-            if (blocks(row, hx, hy, lx, ly, high, low)) {
-                return 0;
-            }
-            continue;
-        }
-        VOK_ASSERT(i + 1 < gNumLosHexes);
-        if (i + 1 >= gNumLosHexes) {
-            return blocks(row, hx, hy, lx, ly, high, low) ? 0 : 1;
-        }
-        const LosHex& partner = gLosHex[i + 1];
-        if (partner.spine != 1) {
-            assert_failed(0, "gLosHex[i].spine==true", __FILE__, __LINE__);
-        }
-        if (blocks(row, hx, hy, lx, ly, high, low) && blocks(partner, hx, hy, lx, ly, high, low)) {
-            return 0;
-        }
-        ++i;
+    HeightTest test(x1, y1, x2, y2);
+    for (int i = 0; i < gNumLosHexes && test.take(gLosHex[i]); ++i) {
     }
-    return 1;
+    return test.finish();
 }
 
 int VOK_line_of_sight_xy(int x1, int y1, int x2, int y2)
 {
-    VOK_build_hex_line(make_hex_num(x1, y1), make_hex_num(x2, y2), 0);
-    return VOK_heights_allow_sight(x1, y1, x2, y2);
+    g_los_hexes_tested = 0;
+    if (LOS == 99 || get_hex_distance_xy(x1, y1, x2, y2) <= 1) {
+        return 1;
+    }
+    // Hex by hex along the line, up to the first that blocks.
+    HeightTest test(x1, y1, x2, y2);
+    walk_hex_line(make_hex_num(x1, y1), make_hex_num(x2, y2), [&](const LosHex& row) { return test.take(row); });
+    g_los_hexes_tested = test.tested();
+    return test.finish();
+}
+
+int VOK_line_of_sight_hexes_tested()
+{
+    return g_los_hexes_tested;
 }
 
 int VOK_unit_line_of_sight_to_hex(int unit, int hex)

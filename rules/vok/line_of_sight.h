@@ -26,8 +26,12 @@ int get_hex_distance_xy(int x1, int y1, int x2, int y2);
 
 // The hexes of the line from one hex to another, without the first.
 void VOK_build_hex_line(int from_hex, int to_hex, int display);
-// 1 when the line between the two hexes is clear.
+// 1 when the line between the two hexes is clear: its hexes are tested in the
+// order of the line built, up to the first that blocks (the line built stays
+// as it was).
 int VOK_line_of_sight_xy(int x1, int y1, int x2, int y2);
+// How many hexes of its line the last VOK_line_of_sight_xy tested.
+int VOK_line_of_sight_hexes_tested();
 int VOK_unit_line_of_sight_to_hex(int unit, int hex);
 // The height test over the line last built between the two hexes.
 int VOK_heights_allow_sight(int x1, int y1, int x2, int y2);

@@ -139,6 +139,24 @@ void VOK_spread_morale_change(int unit, int unit_amount, int brigade_amount, int
     }
     const OrgData* org = unit_org(unit);
     const int side = org ? org->side : gUnitDataTable[unit].side;
+    if (brigade_amount == 0 && division_amount == 0 && corps_amount == 0 && army_amount == 0) {
+        // The unit's own change alone (a rest, digging in): the others of the
+        // side change only where a modifier lies beyond the limit, which the
+        // spread clamps; no organisation needs looking up.
+        for (int i = 0; i < gNumUnits; ++i) {
+            UnitData& u = gUnitDataTable[i];
+            if (u.side != side || u.arrival_turn != 0) {
+                continue;
+            }
+            if (i == unit) {
+                u.morale_modifier += unit_amount;
+            }
+            if (u.morale_modifier < -MORALE_MODIFIER_LIMIT || u.morale_modifier > MORALE_MODIFIER_LIMIT) {
+                VOK_clamp_morale_modifier(i);
+            }
+        }
+        return;
+    }
     for (int i = 0; i < gNumUnits; ++i) {
         UnitData& u = gUnitDataTable[i];
         if (u.side != side || u.arrival_turn != 0) {

@@ -88,9 +88,49 @@ void clear_last_search()
     g_settled_mark_edits = gMapMarkEdits;
 }
 
-}  // namespace
+// The facts of each hex that the steps of one search read, kept for the
+// search that worked them out (scratch: a new search works them out again).
+struct KeptHexFacts {
+    unsigned search;
+    StepHexFacts facts;
+    unsigned zone_search;
+    bool zone;  // VOK_enemy_zone_in_hex for the searching side
+};
+KeptHexFacts g_hex_facts[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+unsigned g_facts_search = 0;
 
-int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
+const StepHexFacts& hex_facts(const UnitData& u, int x, int y, int mode)
+{
+    KeptHexFacts& kept = g_hex_facts[x][y];
+    if (kept.search != g_facts_search) {
+        const auto zones = [&u](int nx, int ny) {
+            KeptHexFacts& n = g_hex_facts[nx][ny];
+            if (n.zone_search != g_facts_search) {
+                n.zone_search = g_facts_search;
+                n.zone = VOK_enemy_zone_in_hex(u.side, nx, ny);
+            }
+            return n.zone;
+        };
+        kept.search = g_facts_search;
+        kept.facts = step_hex_facts(u, make_hex_num(x, y), mode, zones);
+    }
+    return kept.facts;
+}
+
+// The direction from (to_x, to_y) back to (x, y), its neighbour the other way:
+// the opposite direction when the map agrees, else found as the rules find it.
+int direction_back(int x, int y, int to_x, int to_y, int d)
+{
+    int bx = 0;
+    int by = 0;
+    const int opposite = (d + 3) % 6;
+    get_neighbour_xy_unchecked(to_x, to_y, &bx, &by, opposite);
+    return bx == x && by == y ? opposite : -2;
+}
+
+// The cost of one step; "kept" reads the hexes' facts kept for the search in
+// place of working them out, and d is then the step's direction.
+int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing, bool kept, int d)
 {
     if (!is_hex_on_map(x, y) || !is_hex_on_map(to_x, to_y)) {
         return NO_NOTHING;
@@ -103,6 +143,8 @@ int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int flee
         gUnitDataTable[target.unit_num[0]].side == u.side) {
         return NO_NOTHING;
     }
+    // Cheap enough to ask afresh: a full hex of the unit's own side is turned
+    // away before any fact of it is worked out.
     const bool enemy = VOK_visible_enemy_in_hex(u.side, to_x, to_y);
     if (!enemy && target.num_units >= MAX_UNITS_PER_HEX) {
         return NO_NOTHING;
@@ -112,9 +154,24 @@ int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int flee
     }
     const int from = make_hex_num(x, y);
     const int to = make_hex_num(to_x, to_y);
-    const TerrFXEntry step = enemy ? get_step_terrain_effect(u, to, from) : get_move_terrain_effect(u, to, from, free);
+    TerrFXEntry step;
+    if (enemy) {
+        step = get_step_terrain_effect(u, to, from);
+    } else if (kept) {
+        step = get_move_terrain_effect(u, to, from, free, hex_facts(u, to_x, to_y, free), hex_facts(u, x, y, free),
+                                       direction_back(x, y, to_x, to_y, d));
+    } else {
+        step = get_move_terrain_effect(u, to, from, free);
+    }
     const int cost = (u.state == UNIT_ROUTED || fleeing) ? step.value[TFX_FLEE_COST] : step.value[TFX_MOVE_COST];
     return cost <= 0 ? NO_NOTHING : cost;
+}
+
+}  // namespace
+
+int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
+{
+    return step_cost(x, y, to_x, to_y, unit, free, fleeing, false, -1);
 }
 
 int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing)
@@ -129,6 +186,15 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     }
     clear_last_search();
     service_sound();
+    if (++g_facts_search == 0) {
+        // The count came round: no kept facts may pass for this search's.
+        for (auto& column : g_hex_facts) {
+            for (KeptHexFacts& kept : column) {
+                kept.search = kept.zone_search = 0;
+            }
+        }
+        g_facts_search = 1;
+    }
 
     UnitData& u = gUnitDataTable[unit];
     // -1: the points the unit has left, or for a free or fleeing search its
@@ -190,7 +256,7 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             }
             // The zone of control sees the points the unit would have left here.
             u.move_points = points - e.cost;
-            const int step = VOK_step_cost(x, y, nx, ny, unit, free, fleeing);
+            const int step = step_cost(x, y, nx, ny, unit, free, fleeing, true, d);
             u.move_points = points;
             if (step == NO_NOTHING) {
                 continue;

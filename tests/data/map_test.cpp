@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,57 @@ protected:
     int type_ = 0;
     int weapon_ = 0;
 };
+
+// The refresh of every hex looks tiles and labels up by id; it must leave
+// every hex as the walk of the whole tables for that one hex does, with ids
+// repeated in both tables, overlay rows before and after base rows, and ids
+// that match nothing.
+TEST_F(HexLinks, RefreshOfEveryHexMatchesTheRefreshOfEachHex)
+{
+    std::uint32_t seed = 3;
+    const auto draw = [&](int values) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(values));
+    };
+    for (int round = 0; round < 6; ++round) {
+        gTileDesc.clear();
+        for (int i = 0; i < 40; ++i) {
+            add_tile(1 + draw(30), 1 << draw(16), draw(2));
+        }
+        gNumLabels = 30;
+        for (int i = 0; i < gNumLabels; ++i) {
+            gLabels[i].number = 1 + draw(20);
+        }
+        blank_map(VOK_MAX_MAP_X, VOK_MAX_MAP_Y);
+        for (auto& column : gWorld) {
+            for (WorldHex& h : column) {
+                h.tile_id = 1 + draw(34);
+                for (int& overlay : h.overlay_ids) {
+                    overlay = draw(3) == 0 ? NO_NOTHING : 1 + draw(34);
+                }
+                h.label_id = draw(24);
+                h.features = draw(1 << 16);
+            }
+        }
+        static WorldHex start[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+        static WorldHex each[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+        std::memcpy(start, gWorld, sizeof gWorld);
+        for (int x = 0; x < VOK_MAX_MAP_X; ++x) {
+            for (int y = 0; y < VOK_MAX_MAP_Y; ++y) {
+                update_hex_links(x, y);
+            }
+        }
+        std::memcpy(each, gWorld, sizeof gWorld);
+        std::memcpy(gWorld, start, sizeof gWorld);
+        update_all_hex_links();
+        for (int x = 0; x < VOK_MAX_MAP_X; ++x) {
+            for (int y = 0; y < VOK_MAX_MAP_Y; ++y) {
+                ASSERT_EQ(std::memcmp(&gWorld[x][y], &each[x][y], sizeof(WorldHex)), 0)
+                    << "round " << round << ", hex " << x << ", " << y;
+            }
+        }
+    }
+}
 
 TEST_F(HexLinks, TilesAreWalkedInTableOrder)
 {

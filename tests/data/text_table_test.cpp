@@ -65,7 +65,7 @@ TEST(TextTable, SplitsLinesIntoHeaderAndRows)
         ASSERT_EQ(table.rows.size(), c.rows.size());
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             EXPECT_EQ(table.rows[i].line, c.rows[i].first);
-            EXPECT_EQ(table.rows[i].fields, c.rows[i].second);
+            EXPECT_EQ(std::vector<std::string>(table.rows[i].fields.begin(), table.rows[i].fields.end()), c.rows[i].second);
         }
     }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "data/rule_tables.h"
 #include "map_tables.h"
@@ -118,6 +120,184 @@ TEST_F(LinkingPass, DuplicateIdsResolveToFirstOrLastMatchByField)
     EXPECT_EQ(gOrgTable[0].division_addr, 2);  // last match
     EXPECT_EQ(gLeaderTable[0].org_addr, 1);    // first match
     EXPECT_EQ(gLeaderTable[0].rank_addr, 0);   // first match
+}
+
+// The linking pass as it was first written, scanning whole tables for every
+// id: the reference the indexed pass must match.
+namespace scanning {
+
+template <class Row>
+int first_match(const Row* rows, int count, int id)
+{
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+template <class Row>
+int first_match(const std::vector<Row>& rows, int id)
+{
+    return first_match(rows.data(), static_cast<int>(rows.size()), id);
+}
+
+template <class Row>
+int last_match(const Row* rows, int count, int id)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        if (rows[i].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void set_if_found(int& addr, int found)
+{
+    if (found >= 0) {
+        addr = found;
+    }
+}
+
+void link_org_leader(int& addr, int leader_id, int org_index)
+{
+    const int found = last_match(gLeaderTable, gNumLeaders, leader_id);
+    if (found < 0) {
+        return;
+    }
+    addr = found;
+    gLeaderTable[found].in_use = 1;
+    gLeaderTable[found].org_addr = org_index;
+    gLeaderTable[found].org_id = gOrgTable[org_index].id;
+}
+
+void link_table_ids()
+{
+    for (int i = 0; i < gNumLeaders; ++i) {
+        gLeaderTable[i].in_use = 0;
+        gLeaderTable[i].org_addr = NO_NOTHING;
+    }
+    for (int j = 0; j < gNumOrgs; ++j) {
+        gOrgTable[j].unit_addr = NO_NOTHING;
+    }
+    for (int i = 0; i < gNumUnits; ++i) {
+        UnitData& unit = gUnitDataTable[i];
+        for (int j = 0; j < gNumOrgs; ++j) {
+            OrgData& org = gOrgTable[j];
+            if (org.id == unit.org_id) {
+                unit.org_addr = j;
+                org.unit_addr = i;
+            }
+            if (org.id == unit.attached_id) {
+                unit.attached_addr = j;
+                org.unit_addr = i;
+            }
+        }
+        set_if_found(unit.unittype_addr, first_match(gUnitTypeTable, unit.unittype_id));
+        set_if_found(unit.weapon_addr, first_match(gWeaponTable, unit.weapon_id));
+        const int leader = last_match(gLeaderTable, gNumLeaders, unit.leader_id);
+        if (leader >= 0) {
+            unit.leader_addr = leader;
+            gLeaderTable[leader].in_use = 1;
+        }
+    }
+    for (int i = 0; i < gNumOrgs; ++i) {
+        OrgData& org = gOrgTable[i];
+        set_if_found(org.unittype_addr, first_match(gUnitTypeTable, org.unittype_id));
+        set_if_found(org.weapon_addr, first_match(gWeaponTable, org.weapon_id));
+        link_org_leader(org.leader_addr, org.leader_id, i);
+        link_org_leader(org.perm_leader_addr, org.perm_leader_id, i);
+        for (int p = 0; p < MAX_LEADERS_IN_POOL; ++p) {
+            link_org_leader(org.pool_addrs[p], org.pool_ids[p], i);
+        }
+        set_if_found(org.corps_addr, last_match(gOrgTable, gNumOrgs, org.corps_id));
+        set_if_found(org.division_addr, last_match(gOrgTable, gNumOrgs, org.division_id));
+        set_if_found(org.brigade_addr, last_match(gOrgTable, gNumOrgs, org.brigade_id));
+    }
+    for (int i = 0; i < gNumLeaders; ++i) {
+        LeaderData& leader = gLeaderTable[i];
+        leader.commands_attached = 0;
+        set_if_found(leader.org_addr, first_match(gOrgTable, gNumOrgs, leader.org_id));
+        set_if_found(leader.branch_addr, first_match(gBranchTable, leader.branch_id));
+        set_if_found(leader.rank_addr, first_match(gRankTable, leader.rank_id));
+    }
+    for (int i = 0; i < gNumUnits; ++i) {
+        const int org = gUnitDataTable[i].attached_addr;
+        if (org >= 0 && org < gNumOrgs && gOrgTable[org].leader_addr >= 0 &&
+            gOrgTable[org].leader_addr < gNumLeaders) {
+            gLeaderTable[gOrgTable[org].leader_addr].commands_attached = 1;
+        }
+    }
+}
+
+}  // namespace scanning
+
+// Tables of random ids drawn from few values, so that many ids repeat, many
+// match nothing and some are none, linked by both passes from the same state.
+TEST_F(LinkingPass, IndexedPassGivesTheScanningPassesTables)
+{
+    std::uint32_t seed = 7;
+    const auto draw = [&](int values) {
+        seed = seed * 1664525u + 1013904223u;
+        const int v = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(values + 2));
+        return v == values ? NO_NOTHING : v == values + 1 ? 0 : v + 1;
+    };
+    int changed = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int n = 1 + round % 9 * 6;
+        gUnitTypeTable.clear();
+        gWeaponTable.clear();
+        gBranchTable.clear();
+        gRankTable.clear();
+        for (int i = 0; i < n / 3 + 1; ++i) {
+            gUnitTypeTable.push_back(row_with_id<UnitTypeData>(draw(n / 3 + 1)));
+            gWeaponTable.push_back(row_with_id<WeaponData>(draw(n / 3 + 1)));
+            gBranchTable.push_back(row_with_id<BranchRow>(draw(4)));
+            gRankTable.push_back(row_with_id<RankRow>(draw(4)));
+        }
+        allocate_unit_table(n, false);
+        allocate_org_table(n, false);
+        allocate_leader_table(n, false);
+        for (int i = 0; i < n; ++i) {
+            OrgData& o = add_org(draw(n));
+            o.unittype_id = draw(n / 3 + 1);
+            o.weapon_id = draw(n / 3 + 1);
+            o.leader_id = draw(n);
+            o.perm_leader_id = draw(n);
+            for (int& pool : o.pool_ids) {
+                pool = draw(n);
+            }
+            o.corps_id = draw(n);
+            o.division_id = draw(n);
+            o.brigade_id = draw(n);
+            o.unittype_addr = o.weapon_addr = o.leader_addr = o.corps_addr = draw(n);
+            LeaderData& l = add_leader(draw(n), draw(n));
+            l.branch_id = draw(4);
+            l.rank_id = draw(4);
+            l.branch_addr = l.rank_addr = draw(3);
+            UnitData& u = add_unit(i + 1, draw(n), draw(n));
+            u.unittype_id = draw(n / 3 + 1);
+            u.weapon_id = draw(n / 3 + 1);
+            u.leader_id = draw(n);
+            u.org_addr = u.attached_addr = u.leader_addr = draw(n);
+        }
+        std::vector<UnitData> start_units(gUnitDataTable, gUnitDataTable + gNumUnits);
+        std::vector<OrgData> start_orgs(gOrgTable, gOrgTable + gNumOrgs);
+        std::vector<LeaderData> start_leaders(gLeaderTable, gLeaderTable + gNumLeaders);
+        scanning::link_table_ids();
+        const std::uint64_t expected = digest_vok_tables();
+        std::copy(start_units.begin(), start_units.end(), gUnitDataTable);
+        std::copy(start_orgs.begin(), start_orgs.end(), gOrgTable);
+        std::copy(start_leaders.begin(), start_leaders.end(), gLeaderTable);
+        changed += digest_vok_tables() != expected ? 1 : 0;
+        link_table_ids();
+        ASSERT_EQ(digest_vok_tables(), expected) << "round " << round << " of " << n << " rows";
+    }
+    // The cases are worth comparing: the pass changes the tables in nearly every one.
+    EXPECT_GT(changed, 50);
+    reset_rule_tables();
 }
 
 TEST(VokTables, CapacitiesFollowTheFileAndTheEditor)

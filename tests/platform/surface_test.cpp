@@ -202,6 +202,40 @@ TEST_F(Screen, RowsToScreenSkipPastTheMapAreaAndTheRightEdge)
     EXPECT_EQ(copy_rows_to_screen(nullptr, 30, 5, 0, 0), 1);
 }
 
+// The vector keyed copy and the portable one against a pixel-by-pixel copy, at
+// every width up to a few vectors and every misalignment of either row.
+TEST(KeyedRows, VectorAndPortablePathsMatchAPixelByPixelCopy)
+{
+    std::vector<std::uint8_t> src(256);
+    std::vector<std::uint8_t> background(256);
+    std::uint32_t seed = 99;
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Runs of transparent pixels of every length, and colour 0x80 (a sign bit).
+        src[i] = (seed >> 20) % 3 == 0 ? 0 : static_cast<std::uint8_t>(seed >> 24 | 0x80 * (i % 5 == 0));
+        background[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    }
+    for (int width = 0; width <= 70; ++width) {
+        for (int src_offset = 0; src_offset < 16; src_offset += 3) {
+            for (int dst_offset = 0; dst_offset < 16; dst_offset += 5) {
+                std::vector<std::uint8_t> expected = background;
+                for (int i = 0; i < width; ++i) {
+                    if (src[src_offset + i]) {
+                        expected[dst_offset + i] = src[src_offset + i];
+                    }
+                }
+                std::vector<std::uint8_t> vector_copy = background;
+                copy_row_keyed(vector_copy.data() + dst_offset, src.data() + src_offset, width);
+                std::vector<std::uint8_t> portable_copy = background;
+                copy_row_keyed_portable(portable_copy.data() + dst_offset, src.data() + src_offset, width);
+                ASSERT_EQ(vector_copy, expected) << "width " << width << ", offsets " << src_offset << ", " << dst_offset;
+                ASSERT_EQ(portable_copy, expected) << "width " << width << ", offsets " << src_offset << ", "
+                                                   << dst_offset;
+            }
+        }
+    }
+}
+
 TEST(Fills, BoxCornersInEitherOrderAndLinesClampedToTheClip)
 {
     std::vector<std::uint8_t> a(SCREEN_BYTES, 0);

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "platform/digest.h"
 
 namespace {
 
@@ -168,6 +172,61 @@ TEST_F(Spotting, OnlyAComputerSideSeesThePlayerWholeWhileItMoves)
     GameType = 6;
     VOK_update_spotted_units(0);
     EXPECT_EQ(gUnitDataTable[2].spotted, 0);
+}
+
+// Every ordered pair of hexes of two maps of hills and woods (one of an even
+// width, one of an odd), against digests of the lines and answers that the
+// line of sight gave when it built each whole line before testing it: the
+// same hexes in the same order, and the same answers, however early a walk stops.
+TEST_F(LineOfSight, EveryPairOfHexesKeepsItsLineAndItsAnswer)
+{
+    constexpr int kWoods = 8;
+    gTransFX = {{kWoods, 2, 0, 1}};
+    gNumTransFX = 1;
+    const int saved_los = LOS;
+    LOS = 1;
+    const struct {
+        int width, height;
+        std::uint64_t lines, answers;
+    } maps[] = {{30, 22, 2970329891694320052u, 6820411036632440005u},
+                  {23, 17, 6942948255491733340u, 1092416122427805028u}};
+    for (const auto& m : maps) {
+        SetUp();  // flat ground beyond the map too: lines by its edge may run there
+        gMapDesc.xsize = m.width;
+        gMapDesc.ysize = m.height;
+        std::uint32_t seed = 11;
+        for (int x = 0; x < m.width; ++x) {
+            for (int y = 0; y < m.height; ++y) {
+                seed = seed * 1664525u + 1013904223u;
+                gWorld[x][y].elevation = static_cast<int>(seed >> 28) % 5;
+                gWorld[x][y].features = (seed >> 20) % 7 == 0 ? kWoods : 0;
+            }
+        }
+        Digest lines;
+        Digest answers;
+        int seen[2] = {0, 0};
+        for (int a = 0; a < m.width * m.height; ++a) {
+            const int x1 = a / m.height;
+            const int y1 = a % m.height;
+            for (int b = 0; b < m.width * m.height; ++b) {
+                const int x2 = b / m.height;
+                const int y2 = b % m.height;
+                VOK_build_hex_line(make_hex_num(x1, y1), make_hex_num(x2, y2), 0);
+                lines.add_int(gNumLosHexes);
+                for (int i = 0; i < gNumLosHexes; ++i) {
+                    const LosHex& h = gLosHex[i];
+                    lines.add_int(((h.x * 1000 + h.y) * 1000 + h.z) * 4 + h.spine * 2 + h.skip);
+                }
+                const int clear = VOK_line_of_sight_xy(x1, y1, x2, y2);
+                answers.add_int(clear);
+                ++seen[clear];
+            }
+        }
+        EXPECT_GT(seen[0], seen[1] / 10) << "the hills block some lines";
+        EXPECT_EQ(lines.value(), m.lines) << m.width << " x " << m.height;
+        EXPECT_EQ(answers.value(), m.answers) << m.width << " x " << m.height;
+    }
+    LOS = saved_los;
 }
 
 }  // namespace

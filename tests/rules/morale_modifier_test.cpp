@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "data/battle_state.h"
@@ -111,6 +112,31 @@ TEST_F(MoraleEvents, NightChangesRestAndMarchAndTheModifierIsClamped)
     gUnitDataTable[A2].morale_modifier = -97;
     VOK_morale_event_effect(A2, NO_NOTHING, 0, ME_FRIENDLY_FIRE);
     EXPECT_EQ(m(A2), -100);
+}
+
+// A change of the unit alone (a rest) still clamps every modifier of its side
+// on the map that lies beyond the limit, and leaves the rest as they were.
+TEST_F(MoraleEvents, AUnitsOwnChangeClampsItsSideLikeASpreadDoes)
+{
+    const struct {
+        int unit, brigade, division, corps, army;
+    } spreads[] = {{4, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {-3, 0, 0, 0, 0}, {4, 1, 0, 0, 0}, {0, 0, 0, 0, 2}};
+    for (const auto& c : spreads) {
+        SetUp();
+        const int start[] = {150, -130, 7, -200, 400, 300};  // A1, A2, B1, OTHER_CORPS, ARRIVING, ENEMY
+        for (int i = 0; i < 6; ++i) {
+            gUnitDataTable[i].morale_modifier = start[i];
+        }
+        VOK_spread_morale_change(B1, c.unit, c.brigade, c.division, c.corps, c.army);
+        const auto clamp = [](int v) { return std::max(-MORALE_MODIFIER_LIMIT, std::min(MORALE_MODIFIER_LIMIT, v)); };
+        const int same_brigade = c.brigade + c.division + c.corps + c.army;
+        EXPECT_EQ(m(A1), clamp(150 + c.division + c.corps + c.army)) << c.unit;
+        EXPECT_EQ(m(A2), clamp(-130 + c.division + c.corps + c.army)) << c.unit;
+        EXPECT_EQ(m(B1), clamp(7 + c.unit + same_brigade)) << c.unit;
+        EXPECT_EQ(m(OTHER_CORPS), clamp(-200 + c.army)) << c.unit;
+        EXPECT_EQ(m(ARRIVING), 400) << c.unit;  // off the map: untouched
+        EXPECT_EQ(m(ENEMY), 300) << c.unit;     // the other side: untouched
+    }
 }
 
 TEST_F(MoraleEvents, DecayMovesTowardZeroBySteps)

@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <queue>
+#include <string>
+#include <vector>
+
 #include "data/map_tables.h"
+#include "data/rule_tables.h"
+#include "data/scenario_files.h"
 #include "data/terrain_effect.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
+#include "rules/vok/formula_support.h"
 
 using namespace map_tables;
 
@@ -130,6 +140,137 @@ TEST_F(MovementArea, PathsAreReadBackThroughTheParents)
     VOK_plan_move_path(u, 606, 808, &count, path, 0, 0);
     EXPECT_EQ(path[1], first_try[1]);
     EXPECT_EQ(count, 4);
+}
+
+// The search as it was first written, working every step's cost out from the
+// tables alone: the reference of the search that keeps each hex's facts.
+std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int fleeing)
+{
+    std::vector<MoveCostCell> grid(VOK_MAX_MAP_X * VOK_MAX_MAP_Y, MoveCostCell{NO_NOTHING, NO_NOTHING});
+    const auto cell = [&](int x, int y) -> MoveCostCell& { return grid[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)]; };
+    UnitData& u = gUnitDataTable[unit];
+    if (budget == -1) {
+        budget = (free || fleeing) ? unit_type(unit).movement : u.move_points;
+    }
+    struct Entry {
+        int cost;
+        unsigned order;
+        int hex;
+        int parent;
+    };
+    const auto later = [](const Entry& a, const Entry& b) {
+        return a.cost != b.cost ? a.cost > b.cost : a.order > b.order;
+    };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
+    std::vector<std::pair<int, unsigned>> waiting(grid.size(), {NO_NOTHING, 0});  // cost, order
+    unsigned order = 0;
+    const auto put = [&](int hex, int cost, int parent) {
+        waiting[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)] = {cost, order};
+        open.push({cost, order++, hex, parent});
+    };
+    put(u.hex, 0, u.hex);
+    const int points = u.move_points;
+    while (!open.empty()) {
+        const Entry e = open.top();
+        open.pop();
+        const int x = e.hex / 100;
+        const int y = e.hex % 100;
+        auto& w = waiting[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)];
+        if (w.first != e.cost || w.second != e.order) {
+            continue;
+        }
+        w.first = NO_NOTHING;
+        cell(x, y) = {e.cost, e.parent};
+        if (VOK_visible_enemy_in_hex(u.side, x, y)) {
+            continue;
+        }
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0;
+            int ny = 0;
+            const int next = get_neighbour_xy(x, y, &nx, &ny, d);
+            if (next < 0 || cell(nx, ny).cost != NO_NOTHING) {
+                continue;
+            }
+            u.move_points = points - e.cost;
+            const int step = VOK_step_cost(x, y, nx, ny, unit, free, fleeing);
+            u.move_points = points;
+            if (step == NO_NOTHING || e.cost + step > budget) {
+                continue;
+            }
+            const int waiting_cost = waiting[static_cast<std::size_t>(nx * VOK_MAX_MAP_Y + ny)].first;
+            if (waiting_cost == NO_NOTHING || waiting_cost > e.cost + step) {
+                put(next, e.cost + step, e.hex);
+            }
+        }
+    }
+    return grid;
+}
+
+// Every unit of the demo battle, spotted or not, fast or fleeing, with and
+// without the computer player's own-hex rule: the same costs and the same
+// parents (so the same ties settled first) as the reference.
+TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
+{
+    char saved_path[sizeof gGamePath];
+    std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
+    std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+    std::string error;
+    ASSERT_TRUE(load_rule_tables(&error)) << error;
+    ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+    int searches = 0;
+    int reached = 0;
+    std::uint32_t seed = 5;
+    for (int variant = 0; variant < 6; ++variant) {
+        gAvoidOwnHexes = variant % 2;
+        if (variant >= 4) {
+            // Both armies crowded into a corner of the map, so that zones of
+            // control and enemies meet every search.
+            for (int i = 0; i < gNumUnits; ++i) {
+                UnitData& u = gUnitDataTable[i];
+                int hex = 0;
+                do {
+                    seed = seed * 1664525u + 1013904223u;
+                    hex = make_hex_num(static_cast<int>(seed >> 24) % 9, static_cast<int>(seed >> 16 & 0xFF) % 8);
+                } while (std::count_if(gUnitDataTable, gUnitDataTable + i, [&](const UnitData& o) {
+                             return o.hex == hex;
+                         }) >= MAX_UNITS_PER_HEX);
+                u.hex = hex;
+                u.arrival_turn = 0;
+                u.formation = i % 2;  // in line, those that can, exert a zone of control
+                split_hex_num(hex, &u.arrx, &u.arry);
+            }
+            update_all_hex_links();
+        }
+        for (int i = 0; i < gNumUnits; ++i) {
+            UnitData& u = gUnitDataTable[i];
+            u.spotted = variant % 4 < 2 ? 1 : i % 3 != 0;
+            u.move_points = variant % 4 < 2 ? unit_type(i).movement : unit_type(i).movement / 2;
+            u.state = variant % 4 == 3 && i % 4 == 0 ? UNIT_ROUTED : u.state;
+        }
+        for (int i = 0; i < gNumUnits; ++i) {
+            if (gUnitDataTable[i].hex < 0 || gUnitDataTable[i].arrival_turn != 0) {
+                continue;
+            }
+            const int modes[][3] = {{-1, 0, 0}, {FREE_MOVE_BUDGET, 1, 0}, {-1, 0, 1}, {60, 0, 0}};
+            for (const auto& [budget, free, fleeing] : modes) {
+                const std::vector<MoveCostCell> expected = reference_search(i, budget, free, fleeing);
+                VOK_find_reachable_hexes(i, 0, budget, free, fleeing);
+                ++searches;
+                for (int x = 0; x < gMapDesc.xsize; ++x) {
+                    for (int y = 0; y < gMapDesc.ysize; ++y) {
+                        const MoveCostCell& want = expected[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)];
+                        reached += want.cost != NO_NOTHING ? 1 : 0;
+                        ASSERT_EQ(gMoveCostGrid[x][y].cost, want.cost) << "unit " << i << ", hex " << x << ", " << y;
+                        ASSERT_EQ(gMoveCostGrid[x][y].parent, want.parent) << "unit " << i << ", hex " << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+    gAvoidOwnHexes = 0;
+    EXPECT_GT(searches, 100);
+    EXPECT_GT(reached, searches * 20);  // the searches go somewhere
+    std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path);
 }
 
 }  // namespace
