@@ -127,7 +127,9 @@ void fatal_error(int code, const char* text, const char* source_path, int line)
     host_hooks.combat_log(TRACE_GAME_END, "AND Here is the end of the game");
     write_ai_log(TRACE_GAME_END, "AND Here is the end of the game");
     host_hooks.exit_program();
-    std::exit(code);
+    // The parent sees the low 8 bits of the code; a code that would read as
+    // success there (the data-file error's 0) ends the process with 1.
+    std::exit((code & 0xFF) != 0 ? code : 1);
 }
 
 int warning_message(const char* format, ...)

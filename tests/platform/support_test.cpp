@@ -97,17 +97,20 @@ TEST(FatalErrorBox, FatalErrorRaisedWhileTheBoxIsUpIsLoggedNotShown)
 }
 
 // Abort ends the process with the error's code (the low 8 bits reach the
-// parent, as every exit status on this system).
+// parent, as every exit status on this system), and never as a success.
 TEST(FatalErrorBoxDeathTest, AbortExitsWithTheErrorCode)
 {
     const struct {
         void (*raise)();
         int code;
+        int status;
     } cases[] = {
-        {[] { assert_failed(0, "x", "a.cpp", 1); }, 1000},
-        {[] { formula_error(0, "x", "a.cpp", 1); }, 9934},
-        {[] { fatal_error(-4, "short read", "a.cpp", 1); }, -4},
-        {[] { fatal_error(1003, "modem port", "a.cpp", 1); }, 1003},
+        {[] { assert_failed(0, "x", "a.cpp", 1); }, 1000, 1000 & 0xFF},
+        {[] { formula_error(0, "x", "a.cpp", 1); }, 9934, 9934 & 0xFF},
+        {[] { fatal_error(-4, "short read", "a.cpp", 1); }, -4, -4 & 0xFF},
+        {[] { fatal_error(1003, "modem port", "a.cpp", 1); }, 1003, 1003 & 0xFF},
+        {[] { fatal_error(FATAL_DATA_FILE, "File not found", "ulto.log", 0); }, FATAL_DATA_FILE, 1},
+        {[] { fatal_error(256, "a code of 256", "a.cpp", 1); }, 256, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
@@ -115,7 +118,7 @@ TEST(FatalErrorBoxDeathTest, AbortExitsWithTheErrorCode)
                 script_system_box_answer(BOX_ABORT);
                 c.raise();
             },
-            testing::ExitedWithCode(c.code & 0xFF), "")
+            testing::ExitedWithCode(c.status), "")
             << "code " << c.code;
     }
 }
