@@ -3,7 +3,7 @@
 // player here may give an order. The shell and the rules set it.
 #pragma once
 
-#include "platform/screen_states.h"
+#include "data/screen_states.h"
 
 // The kind of game: -1 none; 0, 1, 2, 10, 11 and 12 have a computer side;
 // 10 to 15 are campaign games; 6 a game between two machines.
@@ -14,7 +14,7 @@ extern int AutoPlay;
 extern int CurrentPlayer;
 // The side played at this machine in a two-machine game.
 extern int LocalSide;
-// The screen in force at this machine (a value of platform/screen_states.h);
+// The screen in force at this machine (a value of data/screen_states.h);
 // only the screens and the screen change read it.
 extern int CurrentPhase;
 // Where the battle itself stands, the same on every machine: the part of the
