@@ -52,7 +52,6 @@ constexpr int kOrgPoolColumn = 19;
 constexpr int kMaxBattlePoints = 40;
 constexpr int kMaxRetreatHex = 9999;
 constexpr int kMaxRetreatMode = 2;
-constexpr int kFirstLeaderFlagColumn = 14;
 constexpr int kNoOrgLevel = 9;
 constexpr int kMinStat = 1;
 constexpr int kMaxStat = 99;
