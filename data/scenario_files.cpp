@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -628,6 +629,42 @@ bool is_bare_file_name(const std::string& name)
            is_contained_name(name.c_str());
 }
 
+bool set_file_paths(const std::string& index_name, int folder, std::span<const char* const> extensions,
+                    std::vector<std::string>* paths, std::string* error)
+{
+    if (!is_bare_file_name(index_name)) {
+        *error = "\"" + index_name + "\" is not a bare file name";
+        return false;
+    }
+    const std::size_t dot = index_name.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : index_name.substr(dot);
+    const auto same = [&](const char* other) {
+        return std::equal(extension.begin(), extension.end(), other, other + std::strlen(other),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                      std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (same(".ovw") || std::any_of(extensions.begin(), extensions.end(), same)) {
+        *error = "\"" + index_name + "\" ends in the extension of a file of its own set";
+        return false;
+    }
+    const std::string base = base_name(index_name.c_str());
+    std::vector<std::string> made;
+    for (const char* ext : extensions) {
+        made.push_back(base + ext);
+    }
+    made.push_back(index_name);
+    for (std::string& name : made) {
+        const char* path = make_data_file_path(name.c_str(), folder);
+        if (!path) {
+            *error = "\"" + name + "\" is not a file of its folder";
+            return false;
+        }
+        name = path;
+    }
+    *paths = std::move(made);
+    return true;
+}
+
 bool read_index_members(const char* path, std::span<const IndexMember> members, std::string* error)
 {
     KeyValueFile file;
@@ -664,39 +701,18 @@ bool read_index_members(const char* path, std::span<const IndexMember> members, 
     return true;
 }
 
-bool write_file_set(std::span<const SetMember> members, std::string* error)
-{
-    const auto temp = [](const SetMember& m) { return m.path + ".saving"; };
-    const auto remove_temporaries = [&] {
-        for (const SetMember& m : members) {
-            std::error_code ignored;
-            std::filesystem::remove(temp(m), ignored);
-        }
-    };
-    for (const SetMember& m : members) {
-        if (!m.write(temp(m).c_str(), error)) {
-            remove_temporaries();
-            return false;
-        }
-        service_sound();
-    }
-    for (const SetMember& m : members) {
-        std::error_code failed;
-        std::filesystem::rename(temp(m), m.path, failed);
-        if (failed) {
-            *error = "File write problems: " + m.path + " (" + failed.message() + ")";
-            remove_temporaries();
-            return false;
-        }
-    }
-    return true;
-}
-
 bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error)
 {
     const std::string name = index_name ? index_name : "";
     if (!is_bare_file_name(name)) {
         *error = "File Not Found: \"" + name + "\" is not a file of the scenario folder";
+        return false;
+    }
+    // A save of the set that was stopped is finished or undone first.
+    std::vector<std::string> paths;
+    std::string unused;
+    if (set_file_paths(name, FOLDER_SCENARIO, kMemberExtensions, &paths, &unused) &&
+        !recover_file_set(paths, error)) {
         return false;
     }
     const char* path = member_path(name, error);
@@ -930,12 +946,11 @@ void clear_scenario_tables()
 bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error)
 {
     const std::string index = index_name ? index_name : "";
-    const char* made = is_bare_file_name(index) ? make_data_file_path(index.c_str(), FOLDER_SCENARIO) : nullptr;
-    if (!made) {
-        *error = "Cannot Open File For Saving: " + index;
+    std::vector<std::string> paths;
+    if (!set_file_paths(index, FOLDER_SCENARIO, kMemberExtensions, &paths, error)) {
+        *error = "Cannot Open File For Saving: " + *error;
         return false;
     }
-    const std::string index_path = made;
 
     for (int i = 0; i < gNumOrgs; ++i) {
         if (gOrgTable[i].org_level == BRIGADE) {
@@ -945,7 +960,6 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
 
     // Every member and then the index, each to a temporary beside its file first.
     const std::string base = base_name(index_name);
-    std::string names[kNumIndexKeys];
     std::vector<std::string> local_dropped;
     using Writer = std::function<bool(const char*, std::string*)>;
     const Writer writers[kNumIndexKeys] = {
@@ -961,22 +975,12 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
         write_org_file,
     };
     std::vector<SetMember> members;
+    KeyValueWriter index_file(paths.back());
     for (int i = 0; i < kNumIndexKeys; ++i) {
-        names[i] = base + kMemberExtensions[i];
-        const char* path = make_data_file_path(names[i].c_str(), FOLDER_SCENARIO);
-        if (!path) {
-            *error = "Cannot Open File For Saving: " + names[i];
-            return false;
-        }
-        members.push_back({path, writers[i]});
+        members.push_back({paths[static_cast<std::size_t>(i)], writers[i]});
+        index_file.add_text(kIndexKeys[i].key, base + kMemberExtensions[i]);
     }
-    members.push_back({index_path, [&](const char* p, std::string* e) {
-                           KeyValueWriter w(index_path);
-                           for (int i = 0; i < kNumIndexKeys; ++i) {
-                               w.add_text(kIndexKeys[i].key, names[i]);
-                           }
-                           return w.save(p, e);
-                       }});
+    members.push_back({paths.back(), [&](const char* p, std::string* e) { return index_file.save(p, e); }});
     if (!write_file_set(members, error)) {
         return false;
     }

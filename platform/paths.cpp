@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "platform/file_set.h"
+
 namespace fs = std::filesystem;
 
 std::string native_path(const char* stored_name)
@@ -132,6 +134,9 @@ bool write_file_atomically(const std::string& host_path, const void* data, std::
     const bool written = std::fwrite(data, 1, size, f) == size;
     const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
+    if (written && flushed && closed && gFileSetStepHook) {
+        gFileSetStepHook("write");
+    }
     if (!written || !flushed || !closed) {
         if (error) {
             *error = "cannot write " + temp + ": " + std::strerror(errno);
@@ -145,6 +150,9 @@ bool write_file_atomically(const std::string& host_path, const void* data, std::
         }
         std::remove(temp.c_str());
         return false;
+    }
+    if (gFileSetStepHook) {
+        gFileSetStepHook("rename");
     }
     return true;
 }
