@@ -309,6 +309,11 @@ bool read_map_hexes_into(const char* path, WorldArray& world, char (&header)[MAP
     if (!read_text_table(path, MAP_HEX_ROWS, &text, error) || !parse_hexes(text, world, error)) {
         return false;
     }
+    // A map needs its hexes: a file without rows would give a blank map.
+    if (text.rows.empty()) {
+        *error = text.name + ": the file has no hex rows";
+        return false;
+    }
     keep_header(header, text.header);
     return true;
 }

@@ -46,7 +46,7 @@ bool write_terrain_mods(const char* path, std::string* error);
 
 // The same three readers into the caller's storage instead of the map in play
 // (the first pass of a scenario load); the same faults. A hex file fills the
-// rows it has over what the storage holds.
+// rows it has over what the storage holds; one without rows is a fault.
 bool read_map_hexes_into(const char* path, WorldArray& world, char (&header)[MAP_FILE_LINE_LEN], std::string* error);
 bool read_map_labels_into(const char* path, MapLabel (&labels)[MAX_MAP_LABELS], int* count,
                           char (&header)[MAP_FILE_LINE_LEN], std::string* error);

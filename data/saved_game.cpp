@@ -216,7 +216,8 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
     for (const StatsKey& k : kStatsKeys) {
         keys.push_back(key_pair(k.key, r.stats.*k.pair));
     }
-    if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, r.scenario, error)) {
+    if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, r.scenario, error) ||
+        !check_absent_keys(file, keys, error)) {
         return false;
     }
     const KeyField& overview = field_of(keys, "overview=");

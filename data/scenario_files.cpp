@@ -625,8 +625,9 @@ bool run_load(const char* index_name, LoadKind kind, std::string* error)
 
 bool is_bare_file_name(const std::string& name)
 {
-    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != ".." &&
-           is_contained_name(name.c_str());
+    const bool blank = name.find_first_not_of(" \t") == std::string::npos;
+    return !blank && name.find('\0') == std::string::npos && name.find_first_of("\\/:") == std::string::npos &&
+           name != "." && name != ".." && is_contained_name(name.c_str());
 }
 
 bool set_file_paths(const std::string& index_name, int folder, std::span<const char* const> extensions,
@@ -685,12 +686,22 @@ bool read_index_members(const char* path, std::span<const IndexMember> members, 
         if (!keys[i].seen) {
             continue;
         }
+        // The line as read, so that a NUL inside the name is seen, not cut at.
         std::string member = names[i].data();
+        for (const KeyValueLine& line : file.lines) {
+            if (line.line == keys[i].last_line) {
+                member = line.text.substr(std::strlen(keys[i].key));
+            }
+        }
         while (!member.empty() && (member.back() == ' ' || member.back() == '\t')) {
             member.pop_back();
         }
         if (!is_bare_file_name(member)) {
-            *error = key_fault(file.name, keys[i].last_line, keys[i].key, "\"" + member + "\" is not a bare file name");
+            std::string shown;
+            for (const char c : member) {
+                shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+            }
+            *error = key_fault(file.name, keys[i].last_line, keys[i].key, "\"" + shown + "\" is not a bare file name");
             return false;
         }
         read[i] = member;
@@ -740,7 +751,7 @@ bool read_map_description(MapDesc* record, const char* path, std::string* error)
     MapDesc read = *record;
     KeyField keys[] = {key_int("xsize=", &read.xsize, 1, VOK_MAX_MAP_X),
                        key_int("ysize=", &read.ysize, 1, VOK_MAX_MAP_Y), key_text("description=", read.description)};
-    if (!read_keys(file, keys, error)) {
+    if (!read_keys(file, keys, error) || !check_absent_keys(file, keys, error)) {
         return false;
     }
     *record = read;
@@ -806,6 +817,11 @@ bool read_army_image(const std::string& org, const std::string& leader, const st
                       read_ldr_file(&army->leaders, leader.c_str(), error) &&
                       read_udt_file(&army->units, unitdata.c_str(), error);
     service_sound();
+    // A battle needs its units; only the editor opens a set without any.
+    if (read && army->units.rows.empty() && !gEditMode) {
+        *error = army->units.name + ": the file has no unit rows";
+        return false;
+    }
     return read && check_army_links(*army, error) && check_unit_hexes(*army, desc, error);
 }
 

@@ -57,7 +57,8 @@ struct ScenarioIndex {
 // or a member name that is not a bare name of the folder.
 bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error);
 
-// A file name without a folder: what index files name and what a set is saved under.
+// A file name without a folder: what index files name and what a set is saved
+// under. Not empty, not blanks only, no NUL, no folder separator or drive.
 bool is_bare_file_name(const std::string& name);
 
 // The host paths that a save of a set under the index name writes into the
@@ -80,7 +81,8 @@ bool read_index_members(const char* path, std::span<const IndexMember> members, 
 
 
 // The map description file (host path): "xsize=", "ysize=", "description=".
-// A missing key keeps the record's value; a size outside 1..100 or a title
+// A missing key keeps the record's value when the key accepts it (else the
+// key is required); a size outside 1..100 or a title
 // too long for its field is a fault, the record unchanged.
 bool read_map_description(MapDesc* record, const char* path, std::string* error);
 bool write_map_description(const MapDesc& record, const char* path, std::string* error);
@@ -132,7 +134,8 @@ struct ArmyImage {
 // Reads the organisations, leaders and units (host paths), then checks that
 // every id names a record of the new tables or a row of the rule tables and
 // that the units present stand on the map of that description, at most two
-// to a hex. False with the first fault (file, line, column).
+// to a hex. A unit file without rows is a fault except in the editor. False
+// with the first fault (file, line, column).
 bool read_army_image(const std::string& org, const std::string& leader, const std::string& unitdata,
                      const MapDesc& desc, ArmyImage* army, std::string* error);
 // Puts the rows into play, each table with room for its rows, or for its

@@ -23,7 +23,7 @@ bool read_whole_file(const char* path, std::vector<std::uint8_t>* bytes)
     if (!path) {
         return false;
     }
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = open_regular_file(path);
     if (!file) {
         return false;
     }
@@ -153,7 +153,7 @@ int load_lbm_fullscreen(const char* path, std::uint8_t* destination, Palette* pa
 {
     service_sound();
     struct stat statbuf {};
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = open_regular_file(path);
     if (!file || ::fstat(fileno(file), &statbuf) != 0) {
         if (file) {
             std::fclose(file);
