@@ -20,6 +20,14 @@ TEST_P(CorpusReplay, EverySavedInputRunsThroughItsReader)
     target.init();
     const std::filesystem::path folder = std::filesystem::path(IRONVALE_FUZZ_CORPUS) / target.name;
     int inputs = 0;
+    for (const std::string& bytes : target.seeds()) {
+        target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ++inputs;
+    }
+    if (!std::filesystem::exists(folder)) {
+        EXPECT_GT(inputs, 0) << "no seeds and no saved corpus";
+        return;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().string());
         std::ifstream in(entry.path(), std::ios::binary);

@@ -3,22 +3,23 @@
 
 #include <cstring>
 
-namespace {
-
-const FuzzTarget kTargets[] = {
-    {"messages", init_message_fuzzing, fuzz_message_input},
-};
-
-}  // namespace
-
 std::span<const FuzzTarget> fuzz_targets()
 {
-    return kTargets;
+    static const std::vector<FuzzTarget> targets = [] {
+        std::vector<FuzzTarget> all = {{"messages", init_message_fuzzing, fuzz_message_input, [] {
+                                            return std::vector<std::string>{};
+                                        }}};
+        for (const FuzzTarget& t : reader_fuzz_targets()) {
+            all.push_back(t);
+        }
+        return all;
+    }();
+    return targets;
 }
 
 const FuzzTarget* find_fuzz_target(const char* name)
 {
-    for (const FuzzTarget& t : kTargets) {
+    for (const FuzzTarget& t : fuzz_targets()) {
         if (std::strcmp(t.name, name) == 0) {
             return &t;
         }

@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 struct FuzzTarget {
     const char* name;  // also the name of its corpus folder
     void (*init)();
     void (*run)(const std::uint8_t* data, std::size_t size);
+    // The project's real files for the target (after init), to seed its corpus.
+    std::vector<std::string> (*seeds)();
 };
 
 // Every target but the two picture targets, which have their own programs.
@@ -20,3 +24,7 @@ const FuzzTarget* find_fuzz_target(const char* name);
 // sends, pulled, checked and carried out on the demo battle.
 void init_message_fuzzing();
 void fuzz_message_input(const std::uint8_t* data, std::size_t size);
+
+// The readers: text tables, key=value files, each rule table alone, and each
+// member of a scenario set and of a saved game in place in a whole set.
+std::span<const FuzzTarget> reader_fuzz_targets();
