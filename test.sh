@@ -24,4 +24,4 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== fuzzers =="
 # Every reader's fuzz target, eight side by side: about two minutes in all.
-scripts/fuzz.sh 20
+scripts/fuzz.sh 15

@@ -206,6 +206,38 @@ TEST_F(KilledSave, ScenarioSetLoadsWholeOldOrWholeNewAfterAKillAtAnyStep)
     kill_at_every_step(dir, old_set, save, read);
 }
 
+// Two members of one path would share a temporary, and a member outside the
+// index's folder would escape its note: both are refused before anything is written.
+TEST_F(KilledSave, ASetOfOnePathTwiceOrOfTwoFoldersIsRefused)
+{
+    const fs::path dir = folder(FOLDER_SAVEGAME);
+    const fs::path other = folder(FOLDER_SCENARIO);
+    int writes = 0;
+    const auto write = [&](const char* path, std::string*) {
+        ++writes;
+        spit(path, "x");
+        return true;
+    };
+    const struct {
+        const char* what;
+        std::vector<SetMember> members;
+        const char* fault;
+    } cases[] = {
+        {"one path twice", {{(dir / "a.udt").string(), write}, {(dir / "a.udt").string(), write}}, "named twice"},
+        {"a member of another folder", {{(other / "a.udt").string(), write}, {(dir / "a.sav").string(), write}},
+         "is not in the folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(write_file_set(c.members, &error));
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(fs::is_empty(other));
+}
+
 TEST_F(KilledSave, IndexNamesThatAreFilesOfTheirOwnSetAreRefused)
 {
     load_demo();

@@ -16,6 +16,7 @@
 #include "data/map_files.h"
 #include "data/rule_tables.h"
 #include "data/saved_game.h"
+#include "data/scenario_info.h"
 #include "data/scenario_files.h"
 #include "data/text_table.h"
 #include "data/vok_support.h"
@@ -89,6 +90,9 @@ void fuzz_keyvalue(const std::uint8_t* data, std::size_t size)
     if (read_keys(file, keys, &error)) {
         check_absent_keys(file, keys, &error);
     }
+    // The scenario list's reader of a description file.
+    ScenarioInfo entry{};
+    read_scenario_list_entry(&entry, path.c_str(), &error);
 }
 
 // A rule table read alone and, when it reads, loaded with the other tables
