@@ -14,6 +14,7 @@
 #include "data/keyvalue_file.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/game_state.h"
@@ -206,7 +207,7 @@ const char* scenario_member(const char* name, std::string* error)
 
 // Everything a load of the map members replaces, read and checked before the
 // map in play is touched.
-struct MapImage {
+struct MapMembersImage {
     MapDesc desc;
     WorldArray world;
     LabelImage labels;
@@ -340,6 +341,9 @@ bool read_terrain_mods_into(const char* path, TerrModEntry (&mods)[NUM_TERR_MODS
 
 bool load_map_files(const char* index_name, std::string* error)
 {
+    if (!recover_scenario_set(index_name ? index_name : "", error)) {
+        return false;
+    }
     const char* index_path = scenario_member(index_name, error);
     KeyValueFile index;
     if (!index_path || !read_keyvalue_file(index_path, &index, error)) {
@@ -356,7 +360,7 @@ bool load_map_files(const char* index_name, std::string* error)
     }
 
     // The cleared world, with what the members give read over it.
-    auto image = std::make_unique<MapImage>();
+    auto image = std::make_unique<MapMembersImage>();
     image->desc = gMapDesc;
     std::memcpy(image->world, gWorld, sizeof gWorld);
     for (auto& column : image->world) {

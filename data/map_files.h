@@ -54,7 +54,8 @@ bool read_terrain_mods_into(const char* path, TerrModEntry (&mods)[NUM_TERR_MODS
 
 // The editor's load of the map members of a scenario index file (a name in the
 // scenario folder): its lines "mapdesc=", "maphex=", "maplabel=" and "terrmod="
-// name the members, each in the scenario folder. The world is cleared and the
+// name the members, each in the scenario folder, once a stopped save of the
+// set is finished or undone. The world is cleared and the
 // members read into new storage; only when all are good is the map replaced,
 // every hex refreshed, the hex pictures reloaded, the view centred on the
 // current unit when it belongs to the side to move (else put at the map's

@@ -712,6 +712,14 @@ bool read_index_members(const char* path, std::span<const IndexMember> members, 
     return true;
 }
 
+bool recover_scenario_set(const std::string& index_name, std::string* error)
+{
+    std::vector<std::string> paths;
+    std::string unused;
+    return !set_file_paths(index_name, FOLDER_SCENARIO, kMemberExtensions, &paths, &unused) ||
+           recover_file_set(paths, error);
+}
+
 bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error)
 {
     const std::string name = index_name ? index_name : "";
@@ -719,11 +727,7 @@ bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::stri
         *error = "File Not Found: \"" + name + "\" is not a file of the scenario folder";
         return false;
     }
-    // A save of the set that was stopped is finished or undone first.
-    std::vector<std::string> paths;
-    std::string unused;
-    if (set_file_paths(name, FOLDER_SCENARIO, kMemberExtensions, &paths, &unused) &&
-        !recover_file_set(paths, error)) {
+    if (!recover_scenario_set(name, error)) {
         return false;
     }
     const char* path = member_path(name, error);

@@ -52,6 +52,11 @@ struct ScenarioIndex {
     std::string org;       // "org=" .org
 };
 
+// Finishes or undoes a stopped save of the set under the index name in the
+// scenario folder of the game path; false when a rename failed. A name no
+// set is saved under has nothing to recover.
+bool recover_scenario_set(const std::string& index_name, std::string* error);
+
 // Reads an index file from the scenario folder, after finishing or undoing a
 // save of its set that was stopped. False with the fault for a missing file,
 // or a member name that is not a bare name of the folder.

@@ -44,6 +44,19 @@ void count_step(const char*)
 
 class KilledSave : public DemoBattleFixture {
 protected:
+    // A later state, which changes every member of a set but the index and
+    // the description.
+    static void change_the_map_and_the_armies()
+    {
+        gUnitDataTable[0].morale = 1;
+        gOrgTable[0].experience = 2;
+        gLeaderTable[0].loyalty = 3;
+        std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "Later");
+        gWorld[0][0].owner = gWorld[0][0].owner == 0 ? 1 : 0;
+        gNumLabels = 0;
+        gTerrMods[0].morale = 7;
+    }
+
     Snapshot snapshot(const fs::path& dir)
     {
         Snapshot files;
@@ -149,14 +162,7 @@ TEST_F(KilledSave, SavedGameReadsWholeOldOrWholeNewAfterAKillAtAnyStep)
         << error;
     const Snapshot old_set = snapshot(dir);
 
-    // A later state that differs in every member but the index.
-    gUnitDataTable[0].morale = 1;
-    gOrgTable[0].experience = 2;
-    gLeaderTable[0].loyalty = 3;
-    std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "Later");
-    gWorld[0][0].owner = gWorld[0][0].owner == 0 ? 1 : 0;
-    gNumLabels = 0;
-    gTerrMods[0].morale = 7;
+    change_the_map_and_the_armies();
     SavedGameSettings later = saved_game_settings_in_play();
     later.currentturn = 6;
 
@@ -184,13 +190,7 @@ TEST_F(KilledSave, ScenarioSetLoadsWholeOldOrWholeNewAfterAKillAtAnyStep)
     const Snapshot old_set = snapshot(dir);
 
     CurrentScenario.VP[0] += 5;
-    gUnitDataTable[0].morale = 1;
-    gOrgTable[0].experience = 2;
-    gLeaderTable[0].loyalty = 3;
-    std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "Later");
-    gWorld[0][0].owner = gWorld[0][0].owner == 0 ? 1 : 0;
-    gNumLabels = 0;
-    gTerrMods[0].morale = 7;
+    change_the_map_and_the_armies();
 
     const auto save = [] {
         std::string e;

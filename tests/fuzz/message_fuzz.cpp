@@ -3,19 +3,15 @@
 #include <string>
 
 #include "data/battle_state.h"
-#include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
-#include "data/vok_tables.h"
 #include "platform/game_state.h"
 #include "platform/machine_state.h"
 #include "rules/hooks.h"
 #include "rules/message_layer.h"
-#include "rules/vok/command_range.h"
-#include "rules/vok/turn_changeover.h"
-#include "rules/vok/formula_support.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/harness/demo_battle_play.h"
 
 namespace {
 
@@ -45,22 +41,11 @@ void init_message_fuzzing()
     if (!load_rule_tables(&error)) {
         fuzz_failure("the rule tables did not load: " + error);
     }
-    // The rules wired as start-up wires them; this machine sees its own side.
-    data_rules_hooks.update_command_range_flags = update_command_range_flags;
-    data_rules_hooks.VOK_end_side_turn = VOK_end_side_turn;
-    rules_action_view_hooks.VOK_is_unit_visible = [](int u) {
-        return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
-    };
+    wire_rules_for_play();
     if (!load_scenario_files("ashford.nsc", &error)) {
         fuzz_failure("the demo battle did not load: " + error);
     }
-    for (int i = 0; i < gNumUnits; ++i) {
-        gUnitDataTable[i].move_points = unit_type(i).movement;
-    }
-    GameType = 6;
-    play_level = 2;
-    FOW = 1;
-    LOS = 1;
+    ready_loaded_battle_for_play();
     gNumMachines = 2;
     LocalSide = 0;
     humanside = 0;
