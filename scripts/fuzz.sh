@@ -20,7 +20,13 @@ fuzz_one() {
   local work="$logs/$target"
   mkdir -p "$work/new" "$work/seeds"
   local corpora=("$work/seeds")
-  [ -d "tests/fuzz/corpus/$target" ] && corpora+=("tests/fuzz/corpus/$target")
+  if [ -d "tests/fuzz/corpus/$target" ]; then
+    corpora+=("tests/fuzz/corpus/$target")
+  fi
+  # The pictures the build's demo tools draw.
+  if [ "$target" = lbm ]; then
+    corpora+=("build-fuzz/gamedata/pics")
+  fi
   # New inputs go to a scratch folder; the saved corpus stays as committed.
   if IRONVALE_FUZZ_SEEDS="$work/seeds" "$fuzzer" -runs=0 "$work/seeds" >"$work/log" 2>&1 &&
      "$fuzzer" -runs=0 "${corpora[@]}" >>"$work/log" 2>&1 &&
