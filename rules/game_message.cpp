@@ -118,6 +118,19 @@ private:
 
 }  // namespace
 
+bool message_fits_state_in_play(const GameMessage& m, char* why, std::size_t why_size)
+{
+    if (m.type() != 'A') {
+        return true;
+    }
+    // An attack on the attacker's own hex cannot be carried out.
+    const auto p = decode_payload<CombatPayload>(m);
+    if (p.unit >= 0 && p.unit < gNumUnits && p.hex == gUnitDataTable[p.unit].hex) {
+        return Checker(why, why_size).fail("the target hex is the attacker's own hex");
+    }
+    return true;
+}
+
 bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_size)
 {
     Checker c(why, why_size);
@@ -144,12 +157,9 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);
     case 'A': {
         const auto p = decode_payload<CombatPayload>(m);
-        if (!c.unit("attacking unit", p.unit) || !c.hex("target hex", p.hex)) {
+        if (!c.unit("attacking unit", p.unit) || !c.hex("target hex", p.hex) ||
+            !message_fits_state_in_play(m, why, why_size)) {
             return false;
-        }
-        // An attack on the attacker's own hex cannot be ordered.
-        if (p.hex == gUnitDataTable[p.unit].hex) {
-            return c.fail("the target hex is the attacker's own hex");
         }
         return c.range("attack kind", p.kind, ATTACK_FIRE, ATTACK_CHARGE) &&
                c.range("boost steps", p.boost_steps, 0, kMaxBoostSteps);

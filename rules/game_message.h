@@ -239,3 +239,9 @@ P decode_payload(const GameMessage& message)
 // (an attack on the attacker's own hex). On a fault writes the reason into
 // "why" and returns false. Nothing a peer sends may reach an assertion.
 bool check_incoming_message(const GameMessage& message, char* why, std::size_t why_size);
+
+// The part of the check that depends on the state in play, made again when a
+// message is carried out, since the messages queued before it may have changed
+// that state (a move into the hex that the next attack targets): an attack on
+// the attacker's own hex cannot be carried out. False with the reason.
+bool message_fits_state_in_play(const GameMessage& message, char* why, std::size_t why_size);

@@ -171,4 +171,18 @@ TEST_F(IncomingCheck, AcceptsWellFormedMessagesAndRefusesBrokenOnes)
     }
 }
 
+// An attack checked while its attacker stood elsewhere no longer fits once a
+// move queued before it took the attacker into the target hex.
+TEST_F(IncomingCheck, AnAttackOnTheHexItsAttackerMovedIntoNoLongerFits)
+{
+    const GameMessage attack = make('A', 0, {1, 1003, 2, 0, 0, 0, 0, 0, 0});
+    char why[160] = "";
+    EXPECT_TRUE(check_incoming_message(attack, why, sizeof why)) << why;
+    EXPECT_TRUE(message_fits_state_in_play(attack, why, sizeof why)) << why;
+    gUnitDataTable[1].hex = 1003;
+    EXPECT_FALSE(message_fits_state_in_play(attack, why, sizeof why));
+    EXPECT_NE(std::string(why).find("own hex"), std::string::npos) << why;
+    EXPECT_TRUE(message_fits_state_in_play(make('M', 1, {1, 1003, 0}), why, sizeof why));
+}
+
 }  // namespace
