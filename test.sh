@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once as built for play,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer; then the file
-# readers' fuzzers (clang's libFuzzer) replay their saved corpora and run briefly.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer; then every
+# reader's fuzzer (clang's libFuzzer) replays its corpus and runs briefly.
 # clang-tidy checks the files changed on the branch (scripts/tidy_changed.sh),
 # and the run must leave the tree as it found it. JOBS caps the parallel jobs.
 set -euo pipefail
@@ -34,25 +34,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DIRONVALE_SANITIZE=ON
 
 echo "== fuzzers =="
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DIRONVALE_TESTS=OFF -DIRONVALE_FUZZ=ON >/dev/null
-fuzz_targets=(lbm pcx settings string_table accelerator flags command_line)
-cmake --build build-fuzz -j"$jobs" --target "${fuzz_targets[@]/%/_fuzz}"
-for target in "${fuzz_targets[@]}"; do
-  fuzzer="build-fuzz/tests/fuzz/${target}_fuzz"
-  corpus="tests/fuzz/corpus/${target}"
-  # New inputs go to a scratch folder; the saved corpus stays as committed.
-  scratch="$(mktemp -d)"
-  if ! "$fuzzer" -runs=0 "$corpus" >"$scratch/log" 2>&1 ||
-     ! "$fuzzer" -max_total_time=3 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$scratch/" \
-       "$scratch" "$corpus" >>"$scratch/log" 2>&1; then
-    tail -n 60 "$scratch/log"
-    echo "fuzzer ${target}_fuzz failed"
-    exit 1
-  fi
-  echo "${target}_fuzz: corpus replayed, fuzzed for 3 s"
-  rm -rf "$scratch"
-done
+# Every reader's fuzz target, eight side by side: about two minutes in all.
+scripts/fuzz.sh 15
 
 echo "== clean tree =="
 if [ "$(tree_state)" != "$tree_before" ]; then

@@ -173,6 +173,21 @@ bool read_keys(const KeyValueFile& file, std::span<KeyField> fields, std::string
     return true;
 }
 
+bool check_absent_keys(const KeyValueFile& file, std::span<const KeyField> fields, std::string* error)
+{
+    for (const KeyField& f : fields) {
+        const int count = f.kind == KeyKind::Int ? 1 : f.kind == KeyKind::Pair ? 2 : 0;
+        for (int n = 0; n < count && f.seen == 0; ++n) {
+            if (f.numbers[n] < f.min || f.numbers[n] > f.max) {
+                *error = file.name + ", key \"" + f.key + "\": the file lacks the key, and the value in force (" +
+                         std::to_string(f.numbers[n]) + ") is outside " + range_text(f);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // ---- KeyValueWriter ----
 
 void KeyValueWriter::fault(const char* key, const std::string& what)

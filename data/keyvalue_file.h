@@ -71,6 +71,12 @@ KeyField key_joined_text(const char* key, char (&field)[N])
 // error names the file, the line and the key.
 bool read_keys(const KeyValueFile& file, std::span<KeyField> fields, std::string* error);
 
+// After read_keys, for the formats whose records must hold only values their
+// keys accept (so that what is read writes back readable): a number key the
+// file lacks, whose value in force lies outside its range, is required; its
+// absence is a fault naming the file and the key.
+bool check_absent_keys(const KeyValueFile& file, std::span<const KeyField> fields, std::string* error);
+
 // "<file>, line <n>, key "<key>": <what>".
 std::string key_fault(const std::string& file, int line, const char* key, const std::string& what);
 

@@ -310,6 +310,11 @@ bool read_map_hexes_into(const char* path, WorldArray& world, char (&header)[MAP
     if (!read_text_table(path, MAP_HEX_ROWS, &text, error) || !parse_hexes(text, world, error)) {
         return false;
     }
+    // A map needs its hexes: a file without rows would give a blank map.
+    if (text.rows.empty()) {
+        *error = text.name + ": the file has no hex rows";
+        return false;
+    }
     keep_header(header, text.header);
     return true;
 }
@@ -336,6 +341,9 @@ bool read_terrain_mods_into(const char* path, TerrModEntry (&mods)[NUM_TERR_MODS
 
 bool load_map_files(const char* index_name, std::string* error)
 {
+    if (!recover_scenario_set(index_name ? index_name : "", error)) {
+        return false;
+    }
     const char* index_path = scenario_member(index_name, error);
     KeyValueFile index;
     if (!index_path || !read_keyvalue_file(index_path, &index, error)) {

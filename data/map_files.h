@@ -46,7 +46,7 @@ bool write_terrain_mods(const char* path, std::string* error);
 
 // The same three readers into the caller's storage instead of the map in play
 // (the first pass of a scenario load); the same faults. A hex file fills the
-// rows it has over what the storage holds.
+// rows it has over what the storage holds; one without rows is a fault.
 bool read_map_hexes_into(const char* path, WorldArray& world, char (&header)[MAP_FILE_LINE_LEN], std::string* error);
 bool read_map_labels_into(const char* path, MapLabel (&labels)[MAX_MAP_LABELS], int* count,
                           char (&header)[MAP_FILE_LINE_LEN], std::string* error);
@@ -54,7 +54,8 @@ bool read_terrain_mods_into(const char* path, TerrModEntry (&mods)[NUM_TERR_MODS
 
 // The editor's load of the map members of a scenario index file (a name in the
 // scenario folder): its lines "mapdesc=", "maphex=", "maplabel=" and "terrmod="
-// name the members, each in the scenario folder. The world is cleared and the
+// name the members, each in the scenario folder, once a stopped save of the
+// set is finished or undone. The world is cleared and the
 // members read into new storage; only when all are good is the map replaced,
 // every hex refreshed, the hex pictures reloaded, the view centred on the
 // current unit when it belongs to the side to move (else put at the map's

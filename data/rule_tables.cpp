@@ -37,6 +37,7 @@ constexpr int kAnyInt = INT_MIN;
 constexpr int kMaxInt = INT_MAX;
 // Every terrain-feature bit a hex can carry.
 constexpr int kAllFeatureBits = 0xfffff;
+constexpr int kBothSidesWeapon = 2;
 
 // Reads every row of a table with read_row (row reader, new row), in file order.
 template <class Row, class ReadRow>
@@ -215,7 +216,8 @@ void read_weapon_row(RowReader& r, WeaponData& w)
 {
     r.require_columns(21 + NUM_FIRE_DISTANCES);
     r.read_int(0, w.id, 1, 9999);
-    r.read_int(1, w.side, 0, 1);
+    // 0 or 1 for one side's weapon, 2 for one both sides use (the editor's lists).
+    r.read_int(1, w.side, 0, kBothSidesWeapon);
     r.read_int(2, w.unittype_id, 1, 9999);
     r.read_text(3, w.name);
     r.read_text(4, w.name2);

@@ -134,7 +134,7 @@ struct UnitTypeData {
 
 struct WeaponData {
     int id;
-    int side;
+    int side;  // 0 or 1, or 2 for a weapon of both sides; nothing indexes by it
     int unittype_id;
     char name[VOK_NAME_LEN];
     char name2[VOK_NAME_LEN];

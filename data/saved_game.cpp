@@ -50,6 +50,19 @@ constexpr IndexKey kIndexKeys[] = {
     {"campsum=", &SavedGameIndex::campsum, ".cps"},
 };
 
+// The members' extensions in the order of the index lines.
+const std::vector<const char*>& member_extensions()
+{
+    static const std::vector<const char*> extensions = [] {
+        std::vector<const char*> e;
+        for (const IndexKey& k : kIndexKeys) {
+            e.push_back(k.extension);
+        }
+        return e;
+    }();
+    return extensions;
+}
+
 std::string base_of(const std::string& name)
 {
     return name.substr(0, name.find('.'));
@@ -203,7 +216,8 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
     for (const StatsKey& k : kStatsKeys) {
         keys.push_back(key_pair(k.key, r.stats.*k.pair));
     }
-    if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, r.scenario, error)) {
+    if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, r.scenario, error) ||
+        !check_absent_keys(file, keys, error)) {
         return false;
     }
     const KeyField& overview = field_of(keys, "overview=");
@@ -264,6 +278,12 @@ SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage
 {
     const std::string name = index_name ? index_name : "";
     const std::string where = data_folder_name(folder) + name;
+    // A save of the set that was stopped is finished or undone first.
+    std::vector<std::string> paths;
+    std::string unused;
+    if (set_file_paths(name, folder, member_extensions(), &paths, &unused) && !recover_file_set(paths, error)) {
+        return SavedGameRead::Damaged;
+    }
     const char* index_path = is_bare_file_name(name) ? locate_data_file(name.c_str(), folder) : nullptr;
     if (!index_path) {
         *error = "File not Found: " + where;
@@ -370,12 +390,12 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
                       std::vector<std::string>* dropped, std::string* error)
 {
     const std::string name = index_name ? index_name : "";
-    const char* made = is_bare_file_name(name) ? make_data_file_path(name.c_str(), folder) : nullptr;
-    if (!made) {
-        *error = std::string(kCannotCreate) + " " + name;
+    std::vector<std::string> paths;
+    if (!set_file_paths(name, folder, member_extensions(), &paths, error)) {
+        *error = std::string(kCannotCreate) + " " + *error;
         return false;
     }
-    const std::string index_path = made;
+    const std::string index_path = paths.back();
     const std::string base = base_of(name);
     note_hex_unit_ids();
 
@@ -398,21 +418,9 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
 
     std::vector<SetMember> members;
     KeyValueWriter index(index_path);
-    const auto add = [&](const std::string& member, const Writer& write) {
-        const char* path = make_data_file_path(member.c_str(), folder);
-        if (!path) {
-            *error = std::string(kCannotCreate) + " " + member;
-            return false;
-        }
-        members.push_back({path, write});
-        return true;
-    };
     for (std::size_t i = 0; i < std::size(kIndexKeys); ++i) {
-        const std::string member = base + kIndexKeys[i].extension;
-        if (!add(member, writers[i])) {
-            return false;
-        }
-        index.add_text(kIndexKeys[i].key, member);
+        members.push_back({paths[i], writers[i]});
+        index.add_text(kIndexKeys[i].key, base + kIndexKeys[i].extension);
     }
     members.push_back({index_path, [&](const char* p, std::string* e) { return index.save(p, e); }});
     if (!write_file_set(members, error)) {

@@ -71,7 +71,8 @@ struct SavedGameSettings {
 SavedGameSettings saved_game_settings_in_play();
 
 // Reads a settings file (host path) over the record: a key the file lacks
-// keeps the record's value. "VP=" sets the start-of-battle points too, unless
+// keeps the record's value, when the key accepts that value (else the key is
+// required). "VP=" sets the start-of-battle points too, unless
 // "orig_VP=" is given. False with the fault (file, line, key), the record
 // unchanged.
 bool read_saf_file(SavedGameSettings* record, const char* path, std::string* error);

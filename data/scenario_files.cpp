@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -566,8 +567,45 @@ bool run_load(const char* index_name, LoadKind kind, std::string* error)
 
 bool is_bare_file_name(const std::string& name)
 {
-    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != ".." &&
-           is_contained_name(name.c_str());
+    const bool blank = name.find_first_not_of(" \t") == std::string::npos;
+    return !blank && name.find('\0') == std::string::npos && name.find_first_of("\\/:") == std::string::npos &&
+           name != "." && name != ".." && is_contained_name(name.c_str());
+}
+
+bool set_file_paths(const std::string& index_name, int folder, std::span<const char* const> extensions,
+                    std::vector<std::string>* paths, std::string* error)
+{
+    if (!is_bare_file_name(index_name)) {
+        *error = "\"" + index_name + "\" is not a bare file name";
+        return false;
+    }
+    const std::size_t dot = index_name.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : index_name.substr(dot);
+    const auto same = [&](const char* other) {
+        return std::equal(extension.begin(), extension.end(), other, other + std::strlen(other),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                      std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (same(".ovw") || std::any_of(extensions.begin(), extensions.end(), same)) {
+        *error = "\"" + index_name + "\" ends in the extension of a file of its own set";
+        return false;
+    }
+    const std::string base = base_name(index_name.c_str());
+    std::vector<std::string> made;
+    for (const char* ext : extensions) {
+        made.push_back(base + ext);
+    }
+    made.push_back(index_name);
+    for (std::string& name : made) {
+        const char* path = make_data_file_path(name.c_str(), folder);
+        if (!path) {
+            *error = "\"" + name + "\" is not a file of its folder";
+            return false;
+        }
+        name = path;
+    }
+    *paths = std::move(made);
+    return true;
 }
 
 bool read_index_members(const char* path, std::span<const IndexMember> members, std::string* error)
@@ -590,12 +628,22 @@ bool read_index_members(const char* path, std::span<const IndexMember> members, 
         if (!keys[i].seen) {
             continue;
         }
+        // The line as read, so that a NUL inside the name is seen, not cut at.
         std::string member = names[i].data();
+        for (const KeyValueLine& line : file.lines) {
+            if (line.line == keys[i].last_line) {
+                member = line.text.substr(std::strlen(keys[i].key));
+            }
+        }
         while (!member.empty() && (member.back() == ' ' || member.back() == '\t')) {
             member.pop_back();
         }
         if (!is_bare_file_name(member)) {
-            *error = key_fault(file.name, keys[i].last_line, keys[i].key, "\"" + member + "\" is not a bare file name");
+            std::string shown;
+            for (const char c : member) {
+                shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+            }
+            *error = key_fault(file.name, keys[i].last_line, keys[i].key, "\"" + shown + "\" is not a bare file name");
             return false;
         }
         read[i] = member;
@@ -606,32 +654,12 @@ bool read_index_members(const char* path, std::span<const IndexMember> members, 
     return true;
 }
 
-bool write_file_set(std::span<const SetMember> members, std::string* error)
+bool recover_scenario_set(const std::string& index_name, std::string* error)
 {
-    const auto temp = [](const SetMember& m) { return m.path + ".saving"; };
-    const auto remove_temporaries = [&] {
-        for (const SetMember& m : members) {
-            std::error_code ignored;
-            std::filesystem::remove(temp(m), ignored);
-        }
-    };
-    for (const SetMember& m : members) {
-        if (!m.write(temp(m).c_str(), error)) {
-            remove_temporaries();
-            return false;
-        }
-        service_sound();
-    }
-    for (const SetMember& m : members) {
-        std::error_code failed;
-        std::filesystem::rename(temp(m), m.path, failed);
-        if (failed) {
-            *error = "File write problems: " + m.path + " (" + failed.message() + ")";
-            remove_temporaries();
-            return false;
-        }
-    }
-    return true;
+    std::vector<std::string> paths;
+    std::string unused;
+    return !set_file_paths(index_name, FOLDER_SCENARIO, kMemberExtensions, &paths, &unused) ||
+           recover_file_set(paths, error);
 }
 
 bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error)
@@ -639,6 +667,9 @@ bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::stri
     const std::string name = index_name ? index_name : "";
     if (!is_bare_file_name(name)) {
         *error = "File Not Found: \"" + name + "\" is not a file of the scenario folder";
+        return false;
+    }
+    if (!recover_scenario_set(name, error)) {
         return false;
     }
     const char* path = member_path(name, error);
@@ -666,7 +697,7 @@ bool read_map_description(MapDesc* record, const char* path, std::string* error)
     MapDesc read = *record;
     KeyField keys[] = {key_int("xsize=", &read.xsize, 1, VOK_MAX_MAP_X),
                        key_int("ysize=", &read.ysize, 1, VOK_MAX_MAP_Y), key_text("description=", read.description)};
-    if (!read_keys(file, keys, error)) {
+    if (!read_keys(file, keys, error) || !check_absent_keys(file, keys, error)) {
         return false;
     }
     *record = read;
@@ -732,6 +763,11 @@ bool read_army_image(const std::string& org, const std::string& leader, const st
                       read_ldr_file(&army->leaders, leader.c_str(), error) &&
                       read_udt_file(&army->units, unitdata.c_str(), error);
     service_sound();
+    // A battle needs its units; only the editor opens a set without any.
+    if (read && army->units.rows.empty() && !gEditMode) {
+        *error = army->units.name + ": the file has no unit rows";
+        return false;
+    }
     return read && check_army_links(*army, error) && check_unit_hexes(*army, desc, error);
 }
 
@@ -872,12 +908,11 @@ void clear_scenario_tables()
 bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error)
 {
     const std::string index = index_name ? index_name : "";
-    const char* made = is_bare_file_name(index) ? make_data_file_path(index.c_str(), FOLDER_SCENARIO) : nullptr;
-    if (!made) {
-        *error = "Cannot Open File For Saving: " + index;
+    std::vector<std::string> paths;
+    if (!set_file_paths(index, FOLDER_SCENARIO, kMemberExtensions, &paths, error)) {
+        *error = "Cannot Open File For Saving: " + *error;
         return false;
     }
-    const std::string index_path = made;
 
     for (int i = 0; i < gNumOrgs; ++i) {
         if (gOrgTable[i].org_level == BRIGADE) {
@@ -887,7 +922,6 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
 
     // Every member and then the index, each to a temporary beside its file first.
     const std::string base = base_name(index_name);
-    std::string names[kNumIndexKeys];
     std::vector<std::string> local_dropped;
     using Writer = std::function<bool(const char*, std::string*)>;
     const Writer writers[kNumIndexKeys] = {
@@ -903,22 +937,12 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
         write_org_file,
     };
     std::vector<SetMember> members;
+    KeyValueWriter index_file(paths.back());
     for (int i = 0; i < kNumIndexKeys; ++i) {
-        names[i] = base + kMemberExtensions[i];
-        const char* path = make_data_file_path(names[i].c_str(), FOLDER_SCENARIO);
-        if (!path) {
-            *error = "Cannot Open File For Saving: " + names[i];
-            return false;
-        }
-        members.push_back({path, writers[i]});
+        members.push_back({paths[static_cast<std::size_t>(i)], writers[i]});
+        index_file.add_text(kIndexKeys[i].key, base + kMemberExtensions[i]);
     }
-    members.push_back({index_path, [&](const char* p, std::string* e) {
-                           KeyValueWriter w(index_path);
-                           for (int i = 0; i < kNumIndexKeys; ++i) {
-                               w.add_text(kIndexKeys[i].key, names[i]);
-                           }
-                           return w.save(p, e);
-                       }});
+    members.push_back({paths.back(), [&](const char* p, std::string* e) { return index_file.save(p, e); }});
     if (!write_file_set(members, error)) {
         return false;
     }

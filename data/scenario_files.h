@@ -19,6 +19,7 @@
 #include "data/map.h"
 #include "data/text_table.h"
 #include "data/vok_records.h"
+#include "platform/file_set.h"
 
 // Rows of the three army files: an id 1..99998.
 extern const TextRowRule ARMY_FILE_ROWS;
@@ -51,12 +52,27 @@ struct ScenarioIndex {
     std::string org;       // "org=" .org
 };
 
-// Reads an index file from the scenario folder. False with the fault for a
-// missing file, or a member name that is not a bare name of the folder.
+// Finishes or undoes a stopped save of the set under the index name in the
+// scenario folder of the game path; false when a rename failed. A name no
+// set is saved under has nothing to recover.
+bool recover_scenario_set(const std::string& index_name, std::string* error);
+
+// Reads an index file from the scenario folder, after finishing or undoing a
+// save of its set that was stopped. False with the fault for a missing file,
+// or a member name that is not a bare name of the folder.
 bool read_scenario_index(const char* index_name, ScenarioIndex* index, std::string* error);
 
-// A file name without a folder: what index files name and what a set is saved under.
+// A file name without a folder: what index files name and what a set is saved
+// under. Not empty, not blanks only, no NUL, no folder separator or drive.
 bool is_bare_file_name(const std::string& name);
+
+// The host paths that a save of a set under the index name writes into the
+// data folder: the base name (up to its first '.') with each extension, and
+// the index last. False with the fault for a name that is not a bare file
+// name, or that ends in one of the extensions or ".ovw" (the index would be
+// one of its own set's files).
+bool set_file_paths(const std::string& index_name, int folder, std::span<const char* const> extensions,
+                    std::vector<std::string>* paths, std::string* error);
 
 // One member line of an index file: its key and where the member's name goes.
 struct IndexMember {
@@ -68,20 +84,10 @@ struct IndexMember {
 // its name empty. False with the fault (file, line, key), the names unchanged.
 bool read_index_members(const char* path, std::span<const IndexMember> members, std::string* error);
 
-// One file of a set being saved: its host path and the writer that writes it
-// to the path given.
-struct SetMember {
-    std::string path;
-    std::function<bool(const char* path, std::string* error)> write;
-};
-// Writes every member to a temporary file beside it; only when all are
-// written are they renamed into place, in the order given (the index last).
-// On a fault the temporaries are removed and the set's files are as they were
-// (a rename that fails half-way excepted, which the error names).
-bool write_file_set(std::span<const SetMember> members, std::string* error);
 
 // The map description file (host path): "xsize=", "ysize=", "description=".
-// A missing key keeps the record's value; a size outside 1..100 or a title
+// A missing key keeps the record's value when the key accepts it (else the
+// key is required); a size outside 1..100 or a title
 // too long for its field is a fault, the record unchanged.
 bool read_map_description(MapDesc* record, const char* path, std::string* error);
 bool write_map_description(const MapDesc& record, const char* path, std::string* error);
@@ -133,7 +139,8 @@ struct ArmyImage {
 // Reads the organisations, leaders and units (host paths), then checks that
 // every id names a record of the new tables or a row of the rule tables and
 // that the units present stand on the map of that description, at most two
-// to a hex. False with the first fault (file, line, column).
+// to a hex. A unit file without rows is a fault except in the editor. False
+// with the first fault (file, line, column).
 bool read_army_image(const std::string& org, const std::string& leader, const std::string& unitdata,
                      const MapDesc& desc, ArmyImage* army, std::string* error);
 // Puts the rows into play, each table with room for its rows, or for its

@@ -166,7 +166,8 @@ bool read_scenario_description(ScenarioInfo* record, std::string* full_text, con
     ScenarioInfo read = *record;
     clear_described_values(read);
     std::vector<KeyField> keys = scenario_keys(&read, true);
-    if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, read, error)) {
+    if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, read, error) ||
+        !check_absent_keys(file, keys, error)) {
         return false;
     }
     std::string text;

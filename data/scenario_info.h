@@ -61,7 +61,8 @@ void write_scenario_keys(KeyValueWriter& writer, const ScenarioInfo& record);
 
 // Reads a description file (host path): the record's description, full-text
 // name, commander names and portraits are cleared first, every other value
-// keeps what it had when its key is absent; a "text=" line also reads the full
+// keeps what it had when its key is absent (a key whose kept value it would
+// refuse is required: "level=" over the start-up record); a "text=" line also reads the full
 // text from the scenario folder. On any fault (a missing file, a bad value, a
 // date that the calendar does not have, a missing full text) false with the
 // error naming the file, line and key, and the record and text are unchanged.

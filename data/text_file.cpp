@@ -4,14 +4,17 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/paths.h"
 
 bool read_whole_file(const char* path, std::string* content, std::string* error)
 {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = open_regular_file(path);
     if (!f) {
-        *error = std::string("File not found: ") + (path ? path : "(no name)");
+        std::error_code ignored;
+        const bool there = path && std::filesystem::exists(path, ignored);
+        *error = std::string(there ? "Not a regular file: " : "File not found: ") + (path ? path : "(no name)");
         return false;
     }
     std::string bytes;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/message_strings.h"
+#include "platform/paths.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/types.h"
@@ -109,7 +110,7 @@ int load_file_bytes(const char* file_name, void* buffer, long offset, int count)
     if (file_name == nullptr) {
         return -1;
     }
-    const int handle = ::open(file_name, O_RDONLY);
+    const int handle = open_regular_handle(file_name);
     if (handle < 0) {
         fatal_error(FATAL_FILE_ACCESS, "", __FILE__, __LINE__);
         return 0;

@@ -9,7 +9,11 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/file_set.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +123,38 @@ bool is_contained_name(const char* name)
     return true;
 }
 
+int open_regular_handle(const char* host_path)
+{
+    if (!host_path) {
+        return -1;
+    }
+    // Non-blocking, so that opening a pipe with no writer does not wait.
+    const int handle = ::open(host_path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) {
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(handle);
+        return -1;
+    }
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    return handle;
+}
+
+std::FILE* open_regular_file(const char* host_path)
+{
+    const int handle = open_regular_handle(host_path);
+    if (handle < 0) {
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(handle, "rb");
+    if (!file) {
+        ::close(handle);
+    }
+    return file;
+}
+
 bool write_file_atomically(const std::string& host_path, const void* data, std::size_t size, std::string* error)
 {
     const std::string temp = host_path + ".tmp";
@@ -132,6 +168,9 @@ bool write_file_atomically(const std::string& host_path, const void* data, std::
     const bool written = std::fwrite(data, 1, size, f) == size;
     const bool flushed = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
+    if (written && flushed && closed && gFileSetStepHook) {
+        gFileSetStepHook("write");
+    }
     if (!written || !flushed || !closed) {
         if (error) {
             *error = "cannot write " + temp + ": " + std::strerror(errno);
@@ -145,6 +184,9 @@ bool write_file_atomically(const std::string& host_path, const void* data, std::
         }
         std::remove(temp.c_str());
         return false;
+    }
+    if (gFileSetStepHook) {
+        gFileSetStepHook("rename");
     }
     return true;
 }

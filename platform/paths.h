@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // The stored name with every '\' turned into '/'.
@@ -17,6 +18,13 @@ std::string find_existing_path(const std::string& stored_name);
 // True for a name that stays inside the folder it is looked up in: relative,
 // no drive, no ".." component.
 bool is_contained_name(const char* name);
+
+// Opens a file for binary reading only when it is a regular file: a named
+// pipe, a device or a folder in a data file's place is refused (null) rather
+// than read, so that a load never waits on it.
+std::FILE* open_regular_file(const char* host_path);
+// The same as a read-only handle; -1 when refused.
+int open_regular_handle(const char* host_path);
 
 // Writes the bytes to a temporary file beside the target and renames it over
 // the target, so a failed write never leaves a half-written file. On failure

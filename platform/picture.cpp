@@ -23,7 +23,7 @@ bool read_whole_file(const char* path, std::vector<std::uint8_t>* bytes)
     if (!path) {
         return false;
     }
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = open_regular_file(path);
     if (!file) {
         return false;
     }
@@ -153,7 +153,7 @@ int load_lbm_fullscreen(const char* path, std::uint8_t* destination, Palette* pa
 {
     service_sound();
     struct stat statbuf {};
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = open_regular_file(path);
     if (!file || ::fstat(fileno(file), &statbuf) != 0) {
         if (file) {
             std::fclose(file);
@@ -162,9 +162,13 @@ int load_lbm_fullscreen(const char* path, std::uint8_t* destination, Palette* pa
         return PICTURE_MISSING;
     }
     // The file is read into the scratch buffer, which it must fit.
+    // The file is refused as damaged when it cannot fit, before anything is read.
     if (!(statbuf.st_size < static_cast<off_t>(SCREEN_BYTES))) {
         std::fclose(file);
-        VOK_ASSERT(statbuf.st_size < 307200);
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "the file of %lld bytes is larger than the buffer of %d bytes",
+                      static_cast<long long>(statbuf.st_size), SCREEN_BYTES - 1);
+        refuse_lbm(path, reason, __LINE__);
         return PICTURE_REFUSED;
     }
     const std::size_t size = std::fread(scratch, 1, static_cast<std::size_t>(statbuf.st_size), file);
@@ -225,12 +229,10 @@ int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int*
         picture_error(__LINE__, "Read PCX, <%s> is damaged: %s", path, reason);
         return PICTURE_REFUSED;
     }
-    if (!(layout.width <= *width)) {
-        assert_failed(0, "pcx.xmax+1 <= *width", __FILE__, __LINE__);
-        return PICTURE_REFUSED;
-    }
-    if (!(layout.height <= *height)) {
-        assert_failed(0, "pcx.ymax+1 <= *height", __FILE__, __LINE__);
+    // A picture larger than the caller's buffer is the file's fault, refused as damaged.
+    if (layout.width > *width || layout.height > *height) {
+        picture_error(__LINE__, "Read PCX, <%s> is damaged: %dx%d is larger than the buffer of %dx%d", path,
+                      layout.width, layout.height, *width, *height);
         return PICTURE_REFUSED;
     }
     std::vector<std::uint8_t> pixels;

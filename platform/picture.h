@@ -37,7 +37,8 @@ void free_lbm_partial(std::uint8_t* buffer);
 
 // A PCX picture into a buffer of the given pitch. Width and height come in as
 // the most the buffer holds and go out as the picture's. Returns PICTURE_LOADED,
-// PICTURE_MISSING (not reported) or PICTURE_REFUSED. A remap table replaces the
+// PICTURE_MISSING (not reported) or PICTURE_REFUSED (a damaged file, or one
+// larger than the buffer, reported as damaged). A remap table replaces the
 // picture's colours as it is read.
 int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int* width, int* height, int pitch,
              const std::uint8_t* remap);

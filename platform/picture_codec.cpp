@@ -1,6 +1,7 @@
 // LBM chunks and ByteRun1 bodies, PCX headers, rows and palettes, on bytes in memory.
 #include "platform/picture_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -185,15 +186,14 @@ const char* decode_pcx(const std::uint8_t* file, std::size_t size, const PcxLayo
                 return kRowsShort;
             }
             std::uint8_t value = file[pos++];
-            if (run > width - x) {
-                return "a run reaches past the end of a row";
-            }
+            // A run ends with its row; the next row begins with the next code.
+            const std::size_t kept = std::min(run, width - x);
             // Runs keep the fixed colours at both ends of the palette.
             if (remap && value >= 10 && value <= 244) {
                 value = remap[value];
             }
-            std::memset(row + x, value, run);
-            x += run;
+            std::memset(row + x, value, kept);
+            x += kept;
         }
     }
     if (palette) {

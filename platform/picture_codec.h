@@ -54,8 +54,10 @@ const char* parse_pcx(const std::uint8_t* file, std::size_t size, PcxLayout* lay
 
 // Decodes the rows into width x height packed bytes and, when a palette is
 // wanted, reads it (each component x 63 / 255, rounded). A remap table replaces every
-// single pixel and the value of every run from 10 to 244. Null when the rows
-// and the palette are whole, else why the file is refused; nothing is kept then.
+// single pixel and the value of every run from 10 to 244. A run that reaches
+// past its row's end ends the row there; the next row begins with the next code.
+// Null when the rows and the palette are whole, else why the file is refused;
+// nothing is kept then.
 const char* decode_pcx(const std::uint8_t* file, std::size_t size, const PcxLayout& layout,
                        std::vector<std::uint8_t>* pixels, std::uint8_t* palette, const std::uint8_t* remap);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/types.h"
 
@@ -89,9 +90,10 @@ public:
     Checker(char* why, std::size_t size) : why_(why), size_(size) {}
 
     bool unit(const char* field, int value) { return check(value >= 0 && value < gNumUnits, field, value); }
+    // A hex of the map in play: column * 100 + row inside its size.
     bool hex(const char* field, int value)
     {
-        return check(value >= 0 && value / 100 < 100 && value % 100 < 100, field, value);
+        return check(value >= 0 && value / 100 < gMapDesc.xsize && value % 100 < gMapDesc.ysize, field, value);
     }
     bool range(const char* field, int value, int lo, int hi) { return check(value >= lo && value <= hi, field, value); }
     bool check(bool ok, const char* field, int value)
@@ -115,6 +117,19 @@ private:
 };
 
 }  // namespace
+
+bool message_fits_state_in_play(const GameMessage& m, char* why, std::size_t why_size)
+{
+    if (m.type() != 'A') {
+        return true;
+    }
+    // An attack on the attacker's own hex cannot be carried out.
+    const auto p = decode_payload<CombatPayload>(m);
+    if (p.unit >= 0 && p.unit < gNumUnits && p.hex == gUnitDataTable[p.unit].hex) {
+        return Checker(why, why_size).fail("the target hex is the attacker's own hex");
+    }
+    return true;
+}
 
 bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_size)
 {
@@ -142,8 +157,11 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);
     case 'A': {
         const auto p = decode_payload<CombatPayload>(m);
-        return c.unit("attacking unit", p.unit) && c.hex("target hex", p.hex) &&
-               c.range("attack kind", p.kind, ATTACK_FIRE, ATTACK_CHARGE) &&
+        if (!c.unit("attacking unit", p.unit) || !c.hex("target hex", p.hex) ||
+            !message_fits_state_in_play(m, why, why_size)) {
+            return false;
+        }
+        return c.range("attack kind", p.kind, ATTACK_FIRE, ATTACK_CHARGE) &&
                c.range("boost steps", p.boost_steps, 0, kMaxBoostSteps);
     }
     case 'D': {

@@ -234,6 +234,14 @@ P decode_payload(const GameMessage& message)
 }
 
 // Checks a message that arrived from a link before it may be queued: a known
-// type, its header bytes, and every unit, hex, side, kind and amount in range,
-// texts terminated. On a fault writes the reason into "why" and returns false.
+// type, its header bytes, every unit, side, kind and amount in range, every
+// hex on the map in play, texts terminated, and no order that cannot be given
+// (an attack on the attacker's own hex). On a fault writes the reason into
+// "why" and returns false. Nothing a peer sends may reach an assertion.
 bool check_incoming_message(const GameMessage& message, char* why, std::size_t why_size);
+
+// The part of the check that depends on the state in play, made again when a
+// message is carried out, since the messages queued before it may have changed
+// that state (a move into the hex that the next attack targets): an attack on
+// the attacker's own hex cannot be carried out. False with the reason.
+bool message_fits_state_in_play(const GameMessage& message, char* why, std::size_t why_size);

@@ -282,7 +282,8 @@ GameMessage pop_game_message()
 namespace {
 
 // Pulls from the link and carries out the next queued message; its letter,
-// or 0 when the queue was empty. A letter without a handler is dropped.
+// or 0 when the queue was empty. A letter without a handler, or a message
+// that no longer fits the state in play, is dropped.
 char carry_out_one_message()
 {
     pull_incoming_messages();
@@ -291,6 +292,13 @@ char carry_out_one_message()
         return 0;
     }
     const char letter = message.type();
+    char why[160];
+    if (!message_fits_state_in_play(message, why, sizeof why)) {
+        // Dropped alike on every machine, which all hold the same state.
+        tarni_log(TRACE_WARNING, "Dropped a game message '%c' as it came up: %s", letter, why);
+        combat_in_progress = 0;
+        return letter;
+    }
     if (letter >= 'A' && letter <= 'Y') {
         if (seeds_rules_random(letter)) {
             seed_rules_random(message.stamp());

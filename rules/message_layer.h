@@ -65,6 +65,8 @@ void pull_incoming_messages();
 GameMessage pop_game_message();
 void deliver_message_to_player(const GameMessage& message, int slot);
 void send_game_message(GameMessage message);
+// Carries out every queued message in order; one that no longer fits the
+// state in play (message_fits_state_in_play) is dropped, alike on every machine.
 int process_game_messages();
 void drain_game_messages();
 // Carries out the next queued message alone, after a pull from the link, as

@@ -83,6 +83,12 @@ GameMessage make_formation_message(int unit, int all_machines)
 
 void handle_move_message(const MovePayload& p)
 {
+    // A unit that stands in no hex's list (yet to arrive, or taken off the
+    // map) has nowhere to move from: the message is dropped, alike on every machine.
+    const int from = gUnitDataTable[p.unit].hex;
+    if (!world_hex(from) || VOK_find_unit_in_hex_list(p.unit, from / 100, from % 100) < 0) {
+        return;
+    }
     ActionRunning running;
     if (is_ai_turn()) {
         battle_view_hooks.show_message_bar_text(kEnemyMovingText);

@@ -11,6 +11,8 @@
 GameMessage make_move_message(int unit, int hex, int approach, int all_machines);
 GameMessage make_formation_message(int unit, int all_machines);
 
+// A move of a unit that stands in no hex's list (yet to arrive, or taken off
+// the map) is dropped.
 void handle_move_message(const MovePayload& p);
 void handle_formation_message(const FormationPayload& p);
 void handle_combat_message(const CombatPayload& p);

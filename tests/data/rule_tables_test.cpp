@@ -144,8 +144,8 @@ TEST(RuleTableReaders, ADamagedRowNamesTheFileLineAndColumn)
          "unittype.txt, line 1, column 2: 15 is outside 0..14"},
         {"unit type movement not a number", "unittype.txt", row_of({"4", "Infantry", "1", "six"}, 15),
          "unittype.txt, line 1, column 3: \"six\" is not a whole number"},
-        {"weapon of side 2", "weapon.txt", row_of({"101", "2"}, 37, "1"),
-         "weapon.txt, line 1, column 1: 2 is outside 0..1"},
+        {"weapon of side 3", "weapon.txt", row_of({"101", "3"}, 37, "1"),
+         "weapon.txt, line 1, column 1: 3 is outside 0..2"},
         {"weapon picture 0", "weapon.txt", row_of({"101", "1", "4", "a", "b", "1", "1", "1", "1", "1", "1", "0"}, 37),
          "weapon.txt, line 1, column 11: 0 is outside 1..2147483647"},
         {"weapon availability above 100", "weapon.txt",
@@ -242,6 +242,16 @@ TEST(RuleTableReaders, WeaponAndTimeOfDayColumns)
     EXPECT_EQ(weapons[0].availability[4], 100);
     EXPECT_EQ(weapons[0].range, 1);
     EXPECT_STREQ(weapons[0].name2, "Model 1861");
+
+    // Side 0, 1, or 2 for a weapon of both sides.
+    for (const char* side : {"0", "1", "2"}) {
+        SCOPED_TRACE(side);
+        std::vector<WeaponData> one;
+        ASSERT_TRUE(read_weapon_table(&one, split(row_of({"101", side}, 37, "1"), RULE_TABLE_ROWS, "weapon.txt"),
+                                      &error))
+            << error;
+        EXPECT_EQ(one[0].side, side[0] - '0');
+    }
 
     std::vector<TimePeriod> times;
     ASSERT_TRUE(

@@ -245,3 +245,56 @@ TEST_F(SavedGameFiles, SetKeepsItsOwnMapCopiesAndReadsOlderSetsFromTheScenario)
 }
 
 }  // namespace
+
+// A description, settings or map description file that lacks a key whose
+// start-up value its reader would refuse is refused naming the file and the
+// key; with that key given, what the reader accepts its writer writes back in
+// a form the reader accepts again.
+TEST_F(SavedGameFiles, KeysWithoutAnAcceptableValueInForceAreRequiredAndWhatIsReadWritesBackReadable)
+{
+    struct Format {
+        const char* name;
+        const char* required;  // the least the file must give over the start-up values
+        const char* key;
+        std::function<bool(const char*, std::string*)> read_and_write_back;
+    };
+    // Reads over the start-up record, writes what was read, and reads that back.
+    const auto round_trip = [](auto read, auto start, auto write) {
+        return [=](const char* path, std::string* error) {
+            auto record = start;
+            if (!read(&record, path, error)) {
+                return false;
+            }
+            const std::string again = std::string(path) + ".again";
+            auto back = start;
+            return write(record, again.c_str(), error) && read(&back, again.c_str(), error);
+        };
+    };
+    const auto scf = [](ScenarioInfo* r, const char* p, std::string* e) {
+        std::string text;
+        return read_scenario_description(r, &text, p, e);
+    };
+    const Format formats[] = {
+        {"start.scf", "level=2\n", "level=",
+         round_trip(scf, ScenarioInfo{},
+                    [](const ScenarioInfo& r, const char* p, std::string* e) {
+                        return write_scenario_description(r, "", p, e);
+                    })},
+        {"start.saf", "level=3\n", "level=",
+         round_trip(read_saf_file, saved_game_settings_in_play(), write_saf_file)},
+        {"start.mpf", "xsize=5\nysize=4\n", "xsize=",
+         round_trip(read_map_description, MapDesc{}, write_map_description)},
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        const fs::path path = saves(f.name);
+        std::string error;
+        spit(path, "");
+        EXPECT_FALSE(f.read_and_write_back(path.c_str(), &error));
+        EXPECT_EQ(error, path.string() + ", key \"" + f.key + "\": the file lacks the key, and the value in force (0) " +
+                             "is outside " + (f.key == std::string("level=") ? "2..3" : "1..100"));
+        spit(path, f.required);
+        error.clear();
+        EXPECT_TRUE(f.read_and_write_back(path.c_str(), &error)) << error;
+    }
+}

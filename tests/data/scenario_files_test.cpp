@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -281,6 +283,19 @@ TEST_F(ScenarioSet, DamagedSetsAreRefusedAndTheGameInPlayStays)
          [](std::string t) { return replace_first(t, "fmonth=5", "fmonth=13"); },
          {"damaged.scf", "fmonth="}},
         {"a missing full text", "damaged.ftd", nullptr, {"File not found", "damaged.ftd"}},
+        {"a unit file of no rows",
+         "damaged.udt",
+         [](std::string t) { return t.substr(0, t.find('\n') + 1); },
+         {"damaged.udt", "no unit rows"}},
+        {"a hex file of no rows", "damaged.mhx", [](std::string) { return std::string(); }, {"damaged.mhx", "no hex rows"}},
+        {"a member name with a NUL inside",
+         "damaged.nsc",
+         [](std::string t) { return replace_first(t, "org=damaged.org", std::string("org=dam\0aged.org", 16)); },
+         {"damaged.nsc", "org=", "dam\\0aged.org", "bare file name"}},
+        {"a blank member name",
+         "damaged.nsc",
+         [](std::string t) { return replace_first(t, "org=damaged.org", "org= \t "); },
+         {"damaged.nsc", "org=", "bare file name"}},
     };
     load_demo();
     const std::string before = game_in_play();
@@ -304,6 +319,37 @@ TEST_F(ScenarioSet, DamagedSetsAreRefusedAndTheGameInPlayStays)
     EXPECT_FALSE(load_scenario_files("nothing.nsc", &error));
     EXPECT_NE(error.find("nothing.nsc"), std::string::npos) << error;
     EXPECT_EQ(game_in_play(), before);
+}
+
+// Only regular files are read: a named pipe or a folder in a member's place is
+// refused at once, naming it, instead of hanging the load.
+TEST_F(ScenarioSet, AMemberThatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    load_demo();
+    const std::string before = game_in_play();
+    for (const char* member : {"odd.udt", "odd.mhx", "odd.nsc"}) {
+        SCOPED_TRACE(member);
+        copy_demo_as("odd");
+        for (const bool pipe : {true, false}) {
+            fs::remove(scenario_file(member));
+            if (pipe) {
+                ASSERT_EQ(::mkfifo(scenario_file(member).c_str(), 0600), 0);
+            } else {
+                fs::create_directory(scenario_file(member));
+            }
+            std::string error;
+            EXPECT_FALSE(load_scenario_files("odd.nsc", &error));
+            EXPECT_NE(error.find(std::string(member)), std::string::npos) << error;
+            EXPECT_EQ(game_in_play(), before);
+            fs::remove_all(scenario_file(member));
+        }
+    }
+    // Names of blanks only are no file names.
+    for (const char* name : {" ", "\t", " \t "}) {
+        EXPECT_FALSE(is_bare_file_name(name));
+    }
+    EXPECT_FALSE(is_bare_file_name(std::string("a\0b", 3)));
+    EXPECT_TRUE(is_bare_file_name(" a.org"));
 }
 
 TEST_F(ScenarioSet, ArmyFilesKeepTheirHeadingsAndApplyTheirValueRules)

@@ -6,38 +6,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/message_strings.h"
 #include "platform/picture.h"
 #include "platform/picture_codec.h"
-#include "platform/system_box.h"
-
-namespace {
-
-int answer_ignore(const char*, const char*, SystemBoxButtons)
-{
-    return BOX_IGNORE;
-}
-
-// The input as a file, for the loaders that read one.
-std::string input_file(const char* kind, const std::uint8_t* data, std::size_t size)
-{
-    const std::string path = "/tmp/ironvale_fuzz_" + std::to_string(::getpid()) + kind;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-    return path;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_support.h"
 
 void init_picture_fuzzing()
 {
-    load_message_strings();
-    set_system_box_backend(answer_ignore);
+    init_fuzzing(FuzzBoxes::AllowPictureRefusals);
 }
 
 void fuzz_lbm_input(const std::uint8_t* data, std::size_t size)
@@ -56,7 +31,7 @@ void fuzz_lbm_input(const std::uint8_t* data, std::size_t size)
         read_lbm_palette(layout, palette.data());
     }
 
-    const std::string path = input_file(".lbm", data, size);
+    const std::string path = fuzz_input_file("input.lbm", data, size);
     // Allocated once: full-screen buffers for every input would slow the run down.
     static std::vector<std::uint8_t> picture(SCREEN_BYTES);
     static std::vector<std::uint8_t> scratch(SCREEN_BYTES);
@@ -79,7 +54,7 @@ void fuzz_pcx_input(const std::uint8_t* data, std::size_t size)
         decode_pcx(data, size, layout, &pixels, palette.data(), remap.data());
     }
 
-    const std::string path = input_file(".pcx", data, size);
+    const std::string path = fuzz_input_file("input.pcx", data, size);
     // A buffer of 100 x 60 with a pitch of 100, as the overview map uses.
     std::vector<std::uint8_t> buffer(100 * 60);
     Palette palette;

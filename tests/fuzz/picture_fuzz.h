@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Sets up what the loaders' error reports need: a system box that answers
-// Ignore and records nothing, so that a refused file does not end the run.
+// Sets up what the loaders' error reports need: their own refusal of a
+// damaged file is answered Ignore; any other box fails the run.
 void init_picture_fuzzing();
 
 // The input as an LBM file through the chunk parser, the body decoder and the three loaders.

@@ -62,6 +62,9 @@ protected:
         allocate_unit_table(4, false);
         allocate_org_table(4, false);
         allocate_leader_table(4, false);
+        // The map in play, which the check of incoming messages holds every hex to.
+        gMapDesc.xsize = 20;
+        gMapDesc.ysize = 20;
         for (int i = 0; i < 3; ++i) {
             UnitData& u = gUnitDataTable[gNumUnits++];
             u.id = i + 1;

@@ -14,6 +14,7 @@
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "harness/demo_battle_play.h"
 #include "harness/two_machine.h"
 #include "data/game_state.h"
 #include "platform/clock.h"
@@ -151,26 +152,9 @@ protected:
         DemoBattleFixture::SetUp();
         folder(FOLDER_SAVEGAME);
         folder(FOLDER_NETSAVES);
-        wire();
+        wire_view_for_play();
         load_demo();
-        // The demo's units carry no movement points of their own; the first
-        // part gives them their allowance.
-        for (int i = 0; i < gNumUnits; ++i) {
-            gUnitDataTable[i].move_points = unit_type(i).movement;
-        }
-        GameType = 6;
-        play_level = 2;
-        FOW = 1;
-        LOS = 1;
-    }
-
-    // As start-up wires the layers; what each machine shows differs and must
-    // not change the game.
-    static void wire()
-    {
-        battle_view_hooks.VOK_is_unit_visible = [](int u) {
-            return gUnitDataTable[u].side == LocalSide || gUnitDataTable[u].spotted ? 1 : 0;
-        };
+        ready_loaded_battle_for_play();
     }
 
     // Sends one message and checks that both machines are alike after it
@@ -270,7 +254,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
 
     // A fresh machine loads the game saved at the start of turn 4.
     restore_initial_machine_state();
-    wire();
+    wire_view_for_play();
     gNumMachines = 2;
     std::string error;
     ASSERT_EQ(load_game_files("middle.sav", &error), LOAD_GAME_DONE) << error;

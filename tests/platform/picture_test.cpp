@@ -352,13 +352,17 @@ TEST_F(Picture, FixedSizeLoadersRefuseWithTheirOwnTexts)
         EXPECT_NE(last_box().find(std::string("\n\n") + expected + "\n"), std::string::npos) << last_box();
     }
 
-    // A file too large for the scratch buffer is refused before it is read.
+    // A file too large for the scratch buffer is refused as damaged before it is read.
     const std::string big = file("big.lbm", Bytes(SCREEN_BYTES, 0));
     clear_system_box_script();
     script_system_box_answer(BOX_IGNORE);
     Bytes buffer(SCREEN_BYTES, 0xAB);
     EXPECT_EQ(load_lbm_fullscreen(big.c_str(), buffer.data(), nullptr, scratch.data()), PICTURE_REFUSED);
-    EXPECT_NE(last_box().find("Assertion Failed: statbuf.st_size < 307200"), std::string::npos);
+    EXPECT_NE(last_box().find("Load LBM, <" + big + "> is damaged: the file of 307200 bytes is larger than the buffer"),
+              std::string::npos)
+        << last_box();
+    EXPECT_EQ(last_box().find("Assertion"), std::string::npos);
+    EXPECT_EQ(buffer, Bytes(SCREEN_BYTES, 0xAB));
 }
 
 TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
@@ -452,6 +456,29 @@ TEST_F(Picture, PcxRemapSparesTheFixedColoursOfRuns)
     EXPECT_EQ(pixels, (Bytes{5, 5, 155, 155, 250, 250, 250, 155, 250}));
 }
 
+TEST_F(Picture, PcxRunPastItsRowEndsTheRowAndTheNextRowBegins)
+{
+    // Two rows of four: a run of six 7s in the first row keeps four; the
+    // second row is read from the next code, a run of four 9s.
+    Bytes bytes = encode_pcx(Bytes(8).data(), 4, 2, 4, nullptr);
+    const Bytes rows = {192 + 6, 7, 192 + 4, 9};
+    bytes.erase(bytes.begin() + 128, bytes.end() - 769);
+    bytes.insert(bytes.begin() + 128, rows.begin(), rows.end());
+    PcxLayout layout;
+    ASSERT_EQ(parse_pcx(bytes.data(), bytes.size(), &layout), nullptr);
+    Bytes pixels;
+    ASSERT_EQ(decode_pcx(bytes.data(), bytes.size(), layout, &pixels, nullptr, nullptr), nullptr);
+    EXPECT_EQ(pixels, (Bytes{7, 7, 7, 7, 9, 9, 9, 9}));
+
+    // Through the reader, into a buffer of pitch 6: nothing lands past each row.
+    const std::string name = file("runs.pcx", bytes);
+    Bytes buffer(12, 0xAB);
+    int width = 6;
+    int height = 2;
+    ASSERT_EQ(read_pcx(name.c_str(), nullptr, buffer.data(), &width, &height, 6, nullptr), PICTURE_LOADED);
+    EXPECT_EQ(buffer, (Bytes{7, 7, 7, 7, 0xAB, 0xAB, 9, 9, 9, 9, 0xAB, 0xAB}));
+}
+
 TEST_F(Picture, DamagedPcxIsRefusedAndChangesNothing)
 {
     const Bytes row = {1, 2, 3, 3, 3, 3};
@@ -461,13 +488,10 @@ TEST_F(Picture, DamagedPcxIsRefusedAndChangesNothing)
         Bytes bytes;
         const char* reason;
     };
-    Bytes past_row = good;
-    past_row[128 + 2] = 192 + 5;  // the run of four 3s made a run of five
     Bytes cut_rows(good.begin(), good.begin() + 131);
     Bytes cut_palette(good.begin(), good.end() - 1);
     const Case cases[] = {
         {"cut header", Bytes(good.begin(), good.begin() + 100), "the header is cut short"},
-        {"run past the row", past_row, "a run reaches past the end of a row"},
         {"cut rows", cut_rows, "the rows are cut short"},
         {"cut palette", cut_palette, "the palette is cut short"},
     };
@@ -487,7 +511,7 @@ TEST_F(Picture, DamagedPcxIsRefusedAndChangesNothing)
         EXPECT_EQ(width, 16);
     }
 
-    // A picture larger than the buffer is refused by its size check.
+    // A picture larger than the buffer is refused as damaged, naming the file.
     const std::string name = file("wide.pcx", good);
     for (const bool narrow : {true, false}) {
         clear_system_box_script();
@@ -496,9 +520,11 @@ TEST_F(Picture, DamagedPcxIsRefusedAndChangesNothing)
         int width = narrow ? 5 : 16;
         int height = narrow ? 1 : 0;
         EXPECT_EQ(read_pcx(name.c_str(), nullptr, buffer.data(), &width, &height, 16, nullptr), PICTURE_REFUSED);
-        EXPECT_NE(last_box().find(narrow ? "Assertion Failed: pcx.xmax+1 <= *width"
-                                         : "Assertion Failed: pcx.ymax+1 <= *height"),
-                  std::string::npos);
+        EXPECT_NE(last_box().find("Read PCX, <" + name + "> is damaged: 6x1 is larger than the buffer of " +
+                                  (narrow ? "5x1" : "16x0")),
+                  std::string::npos)
+            << last_box();
+        EXPECT_EQ(last_box().find("Assertion"), std::string::npos);
         EXPECT_EQ(buffer, Bytes(16, 0xAB));
     }
     int width = 16;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/map.h"
 #include "data/vok_tables.h"
 
 namespace {
@@ -84,6 +85,9 @@ protected:
         allocate_org_table(10, false);
         gNumUnits = 3;
         gNumOrgs = 2;
+        gMapDesc.xsize = 20;
+        gMapDesc.ysize = 10;
+        gUnitDataTable[1].hex = 1207;
     }
 
     static GameMessage make(char letter, int unit, std::initializer_list<int> ints)
@@ -127,6 +131,11 @@ TEST_F(IncomingCheck, AcceptsWellFormedMessagesAndRefusesBrokenOnes)
         {"move of a unit past the table", make('M', 3, {3, 1507, 0}), false, "unit"},
         {"move to a column past the map", make('M', 1, {1, 10000, 0}), false, "destination hex"},
         {"move to a negative hex", make('M', 1, {1, -1, 0}), false, "destination hex"},
+        {"move to the map's last hex", make('M', 1, {1, 1909, 0}), true, ""},
+        {"move to a column off the map in play", make('M', 1, {1, 2005, 0}), false, "destination hex"},
+        {"move to a row off the map in play", make('M', 1, {1, 1510, 0}), false, "destination hex"},
+        {"fire at a hex off the map in play", make('A', 0, {1, 2003, 0, 0, 0, 0, 0, 0, 0}), false, "target hex"},
+        {"attack on the attacker's own hex", make('A', 0, {1, 1207, 2, 0, 0, 0, 0, 0, 0}), false, "own hex"},
         {"formation", make('F', 0, {0}), true, ""},
         {"negative unit", make('F', -1, {-1}), false, "unit"},
         {"fire", make('A', 0, {1, 1003, 0, 1, 2, 3, 4, 5, 0}), true, ""},
@@ -160,6 +169,20 @@ TEST_F(IncomingCheck, AcceptsWellFormedMessagesAndRefusesBrokenOnes)
         EXPECT_EQ(check_incoming_message(c.message, why, sizeof why), c.accepted) << c.what;
         EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << c.what << ": " << why;
     }
+}
+
+// An attack checked while its attacker stood elsewhere no longer fits once a
+// move queued before it took the attacker into the target hex.
+TEST_F(IncomingCheck, AnAttackOnTheHexItsAttackerMovedIntoNoLongerFits)
+{
+    const GameMessage attack = make('A', 0, {1, 1003, 2, 0, 0, 0, 0, 0, 0});
+    char why[160] = "";
+    EXPECT_TRUE(check_incoming_message(attack, why, sizeof why)) << why;
+    EXPECT_TRUE(message_fits_state_in_play(attack, why, sizeof why)) << why;
+    gUnitDataTable[1].hex = 1003;
+    EXPECT_FALSE(message_fits_state_in_play(attack, why, sizeof why));
+    EXPECT_NE(std::string(why).find("own hex"), std::string::npos) << why;
+    EXPECT_TRUE(message_fits_state_in_play(make('M', 1, {1, 1003, 0}), why, sizeof why));
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ protected:
         for (int i = 0; i < gNumUnits; ++i) {
             gUnitDataTable[i].id = 100 + i;
             gUnitDataTable[i].men = 500;
+            gUnitDataTable[i].hex = 1000 + i;  // none stands on hex 0, which the messages' attacks name
         }
     }
 

@@ -1,0 +1,28 @@
+// The table of fuzz targets.
+#include "tests/fuzz/fuzz_targets.h"
+
+#include <cstring>
+
+std::span<const FuzzTarget> fuzz_targets()
+{
+    static const std::vector<FuzzTarget> targets = [] {
+        std::vector<FuzzTarget> all = {{"messages", init_message_fuzzing, fuzz_message_input, [] {
+                                            return std::vector<std::string>{};
+                                        }}};
+        for (const FuzzTarget& t : reader_fuzz_targets()) {
+            all.push_back(t);
+        }
+        return all;
+    }();
+    return targets;
+}
+
+const FuzzTarget* find_fuzz_target(const char* name)
+{
+    for (const FuzzTarget& t : fuzz_targets()) {
+        if (std::strcmp(t.name, name) == 0) {
+            return &t;
+        }
+    }
+    return nullptr;
+}

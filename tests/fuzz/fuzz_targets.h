@@ -1,0 +1,30 @@
+// The fuzz targets by name: each sets itself up once and then runs one input
+// through its reader. The libFuzzer programs and the corpus replay test share them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+struct FuzzTarget {
+    const char* name;  // also the name of its corpus folder
+    void (*init)();
+    void (*run)(const std::uint8_t* data, std::size_t size);
+    // The project's real files for the target (after init), to seed its corpus.
+    std::vector<std::string> (*seeds)();
+};
+
+// Every target but the two picture targets, which have their own programs.
+std::span<const FuzzTarget> fuzz_targets();
+const FuzzTarget* find_fuzz_target(const char* name);
+
+// Incoming game messages: the input cut into 100-byte messages that a peer
+// sends, pulled, checked and carried out on the demo battle.
+void init_message_fuzzing();
+void fuzz_message_input(const std::uint8_t* data, std::size_t size);
+
+// The readers: text tables, key=value files, each rule table alone, and each
+// member of a scenario set and of a saved game in place in a whole set.
+std::span<const FuzzTarget> reader_fuzz_targets();
