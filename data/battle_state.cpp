@@ -62,7 +62,7 @@ void reset_battle_state()
     LOF = 0;
     time_limit = 0;
     gPartStartTime = 0;
-    std::snprintf(gBattleDateText, sizeof gBattleDateText, "%s", "July 4, 1863");
+    (void)std::snprintf(gBattleDateText, sizeof gBattleDateText, "%s", "July 4, 1863");
     gCampaignFullName[0] = '\0';
     battlenum = 0;
     campaign_name[0] = gCampaignFileName[0] = '\0';

@@ -38,7 +38,7 @@ void trace_question(const char* format, ...)
     char line[TXT_LEN];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    (void)std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     tarni_log(TRACE_QUESTION, "%s", line);
     if (is_ai_game_type() && AutoPlay) {
@@ -53,7 +53,7 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
     char text[TXT_LEN];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    (void)std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (caption == nullptr) {
         caption = "";
@@ -70,13 +70,12 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
     } else if (computer_side) {
         need_ai_response_to_mesg = mode == ASK_SIDE_NOT_TO_MOVE;
         box_here = !need_ai_response_to_mesg;
-    } else if (!modem) {
-        box_here = true;
-    } else if (mode == ASK_SIDE_NOT_TO_MOVE) {
+    } else if (modem && mode == ASK_SIDE_NOT_TO_MOVE) {
         box_here = LocalSide != CurrentPlayer;
-    } else if (mode == ASK_SIDE_TO_MOVE) {
+    } else if (modem && mode == ASK_SIDE_TO_MOVE) {
         box_here = LocalSide == CurrentPlayer;
     } else {
+        // Not a modem game, or a question for this machine: the box shows here.
         box_here = true;
     }
 

@@ -2,6 +2,7 @@
 #include "platform/bitmap_font.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -79,7 +80,7 @@ void draw_glyph_clipped(const std::uint8_t* glyph, int width, int height, std::u
     if (c0 >= c1 || r0 >= r1) {
         return;
     }
-    const std::uint8_t* src = glyph + r0 * SCREEN_PITCH + c0;
+    const std::uint8_t* src = glyph + static_cast<std::ptrdiff_t>(r0) * SCREEN_PITCH + c0;
     std::uint8_t* dst = destination + pitch_row_offset(y + r0) + x + c0;
     if (colour < 0) {
         blit_glyph(src, c1 - c0, r1 - r0, dst);
@@ -313,7 +314,7 @@ BitmapFont* make_bitmap_font(const std::uint8_t* sheet, int x, int y, int extra_
             continue;
         }
         VOK_ASSERT(cells[code].y + cell_height <= SCREEN_ROWS);
-        const std::uint8_t* cell = sheet + cells[code].y * SCREEN_PITCH + cells[code].x;
+        const std::uint8_t* cell = sheet + static_cast<std::ptrdiff_t>(cells[code].y) * SCREEN_PITCH + cells[code].x;
         font->glyphs[code] = cell;
         font->widths[code] = measure_glyph_width(code, cell, cell_width, cell_height);
     }
@@ -347,7 +348,7 @@ DigitFont* make_digit_font(const std::uint8_t* sheet, int x, int y, int cell_wid
     font->cell_height = cell_height;
     for (int i = 0; i < DIGIT_FONT_CELLS; ++i) {
         font->widths[i] = cell_width;
-        font->glyphs[i] = sheet + y * SCREEN_PITCH + x;
+        font->glyphs[i] = sheet + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + x;
         next_glyph_cell(&x, &y, cell_width, cell_height);
     }
     return font;
@@ -507,7 +508,8 @@ int blit_glyph(const std::uint8_t* glyph, int width, int height, std::uint8_t* d
         return 0;
     }
     for (int r = 0; r < height; ++r) {
-        copy_row_keyed(destination + r * SCREEN_PITCH, glyph + r * SCREEN_PITCH, width);
+        copy_row_keyed(destination + static_cast<std::ptrdiff_t>(r) * SCREEN_PITCH,
+                       glyph + static_cast<std::ptrdiff_t>(r) * SCREEN_PITCH, width);
     }
     return width;
 }

@@ -2,6 +2,7 @@
 #include "platform/display.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -126,8 +127,8 @@ void convert_picture_box(const std::uint8_t* picture, int picture_pitch, const D
     }
     const int width = box.right - box.left;
     for (int y = box.top; y < box.bottom; ++y) {
-        const std::uint8_t* src = picture + y * picture_pitch + box.left;
-        std::uint32_t* dst = out + (y - box.top) * out_pitch;
+        const std::uint8_t* src = picture + static_cast<std::ptrdiff_t>(y) * picture_pitch + box.left;
+        std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y - box.top) * out_pitch;
         for (int x = 0; x < width; ++x) {
             dst[x] = lookup[src[x]];
         }
@@ -225,7 +226,7 @@ bool write_frame_picture(const PresentedFrame& frame, const std::string& host_pa
         out.push_back(0);
     }
     for (int y = DISPLAY_HEIGHT - 1; y >= 0; --y) {
-        const std::uint8_t* row = frame.pixels + y * DISPLAY_WIDTH;
+        const std::uint8_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH;
         out.insert(out.end(), row, row + DISPLAY_WIDTH);
     }
     return write_file_atomically(host_path, out.data(), out.size(), error);

@@ -118,7 +118,7 @@ const char* build_game_file_path(const char* file_name, int kind, int search_cod
         g_path[0] = '\0';
         return nullptr;
     }
-    std::snprintf(g_path, sizeof g_path, "%s", found.c_str());
+    (void)std::snprintf(g_path, sizeof g_path, "%s", found.c_str());
     return g_path;
 }
 
@@ -175,7 +175,7 @@ std::string locate_game_file(const char* file_name, int kind, int strategy)
 void reset_file_locator()
 {
     gLocatorGamePath[0] = '\0';
-    std::snprintf(gDiscRootPath, sizeof gDiscRootPath, "%s", "IRONVALE\\");
+    (void)std::snprintf(gDiscRootPath, sizeof gDiscRootPath, "%s", "IRONVALE\\");
     gLanguageFolder[0] = '\0';
     gBattleFolder = nullptr;
     g_last_folder = "";

@@ -31,7 +31,7 @@ constexpr const char* kCaption = "A Message";
 void append(char* buffer, const char* text)
 {
     const std::size_t used = std::strlen(buffer);
-    std::snprintf(buffer + used, TXT_LEN - used, "%s", text);
+    (void)std::snprintf(buffer + used, TXT_LEN - used, "%s", text);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ LOCAL_STATE(gShuttingDown);
 
 void set_revision_text(const char* revision)
 {
-    std::snprintf(gRevisionText, sizeof gRevisionText, "%s", revision);
+    (void)std::snprintf(gRevisionText, sizeof gRevisionText, "%s", revision);
 }
 
 int debugger_attached()
@@ -65,16 +65,16 @@ void assert_failed(int /*zero*/, const char* expression, const char* source_path
         }
     }
     char report[TXT_LEN];
-    std::snprintf(report, sizeof report, "%s: %s, \n\n%s %s, \n%s %d\n\n%s", message_string(STR_ASSERTION_FAILED),
-                  expression, "File :", path.c_str(), "Line: ", line, message_string(STR_ABNORMAL_TERMINATION));
+    (void)std::snprintf(report, sizeof report, "%s: %s, \n\n%s %s, \n%s %d\n\n%s", message_string(STR_ASSERTION_FAILED),
+                        expression, "File :", path.c_str(), "Line: ", line, message_string(STR_ABNORMAL_TERMINATION));
     fatal_error(FATAL_ASSERTION, report, path.c_str(), line);
 }
 
 void formula_error(int /*zero*/, const char* expression, const char* source_path, int line)
 {
     char report[TXT_LEN];
-    std::snprintf(report, sizeof report, "%s: %s, \n%s", message_string(STR_ASSERTION_FAILED), expression,
-                  message_string(STR_ABNORMAL_TERMINATION));
+    (void)std::snprintf(report, sizeof report, "%s: %s, \n%s", message_string(STR_ASSERTION_FAILED), expression,
+                        message_string(STR_ABNORMAL_TERMINATION));
     fatal_error(FATAL_FORMULA, report, source_path, line);
 }
 
@@ -93,11 +93,11 @@ void fatal_error(int code, const char* text, const char* source_path, int line)
 
     const char* heading = code == FATAL_FORMULA ? "FORMULA ERROR -- PLEASE CONTACT TECH SUPPORT\n" : "";
     char box[TXT_LEN];
-    std::snprintf(box, sizeof box, "%s\nAbout to Cleanup for Shutdown\n\nInternal Revision = (%s)\n\n", heading,
-                  gRevisionText);
+    (void)std::snprintf(box, sizeof box, "%s\nAbout to Cleanup for Shutdown\n\nInternal Revision = (%s)\n\n", heading,
+                        gRevisionText);
     char block[TXT_LEN];
-    std::snprintf(block, sizeof block, "\n%s: \nFILE: (%s)\nLINE: (%d)\n\n%s\n",
-                  message_string(STR_UNANTICIPATED_SITUATION), source_path, line, text);
+    (void)std::snprintf(block, sizeof block, "\n%s: \nFILE: (%s)\nLINE: (%d)\n\n%s\n",
+                        message_string(STR_UNANTICIPATED_SITUATION), source_path, line, text);
     append(box, block);
     append(box,
            "\n\nPress Abort to end Program\nPress Retry to Debug Program\nPress Ignore to continue at your own risk");
@@ -118,7 +118,7 @@ void fatal_error(int code, const char* text, const char* source_path, int line)
         // The program goes on usable, not stuck in its shutting-down state.
         gShuttingDown = was_shutting_down;
         if (debug) {
-            std::raise(SIGTRAP);
+            (void)std::raise(SIGTRAP);
         }
         return;
     }
@@ -137,7 +137,7 @@ int warning_message(const char* format, ...)
     char text[TXT_LEN];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    (void)std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     tarni_log(TRACE_WARNING, "Hdr (%s)  Msg (%.2000s)", kCaption, text);
     if (host_hooks.computer_side_moving()) {
@@ -154,9 +154,9 @@ int debug_message(const char* format, ...)
     char text[TXT_LEN];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    (void)std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    std::fprintf(stderr, "%s\r\n", text);
+    (void)std::fprintf(stderr, "%s\r\n", text);
     const int rc = show_system_box(kCaption, text, SystemBoxButtons::YesNoCancel);
     VOK_ASSERT(rc != BOX_CANCEL);
     return rc;
@@ -167,7 +167,7 @@ int trace_function_entry(const char* format, ...)
     char text[TXT_LEN];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    (void)std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     tarni_log(TRACE_FUNCTION_ENTRY, "%s", text);
     if (format[0] == '!') {

@@ -611,7 +611,7 @@ int register_window_class(const char* name, WindowProcedure procedure, unsigned 
     for (WindowClassEntry& c : g_classes) {
         if (!c.in_use) {
             c.in_use = 1;
-            std::snprintf(c.name, sizeof c.name, "%s", name);
+            (void)std::snprintf(c.name, sizeof c.name, "%s", name);
             c.procedure = procedure;
             c.style = class_style;
             c.cursor = cursor;
@@ -670,7 +670,7 @@ WindowHandle create_window(const char* class_name, const char* title, unsigned s
     slot->width = width > 0 ? width : 0;
     slot->height = height > 0 ? height : 0;
     slot->id = id;
-    std::snprintf(slot->title, sizeof slot->title, "%s", title ? title : "");
+    (void)std::snprintf(slot->title, sizeof slot->title, "%s", title ? title : "");
     slot->z = ++g_next_z;
     const WindowHandle handle = handle_of(*slot);
     if (send_window_message(handle, MSG_CREATE, 0, create_param) == -1) {
@@ -1103,7 +1103,7 @@ void set_window_text(WindowHandle window, const char* text)
     if (!w) {
         return;
     }
-    std::snprintf(w->title, sizeof w->title, "%s", text ? text : "");
+    (void)std::snprintf(w->title, sizeof w->title, "%s", text ? text : "");
     if (window == g_main) {
         display_set_title(w->title);
     }
@@ -1148,7 +1148,7 @@ int set_window_property(WindowHandle window, const char* name, LParam value)
         return 0;
     }
     free_slot->in_use = 1;
-    std::snprintf(free_slot->name, sizeof free_slot->name, "%s", name);
+    (void)std::snprintf(free_slot->name, sizeof free_slot->name, "%s", name);
     free_slot->value = value;
     return 1;
 }

@@ -109,14 +109,14 @@ int write_combat_log(int type, const char* format, ...)
     if (magnitude == CLOG_GAME_START || magnitude == CLOG_GAME_END) {
         get_time_stamp(dbfr);
         char text[TXT_LEN];
-        std::snprintf(text, sizeof text, magnitude == 1 ? "\n\nNEW GAME STARTED -- %s -- " : "\n\nGAME ENDED -- %s -- ",
-                      dbfr);
+        (void)std::snprintf(text, sizeof text,
+                            magnitude == 1 ? "\n\nNEW GAME STARTED -- %s -- " : "\n\nGAME ENDED -- %s -- ", dbfr);
         header = text;
     } else if (h.text) {
         header = h.text;
     } else {
         char text[TXT_LEN];
-        std::snprintf(text, sizeof text, "Log Type =(%d) -- (%s)", type, dbfr);
+        (void)std::snprintf(text, sizeof text, "Log Type =(%d) -- (%s)", type, dbfr);
         header = text;
     }
     g_depth += h.before;
@@ -127,7 +127,7 @@ int write_combat_log(int type, const char* format, ...)
         store_entry(header.c_str());
     }
     char line[TXT_LEN];
-    std::snprintf(line, sizeof line, "%.*s\n", TXT_LEN - 2, message);
+    (void)std::snprintf(line, sizeof line, "%.*s\n", TXT_LEN - 2, message);
     store_entry(line);
     if (magnitude == CLOG_GAME_END) {
         backlog_dump(g_ring, g_file.c_str());

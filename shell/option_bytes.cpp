@@ -135,8 +135,8 @@ int clamped(int offset, int value)
 
 void console_line(int slot)
 {
-    std::fprintf(stdout, "%s\r\n", message_string(slot));
-    std::fflush(stdout);
+    (void)std::fprintf(stdout, "%s\r\n", message_string(slot));
+    (void)std::fflush(stdout);
 }
 
 }  // namespace

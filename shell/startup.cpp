@@ -69,7 +69,7 @@ void step(const char* name)
 // A box of the start-up, written to the terminal too: without a display the box cannot show.
 void startup_box(const char* text)
 {
-    std::fprintf(stderr, "%s\n", text);
+    (void)std::fprintf(stderr, "%s\n", text);
     show_system_box("Error", text, SystemBoxButtons::Ok);
 }
 

@@ -60,10 +60,10 @@ void time_text(char* out, int size)
     const long long now = get_wall_time_ms() / 1000;
     const long long left = time_limit * 60LL + gPartStartTime - now;
     if (left < 0) {
-        std::snprintf(out, static_cast<std::size_t>(size), "0:00");
+        (void)std::snprintf(out, static_cast<std::size_t>(size), "0:00");
     } else {
-        std::snprintf(out, static_cast<std::size_t>(size), "%2.d:%2.2d", static_cast<int>((left - left % 60) / 60),
-                      static_cast<int>(left % 60));
+        (void)std::snprintf(out, static_cast<std::size_t>(size), "%2.d:%2.2d",
+                            static_cast<int>((left - left % 60) / 60), static_cast<int>(left % 60));
     }
 }
 
@@ -76,16 +76,17 @@ void battle_title(char* title)
     const int morale = CurrentScenario.morale[side];
     const char* format = "Ironvale   %s   %s   Supply = %d, Army Morale = %d %s";
     if (!modem_game && !is_ai_game_type()) {
-        std::snprintf(title, TXT_LEN, format, gBattleDateText, time_label(currenttime), supply, morale, remaining);
+        (void)std::snprintf(title, TXT_LEN, format, gBattleDateText, time_label(currenttime), supply, morale,
+                            remaining);
     } else if (!is_ai_turn()) {
         DateTime date{};
         date_of_turn(&date, currentturn);
         const int year = date.year >= 0 && date.year < NUM_WAR_YEARS ? kWarYears[date.year] : 0;
         char date_text[64];
-        std::snprintf(date_text, sizeof date_text, "%s %d, %d", month_name(date.month), date.day + 1, year);
-        std::snprintf(title, TXT_LEN, format, date_text, time_label(date.time), supply, morale, remaining);
+        (void)std::snprintf(date_text, sizeof date_text, "%s %d, %d", month_name(date.month), date.day + 1, year);
+        (void)std::snprintf(title, TXT_LEN, format, date_text, time_label(date.time), supply, morale, remaining);
     } else {
-        std::snprintf(title, TXT_LEN, "Ironvale");
+        (void)std::snprintf(title, TXT_LEN, "Ironvale");
     }
 }
 
@@ -99,16 +100,16 @@ int update_main_window_title()
     } else if (CurrentPhase == PHASE_WEAPON_PURCHASE) {
         const char* name = campaigngame ? gCampaignFullName : CurrentScenario.full_filename;
         const int side = humanside == 1 ? 1 : 0;
-        std::snprintf(title, sizeof title, "Ironvale     %s    Army Supply = %d", name,
-                      gBattleStats.weapons_captured[side]);
+        (void)std::snprintf(title, sizeof title, "Ironvale     %s    Army Supply = %d", name,
+                            gBattleStats.weapons_captured[side]);
     } else {
-        std::snprintf(title, sizeof title, "Ironvale");
+        (void)std::snprintf(title, sizeof title, "Ironvale");
     }
 
     if (gEditMode) {
         set_editor_window_title();
     } else {
-        std::snprintf(gMainWindowTitle, sizeof gMainWindowTitle, "%s", title);
+        (void)std::snprintf(gMainWindowTitle, sizeof gMainWindowTitle, "%s", title);
         if (is_window(get_main_window())) {
             set_window_text(get_main_window(), gMainWindowTitle);
         }

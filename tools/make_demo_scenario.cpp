@@ -20,7 +20,7 @@ bool set_game_path(const std::string& path)
     if (path.size() >= sizeof gGamePath) {
         return false;
     }
-    std::snprintf(gGamePath, sizeof gGamePath, "%s", path.c_str());
+    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", path.c_str());
     return true;
 }
 
@@ -30,19 +30,19 @@ int main(int argc, char** argv)
 {
     const bool max = argc == 4 && std::strcmp(argv[1], "--max") == 0;
     if (!(argc == 2 || max)) {
-        std::fprintf(stderr, "usage: %s GAMEDATA_FOLDER\n       %s --max GAMEDATA_FOLDER OUT_FOLDER\n", argv[0],
-                     argv[0]);
+        (void)std::fprintf(stderr, "usage: %s GAMEDATA_FOLDER\n       %s --max GAMEDATA_FOLDER OUT_FOLDER\n", argv[0],
+                           argv[0]);
         return 2;
     }
     const std::string tables = max ? argv[2] : argv[1];
     const std::string out = max ? argv[3] : argv[1];
     std::string error;
     if (!set_game_path(tables) || !load_rule_tables(&error)) {
-        std::fprintf(stderr, "make_demo_scenario: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "make_demo_scenario: %s\n", error.c_str());
         return 1;
     }
     // The rule tables stay reachable from the output folder (the load reads the tiles again).
-    std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", tables.c_str());
+    (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", tables.c_str());
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(out) / "scenario", ignored);
     const char* index = max ? MAX_SCENARIO_INDEX : DEMO_SCENARIO_INDEX;
@@ -50,22 +50,22 @@ int main(int argc, char** argv)
     std::vector<std::string> dropped;
     if (!(max ? build_max_scenario(&error) : build_demo_scenario(&error)) || !set_game_path(out) ||
         !save_scenario_files(index, &dropped, &error)) {
-        std::fprintf(stderr, "make_demo_scenario: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "make_demo_scenario: %s\n", error.c_str());
         return 1;
     }
     for (const std::string& problem : check_scenario_data()) {
-        std::fprintf(stderr, "make_demo_scenario: %s\n", problem.c_str());
+        (void)std::fprintf(stderr, "make_demo_scenario: %s\n", problem.c_str());
     }
     // What was written must load back to the same tables and map.
     const std::uint64_t tables_digest = digest_vok_tables();
     const std::uint64_t map_digest = digest_map();
     gEditMode = 0;
     if (!load_scenario_files(index, &error)) {
-        std::fprintf(stderr, "make_demo_scenario: reading back: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "make_demo_scenario: reading back: %s\n", error.c_str());
         return 1;
     }
     if (digest_vok_tables() != tables_digest || digest_map() != map_digest) {
-        std::fprintf(stderr, "make_demo_scenario: the set read back differs from what was built\n");
+        (void)std::fprintf(stderr, "make_demo_scenario: the set read back differs from what was built\n");
         return 1;
     }
     std::printf("%s: %d x %d hexes, %d units, %d organisations, %d leaders, %d labels\n", index, gMapDesc.xsize,

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "platform/display.h"
 #include "platform/hooks.h"
@@ -32,7 +33,7 @@ void sdl_present(const std::uint8_t* picture, const DisplayColor* colors, const 
     if (!g_renderer) {
         return;
     }
-    std::uint32_t* first = g_converted + changed.top * DISPLAY_WIDTH + changed.left;
+    std::uint32_t* first = g_converted + static_cast<std::ptrdiff_t>(changed.top) * DISPLAY_WIDTH + changed.left;
     convert_picture_box(picture, DISPLAY_WIDTH, colors, changed, first, DISPLAY_WIDTH);
     const SDL_Rect box{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
     SDL_UpdateTexture(g_texture, &box, first, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));

@@ -209,6 +209,8 @@ void run_rule(int rule, int var_a, int var_b, int var_c)
     case CR_DEFENDER_DESERTION_CHECK:
         VOK_combat_rule_defender_desertion_check(var_a);
         break;
+    // These rest on the board engine's fire-power and loss formulas and its
+    // turn-time table; their steps are logged and change nothing.
     case CR_DEFENSE_CALC_FIRE_POWER:
     case CR_ATTACK_CALC_FIRE_POWER:
     case CR_DEFENDER_CALC_HTHCF:
@@ -219,21 +221,16 @@ void run_rule(int rule, int var_a, int var_b, int var_c)
     case CR_ATTACKER_ORG_HEALTH_UPDATE_FOR_FIRING:
     case CR_ATTACKER_ORG_HEALTH_UPDATE_FROM_HOT_LEAD:
     case CR_DEFENDER_ORG_HEALTH_UPDATE_FROM_HOT_LEAD:
-        // These rest on the board engine's fire-power and loss formulas and
-        // its turn-time table; their steps are logged and change nothing.
-        break;
+    // These rest on the retreat-hex search of the numbered rules.
     case CR_MORALE_CHECK_DEFENDER_POSSIBLE_RETREAT_OR_FLEE:
     case CR_MORALE_CHECK_ATTACKER_POSSIBLE_RETREAT_OR_FLEE:
     case CR_DEFENDER_STAND_FAST_CHECK:
     case CR_DEFENDER_RETREAT_ARTILLERY_QUESTION:
-        // These rest on the retreat-hex search of the numbered rules.
-        break;
+    // These would ask about a wounded leader while the message is carried
+    // out, with no answer in the message; the drivers' own leader hits stand
+    // in for them.
     case CR_ATTACKER_LEADER_DEATH_CHECK:
     case CR_DEFENDER_LEADER_DEATH_CHECK:
-        // These would ask about a wounded leader while the message is carried
-        // out, with no answer in the message; the drivers' own leader hits
-        // stand in for them.
-        break;
     default:
         break;
     }

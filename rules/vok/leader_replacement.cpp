@@ -301,7 +301,7 @@ int VOK_create_substitute_leader(int org)
     l.health = l.curr_health = 99;
     l.portrait = rules_random() % 20;
     l.pool_drop = 1;
-    std::snprintf(l.unit_name, sizeof l.unit_name, "%s", b.name);
+    (void)std::snprintf(l.unit_name, sizeof l.unit_name, "%s", b.name);
 
     const char* title = b.title[o.org_level];
     int i = 0;
@@ -310,7 +310,7 @@ int VOK_create_substitute_leader(int org)
         char suffix[24];
         const int suffix_len = std::snprintf(suffix, sizeof suffix, " Leader #%d", i);
         const int room = VOK_NAME_LEN - 1 - suffix_len;
-        std::snprintf(l.name, sizeof l.name, "%.*s%s", room, title, suffix);
+        (void)std::snprintf(l.name, sizeof l.name, "%.*s%s", room, title, suffix);
         if (!leader_name_in_use(l)) {
             break;
         }

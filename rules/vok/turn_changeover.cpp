@@ -279,12 +279,12 @@ void VOK_format_arrival_line(int unit, int blocked)
     const UnitData& u = gUnitDataTable[unit];
     if (blocked) {
         char hex[16];
-        std::snprintf(hex, sizeof hex, "%d", u.hex);
-        std::snprintf(dbfr, sizeof dbfr,
-                      "%s ( %s) was unable to enter at hex %s\nbecause it was blocked by other units.", u.name, u.name2,
-                      hex);
+        (void)std::snprintf(hex, sizeof hex, "%d", u.hex);
+        (void)std::snprintf(dbfr, sizeof dbfr,
+                            "%s ( %s) was unable to enter at hex %s\nbecause it was blocked by other units.", u.name,
+                            u.name2, hex);
     } else {
-        std::snprintf(dbfr, sizeof dbfr, "%s (%s), %s has arrived.", u.name, u.name2, unit_type(unit).name);
+        (void)std::snprintf(dbfr, sizeof dbfr, "%s (%s), %s has arrived.", u.name, u.name2, unit_type(unit).name);
     }
 }
 

@@ -27,14 +27,14 @@ protected:
     void SetUp() override
     {
         GamePathFixture::SetUp();
-        std::snprintf(saved_second_, sizeof saved_second_, "%s", gSecondLocation);
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", kGamedata.c_str());
+        (void)std::snprintf(saved_second_, sizeof saved_second_, "%s", gSecondLocation);
+        (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", kGamedata.c_str());
         std::string error;
         ASSERT_TRUE(load_rule_tables(&error)) << error;
     }
     void TearDown() override
     {
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_);
+        (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_);
         GamePathFixture::TearDown();
     }
 
@@ -64,9 +64,10 @@ protected:
     void copy_demo_as(const std::string& base)
     {
         const std::filesystem::path from = std::filesystem::path(kGamedata) / "scenario";
+        const std::string new_prefix = base + ".";
         for (const char* ext : kDemoMembers) {
             std::string text = slurp(from / (std::string("ashford") + ext));
-            text = std::regex_replace(text, std::regex("ashford\\."), base + ".");
+            text = std::regex_replace(text, std::regex("ashford\\."), new_prefix);
             spit(folder(FOLDER_SCENARIO) / (base + ext), text);
         }
     }

@@ -223,7 +223,7 @@ protected:
     {
         MapFiles::SetUp();
         g_view.clear();
-        std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder_.path().string().c_str());
+        (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder_.path().string().c_str());
         std::filesystem::create_directories(folder_.path() / "scenario");
         battle_view_hooks.VOK_center_view_on_hex = [](int hex, int unit) {
             g_view.push_back("centre " + std::to_string(hex) + " " + std::to_string(unit));

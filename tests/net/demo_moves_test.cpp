@@ -52,7 +52,7 @@ GameMessage chat_line(const char* text)
     GameMessage m = blank_game_message('K', NO_NOTHING);
     m.set_recipients(TO_ALL_MACHINES);
     ChatPayload p{};
-    std::snprintf(p.line, sizeof p.line, "%s", text);
+    (void)std::snprintf(p.line, sizeof p.line, "%s", text);
     encode_payload(p, m);
     return m;
 }
@@ -81,8 +81,8 @@ protected:
     void SetUp() override
     {
         GamePathFixture::SetUp();
-        std::snprintf(saved_second_, sizeof saved_second_, "%s", gSecondLocation);
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s/gamedata", IRONVALE_SOURCE_DIR);
+        (void)std::snprintf(saved_second_, sizeof saved_second_, "%s", gSecondLocation);
+        (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s/gamedata", IRONVALE_SOURCE_DIR);
         std::string error;
         ASSERT_TRUE(load_rule_tables(&error)) << error;
         ASSERT_TRUE(load_and_start_battle("ashford.nsc", &error)) << error;
@@ -121,7 +121,7 @@ protected:
 
     void TearDown() override
     {
-        std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_);
+        (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_);
         GamePathFixture::TearDown();
     }
 
@@ -163,6 +163,7 @@ TEST_F(DemoBattleOnTwoMachines, ScriptedMovesKeepBothMachinesAlike)
         EXPECT_EQ(gUnitDataTable[w3_].move_points, 2);  // 1 on the pike, 2 down the slope, 1 to form line
         EXPECT_EQ(gUnitDataTable[w2_].hex, 1010);
         EXPECT_EQ(undo_held_message(), 1);
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the undo must restore every byte
         EXPECT_EQ(std::memcmp(&gUnitDataTable[w2_], &w2_start, sizeof w2_start), 0);
     });
     EXPECT_EQ(game.digest(0), game.digest(1));  // as if the held move had never run

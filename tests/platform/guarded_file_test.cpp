@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        std::remove(path_.c_str());
+        (void)std::remove(path_.c_str());
         init_open_file_table();
     }
     std::string last_box() const { return shown_system_boxes().empty() ? "" : shown_system_boxes().back().text; }

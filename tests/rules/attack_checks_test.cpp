@@ -46,6 +46,7 @@ int scripted(int message_id, const char* caption, const char* text)
 std::vector<int> asked_ids()
 {
     std::vector<int> ids;
+    ids.reserve(g_asked.size());
     for (const Asked& a : g_asked) {
         ids.push_back(a.id);
     }
@@ -360,6 +361,7 @@ TEST_F(AttackChecks, DefendersChooseHowTheyMeetTheBombardment)
     // The battery at (5, 5) fires at (5, 8), where an enemy battery of range 3
     // stands with an infantry regiment.
     const int no = -1;
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order
     const struct {
         const char* what;
         std::function<void(int attacker, int guns, int foot)> setup;
@@ -476,6 +478,7 @@ TEST_F(AttackChecks, TheDefendersQuestionsGoToTheDefendingSide)
 
 TEST_F(AttackChecks, RearAndSurpriseNoticesTellTheAttacker)
 {
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order
     const struct {
         const char* what;
         bool close;
@@ -523,6 +526,7 @@ TEST_F(AttackChecks, RearAndSurpriseNoticesTellTheAttacker)
 
 TEST_F(AttackChecks, CloseAttacksAreRefusedInOrder)
 {
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order
     const struct {
         const char* what;
         std::function<void(int attacker)> setup;

@@ -282,7 +282,7 @@ TEST_F(AttackTests, RallyCostAndOrders)
     EXPECT_EQ(sent_order(), std::make_pair('Y', 4));
 
     unit(defender_).morale = 20;
-    std::snprintf(unit(defender_).name, sizeof unit(defender_).name, "%s", "1st Maine");
+    (void)std::snprintf(unit(defender_).name, sizeof unit(defender_).name, "%s", "1st Maine");
     EXPECT_NE(VOK_rally_unit_with_morale_points(defender_, 0), 0);
     EXPECT_EQ(g_question, "1st Maine still doesn't want to fight.\nYour glib tongue may impress them, however.\nSpend "
                           "250 Army Morale Points to gain 5 morale points?");

@@ -17,10 +17,9 @@ class BattleStart : public StartedDemoBattle {};
 
 TEST_F(BattleStart, ChangeoverBringsTheBattleToTurnOneOfTheFirstPlayer)
 {
-    int title_updates = 0;
-    static int* titles = nullptr;
-    titles = &title_updates;
-    shell_hooks.update_main_window_title = [] { ++*titles; };
+    static int title_updates;
+    title_updates = 0;
+    shell_hooks.update_main_window_title = [] { ++title_updates; };
     load_demo();
     EXPECT_GE(title_updates, 1);
     EXPECT_EQ(currentturn, 1);

@@ -126,6 +126,7 @@ TEST_F(Casualties, FractionWorkedValues)
 TEST_F(Casualties, VolleyTakesMenAndBooksThem)
 {
     weapon(target_).value = 2;
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order
     const struct {
         int men;
         double fraction;
@@ -174,6 +175,7 @@ TEST_F(Casualties, LeaderHitChance)
 {
     // Chance = (3 x strength + 1500) / 6000 x fraction, + 5 percent with the
     // extra chance, halved for class 4; the roll must fall below it.
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order
     const struct {
         int men, unit_class, extra;
         double fraction;

@@ -112,21 +112,23 @@ protected:
         }
         char line[256];
         const AttackRecord& r = gAttack;
-        std::snprintf(line, sizeof line,
-                      "record: defenders %d %d results %d %d losses %d %d fire %d %d | attackers %d %d results %d %d "
-                      "losses %d %d fire %d %d\n",
-                      r.defender_num[0], r.defender_num[1], r.defender_result[0], r.defender_result[1],
-                      r.defender_losses[0], r.defender_losses[1], r.defender_fire_power[0], r.defender_fire_power[1],
-                      r.attacker_num[0], r.attacker_num[1], r.attacker_result[0], r.attacker_result[1],
-                      r.attacker_losses[0], r.attacker_losses[1], r.attacker_fire_power[0], r.attacker_fire_power[1]);
+        (void)std::snprintf(
+            line, sizeof line,
+            "record: defenders %d %d results %d %d losses %d %d fire %d %d | attackers %d %d results %d %d "
+            "losses %d %d fire %d %d\n",
+            r.defender_num[0], r.defender_num[1], r.defender_result[0], r.defender_result[1], r.defender_losses[0],
+            r.defender_losses[1], r.defender_fire_power[0], r.defender_fire_power[1], r.attacker_num[0],
+            r.attacker_num[1], r.attacker_result[0], r.attacker_result[1], r.attacker_losses[0], r.attacker_losses[1],
+            r.attacker_fire_power[0], r.attacker_fire_power[1]);
         out += line;
         const CombatReportRecord& c = gCombatReport;
-        std::snprintf(line, sizeof line,
-                      "report: strength %d %d -> %d %d casualties %d %d morale %d %d leaders killed %d %d wounded %d "
-                      "%d\n",
-                      c.strength_before[0], c.strength_before[1], c.strength_after[0], c.strength_after[1],
-                      c.casualties[0], c.casualties[1], c.morale_change[0], c.morale_change[1], c.leaders_killed[0],
-                      c.leaders_killed[1], c.leaders_wounded[0], c.leaders_wounded[1]);
+        (void)std::snprintf(
+            line, sizeof line,
+            "report: strength %d %d -> %d %d casualties %d %d morale %d %d leaders killed %d %d wounded %d "
+            "%d\n",
+            c.strength_before[0], c.strength_before[1], c.strength_after[0], c.strength_after[1], c.casualties[0],
+            c.casualties[1], c.morale_change[0], c.morale_change[1], c.leaders_killed[0], c.leaders_killed[1],
+            c.leaders_wounded[0], c.leaders_wounded[1]);
         out += line;
         out += "clips:";
         for (const int k : clips()) {
@@ -135,12 +137,12 @@ protected:
         out += "\n";
         for (int i = 0; i < gNumUnits; ++i) {
             const UnitData& u = gUnitDataTable[i];
-            std::snprintf(line, sizeof line,
-                          "unit %d: hex %d men %d organization %d health %d morale %d modifier %d state %d formation "
-                          "%d supply %d points %d battle %d combats %d leader health %d\n",
-                          i, u.hex, u.men, u.organization, u.health, u.morale, u.morale_modifier, u.state, u.formation,
-                          u.supply, u.move_points, u.battle_points, u.combats_this_turn,
-                          gLeaderTable[u.leader_addr].curr_health);
+            (void)std::snprintf(
+                line, sizeof line,
+                "unit %d: hex %d men %d organization %d health %d morale %d modifier %d state %d formation "
+                "%d supply %d points %d battle %d combats %d leader health %d\n",
+                i, u.hex, u.men, u.organization, u.health, u.morale, u.morale_modifier, u.state, u.formation, u.supply,
+                u.move_points, u.battle_points, u.combats_this_turn, gLeaderTable[u.leader_addr].curr_health);
             out += line;
         }
         return out;

@@ -89,7 +89,7 @@ protected:
         substitute.id = 9001;
         substitute.curr_health = 80;
         substitute.hit = substitute.out_of_action = 0;
-        std::snprintf(substitute.name, sizeof substitute.name, "Acting Colonel");
+        (void)std::snprintf(substitute.name, sizeof substitute.name, "Acting Colonel");
         gLeaderTable[gNumLeaders++] = substitute;
         gOrgTable[org].leader_id = 9001;
         link_table_ids();
@@ -121,11 +121,11 @@ protected:
         time_limit = 3;
         campaigngame = 1;
         battlenum = 2;
-        std::snprintf(campaign_name, sizeof campaign_name, "valley.btl");
-        std::snprintf(gCampaignFileName, sizeof gCampaignFileName, "valley.cmp");
+        (void)std::snprintf(campaign_name, sizeof campaign_name, "valley.btl");
+        (void)std::snprintf(gCampaignFileName, sizeof gCampaignFileName, "valley.cmp");
         camp_killed[0] = 1200;
         gBattleResults.count = 1;
-        std::snprintf(gBattleResults.entries[0].name, BATTLE_RESULT_NAME_LEN, "Caldwell Ridge");
+        (void)std::snprintf(gBattleResults.entries[0].name, BATTLE_RESULT_NAME_LEN, "Caldwell Ridge");
         gBattleResults.entries[0].result = 4;
         update_command_range_flags();
         BattlePhase = 929;
@@ -240,37 +240,39 @@ TEST_F(GameSaves, DamagedSavedGamesAreRefusedAndTheGameInPlayStays)
         {"a missing member", "damaged.org", nullptr, {"File not found", "damaged.org"}},
         {"a turn part out of range",
          "damaged.saf",
-         [](std::string t) { return replace_first(t, "currentpart=1", "currentpart=2"); },
+         [](const std::string& t) { return replace_first(t, "currentpart=1", "currentpart=2"); },
          {"damaged.saf", "line", "currentpart="}},
         {"a current unit beyond the units",
          "damaged.saf",
-         [](std::string t) { return replace_first(t, "currentunit=6", "currentunit=2999"); },
+         [](const std::string& t) { return replace_first(t, "currentunit=6", "currentunit=2999"); },
          {"damaged.saf", "currentunit=", "2999"}},
         {"a date the calendar does not have",
          "damaged.saf",
-         [](std::string t) { return replace_first(t, "lday=17", "lday=30"); },
+         [](const std::string& t) { return replace_first(t, "lday=17", "lday=30"); },
          {"damaged.saf", "line", "lday="}},
         {"a word in a hex column", "damaged.mhx", set_cell(3, 6, "high"), {"damaged.mhx", "line 3", "column 6"}},
         {"a third unit in a hex",
          "damaged.udt",
-         [](std::string t) { return set_cell(4, 12, "810")(set_cell(3, 12, "810")(set_cell(2, 12, "810")(t))); },
+         [](const std::string& t) { return set_cell(4, 12, "810")(set_cell(3, 12, "810")(set_cell(2, 12, "810")(t))); },
          {"damaged.udt", "column 12", "Too many units per hex"}},
         {"a leader of no rank", "damaged.ldr", set_cell(2, 5, "77"), {"damaged.ldr", "line 2", "column 5", "rank 77"}},
         {"a damaged result list",
          "damaged.cps",
-         [](std::string t) { return replace_first(t, "\t4", "\tfour"); },
+         [](const std::string& t) { return replace_first(t, "\t4", "\tfour"); },
          {"damaged.cps", "line 1"}},
         {"a map wider than the array",
          "damaged.mpf",
-         [](std::string t) { return replace_first(t, "xsize=40", "xsize=140"); },
+         [](const std::string& t) { return replace_first(t, "xsize=40", "xsize=140"); },
          {"damaged.mpf", "xsize="}},
         {"an index without the organisations",
          "damaged.sav",
-         [](std::string t) { return replace_first(t, "org=damaged.org\n", ""); },
+         [](const std::string& t) { return replace_first(t, "org=damaged.org\n", ""); },
          {"damaged.sav", "org="}},
         {"a member outside the folder",
          "damaged.sav",
-         [](std::string t) { return replace_first(t, "leader=damaged.ldr", "leader=..\\scenario\\ashford.ldr"); },
+         [](const std::string& t) {
+             return replace_first(t, "leader=damaged.ldr", "leader=..\\scenario\\ashford.ldr");
+         },
          {"damaged.sav", "line 3", "leader=", "bare file name"}},
     };
     load_demo();

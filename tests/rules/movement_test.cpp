@@ -520,6 +520,7 @@ TEST_F(MoveQuestions, TheExitIsAskedAtTheMachineOfTheUnitsSideAndBothEndTheMoveA
     EXPECT_EQ(VOK_move_unit_along_path(u, 507, 0, 0, 0, &moved), 1);
     EXPECT_EQ(g_id, 118);
     EXPECT_EQ(pop_game_message().type(), 'E');
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the undo must restore every byte
     EXPECT_EQ(std::memcmp(&unit(u), &there, sizeof there), 0);
 }
 

@@ -163,6 +163,7 @@ TEST_F(Undo, AHeldMoveIsTakenBackAsIfItHadNeverRun)
     EXPECT_TRUE(g_seen.sent.empty());
 
     EXPECT_EQ(undo_held_message(), 1);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the undo must restore every byte
     EXPECT_EQ(std::memcmp(&unit(u), &before, sizeof before), 0);
     EXPECT_EQ(gWorld[5][5].num_units, 2);
     EXPECT_EQ(std::memcmp(gWorld[5][5].unit_num, hex_before.unit_num, sizeof hex_before.unit_num), 0);

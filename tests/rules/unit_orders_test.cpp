@@ -52,8 +52,8 @@ class DemoBattle : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::snprintf(saved_path_, sizeof saved_path_, "%s", gGamePath);
-        std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+        (void)std::snprintf(saved_path_, sizeof saved_path_, "%s", gGamePath);
+        (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
         std::string error;
         ASSERT_TRUE(load_rule_tables(&error)) << error;
         load();
@@ -81,7 +81,7 @@ protected:
         battle_view_hooks.skip_unit = [] { ++g_screen.skips; };
         battle_view_hooks.get_next_unit_to_move = [] { return g_next_unit; };
     }
-    void TearDown() override { std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path_); }
+    void TearDown() override { (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path_); }
 
     static UnitData& unit(int i) { return gUnitDataTable[i]; }
 

@@ -27,7 +27,7 @@ protected:
             if (found == g_settings.end()) {
                 return false;
             }
-            std::snprintf(text, static_cast<std::size_t>(size), "%s", found->second.c_str());
+            (void)std::snprintf(text, static_cast<std::size_t>(size), "%s", found->second.c_str());
             return true;
         };
     }

@@ -24,7 +24,7 @@ protected:
         gTurnTimes.clear();
         for (const char* label : {"Dawn", "Morning", "Noon"}) {
             TimePeriod row{};
-            std::snprintf(row.label, sizeof row.label, "%s", label);
+            (void)std::snprintf(row.label, sizeof row.label, "%s", label);
             row.index = static_cast<int>(gTurnTimes.size());
             gTurnTimes.push_back(row);
         }
@@ -80,7 +80,7 @@ TEST_F(WindowTitle, OtherScreens)
     CurrentPhase = 986;
     humanside = 1;
     gBattleStats.weapons_captured[1] = 42;
-    std::snprintf(CurrentScenario.full_filename, sizeof CurrentScenario.full_filename, "Battle of Pine Ridge");
+    (void)std::snprintf(CurrentScenario.full_filename, sizeof CurrentScenario.full_filename, "Battle of Pine Ridge");
     update_main_window_title();
     EXPECT_STREQ(gMainWindowTitle, "Ironvale     Battle of Pine Ridge    Army Supply = 42");
     CurrentPhase = 982;
@@ -99,7 +99,7 @@ TEST_F(WindowTitle, OverviewTitleLeavesTheMapDescriptionAlone)
         const char* shown;
     } cases[] = {{"Hill 40", "Hill 40"}, {"", "map"}};
     for (const auto& c : cases) {
-        std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "%s", c.description);
+        (void)std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "%s", c.description);
         update_main_window_title();
         EXPECT_EQ(shown, c.shown);
         EXPECT_STREQ(gMapDesc.description, c.description);

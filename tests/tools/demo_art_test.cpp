@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ bool has_ink(const Bytes& sheet, int x, int y, int w, int h, int colour)
     bool ink = false;
     for (int r = y; r < y + h; ++r) {
         for (int c = x; c < x + w; ++c) {
-            const int v = sheet[static_cast<std::size_t>(r * SCREEN_PITCH + c)];
+            const int v = sheet[static_cast<std::size_t>(r) * SCREEN_PITCH + c];
             EXPECT_TRUE(v == 0 || v == colour) << "pixel " << c << "," << r << " is " << v;
             ink = ink || v != 0;
         }
@@ -69,8 +70,10 @@ TEST(DemoArt, BuiltPicturesLoadBackAsBuilt)
     EXPECT_EQ(pixels[0], DEMO_WHITE);
     EXPECT_EQ(pixels[SCREEN_BYTES - 1], DEMO_WHITE);
     // The static colours are the system's.
-    EXPECT_EQ(Bytes(palette.begin() + 3 * 249, palette.begin() + 3 * 250), (Bytes{63, 0, 0}));
-    EXPECT_EQ(Bytes(palette.begin() + 3 * 9, palette.begin() + 3 * 10), (Bytes{41, 50, 60}));
+    EXPECT_EQ(Bytes(palette.begin() + std::ptrdiff_t{3} * 249, palette.begin() + std::ptrdiff_t{3} * 250),
+              (Bytes{63, 0, 0}));
+    EXPECT_EQ(Bytes(palette.begin() + std::ptrdiff_t{3} * 9, palette.begin() + std::ptrdiff_t{3} * 10),
+              (Bytes{41, 50, 60}));
 }
 
 TEST(DemoArt, EveryGlyphInksOnlyItsOwnCell)
@@ -85,7 +88,7 @@ TEST(DemoArt, EveryGlyphInksOnlyItsOwnCell)
         auto add_cell = [&](int x, int y, int w, int h) {
             for (int r = y; r < y + h; ++r) {
                 for (int c = x; c < x + w; ++c) {
-                    ++cover[static_cast<std::size_t>(r * SCREEN_PITCH + c)];
+                    ++cover[static_cast<std::size_t>(r) * SCREEN_PITCH + c];
                 }
             }
         };
@@ -180,7 +183,7 @@ TEST(DemoArt, GameFontsCutFromTheBuiltSheets)
         EXPECT_GT(fonts[i]->widths['W'], fonts[i]->widths['i']);
         EXPECT_EQ(fonts[i]->glyphs[128], nullptr);
     }
-    EXPECT_EQ(digit_font1->glyphs[0], sheet + DIGIT_FONT_ROW * SCREEN_PITCH);
+    EXPECT_EQ(digit_font1->glyphs[0], sheet + static_cast<std::ptrdiff_t>(DIGIT_FONT_ROW) * SCREEN_PITCH);
 
     // A title drawn in font3 comes out in font3's ink, inside its line.
     Bytes buffer(SCREEN_BYTES, 0);
@@ -188,7 +191,7 @@ TEST(DemoArt, GameFontsCutFromTheBuiltSheets)
     int inked = 0;
     for (int y = 0; y < SCREEN_ROWS; ++y) {
         for (int x = 0; x < SCREEN_PITCH; ++x) {
-            const int v = buffer[static_cast<std::size_t>(y * SCREEN_PITCH + x)];
+            const int v = buffer[static_cast<std::size_t>(y) * SCREEN_PITCH + x];
             if (v) {
                 ++inked;
                 EXPECT_EQ(v, demo_font_colour(2));

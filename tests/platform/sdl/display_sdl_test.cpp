@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ TEST_F(SdlDisplay, WindowShowsThePaletteConversionOfTheFrame)
 TEST_F(SdlDisplay, ABoxUpdateChangesThatBoxAndKeepsTheRest)
 {
     for (int y = 100; y < 130; ++y) {
-        std::memset(display_picture() + y * DISPLAY_WIDTH + 100, 5, 50);
+        std::memset(display_picture() + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + 100, 5, 50);
     }
     // A pixel changed outside the box but not reported stays as it was shown.
     display_picture()[0] = 9;
