@@ -38,6 +38,7 @@ enum class KeyKind {
     JoinedText,  // every matching line's text joined in file order (replaces the target)
 };
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order; the tables are small
 struct KeyField {
     const char* key;  // the line prefix, "=" included
     KeyKind kind;

@@ -246,7 +246,7 @@ void read_weapon_row(RowReader& r, WeaponData& w)
 
 bool read_terrfx_table(TerrFXTable& table, const TextTable& text, std::string* error)
 {
-    std::vector<int> lines(MAX_TERRAIN_IDS * MAX_UNIT_CLASSES * NUM_FORMATIONS, 0);
+    std::vector<int> lines(static_cast<std::size_t>(MAX_TERRAIN_IDS) * MAX_UNIT_CLASSES * NUM_FORMATIONS, 0);
     clear_terrfx(table);
     for (const TextRow& source : text.rows) {
         RowReader r(text, source);
@@ -266,8 +266,10 @@ bool read_terrfx_table(TerrFXTable& table, const TextTable& text, std::string* e
         const int id = e.value[TFX_ID];
         const int unit_class = e.value[TFX_UNIT_CLASS];
         const int formation = e.value[TFX_FORMATION];
-        int& first_line =
-            lines[static_cast<std::size_t>((id * MAX_UNIT_CLASSES + unit_class) * NUM_FORMATIONS + formation)];
+        const std::size_t slot =
+            (static_cast<std::size_t>(id) * MAX_UNIT_CLASSES + static_cast<std::size_t>(unit_class)) * NUM_FORMATIONS +
+            static_cast<std::size_t>(formation);
+        int& first_line = lines[slot];
         if (first_line != 0) {
             *error = table_fault(text.name, source.line, 0,
                                  "terrain " + std::to_string(id) + ", unit class " + std::to_string(unit_class) +

@@ -361,7 +361,7 @@ void install_saved_game(const SavedGameImage& image)
     battlenum = s.battlenum;
     std::memcpy(campaign_name, s.campaign_name, sizeof campaign_name);
     if (campaign_name[0] != '\0') {
-        std::snprintf(gCampaignFileName, sizeof gCampaignFileName, "%s.cmp", base_of(campaign_name).c_str());
+        (void)std::snprintf(gCampaignFileName, sizeof gCampaignFileName, "%s.cmp", base_of(campaign_name).c_str());
     }
     play_level = s.play_level;
     FOW = s.FOW;
@@ -400,7 +400,7 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     note_hex_unit_ids();
 
     SavedGameSettings saf = settings;
-    std::snprintf(saf.overview, sizeof saf.overview, "%s.ovw", base.c_str());
+    (void)std::snprintf(saf.overview, sizeof saf.overview, "%s.ovw", base.c_str());
     std::vector<std::string> local_dropped;
     using Writer = std::function<bool(const char*, std::string*)>;
     const Writer writers[] = {

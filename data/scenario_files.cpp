@@ -512,7 +512,7 @@ void install_rows(const ArmyFile<Record>& file, Table& table, int& count, char (
 {
     std::copy(file.rows.begin(), file.rows.end(), table);
     count = static_cast<int>(file.rows.size());
-    std::snprintf(header, sizeof header, "%s", file.header.c_str());
+    (void)std::snprintf(header, sizeof header, "%s", file.header.c_str());
 }
 
 // Puts a checked image into play.
@@ -537,7 +537,7 @@ std::string base_name(const char* index_name)
 // the ids linked to their rows; the editor is told what does not hold together.
 void link_loaded_tables(const char* index_name, LoadKind kind)
 {
-    std::snprintf(gOverviewPictureName, sizeof gOverviewPictureName, "%s.ovw", base_name(index_name).c_str());
+    (void)std::snprintf(gOverviewPictureName, sizeof gOverviewPictureName, "%s.ovw", base_name(index_name).c_str());
     set_hex_geometry();
     update_all_hex_links();
     link_table_ids();
@@ -806,9 +806,10 @@ bool write_udt_file(const char* path, std::vector<std::string>* dropped, std::st
         const UnitData& u = gUnitDataTable[i];
         if (!orgs.has(u.org_id)) {
             char text[TXT_LEN];
-            std::snprintf(text, sizeof text,
-                          "Bad .udt entry found (no matching org record): udt ID=%d udt name=%s\nudt record deleted.",
-                          u.id, u.name);
+            (void)std::snprintf(
+                text, sizeof text,
+                "Bad .udt entry found (no matching org record): udt ID=%d udt name=%s\nudt record deleted.", u.id,
+                u.name);
             if (dropped) {
                 dropped->push_back(text);
             }
@@ -958,7 +959,7 @@ std::vector<std::string> check_scenario_data()
     std::vector<std::string> problems;
     char text[TXT_LEN];
     const auto report = [&](const char* format, auto... values) {
-        std::snprintf(text, sizeof text, format, values...);
+        (void)std::snprintf(text, sizeof text, format, values...);
         problems.emplace_back(text);
     };
     const auto weapon_fits = [](int weapon, int unittype) {

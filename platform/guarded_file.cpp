@@ -125,7 +125,8 @@ int load_file_bytes(const char* file_name, void* buffer, long offset, int count)
     ::close(handle);
     if (done < count) {
         char text[TXT_LEN];
-        std::snprintf(text, sizeof text, "filename = (%s)  total_bytes = (%d), len_read=(%d)", file_name, count, done);
+        (void)std::snprintf(text, sizeof text, "filename = (%s)  total_bytes = (%d), len_read=(%d)", file_name, count,
+                            done);
         fatal_error(FATAL_SHORT_WHOLE_READ, text, __FILE__, __LINE__);
     }
     return done;

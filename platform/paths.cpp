@@ -69,7 +69,7 @@ std::vector<std::string> split_components(const std::string& path)
 
 std::string find_existing_path(const std::string& stored_name)
 {
-    const std::string native = native_path(stored_name.c_str());
+    std::string native = native_path(stored_name.c_str());
     if (native.empty()) {
         return "";
     }
@@ -175,14 +175,14 @@ bool write_file_atomically(const std::string& host_path, const void* data, std::
         if (error) {
             *error = "cannot write " + temp + ": " + std::strerror(errno);
         }
-        std::remove(temp.c_str());
+        (void)std::remove(temp.c_str());
         return false;
     }
     if (std::rename(temp.c_str(), host_path.c_str()) != 0) {
         if (error) {
             *error = "cannot rename " + temp + " to " + host_path + ": " + std::strerror(errno);
         }
-        std::remove(temp.c_str());
+        (void)std::remove(temp.c_str());
         return false;
     }
     if (gFileSetStepHook) {

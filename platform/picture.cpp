@@ -34,7 +34,7 @@ bool read_whole_file(const char* path, std::vector<std::uint8_t>* bytes)
         bytes->insert(bytes->end(), chunk, chunk + got);
     }
     const bool ok = !std::ferror(file);
-    std::fclose(file);
+    (void)std::fclose(file);
     return ok;
 }
 
@@ -45,7 +45,7 @@ void picture_error(int line, const char* format, ...)
     char text[TXT_LEN];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    (void)std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     fatal_error(FATAL_PICTURE, text, __FILE__, line);
 }
@@ -137,8 +137,8 @@ int load_lbm(const char* path, std::uint8_t* destination, Palette* palette, std:
     const std::size_t count = static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height);
     if (count > capacity) {
         char reason[96];
-        std::snprintf(reason, sizeof reason, "%dx%d is larger than the buffer of %zu bytes", layout.width,
-                      layout.height, capacity);
+        (void)std::snprintf(reason, sizeof reason, "%dx%d is larger than the buffer of %zu bytes", layout.width,
+                            layout.height, capacity);
         refuse_lbm(path, reason, __LINE__);
         return PICTURE_REFUSED;
     }
@@ -156,7 +156,7 @@ int load_lbm_fullscreen(const char* path, std::uint8_t* destination, Palette* pa
     std::FILE* file = open_regular_file(path);
     if (!file || ::fstat(fileno(file), &statbuf) != 0) {
         if (file) {
-            std::fclose(file);
+            (void)std::fclose(file);
         }
         picture_error(__LINE__, kFullScreenTexts.not_found, path ? path : "");
         return PICTURE_MISSING;
@@ -164,15 +164,15 @@ int load_lbm_fullscreen(const char* path, std::uint8_t* destination, Palette* pa
     // The file is read into the scratch buffer, which it must fit.
     // The file is refused as damaged when it cannot fit, before anything is read.
     if (!(statbuf.st_size < static_cast<off_t>(SCREEN_BYTES))) {
-        std::fclose(file);
+        (void)std::fclose(file);
         char reason[96];
-        std::snprintf(reason, sizeof reason, "the file of %lld bytes is larger than the buffer of %d bytes",
-                      static_cast<long long>(statbuf.st_size), SCREEN_BYTES - 1);
+        (void)std::snprintf(reason, sizeof reason, "the file of %lld bytes is larger than the buffer of %d bytes",
+                            static_cast<long long>(statbuf.st_size), SCREEN_BYTES - 1);
         refuse_lbm(path, reason, __LINE__);
         return PICTURE_REFUSED;
     }
     const std::size_t size = std::fread(scratch, 1, static_cast<std::size_t>(statbuf.st_size), file);
-    std::fclose(file);
+    (void)std::fclose(file);
 
     LbmLayout layout;
     if (!check_fixed_size_lbm(path, scratch, size, kFullScreenTexts, &layout) ||

@@ -41,10 +41,10 @@ void build_heading(bool ai_log, int type, char* heading)
     const char* fixed = nullptr;
     switch (m) {
     case 1:
-        std::snprintf(heading, TXT_LEN, "\n\nNEW GAME STARTED (Internal Rev %s) -- %s -- ", gRevisionText, dbfr);
+        (void)std::snprintf(heading, TXT_LEN, "\n\nNEW GAME STARTED (Internal Rev %s) -- %s -- ", gRevisionText, dbfr);
         return;
     case 2:
-        std::snprintf(heading, TXT_LEN, "\n\nGAME ENDED (Internal Rev %s) -- %s -- ", gRevisionText, dbfr);
+        (void)std::snprintf(heading, TXT_LEN, "\n\nGAME ENDED (Internal Rev %s) -- %s -- ", gRevisionText, dbfr);
         return;
     case 4:
         fixed = ai_log ? nullptr : "Trace: ";
@@ -83,9 +83,9 @@ void build_heading(bool ai_log, int type, char* heading)
         break;
     }
     if (fixed) {
-        std::snprintf(heading, TXT_LEN, "%s", fixed);
+        (void)std::snprintf(heading, TXT_LEN, "%s", fixed);
     } else {
-        std::snprintf(heading, TXT_LEN, "Log Type =(%d)  Additional String (%s)", type, dbfr);
+        (void)std::snprintf(heading, TXT_LEN, "Log Type =(%d)  Additional String (%s)", type, dbfr);
     }
 }
 
@@ -105,7 +105,7 @@ void store_line(BackLog& log, const std::string& file, bool ai_log, int type, co
     if (m == TRACE_GAME_START || m == TRACE_GAME_END) {
         get_time_stamp(dbfr);
         if (!ai_log) {
-            std::fprintf(stderr, "%s\n", m == TRACE_GAME_START ? "About to start game" : "About to end game");
+            (void)std::fprintf(stderr, "%s\n", m == TRACE_GAME_START ? "About to start game" : "About to end game");
         }
     }
     char heading[TXT_LEN];
@@ -114,7 +114,7 @@ void store_line(BackLog& log, const std::string& file, bool ai_log, int type, co
         backlog_store(log, heading);
     }
     char line[TXT_LEN];
-    std::snprintf(line, sizeof line, "%.*s\n", TXT_LEN - 2, text);
+    (void)std::snprintf(line, sizeof line, "%.*s\n", TXT_LEN - 2, text);
     backlog_store(log, line);
     if (m == TRACE_GAME_END) {
         backlog_dump(log, file.c_str());
@@ -158,8 +158,8 @@ void get_time_stamp(char* buffer)
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    std::snprintf(buffer, TXT_LEN, "%d/%d/%d    %d:%d:%d:%d", utc.tm_mon + 1, utc.tm_mday, utc.tm_year + 1900,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    (void)std::snprintf(buffer, TXT_LEN, "%d/%d/%d    %d:%d:%d:%d", utc.tm_mon + 1, utc.tm_mday, utc.tm_year + 1900,
+                        utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
 }
 
 void set_trace_log_files(const char* trace_file, const char* ai_file)

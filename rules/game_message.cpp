@@ -99,14 +99,14 @@ public:
     bool check(bool ok, const char* field, int value)
     {
         if (!ok && why_) {
-            std::snprintf(why_, size_, "field %s out of range (%d)", field, value);
+            (void)std::snprintf(why_, size_, "field %s out of range (%d)", field, value);
         }
         return ok;
     }
     bool fail(const char* text)
     {
         if (why_) {
-            std::snprintf(why_, size_, "%s", text);
+            (void)std::snprintf(why_, size_, "%s", text);
         }
         return false;
     }
@@ -137,7 +137,7 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
     const char letter = m.type();
     if (letter == 'N' || get_message_wire_size(letter) < 0) {
         if (why) {
-            std::snprintf(why, why_size, "unknown message type (%d)", m.bytes[0]);
+            (void)std::snprintf(why, why_size, "unknown message type (%d)", m.bytes[0]);
         }
         return false;
     }

@@ -161,8 +161,8 @@ void dispatch(const GameMessage& m)
 int init_game_messages()
 {
     char name[32];
-    std::snprintf(name, sizeof name, "log%d.txt", get_my_player_number());
-    std::remove(name);
+    (void)std::snprintf(name, sizeof name, "log%d.txt", get_my_player_number());
+    (void)std::remove(name);
     reset_game_message_queue();
     return 1;
 }

@@ -48,7 +48,7 @@ void choose_language(int number)
     command_line_language = number;
     const std::string folder = std::string(gGameFolder) + "/resources/" + kLanguageFolders[number - 1];
     const bool found = !find_existing_path(folder).empty();
-    std::snprintf(ResourceInst, sizeof ResourceInst, "%s", found ? kLanguageFolders[number - 1] : "");
+    (void)std::snprintf(ResourceInst, sizeof ResourceInst, "%s", found ? kLanguageFolders[number - 1] : "");
 }
 
 bool is_switch_mark(char c)
@@ -145,7 +145,7 @@ std::string join_arguments(int argc, char** argv)
 std::string command_line_help_text()
 {
     char version[32];
-    std::snprintf(version, sizeof version, "Version %.2f\r\n", IRONVALE_VERSION_NUMBER);
+    (void)std::snprintf(version, sizeof version, "Version %.2f\r\n", IRONVALE_VERSION_NUMBER);
     std::string text = version;
     text += "\r\n";
     text += "Valid Command Line Options  (Preceded by '-' or '/')\r\n";
@@ -169,8 +169,8 @@ void show_command_line_help()
     for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
         text.erase(at, 1);
     }
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    (void)std::fputs(text.c_str(), stdout);
+    (void)std::fflush(stdout);
     warning_message("%s", command_line_help_text().c_str());
 }
 

@@ -170,7 +170,7 @@ bool read_main_setting(const char* key, char* text, int size)
     if (!value || size <= 0) {
         return false;
     }
-    std::snprintf(text, static_cast<std::size_t>(size), "%s", value);
+    (void)std::snprintf(text, static_cast<std::size_t>(size), "%s", value);
     return true;
 }
 
@@ -226,9 +226,9 @@ bool read_ini_settings(std::string* warning)
 
     // The disc root: the root folder without a setting, the game's folder on it appended.
     const char* disc = find_main_setting("cdrootpath");
-    std::snprintf(gDiscRootPath, sizeof gDiscRootPath, "%s%s", disc ? disc : "\\", kDiscFolder);
+    (void)std::snprintf(gDiscRootPath, sizeof gDiscRootPath, "%s%s", disc ? disc : "\\", kDiscFolder);
     const char* language = find_main_setting("language");
-    std::snprintf(gLanguageFolder, sizeof gLanguageFolder, "%s", language ? language : "");
+    (void)std::snprintf(gLanguageFolder, sizeof gLanguageFolder, "%s", language ? language : "");
     victoryweightp1 = setting_int("victoryweightp1", DEFAULT_VICTORY_WEIGHT, warning);
     victoryweightp2 = setting_int("victoryweightp2", DEFAULT_VICTORY_WEIGHT, warning);
     interlaceSmacker = setting_int("interlaceSmacker", 0, warning);

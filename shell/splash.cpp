@@ -66,8 +66,8 @@ LParam SplashDlgProc(WindowHandle window, unsigned message, WParam wparam, LPara
 {
     switch (message) {
     case MSG_CREATE:
-        std::snprintf(version_line, sizeof version_line, "%s %.2f", message_string(STR_VERSION),
-                      IRONVALE_VERSION_NUMBER);
+        (void)std::snprintf(version_line, sizeof version_line, "%s %.2f", message_string(STR_VERSION),
+                            IRONVALE_VERSION_NUMBER);
         set_window_text(window, version_line);
         return 0;
     case MSG_CLOSE:

@@ -38,7 +38,7 @@ int g_kill_at = INT_MAX;
 void count_step(const char*)
 {
     if (++g_steps == g_kill_at) {
-        ::raise(SIGKILL);
+        (void)::raise(SIGKILL);
     }
 }
 
@@ -51,7 +51,7 @@ protected:
         gUnitDataTable[0].morale = 1;
         gOrgTable[0].experience = 2;
         gLeaderTable[0].loyalty = 3;
-        std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "Later");
+        (void)std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "Later");
         gWorld[0][0].owner = gWorld[0][0].owner == 0 ? 1 : 0;
         gNumLabels = 0;
         gTerrMods[0].morale = 7;

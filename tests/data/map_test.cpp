@@ -79,6 +79,7 @@ TEST_F(HexLinks, RefreshOfEveryHexMatchesTheRefreshOfEachHex)
         update_all_hex_links();
         for (int x = 0; x < VOK_MAX_MAP_X; ++x) {
             for (int y = 0; y < VOK_MAX_MAP_Y; ++y) {
+                // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): both links must agree in every byte
                 ASSERT_EQ(std::memcmp(&gWorld[x][y], &each[x][y], sizeof(WorldHex)), 0)
                     << "round " << round << ", hex " << x << ", " << y;
             }
@@ -177,6 +178,7 @@ TEST_F(HexLinks, OneHexAndAllHexesGiveTheSameLinks)
         }
     }
     EXPECT_EQ(digest_map(), all);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): both links must agree in every byte
     EXPECT_EQ(std::memcmp(&one, &gWorld[1][1], sizeof one), 0);
     EXPECT_EQ(gWorld[1][1].label_index, 1);
 }
@@ -294,7 +296,7 @@ protected:
     void SetUp() override
     {
         g_calls.clear();
-        std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder_.path().string().c_str());
+        (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder_.path().string().c_str());
         std::filesystem::create_directories(folder_.path() / "spread");
         folder_.write("spread/tileinfo.txt", "Tiles\n1\t0\n2\t0\n9\t4\t1\t2\t3\n");
         battle_view_hooks.VOK_load_hex_sprite_pages = [](int) { g_calls.push_back("sprites"); };

@@ -30,7 +30,7 @@ protected:
     static SavedGameSettings sample_settings()
     {
         SavedGameSettings s = saved_game_settings_in_play();
-        std::snprintf(s.scenario.description, sizeof s.scenario.description, "%s", std::string(70, 'd').c_str());
+        (void)std::snprintf(s.scenario.description, sizeof s.scenario.description, "%s", std::string(70, 'd').c_str());
         s.scenario.VP[0] = 11;
         s.scenario.VP[1] = 12;
         s.currentturn = 5;
@@ -42,7 +42,7 @@ protected:
         s.gametype = 3;
         s.campaigngame = 1;
         s.battlenum = 2;
-        std::snprintf(s.campaign_name, sizeof s.campaign_name, "valley.btl");
+        (void)std::snprintf(s.campaign_name, sizeof s.campaign_name, "valley.btl");
         s.play_level = 2;
         s.FOW = 1;
         s.LOS = 99;
@@ -59,7 +59,7 @@ protected:
             pair[0] = v++;
             pair[1] = v++;
         }
-        std::snprintf(s.overview, sizeof s.overview, "game.ovw");
+        (void)std::snprintf(s.overview, sizeof s.overview, "game.ovw");
         return s;
     }
 
@@ -160,9 +160,9 @@ TEST_F(SavedGameFiles, ResultListReadsBackAndRefusesDamagedLines)
 {
     BattleResultList list{};
     list.count = 2;
-    std::snprintf(list.entries[0].name, BATTLE_RESULT_NAME_LEN, "Ashford Crossing, June 18, 1863");
+    (void)std::snprintf(list.entries[0].name, BATTLE_RESULT_NAME_LEN, "Ashford Crossing, June 18, 1863");
     list.entries[0].result = 3;
-    std::snprintf(list.entries[1].name, BATTLE_RESULT_NAME_LEN, "Caldwell Ridge");
+    (void)std::snprintf(list.entries[1].name, BATTLE_RESULT_NAME_LEN, "Caldwell Ridge");
     list.entries[1].result = -1;
     const fs::path path = saves("c.cps");
     std::string error;

@@ -171,7 +171,7 @@ TEST_F(ScenarioSet, SetWrittenByTheProgramComesBackByteForByte)
 
     // And an index listing its members in another order loads the same battle.
     copy_demo_as("shuffle");
-    edit("shuffle.nsc", [](std::string text) {
+    edit("shuffle.nsc", [](const std::string& text) {
         const std::size_t org = text.find("org=");
         return text.substr(org) + text.substr(0, org) + "SCENARIO=ignored.scf\n";
     });
@@ -194,7 +194,7 @@ std::string replace_first(std::string text, const std::string& from, const std::
 }
 
 // The n-th (from 1) row line of a table text.
-std::string replace_line(std::string text, int line, const std::function<std::string(std::string)>& change)
+std::string replace_line(const std::string& text, int line, const std::function<std::string(std::string)>& change)
 {
     std::size_t start = 0;
     for (int i = 1; i < line; ++i) {
@@ -207,7 +207,7 @@ std::string replace_line(std::string text, int line, const std::function<std::st
 // Sets a tab-separated column of a line.
 std::function<std::string(std::string)> set_column(int column, const std::string& value)
 {
-    return [=](std::string line) {
+    return [=](const std::string& line) {
         std::vector<std::string> fields;
         std::size_t start = 0;
         while (start < line.size()) {
@@ -230,71 +230,74 @@ TEST_F(ScenarioSet, DamagedSetsAreRefusedAndTheGameInPlayStays)
         {"a missing member", "damaged.udt", nullptr, {"File not found", "damaged.udt"}},
         {"a member outside the folder",
          "damaged.nsc",
-         [](std::string t) { return replace_first(t, "maphex=damaged.mhx", "maphex=..\\spread\\tileinfo.txt"); },
+         [](const std::string& t) { return replace_first(t, "maphex=damaged.mhx", "maphex=..\\spread\\tileinfo.txt"); },
          {"damaged.nsc", "line 4", "maphex=", "bare file name"}},
         {"a member given with a folder",
          "damaged.nsc",
-         [](std::string t) { return replace_first(t, "org=damaged.org", "org=sub\\damaged.org"); },
+         [](const std::string& t) { return replace_first(t, "org=damaged.org", "org=sub\\damaged.org"); },
          {"damaged.nsc", "org=", "bare file name"}},
         {"an index without the units",
          "damaged.nsc",
-         [](std::string t) { return replace_first(t, "unitdata=damaged.udt\n", ""); },
+         [](const std::string& t) { return replace_first(t, "unitdata=damaged.udt\n", ""); },
          {"unitdata="}},
         {"a short terrain-modifier file",
          "damaged.tmd",
-         [](std::string t) { return t.substr(0, t.find('\n') + 1); },
+         [](const std::string& t) { return t.substr(0, t.find('\n') + 1); },
          {"Not enough entries", "damaged.tmd"}},
         {"a third unit in a hex",
          "damaged.udt",
-         [](std::string t) {
+         [](const std::string& t) {
              return replace_line(replace_line(t, 3, set_column(12, "810")), 4, set_column(12, "810"));
          },
          {"damaged.udt", "line 4", "column 12", "Too many units per hex"}},
         {"a unit of no organisation",
          "damaged.udt",
-         [](std::string t) { return replace_line(t, 2, set_column(1, "4242")); },
+         [](const std::string& t) { return replace_line(t, 2, set_column(1, "4242")); },
          {"damaged.udt", "line 2", "column 1", "organisation 4242"}},
         {"an organisation under no division",
          "damaged.org",
-         [](std::string t) { return replace_line(t, 6, set_column(16, "777")); },
+         [](const std::string& t) { return replace_line(t, 6, set_column(16, "777")); },
          {"damaged.org", "line 6", "column 16", "organisation 777"}},
         {"a leader of no rank",
          "damaged.ldr",
-         [](std::string t) { return replace_line(t, 2, set_column(5, "77")); },
+         [](const std::string& t) { return replace_line(t, 2, set_column(5, "77")); },
          {"damaged.ldr", "line 2", "column 5", "rank 77"}},
         {"a unit of an unknown weapon",
          "damaged.udt",
-         [](std::string t) { return replace_line(t, 5, set_column(5, "999")); },
+         [](const std::string& t) { return replace_line(t, 5, set_column(5, "999")); },
          {"damaged.udt", "line 5", "column 5", "weapon 999"}},
         {"a word in a number column",
          "damaged.org",
-         [](std::string t) { return replace_line(t, 3, set_column(7, "many")); },
+         [](const std::string& t) { return replace_line(t, 3, set_column(7, "many")); },
          {"damaged.org", "line 3", "column 7"}},
         {"a unit row cut short",
          "damaged.udt",
-         [](std::string t) { return replace_line(t, 2, [](std::string l) { return l.substr(0, 20); }); },
+         [](const std::string& t) { return replace_line(t, 2, [](const std::string& l) { return l.substr(0, 20); }); },
          {"damaged.udt", "line 2"}},
         {"a map wider than the array",
          "damaged.mpf",
-         [](std::string t) { return replace_first(t, "xsize=40", "xsize=140"); },
+         [](const std::string& t) { return replace_first(t, "xsize=40", "xsize=140"); },
          {"damaged.mpf", "xsize="}},
         {"a description with a bad date",
          "damaged.scf",
-         [](std::string t) { return replace_first(t, "fmonth=5", "fmonth=13"); },
+         [](const std::string& t) { return replace_first(t, "fmonth=5", "fmonth=13"); },
          {"damaged.scf", "fmonth="}},
         {"a missing full text", "damaged.ftd", nullptr, {"File not found", "damaged.ftd"}},
         {"a unit file of no rows",
          "damaged.udt",
-         [](std::string t) { return t.substr(0, t.find('\n') + 1); },
+         [](const std::string& t) { return t.substr(0, t.find('\n') + 1); },
          {"damaged.udt", "no unit rows"}},
-        {"a hex file of no rows", "damaged.mhx", [](std::string) { return std::string(); }, {"damaged.mhx", "no hex rows"}},
+        {"a hex file of no rows",
+         "damaged.mhx",
+         [](const std::string&) { return std::string(); },
+         {"damaged.mhx", "no hex rows"}},
         {"a member name with a NUL inside",
          "damaged.nsc",
-         [](std::string t) { return replace_first(t, "org=damaged.org", std::string("org=dam\0aged.org", 16)); },
+         [](const std::string& t) { return replace_first(t, "org=damaged.org", std::string("org=dam\0aged.org", 16)); },
          {"damaged.nsc", "org=", "dam\\0aged.org", "bare file name"}},
         {"a blank member name",
          "damaged.nsc",
-         [](std::string t) { return replace_first(t, "org=damaged.org", "org= \t "); },
+         [](const std::string& t) { return replace_first(t, "org=damaged.org", "org= \t "); },
          {"damaged.nsc", "org=", "bare file name"}},
     };
     load_demo();
@@ -365,7 +368,7 @@ TEST_F(ScenarioSet, ArmyFilesKeepTheirHeadingsAndApplyTheirValueRules)
         t = replace_line(t, 2, set_column(23, "50"));
         return replace_line(t, 2, set_column(24, "3"));
     });
-    edit("rules.ldr", [](std::string t) { return replace_line(t, 2, set_column(14, "7")); });
+    edit("rules.ldr", [](const std::string& t) { return replace_line(t, 2, set_column(14, "7")); });
     std::string error;
     ASSERT_TRUE(load_scenario_files("rules.nsc", &error)) << error;
     const UnitData& u = gUnitDataTable[0];
@@ -425,8 +428,8 @@ TEST_F(ScenarioSet, EditorReloadsOnlyTheOrganisationsAndLeaders)
     load_demo();
     gEditMode = 1;
     copy_demo_as("staff");
-    edit("staff.ldr", [](std::string t) { return replace_first(t, "Beauregard Ashcombe", "Jubal Ashcombe"); });
-    edit("staff.udt", [](std::string t) { return replace_line(t, 2, set_column(2, "Renamed")); });
+    edit("staff.ldr", [](const std::string& t) { return replace_first(t, "Beauregard Ashcombe", "Jubal Ashcombe"); });
+    edit("staff.udt", [](const std::string& t) { return replace_line(t, 2, set_column(2, "Renamed")); });
     CurrentUnit = 5;
     std::string error;
     ASSERT_TRUE(reload_orgs_and_leaders("staff.nsc", &error)) << error;
@@ -438,7 +441,7 @@ TEST_F(ScenarioSet, EditorReloadsOnlyTheOrganisationsAndLeaders)
 
     // An organisation file that leaves a unit without its organisation is refused.
     const std::string before = game_in_play();
-    edit("staff.org", [](std::string t) { return replace_line(t, 6, set_column(0, "8888")); });
+    edit("staff.org", [](const std::string& t) { return replace_line(t, 6, set_column(0, "8888")); });
     EXPECT_FALSE(reload_orgs_and_leaders("staff.nsc", &error));
     EXPECT_NE(error.find("the units in play"), std::string::npos) << error;
     EXPECT_EQ(game_in_play(), before);
@@ -448,8 +451,9 @@ TEST_F(ScenarioSet, MapLoadKeepsTheArmies)
 {
     load_demo();
     copy_demo_as("mapped");
-    edit("mapped.mpf", [](std::string t) { return replace_first(t, "Ashford Crossing", "Ashford in the rain"); });
-    edit("mapped.udt", [](std::string t) { return replace_line(t, 2, set_column(2, "Renamed")); });
+    edit("mapped.mpf",
+         [](const std::string& t) { return replace_first(t, "Ashford Crossing", "Ashford in the rain"); });
+    edit("mapped.udt", [](const std::string& t) { return replace_line(t, 2, set_column(2, "Renamed")); });
     std::string error;
     ASSERT_TRUE(load_scenario_map_files("mapped.nsc", &error)) << error;
     EXPECT_STREQ(gMapDesc.description, "Ashford in the rain");

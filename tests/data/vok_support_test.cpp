@@ -200,8 +200,8 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "game" / "Spread");
         fs::create_directories(root_ / "second" / "spread");
-        std::snprintf(gGamePath, BASE_PATH_LEN, "%s", (root_ / "game").string().c_str());
-        std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/", (root_ / "second").string().c_str());
+        (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", (root_ / "game").string().c_str());
+        (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/", (root_ / "second").string().c_str());
     }
     void TearDown() override
     {
@@ -239,7 +239,7 @@ TEST_F(DataFiles, MissingFileNamesBothFoldersAndEndsWithAFailureStatus)
     EXPECT_EXIT(
         {
             set_system_box_backend([](const char*, const char* text, SystemBoxButtons) {
-                std::fprintf(stderr, "%s\n", text);
+                (void)std::fprintf(stderr, "%s\n", text);
                 return static_cast<int>(BOX_OK);
             });
             find_data_file_path("weapon.txt", FOLDER_SPREAD);

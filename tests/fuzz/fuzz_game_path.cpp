@@ -6,8 +6,8 @@
 
 void use_fuzz_game_path()
 {
-    std::snprintf(gGamePath, sizeof gGamePath, "%s", fuzz_game_path().c_str());
+    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", fuzz_game_path().c_str());
 #ifdef IRONVALE_SOURCE_DIR
-    std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s/gamedata", IRONVALE_SOURCE_DIR);
 #endif
 }

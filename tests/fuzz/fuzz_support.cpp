@@ -61,8 +61,8 @@ const std::string& fuzz_game_path()
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         // The scratch folder goes with the process.
-        std::snprintf(g_scratch, sizeof g_scratch, "%s", root.c_str());
-        std::atexit([] {
+        (void)std::snprintf(g_scratch, sizeof g_scratch, "%s", root.c_str());
+        (void)std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(g_scratch, ignored);
         });
@@ -73,20 +73,22 @@ const std::string& fuzz_game_path()
 
 std::string fuzz_input_file(const std::string& name, const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = fuzz_game_path() + "/" + name;
+    std::string path = fuzz_game_path() + "/" + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
-        if (size > 0) {
-            std::fwrite(data, 1, size, file);
+        // A short file would feed the readers some other input than this one.
+        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+        const bool closed = std::fclose(file) == 0;
+        if (!written || !closed) {
+            fuzz_failure("the input could not be written to " + path);
         }
-        std::fclose(file);
     }
     return path;
 }
 
 void fuzz_failure(const std::string& what)
 {
-    std::fprintf(stderr, "\n==== fuzz failure ====\n%s\n", what.c_str());
-    std::fflush(stderr);
+    (void)std::fprintf(stderr, "\n==== fuzz failure ====\n%s\n", what.c_str());
+    (void)std::fflush(stderr);
     std::abort();
 }

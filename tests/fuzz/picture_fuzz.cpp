@@ -2,6 +2,7 @@
 // size it was checked against, so that AddressSanitizer sees any overrun.
 #include "tests/fuzz/picture_fuzz.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ void fuzz_lbm_input(const std::uint8_t* data, std::size_t size)
             decode_lbm_body(layout, nullptr, count, LbmFill::Exact);
             decode_lbm_body(layout, exact.data(), count, LbmFill::Exact);
         }
-        std::vector<std::uint8_t> rows(SCREEN_PITCH * 7);
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(SCREEN_PITCH) * 7);
         decode_lbm_body(layout, rows.data(), rows.size(), LbmFill::StopAtCount);
         std::vector<std::uint8_t> palette(PALETTE_BYTES);
         read_lbm_palette(layout, palette.data());
@@ -41,7 +42,7 @@ void fuzz_lbm_input(const std::uint8_t* data, std::size_t size)
     load_lbm(path.c_str(), picture.data(), nullptr);
     load_lbm_fullscreen(path.c_str(), picture.data(), &palette, scratch.data());
     free_lbm_partial(load_lbm_partial(path.c_str(), 3, &palette));
-    std::remove(path.c_str());
+    (void)std::remove(path.c_str());
 }
 
 void fuzz_pcx_input(const std::uint8_t* data, std::size_t size)
@@ -56,10 +57,10 @@ void fuzz_pcx_input(const std::uint8_t* data, std::size_t size)
 
     const std::string path = fuzz_input_file("input.pcx", data, size);
     // A buffer of 100 x 60 with a pitch of 100, as the overview map uses.
-    std::vector<std::uint8_t> buffer(100 * 60);
+    std::vector<std::uint8_t> buffer(std::size_t{100} * 60);
     Palette palette;
     int width = 100;
     int height = 60;
     read_pcx(path.c_str(), &palette, buffer.data(), &width, &height, 100, nullptr);
-    std::remove(path.c_str());
+    (void)std::remove(path.c_str());
 }

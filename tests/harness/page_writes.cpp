@@ -74,12 +74,14 @@ std::size_t page_size()
 PageRun whole_pages(std::byte* begin, std::size_t size)
 {
     const std::uintptr_t mask = page_size() - 1;
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(begin) + mask) & ~mask;
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(begin) + size) & ~mask;
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t start = (base + mask) & ~mask;
+    const std::uintptr_t end = (base + size) & ~mask;
     if (end <= start) {
         return {nullptr, 0};
     }
-    return {reinterpret_cast<std::byte*>(start), (end - start) / page_size()};
+    // The first whole page as an offset into the block, not an address made from a number.
+    return {begin + (start - base), (end - start) / page_size()};
 }
 
 PageWriteTracker::PageWriteTracker(const std::vector<PageRun>& runs)

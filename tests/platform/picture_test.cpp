@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -127,7 +128,8 @@ Bytes test_picture(int rows = SCREEN_ROWS)
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < SCREEN_PITCH; ++x) {
             const int value = x < 300 ? (y / 16) % 256 : (x * 31 + y * 17) % 256;
-            pixels[static_cast<std::size_t>(y * SCREEN_PITCH + x)] = static_cast<std::uint8_t>(value);
+            pixels[static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(value);
         }
     }
     return pixels;
@@ -144,7 +146,7 @@ protected:
 
     std::string file(const std::string& name, const Bytes& bytes) const
     {
-        const std::string path = (dir_ / name).string();
+        std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
@@ -180,12 +182,14 @@ TEST_F(Picture, WrittenLbmLoadsBackThroughAllThreeLoaders)
     // The partial loader keeps the first rows; rows past the picture stay 0.
     std::uint8_t* top = load_lbm_partial(lbm.c_str(), 100, nullptr);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(Bytes(top, top + 100 * SCREEN_PITCH), Bytes(pixels.begin(), pixels.begin() + 100 * SCREEN_PITCH));
+    EXPECT_EQ(Bytes(top, top + std::ptrdiff_t{100} * SCREEN_PITCH),
+              Bytes(pixels.begin(), pixels.begin() + std::ptrdiff_t{100} * SCREEN_PITCH));
     free_lbm_partial(top);
     std::uint8_t* tall = load_lbm_partial(lbm.c_str(), 500, nullptr);
     ASSERT_NE(tall, nullptr);
     EXPECT_EQ(Bytes(tall, tall + SCREEN_BYTES), pixels);
-    EXPECT_EQ(Bytes(tall + SCREEN_BYTES, tall + 500 * SCREEN_PITCH), Bytes(20 * SCREEN_PITCH, 0));
+    EXPECT_EQ(Bytes(tall + SCREEN_BYTES, tall + std::ptrdiff_t{500} * SCREEN_PITCH),
+              Bytes(std::size_t{20} * SCREEN_PITCH, 0));
     free_lbm_partial(tall);
     EXPECT_TRUE(shown_system_boxes().empty());
 }
@@ -341,14 +345,14 @@ TEST_F(Picture, FixedSizeLoadersRefuseWithTheirOwnTexts)
         script_system_box_answer(BOX_IGNORE);
         Bytes buffer(SCREEN_BYTES, 0xAB);
         EXPECT_NE(load_lbm_fullscreen(name.c_str(), buffer.data(), nullptr, scratch.data()), PICTURE_LOADED);
-        std::snprintf(expected, sizeof expected, c.full_screen_text, name.c_str());
+        (void)std::snprintf(expected, sizeof expected, c.full_screen_text, name.c_str());
         EXPECT_NE(last_box().find(std::string("\n\n") + expected + "\n"), std::string::npos) << last_box();
         EXPECT_EQ(buffer, Bytes(SCREEN_BYTES, 0xAB));
 
         clear_system_box_script();
         script_system_box_answer(BOX_IGNORE);
         EXPECT_EQ(load_lbm_partial(name.c_str(), 480, nullptr), nullptr);
-        std::snprintf(expected, sizeof expected, c.partial_text, name.c_str());
+        (void)std::snprintf(expected, sizeof expected, c.partial_text, name.c_str());
         EXPECT_NE(last_box().find(std::string("\n\n") + expected + "\n"), std::string::npos) << last_box();
     }
 
@@ -371,11 +375,11 @@ TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
     constexpr int kWidth = 75;
     constexpr int kHeight = 6;
     constexpr int kPitch = 80;
-    Bytes source(kPitch * kHeight, 0x77);
+    Bytes source(static_cast<std::size_t>(kPitch) * kHeight, 0x77);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             int v = y == 0 ? 5 : y == 1 ? 192 + x % 64 : y == 2 ? (x / 2) * 3 : y == 3 ? 255 : (x * y) % 256;
-            source[static_cast<std::size_t>(y * kPitch + x)] = static_cast<std::uint8_t>(v);
+            source[static_cast<std::size_t>(y) * kPitch + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v);
         }
     }
     Palette written;
@@ -400,7 +404,7 @@ TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
     EXPECT_EQ(Bytes(bytes.begin() + 128, bytes.begin() + 133), (Bytes{255, 5, 203, 5, 5}));
     EXPECT_EQ(bytes[bytes.size() - 769], 12);
 
-    Bytes loaded(kPitch * kHeight, 0x77);
+    Bytes loaded(static_cast<std::size_t>(kPitch) * kHeight, 0x77);
     Palette colours = filled_palette(0);
     int width = kPitch;
     int height = 10;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -193,7 +194,7 @@ TEST_F(Screen, StretchedScreenRepaintsTheWholeWindowOnAnyCopy)
 
 TEST_F(Screen, RowsToScreenSkipPastTheMapAreaAndTheRightEdge)
 {
-    std::vector<std::uint8_t> block(30 * 5, 9);
+    std::vector<std::uint8_t> block(std::size_t{30} * 5, 9);
     EXPECT_EQ(copy_rows_to_screen(block.data(), 30, 5, 620, 437), 0);
     EXPECT_EQ(screen_buffer[437 * SCREEN_PITCH + 639], 9);
     EXPECT_EQ(screen_buffer[439 * SCREEN_PITCH + 620], 9);
@@ -258,7 +259,7 @@ TEST(Fills, BoxCornersInEitherOrderAndLinesClampedToTheClip)
 
 TEST(Fills, AnyPitchFillAndFrame)
 {
-    std::vector<std::uint8_t> small(100 * 100, 0);
+    std::vector<std::uint8_t> small(std::size_t{100} * 100, 0);
     fill_rect_any_pitch(small.data(), 100, 100, 10, 20, 5, 4, 3, nullptr);
     EXPECT_EQ(std::count(small.begin(), small.end(), 3), 20);
     EXPECT_EQ(small[20 * 100 + 10], 3);
@@ -302,14 +303,14 @@ TEST_F(Screen, BlitsToAWindowClipToItAndToTheDisplay)
         create_window("Plain", "", WINDOW_CHILD | WINDOW_VISIBLE, 600, 460, 100, 100, frame, 0, 0);
     std::uint8_t* pixels = nullptr;
     const DeviceContext sprite = create_wing_surface(100, 100, &pixels);
-    std::memset(pixels, 42, 100 * 100);
+    std::memset(pixels, 42, std::size_t{100} * 100);
     EXPECT_EQ(wing_bit_blt(get_window_dc(panel), 0, 0, 100, 100, sprite, 0, 0), 1);
     EXPECT_EQ(display_picture()[479 * DISPLAY_WIDTH + 639], 42);
     EXPECT_EQ(display_picture()[459 * DISPLAY_WIDTH + 639], 0);
     EXPECT_EQ(std::count(display_picture(), display_picture() + DISPLAY_PIXELS, 42), 40 * 20);
 
     show_window(panel, 0);
-    std::memset(pixels, 43, 100 * 100);
+    std::memset(pixels, 43, std::size_t{100} * 100);
     EXPECT_EQ(wing_bit_blt(get_window_dc(panel), 0, 0, 100, 100, sprite, 0, 0), 0) << "a hidden window shows nothing";
 
     // Stretched twice as large from a 10 x 10 corner.

@@ -109,7 +109,7 @@ TEST_F(IncomingCheck, AcceptsWellFormedMessagesAndRefusesBrokenOnes)
     GameMessage chat_unterminated = make('K', 0, {});
     std::memset(chat_unterminated.bytes + 12, 'a', CHAT_LINE_BYTES);
     GameMessage chat_ok = make('K', 0, {});
-    std::strcpy(reinterpret_cast<char*>(chat_ok.bytes + 12), "hello");
+    std::memcpy(chat_ok.bytes + 12, "hello", sizeof "hello");
     GameMessage chat_bad_side = chat_ok;
     chat_bad_side.bytes[92] = 7;
     GameMessage held_on_wire = make('F', 1, {1});

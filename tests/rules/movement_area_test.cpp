@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <queue>
@@ -146,8 +147,11 @@ TEST_F(MovementArea, PathsAreReadBackThroughTheParents)
 // tables alone: the reference of the search that keeps each hex's facts.
 std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int fleeing)
 {
-    std::vector<MoveCostCell> grid(VOK_MAX_MAP_X * VOK_MAX_MAP_Y, MoveCostCell{NO_NOTHING, NO_NOTHING});
-    const auto cell = [&](int x, int y) -> MoveCostCell& { return grid[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)]; };
+    std::vector<MoveCostCell> grid(static_cast<std::size_t>(VOK_MAX_MAP_X) * VOK_MAX_MAP_Y,
+                                   MoveCostCell{NO_NOTHING, NO_NOTHING});
+    const auto cell = [&](int x, int y) -> MoveCostCell& {
+        return grid[static_cast<std::size_t>(x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(y)];
+    };
     UnitData& u = gUnitDataTable[unit];
     if (budget == -1) {
         budget = (free || fleeing) ? unit_type(unit).movement : u.move_points;
@@ -165,7 +169,8 @@ std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int f
     std::vector<std::pair<int, unsigned>> waiting(grid.size(), {NO_NOTHING, 0});  // cost, order
     unsigned order = 0;
     const auto put = [&](int hex, int cost, int parent) {
-        waiting[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)] = {cost, order};
+        waiting[static_cast<std::size_t>(hex / 100) * VOK_MAX_MAP_Y + static_cast<std::size_t>(hex % 100)] = {cost,
+                                                                                                              order};
         open.push({cost, order++, hex, parent});
     };
     put(u.hex, 0, u.hex);
@@ -175,7 +180,7 @@ std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int f
         open.pop();
         const int x = e.hex / 100;
         const int y = e.hex % 100;
-        auto& w = waiting[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)];
+        auto& w = waiting[static_cast<std::size_t>(x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(y)];
         if (w.first != e.cost || w.second != e.order) {
             continue;
         }
@@ -197,7 +202,8 @@ std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int f
             if (step == NO_NOTHING || e.cost + step > budget) {
                 continue;
             }
-            const int waiting_cost = waiting[static_cast<std::size_t>(nx * VOK_MAX_MAP_Y + ny)].first;
+            const int waiting_cost =
+                waiting[static_cast<std::size_t>(nx) * VOK_MAX_MAP_Y + static_cast<std::size_t>(ny)].first;
             if (waiting_cost == NO_NOTHING || waiting_cost > e.cost + step) {
                 put(next, e.cost + step, e.hex);
             }
@@ -212,8 +218,8 @@ std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int f
 TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
 {
     char saved_path[sizeof gGamePath];
-    std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
-    std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+    (void)std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
+    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
     std::string error;
     ASSERT_TRUE(load_rule_tables(&error)) << error;
     ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
@@ -258,7 +264,8 @@ TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
                 ++searches;
                 for (int x = 0; x < gMapDesc.xsize; ++x) {
                     for (int y = 0; y < gMapDesc.ysize; ++y) {
-                        const MoveCostCell& want = expected[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)];
+                        const MoveCostCell& want =
+                            expected[static_cast<std::size_t>(x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(y)];
                         reached += want.cost != NO_NOTHING ? 1 : 0;
                         ASSERT_EQ(gMoveCostGrid[x][y].cost, want.cost) << "unit " << i << ", hex " << x << ", " << y;
                         ASSERT_EQ(gMoveCostGrid[x][y].parent, want.parent) << "unit " << i << ", hex " << x << ", " << y;
@@ -270,7 +277,7 @@ TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
     gAvoidOwnHexes = 0;
     EXPECT_GT(searches, 100);
     EXPECT_GT(reached, searches * 20);  // the searches go somewhere
-    std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path);
+    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path);
 }
 
 }  // namespace

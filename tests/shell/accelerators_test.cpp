@@ -18,7 +18,7 @@ WindowMessage key_down(int key)
 
 TEST(Accelerators, TheGamesTableGivesTheFramesCommands)
 {
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+    (void)std::snprintf(gGameFolder, sizeof gGameFolder, "%s", IRONVALE_SOURCE_DIR "/gamedata");
     std::string error;
     ASSERT_TRUE(load_accelerator_table(&error)) << error;
     EXPECT_EQ(frame_accelerators.count, 56);

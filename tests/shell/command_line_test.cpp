@@ -98,7 +98,7 @@ TEST(CommandLine, LanguageWithoutItsResourcesLeavesTheProgramsOwn)
 
 TEST(CommandLine, HelpListsTheSwitchesAsTheyWork)
 {
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+    (void)std::snprintf(gGameFolder, sizeof gGameFolder, "%s", IRONVALE_SOURCE_DIR "/gamedata");
     std::string error;
     ASSERT_TRUE(load_message_table(&error)) << error;
     const std::string help = command_line_help_text();

@@ -15,7 +15,7 @@ namespace {
 
 bool load_game_table(std::string* error)
 {
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+    (void)std::snprintf(gGameFolder, sizeof gGameFolder, "%s", IRONVALE_SOURCE_DIR "/gamedata");
     return load_message_table(error);
 }
 
