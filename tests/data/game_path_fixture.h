@@ -21,13 +21,13 @@ protected:
                 ("ironvale-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
-        std::snprintf(saved_game_path_, sizeof saved_game_path_, "%s", gGamePath);
-        std::snprintf(gGamePath, sizeof gGamePath, "%s", root_.c_str());
+        (void)std::snprintf(saved_game_path_, sizeof saved_game_path_, "%s", gGamePath);
+        (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", root_.c_str());
     }
 
     void TearDown() override
     {
-        std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_game_path_);
+        (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_game_path_);
         std::filesystem::remove_all(root_);
     }
 
@@ -36,7 +36,7 @@ protected:
     {
         std::string name = data_folder_name(data_folder);
         name.pop_back();  // the trailing backslash
-        const std::filesystem::path path = root_ / name;
+        std::filesystem::path path = root_ / name;
         std::filesystem::create_directories(path);
         return path;
     }
