@@ -2,6 +2,7 @@
 #include "data/text_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #if defined(__SSE2__)
@@ -200,15 +201,25 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
     if (!text) {
         return;
     }
-    std::vector<int> numbers;
-    numbers.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    // The values wait here until the whole list has been read; the ones past
+    // "count" are only counted, for the fault.
+    constexpr int kShortList = 32;
+    std::array<int, kShortList> short_list{};
+    std::vector<int> long_list;
+    int* numbers = short_list.data();
+    if (count > kShortList) {
+        long_list.resize(static_cast<std::size_t>(count));
+        numbers = long_list.data();
+    }
+    std::size_t found = 0;
+    std::string kept;
     std::size_t start = 0;
     while (start < text->size()) {
         std::size_t end = text->find(',', start);
         if (end == std::string_view::npos) {
             end = text->size();
         }
-        std::string kept;
+        kept.clear();
         for (std::size_t i = start; i < end; ++i) {
             const char c = (*text)[i];
             if ((c >= '0' && c <= '9') || c == '-') {
@@ -225,16 +236,19 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
                              std::to_string(max));
             return;
         }
-        numbers.push_back(number);
+        if (found < static_cast<std::size_t>(std::max(count, 0))) {
+            numbers[found] = number;
+        }
+        ++found;
         start = end + 1;
     }
-    if (static_cast<int>(numbers.size()) != count) {
-        fail(column, "\"" + std::string(*text) + "\" holds " + std::to_string(numbers.size()) + " numbers, the list needs " +
+    if (found != static_cast<std::size_t>(std::max(count, 0)) || count < 0) {
+        fail(column, "\"" + std::string(*text) + "\" holds " + std::to_string(found) + " numbers, the list needs " +
                          std::to_string(count));
         return;
     }
     for (int i = 0; i < count; ++i) {
-        values[i] = numbers[static_cast<std::size_t>(i)];
+        values[i] = numbers[i];
     }
 }
 
