@@ -222,6 +222,18 @@ TEST(RowReader, ReadsAListLongerThanAShortOne)
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(list[i], i * 3);
     }
+
+    // Pieces longer than the reader's buffer are read by the same rules.
+    TextTable long_pieces;
+    split_text_table("1\t0000000000000000000000000007,-000000000000000000000000012, 3 ,\n", "t.txt", kIds,
+                     &long_pieces);
+    RowReader l(long_pieces, long_pieces.rows[0]);
+    int three[3] = {};
+    l.read_list(1, three, 3, -99, 99);
+    ASSERT_TRUE(l.ok()) << l.error();
+    EXPECT_EQ(three[0], 7);
+    EXPECT_EQ(three[1], -12);
+    EXPECT_EQ(three[2], 3);
 }
 
 TEST(TextTableWriter, WritesTheFormatAndReadsBackTheSame)
