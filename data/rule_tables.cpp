@@ -244,7 +244,7 @@ void read_weapon_row(RowReader& r, WeaponData& w)
 
 bool read_terrfx_table(TerrFXTable& table, const TextTable& text, std::string* error)
 {
-    std::vector<int> lines(static_cast<std::size_t>(MAX_TERRAIN_IDS) * MAX_UNIT_CLASSES * NUM_FORMATIONS, 0);
+    std::vector<int> lines(MAX_TERRAIN_IDS * MAX_UNIT_CLASSES * NUM_FORMATIONS, 0);
     clear_terrfx(table);
     for (const TextRow& source : text.rows) {
         RowReader r(text, source);
@@ -264,8 +264,8 @@ bool read_terrfx_table(TerrFXTable& table, const TextTable& text, std::string* e
         const int id = e.value[TFX_ID];
         const int unit_class = e.value[TFX_UNIT_CLASS];
         const int formation = e.value[TFX_FORMATION];
-        const int slot = (id * MAX_UNIT_CLASSES + unit_class) * NUM_FORMATIONS + formation;
-        int& first_line = lines[static_cast<std::size_t>(slot)];
+        int& first_line =
+            lines[static_cast<std::size_t>((id * MAX_UNIT_CLASSES + unit_class) * NUM_FORMATIONS + formation)];
         if (first_line != 0) {
             *error = table_fault(text.name, source.line, 0,
                                  "terrain " + std::to_string(id) + ", unit class " + std::to_string(unit_class) +
@@ -568,56 +568,20 @@ bool load_rule_tables(std::string* error)
     return true;
 }
 
-namespace {
-
-// The rows of the last tile table read without a fault, with the file and the
-// bytes they were read from: the same bytes from the same file read to the
-// same rows, so a reload that finds them puts a copy back without splitting
-// and reading the table again. Scratch, keyed by what was read.
-struct LastTileRead {
-    bool kept = false;
-    std::string path;
-    std::string bytes;
-    std::vector<TileDesc> tiles;
-};
-LastTileRead g_last_tile_read;
-
-}  // namespace
-
 bool reload_tile_info(std::string* error)
 {
-    const char* found = locate_data_file("tileinfo.txt", FOLDER_SPREAD);
-    if (!found) {
-        *error = std::string("File not found: ") + data_folder_name(FOLDER_SPREAD) + "tileinfo.txt";
-        return false;
-    }
-    const std::string path = found;
-    std::string bytes;
-    if (!read_whole_file(path.c_str(), &bytes, error)) {
-        return false;
-    }
-    LastTileRead& last = g_last_tile_read;
-    if (last.kept && last.path == path && last.bytes == bytes) {
-        install_tile_table(std::vector<TileDesc>(last.tiles));
-        return true;
-    }
     TextTable text;
     std::vector<TileDesc> tiles;
-    split_text_table(bytes, path.c_str(), RULE_TABLE_ROWS, &text);
-    if (!read_tileinfo_table(&tiles, text, error) || !check_has_rows(text, error)) {
+    if (!read_spread_table("tileinfo.txt", RULE_TABLE_ROWS, &text, error) ||
+        !read_tileinfo_table(&tiles, text, error) || !check_has_rows(text, error)) {
         return false;
     }
-    last.kept = true;
-    last.path = path;
-    last.bytes = std::move(bytes);
-    last.tiles = tiles;
     install_tile_table(std::move(tiles));
     return true;
 }
 
 void reset_rule_tables()
 {
-    g_last_tile_read = LastTileRead{};
     auto empty = std::make_unique<RuleTables>();
     clear_terrfx(empty->terrfx);
     install(*empty);
