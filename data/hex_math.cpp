@@ -4,53 +4,10 @@
 #include "data/map.h"
 #include "platform/support.h"
 
-namespace {
-
-struct Step {
-    int dx;
-    int dy_even;
-    int dy_odd;
-};
-constexpr Step kSteps[6] = {{0, -1, -1}, {1, 0, -1}, {1, 1, 0}, {0, 1, 1}, {-1, 1, 0}, {-1, 0, -1}};
-
-}  // namespace
-
-int make_hex_num(int x, int y)
-{
-    return x * 100 + y;
-}
-
-void split_hex_num(int n, int* x, int* y)
-{
-    *x = n / 100;
-    *y = n % 100;
-}
-
-int get_neighbour_xy_unchecked(int x, int y, int* nx, int* ny, int direction)
+int hex_math_detail::wrapped_direction(int direction)
 {
     VOK_ASSERT(direction >= 0 && direction < 6);
-    const Step& s = kSteps[((direction % 6) + 6) % 6];
-    const bool odd = (x < 0 ? -x : x) % 2 == 1;
-    *nx = x + s.dx;
-    *ny = y + (odd ? s.dy_odd : s.dy_even);
-    return make_hex_num(*nx, *ny);
-}
-
-int get_neighbour_xy(int x, int y, int* nx, int* ny, int direction)
-{
-    const int hex = get_neighbour_xy_unchecked(x, y, nx, ny, direction);
-    if (*nx < 0 || *nx >= gMapDesc.xsize || *ny < 0 || *ny >= gMapDesc.ysize) {
-        return -1;
-    }
-    return hex;
-}
-
-bool is_hex_on_map(int x, int y)
-{
-    if (x < 0 || y < 0 || x > gMapDesc.xsize - 2 || y > gMapDesc.ysize - 2) {
-        return false;
-    }
-    return !(x % 2 == 1 && y == 0);
+    return ((direction % 6) + 6) % 6;
 }
 
 int get_neighbour_hex(int hex, int direction)

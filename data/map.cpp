@@ -158,22 +158,6 @@ void list_unit_in_hex(int x, int y, int i)
 
 }  // namespace
 
-bool is_world_xy(int x, int y)
-{
-    return x >= 0 && x < VOK_MAX_MAP_X && y >= 0 && y < VOK_MAX_MAP_Y;
-}
-
-WorldHex* world_hex(int hex)
-{
-    if (hex < 0) {
-        return nullptr;
-    }
-    int x = 0;
-    int y = 0;
-    split_hex_num(hex, &x, &y);
-    return is_world_xy(x, y) ? &gWorld[x][y] : nullptr;
-}
-
 void update_hex_links(int x, int y)
 {
     if (!is_world_xy(x, y)) {

@@ -110,10 +110,21 @@ inline constexpr HexTileGeometry DEFAULT_TILE_GEOMETRY{70, 60, 53, 30, 17, 30};
 inline constexpr int OFF_MAP_HEX = -1;
 
 // True for a column and row inside the 100 x 100 array.
-bool is_world_xy(int x, int y);
+inline bool is_world_xy(int x, int y)
+{
+    return x >= 0 && x < VOK_MAX_MAP_X && y >= 0 && y < VOK_MAX_MAP_Y;
+}
 // The hex record of a hex number, or null when the number names no hex of the
 // array (OFF_MAP_HEX among them).
-WorldHex* world_hex(int hex);
+inline WorldHex* world_hex(int hex)
+{
+    if (hex < 0) {
+        return nullptr;
+    }
+    const int x = hex / 100;
+    const int y = hex % 100;
+    return is_world_xy(x, y) ? &gWorld[x][y] : nullptr;
+}
 
 // Refreshes what a hex derives from the tables: its tile and overlay indexes
 // and feature bits (from the tile table), the units standing in it and its

@@ -125,16 +125,6 @@ int direction_to(int a, int b)
     return dir == NO_NOTHING ? -1 : dir;
 }
 
-// The first unit of a hex as an index of the unit table, or -1.
-int first_unit_of(const WorldHex& hex)
-{
-    if (hex.num_units <= 0) {
-        return -1;
-    }
-    const int u = hex.unit_num[0];
-    return u >= 0 && u < gNumUnits ? u : -1;
-}
-
 // The side cost of the hex's terrains toward the side terrain s, and their
 // fatigue counts, in place of the hex's own (values 4, 7, 12 and 13).
 void apply_side_terrain(TerrFXEntry& r, const WorldHex& entered, int s, const TerrainKeys& k)
@@ -376,17 +366,11 @@ TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int h
 
 StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode, const std::function<bool(int, int)>& zones)
 {
-    StepHexFacts f{};
-    const WorldHex* h = world_hex(hex);
-    if (!h) {
-        return f;
+    if (zones) {
+        return step_hex_facts_zoned(unit, hex, mode, zones);
     }
-    f.effect = get_terrain_effect(unit, *h);
-    f.may_enter = can_unit_enter_terrain(hex / 100, hex % 100, unit, mode, &f.effect);
-    f.visible_enemy = VOK_visible_enemy_in_hex(unit.side, hex / 100, hex % 100);
-    f.enemy_adjacent = f.visible_enemy || (zones ? enemy_adjacent_to_hex(unit.side, hex, zones)
-                                                 : VOK_enemy_adjacent_to_hex(unit.side, hex));
-    return f;
+    const int side = unit.side;
+    return step_hex_facts_zoned(unit, hex, mode, [side](int x, int y) { return VOK_enemy_zone_in_hex(side, x, y); });
 }
 
 int get_side_terrain_id(int hex_entered, int hex_left)
@@ -503,15 +487,6 @@ bool unit_exerts_zone_of_control(const UnitData& unit)
     }
     const UnitTypeData& type = gUnitTypeTable[static_cast<std::size_t>(t)];
     return type.zone_of_control != 0 && (unit.formation == 1 || type.may_change_formation == 0);
-}
-
-bool VOK_visible_enemy_in_hex(int side, int x, int y)
-{
-    if (!is_world_xy(x, y)) {
-        return false;
-    }
-    const int first = first_unit_of(gWorld[x][y]);
-    return first >= 0 && gUnitDataTable[first].side != side && gUnitDataTable[first].spotted != 0;
 }
 
 bool VOK_enemy_zone_in_hex(int side, int x, int y)

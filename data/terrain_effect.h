@@ -18,6 +18,7 @@
 #include "data/rule_tables.h"
 #include "data/vok_records.h"
 #include "data/vok_support.h"
+#include "data/vok_tables.h"
 
 // The most terrains one feature set stands for: one per feature bit.
 inline constexpr int MAX_FEATURE_TERRAINS = 20;
@@ -61,6 +62,10 @@ struct StepHexFacts {
 // "zones", when given, answers VOK_enemy_zone_in_hex for the unit's side.
 StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode,
                             const std::function<bool(int, int)>& zones = nullptr);
+// The same with the zones answered by zone(x, y), a call the compiler can
+// inline; defined below.
+template <class Zone>
+StepHexFacts step_hex_facts_zoned(const UnitData& unit, int hex, int mode, const Zone& zone);
 // The effect of the step from the facts of the hexes, worked out in the same
 // mode; "back" is the direction from the hex entered to the hex left, or -2
 // to have it found.
@@ -91,7 +96,19 @@ int count_adjacent_enemy_hexes(int unit);
 // formation 1 or its type has one formation only.
 bool unit_exerts_zone_of_control(const UnitData& unit);
 // The hex holds units, its first unit belongs to another side and is spotted.
-bool VOK_visible_enemy_in_hex(int side, int x, int y);
+inline bool VOK_visible_enemy_in_hex(int side, int x, int y)
+{
+    if (!is_world_xy(x, y)) {
+        return false;
+    }
+    const WorldHex& h = gWorld[x][y];
+    if (h.num_units <= 0) {
+        return false;
+    }
+    const int first = h.unit_num[0];
+    return first >= 0 && first < gNumUnits && gUnitDataTable[first].side != side &&
+           gUnitDataTable[first].spotted != 0;
+}
 // A visible enemy stands in the hex, or a neighbour holds units of another
 // side whose first unit is spotted and of which one exerts a zone of control.
 bool VOK_enemy_adjacent_to_hex(int side, int hex);
@@ -118,4 +135,19 @@ bool enemy_adjacent_to_hex(int side, int hex, const Zone& zone)
         }
     }
     return false;
+}
+
+template <class Zone>
+StepHexFacts step_hex_facts_zoned(const UnitData& unit, int hex, int mode, const Zone& zone)
+{
+    StepHexFacts f{};
+    const WorldHex* h = world_hex(hex);
+    if (!h) {
+        return f;
+    }
+    f.effect = get_terrain_effect(unit, *h);
+    f.may_enter = can_unit_enter_terrain(hex / 100, hex % 100, unit, mode, &f.effect);
+    f.visible_enemy = VOK_visible_enemy_in_hex(unit.side, hex / 100, hex % 100);
+    f.enemy_adjacent = f.visible_enemy || enemy_adjacent_to_hex(unit.side, hex, zone);
+    return f;
 }

@@ -2,6 +2,7 @@
 #include "data/text_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #if defined(__SSE2__)
@@ -200,20 +201,47 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
     if (!text) {
         return;
     }
-    std::vector<int> numbers;
-    numbers.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    // The values wait here until the whole list has been read; the ones past
+    // "count" are only counted, for the fault.
+    constexpr int kShortList = 32;
+    std::array<int, kShortList> short_list;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    std::vector<int> long_list;
+    int* numbers = short_list.data();
+    if (count > kShortList) {
+        long_list.resize(static_cast<std::size_t>(count));
+        numbers = long_list.data();
+    }
+    std::size_t found = 0;
+    // A piece's digits and signs, in the buffer when they fit in it.
+    constexpr std::size_t kShortPiece = 24;
+    std::array<char, kShortPiece> short_piece;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    std::string long_piece;
     std::size_t start = 0;
     while (start < text->size()) {
         std::size_t end = text->find(',', start);
         if (end == std::string_view::npos) {
             end = text->size();
         }
-        std::string kept;
-        for (std::size_t i = start; i < end; ++i) {
-            const char c = (*text)[i];
-            if ((c >= '0' && c <= '9') || c == '-') {
-                kept += c;
+        const auto keeps = [](char c) { return (c >= '0' && c <= '9') || c == '-'; };
+        std::string_view kept;
+        if (end - start <= kShortPiece) {
+            std::size_t n = 0;
+            for (std::size_t i = start; i < end; ++i) {
+                const char c = (*text)[i];
+                if (keeps(c)) {
+                    short_piece[n++] = c;
+                }
             }
+            kept = std::string_view(short_piece.data(), n);
+        } else {
+            long_piece.clear();
+            for (std::size_t i = start; i < end; ++i) {
+                const char c = (*text)[i];
+                if (keeps(c)) {
+                    long_piece += c;
+                }
+            }
+            kept = long_piece;
         }
         int number = 0;
         if (!parse_whole_int(kept, &number)) {
@@ -225,16 +253,19 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
                              std::to_string(max));
             return;
         }
-        numbers.push_back(number);
+        if (found < static_cast<std::size_t>(std::max(count, 0))) {
+            numbers[found] = number;
+        }
+        ++found;
         start = end + 1;
     }
-    if (static_cast<int>(numbers.size()) != count) {
-        fail(column, "\"" + std::string(*text) + "\" holds " + std::to_string(numbers.size()) + " numbers, the list needs " +
+    if (found != static_cast<std::size_t>(std::max(count, 0)) || count < 0) {
+        fail(column, "\"" + std::string(*text) + "\" holds " + std::to_string(found) + " numbers, the list needs " +
                          std::to_string(count));
         return;
     }
     for (int i = 0; i < count; ++i) {
-        values[i] = numbers[static_cast<std::size_t>(i)];
+        values[i] = numbers[i];
     }
 }
 

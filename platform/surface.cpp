@@ -139,7 +139,11 @@ void copy_row_keyed_portable(std::uint8_t* dst, const std::uint8_t* src, int wid
     }
 }
 
-void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
+namespace {
+
+// The keyed row, inlined where rows are copied one after another, so that a
+// block of short rows pays no call and no set-up per row.
+[[gnu::always_inline]] inline void keyed_row(std::uint8_t* dst, const std::uint8_t* src, int width)
 {
 #if defined(__SSE2__)
     // The same selection sixteen pixels at a time. A row of 16 or more ends
@@ -180,6 +184,13 @@ void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
 #endif
 }
 
+}  // namespace
+
+void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
+{
+    keyed_row(dst, src, width);
+}
+
 namespace {
 
 // A packed block placed at (x, y) through a clip box.
@@ -191,9 +202,11 @@ int clipped_copy(const std::uint8_t* block, int width, int height, std::uint8_t*
     }
     const int block_width = width;
     if (transparent && clip == NO_CLIP) {
+        std::uint8_t* dst = destination + pitch_row_offset(y) + x;
         for (int row = 0; row < height; ++row) {
-            copy_row_keyed(destination + pitch_row_offset(y) + x + row * SCREEN_PITCH, block + row * block_width,
-                           width);
+            keyed_row(dst, block, width);
+            block += block_width;
+            dst += SCREEN_PITCH;
         }
         return 0;
     }
@@ -227,11 +240,11 @@ int clipped_copy(const std::uint8_t* block, int width, int height, std::uint8_t*
             return 2;
         }
     }
-    const std::uint8_t* src = block + skip_rows * block_width + skip_columns;
+    const std::uint8_t* src = block + static_cast<std::ptrdiff_t>(skip_rows) * block_width + skip_columns;
     std::uint8_t* dst = destination + pitch_row_offset(y) + x;
     for (int row = 0; row < height; ++row) {
         if (transparent) {
-            copy_row_keyed(dst, src, width);
+            keyed_row(dst, src, width);
         } else if (width > 0) {
             std::memcpy(dst, src, static_cast<std::size_t>(width));
         }
@@ -301,8 +314,10 @@ int wing_bit_blt(DeviceContext destination, int x, int y, int width, int height,
     }
     const int row_bytes = box.right - box.left;
     for (int ty = box.top; ty < box.bottom; ++ty) {
-        const std::uint8_t* from = src->pixels + (sy + ty - want.top) * src->width + (sx + box.left - want.left);
-        std::memmove(dst.pixels + ty * dst.pitch + box.left, from, static_cast<std::size_t>(row_bytes));
+        const std::uint8_t* from =
+            src->pixels + static_cast<std::ptrdiff_t>(sy + ty - want.top) * src->width + (sx + box.left - want.left);
+        std::memmove(dst.pixels + static_cast<std::ptrdiff_t>(ty) * dst.pitch + box.left, from,
+                     static_cast<std::size_t>(row_bytes));
     }
     if (dst.on_display) {
         mark_display_changed(box);
@@ -329,7 +344,7 @@ int wing_stretch_blt(DeviceContext destination, int x, int y, int width, int hei
         if (from_y < 0 || from_y >= src->height) {
             continue;
         }
-        std::uint8_t* out = dst.pixels + ty * dst.pitch;
+        std::uint8_t* out = dst.pixels + static_cast<std::ptrdiff_t>(ty) * dst.pitch;
         for (int tx = box.left; tx < box.right; ++tx) {
             const int from_x = sx + static_cast<int>((static_cast<long long>(tx - want.left) * source_width) / width);
             if (from_x >= 0 && from_x < src->width) {
@@ -375,7 +390,8 @@ int copy_box_to_window(const std::uint8_t* source, int sx, int sy, int width, in
         const bool upward = dy > sy;
         for (int k = 0; k < height; ++k) {
             const int row = upward ? height - 1 - k : k;
-            std::memmove(screen_buffer + (dy + row) * SCREEN_PITCH + dx, source + (sy + row) * SCREEN_PITCH + sx,
+            std::memmove(screen_buffer + static_cast<std::ptrdiff_t>(dy + row) * SCREEN_PITCH + dx,
+                         source + static_cast<std::ptrdiff_t>(sy + row) * SCREEN_PITCH + sx,
                          static_cast<std::size_t>(width));
         }
     }
@@ -411,7 +427,8 @@ int copy_rows_to_screen(const std::uint8_t* block, int width, int height, int x,
         if (ty < 0 || ty >= MAP_AREA_ROWS) {
             continue;
         }
-        std::memcpy(screen_buffer + ty * SCREEN_PITCH + x + first_col, block + row * width + first_col,
+        std::memcpy(screen_buffer + static_cast<std::ptrdiff_t>(ty) * SCREEN_PITCH + x + first_col,
+                    block + static_cast<std::ptrdiff_t>(row) * width + first_col,
                     static_cast<std::size_t>(last_col - first_col));
     }
     return 0;
@@ -452,7 +469,8 @@ void save_screen_block_into(const std::uint8_t* buffer, std::uint8_t* block, int
         return;
     }
     for (int row = 0; row < height; ++row) {
-        std::memcpy(block + row * width, buffer + (y + row) * SCREEN_PITCH + x, static_cast<std::size_t>(width));
+        std::memcpy(block + static_cast<std::ptrdiff_t>(row) * width,
+                    buffer + static_cast<std::ptrdiff_t>(y + row) * SCREEN_PITCH + x, static_cast<std::size_t>(width));
     }
 }
 
@@ -469,7 +487,8 @@ void draw_hline(std::uint8_t* destination, int y, int x1, int x2, int colour, co
     if (y < clip->top || y > clip->bottom || x2 < x1) {
         return;
     }
-    std::memset(destination + pitch_row_offset(y) + x1, colour, static_cast<std::size_t>(x2 - x1 + 1));
+    const int count = x2 - x1 + 1;
+    std::memset(destination + pitch_row_offset(y) + x1, colour, static_cast<std::size_t>(count));
 }
 
 void fill_box(std::uint8_t* destination, int x1, int y1, int x2, int y2, int colour, const ClipBox* clip)
@@ -488,7 +507,7 @@ void fill_rect_any_pitch(std::uint8_t* buffer, int pitch, int, int x, int y, int
         return;
     }
     for (int row = 0; row < height; ++row) {
-        std::memset(buffer + (y + row) * pitch + x, colour, static_cast<std::size_t>(width));
+        std::memset(buffer + static_cast<std::ptrdiff_t>(y + row) * pitch + x, colour, static_cast<std::size_t>(width));
     }
 }
 
@@ -498,8 +517,8 @@ void frame_rect_any_pitch(std::uint8_t* buffer, int pitch, int, int x, int y, in
         return;
     }
     const auto c = static_cast<std::uint8_t>(colour);
-    std::memset(buffer + y * pitch + x, c, static_cast<std::size_t>(width));
-    std::memset(buffer + (y + height - 1) * pitch + x, c, static_cast<std::size_t>(width));
+    std::memset(buffer + static_cast<std::ptrdiff_t>(y) * pitch + x, c, static_cast<std::size_t>(width));
+    std::memset(buffer + static_cast<std::ptrdiff_t>(y + height - 1) * pitch + x, c, static_cast<std::size_t>(width));
     for (int row = 1; row < height - 1; ++row) {
         buffer[(y + row) * pitch + x] = c;
         buffer[(y + row) * pitch + x + width - 1] = c;

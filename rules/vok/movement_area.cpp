@@ -112,7 +112,7 @@ const StepHexFacts& hex_facts(const UnitData& u, int x, int y, int mode)
             return n.zone;
         };
         kept.search = g_facts_search;
-        kept.facts = step_hex_facts(u, make_hex_num(x, y), mode, zones);
+        kept.facts = step_hex_facts_zoned(u, make_hex_num(x, y), mode, zones);
     }
     return kept.facts;
 }

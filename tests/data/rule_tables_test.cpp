@@ -404,6 +404,22 @@ TEST_F(RuleTableLoad, TheTileTableIsReadAgainOnItsOwn)
     EXPECT_EQ(error, path_of("TileInfo.txt") + ", line 2, column 0: id 1 is also on line 1");
     EXPECT_EQ(gNumTiles, 3);
     EXPECT_EQ(gTileDesc[2].feature_value, 16);
+
+    // The same bytes read again give fresh rows; changed bytes are read anew.
+    write_file(FOLDER_SPREAD, "TileInfo.txt", "1\t1\n2\t8\n3\t16\n");
+    ASSERT_TRUE(reload_tile_info(&error)) << error;
+    gTileDesc[1].in_use = 1;
+    ASSERT_TRUE(reload_tile_info(&error)) << error;
+    EXPECT_EQ(gNumTiles, 3);
+    EXPECT_EQ(gTileDesc[1].in_use, 0);
+    EXPECT_EQ(gTileDesc[2].feature_value, 16);
+    write_file(FOLDER_SPREAD, "TileInfo.txt", "1\t1\n2\t8\n3\t32\n4\t64\n");
+    ASSERT_TRUE(reload_tile_info(&error)) << error;
+    EXPECT_EQ(gNumTiles, 4);
+    EXPECT_EQ(gTileDesc[2].feature_value, 32);
+    write_file(FOLDER_SPREAD, "TileInfo.txt", "1\t1\n1\t8\n");
+    EXPECT_FALSE(reload_tile_info(&error));
+    EXPECT_EQ(gNumTiles, 4);
 }
 
 TEST_F(RuleTableLoad, LeaderTitlesComeFromTheBranchRow)

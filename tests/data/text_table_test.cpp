@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
 #include <vector>
+
+#include "data/text_file.h"
 
 namespace {
 
@@ -113,6 +117,10 @@ TEST(RowReader, DamagedFieldsNameTheFileLineAndColumn)
          "t.txt, line 1, column 1: \"1,2,3,\" holds 3 numbers, the list needs 4"},
         {"a list with an empty piece", "1\t1,,2,3,\n", [](RowReader& r) { r.read_list(1, list, 4, 0, 9); },
          "t.txt, line 1, column 1: \"1,,2,3,\" is not a list of whole numbers each followed by \",\""},
+        {"a list one long", "1\t1,2,3,4,5,\n", [](RowReader& r) { r.read_list(1, list, 4, 0, 9); },
+         "t.txt, line 1, column 1: \"1,2,3,4,5,\" holds 5 numbers, the list needs 4"},
+        {"a fault past the list's count", "1\t1,2,3,4,x,\n", [](RowReader& r) { r.read_list(1, list, 4, 0, 9); },
+         "t.txt, line 1, column 1: \"1,2,3,4,x,\" is not a list of whole numbers each followed by \",\""},
         {"a list value out of range", "1\t1,2,30,4,\n", [](RowReader& r) { r.read_list(1, list, 4, 0, 9); },
          "t.txt, line 1, column 1: list value 30 is outside 0..9"},
         {"the first fault is kept", "1\tx\ty\n",
@@ -161,6 +169,71 @@ TEST(RowReader, ReadsNumbersTextsAndLists)
     EXPECT_EQ(list[1], 8);
     EXPECT_EQ(list[2], -9);
     EXPECT_EQ(list[3], 10);  // a list piece keeps only its digits and signs
+}
+
+TEST(WholeNumbers, ShortDigitRunsReadLikeTheFullRules)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"7", true, 7},
+        {"123456789", true, 123456789},
+        {"999999999", true, 999999999},
+        {"1234567890", true, 1234567890},
+        {"0000000001", true, 1},
+        {"2147483647", true, INT_MAX},
+        {"2147483648", false, 0},
+        {"-2147483648", true, INT_MIN},
+        {"-5", true, -5},
+        {"+5", true, 5},
+        {" 5", true, 5},
+        {"5 ", true, 5},
+        {"", false, 0},
+        {"-", false, 0},
+        {"12a", false, 0},
+        {"1/2", false, 0},
+        {"1:2", false, 0},
+        {"9 9", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int value = -77;
+        EXPECT_EQ(parse_whole_int(c.text, &value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : -77);
+    }
+}
+
+TEST(RowReader, ReadsAListLongerThanAShortOne)
+{
+    std::string field;
+    for (int i = 0; i < 40; ++i) {
+        field += std::to_string(i * 3) + ",";
+    }
+    TextTable table;
+    split_text_table("1\t" + field + "\n", "t.txt", kIds, &table);
+    RowReader r(table, table.rows[0]);
+    int list[40] = {};
+    r.read_list(1, list, 40, 0, 999);
+    ASSERT_TRUE(r.ok()) << r.error();
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(list[i], i * 3);
+    }
+
+    // Pieces longer than the reader's buffer are read by the same rules.
+    TextTable long_pieces;
+    split_text_table("1\t0000000000000000000000000007,-000000000000000000000000012, 3 ,\n", "t.txt", kIds,
+                     &long_pieces);
+    RowReader l(long_pieces, long_pieces.rows[0]);
+    int three[3] = {};
+    l.read_list(1, three, 3, -99, 99);
+    ASSERT_TRUE(l.ok()) << l.error();
+    EXPECT_EQ(three[0], 7);
+    EXPECT_EQ(three[1], -12);
+    EXPECT_EQ(three[2], 3);
 }
 
 TEST(TextTableWriter, WritesTheFormatAndReadsBackTheSame)
