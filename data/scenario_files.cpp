@@ -384,6 +384,11 @@ bool check_army_links(const ArmyImage& s, std::string* error)
             *error = link_fault(s.units, i, 22, "organisation " + std::to_string(u.attached_id) + " does not exist");
             return false;
         }
+        // The rules keep their values per side, and a hex's owner is its units' side.
+        if (u.side != 0 && u.side != 1) {
+            *error = link_fault(s.units, i, 19, "side " + std::to_string(u.side) + " is not 0 or 1");
+            return false;
+        }
     }
     for (std::size_t i = 0; i < s.orgs.rows.size(); ++i) {
         const OrgData& o = s.orgs.rows[i];
