@@ -23,10 +23,12 @@ fuzz_one() {
   if [ -d "tests/fuzz/corpus/$target" ]; then
     corpora+=("tests/fuzz/corpus/$target")
   fi
-  # The pictures the build's demo tools draw.
-  if [ "$target" = lbm ]; then
-    corpora+=("build-fuzz/gamedata/pics")
-  fi
+  # The pictures the build's demo tools draw, and the shell's own tables.
+  case "$target" in
+    lbm) corpora+=("build-fuzz/gamedata/pics") ;;
+    string_table) cp gamedata/resources/strings.txt "$work/seeds/" ;;
+    accelerator) cp gamedata/resources/accelerators.txt "$work/seeds/" ;;
+  esac
   # New inputs go to a scratch folder; the saved corpus stays as committed.
   if IRONVALE_FUZZ_SEEDS="$work/seeds" "$fuzzer" -runs=0 "$work/seeds" >"$work/log" 2>&1 &&
      "$fuzzer" -runs=0 "${corpora[@]}" >>"$work/log" 2>&1 &&

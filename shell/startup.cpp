@@ -7,20 +7,13 @@
 #include <string>
 #include <system_error>
 
-#include "data/rule_tables.h"
-#include "editor/editor_hooks.h"
 #include "data/game_state.h"
-#include "data/hooks.h"
-#include "data/map.h"
-#include "data/scenario_files.h"
-#include "data/scenario_info.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/rule_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
 #include "platform/guarded_file.h"
-#include "platform/message_strings.h"
 #include "platform/machine_state.h"
+#include "platform/message_strings.h"
 #include "platform/random.h"
 #include "platform/sdl/system_box_sdl.h"
 #include "platform/support.h"
@@ -43,8 +36,6 @@
 #include "shell/splash.h"
 #include "shell/string_table.h"
 #include "view/map_view.h"
-#include "view/view_hooks.h"
-#include "shell/window_title.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -210,7 +201,6 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     step("create_logs_folder");
     std::error_code ignored;
     std::filesystem::create_directory(std::string(gGameFolder) + "/logs", ignored);
-    set_version_string();
     log_all(TRACE_GAME_START, "Here is the start of the game");
 
     step("single_instance");

@@ -37,11 +37,5 @@ void arm_hook_tripwire()
     presentation_hook_watch = {before_hook, after_hook};
 }
 
-void disarm_hook_tripwire()
-{
-    presentation_hook_watch = {};
-    g_depth = 0;
-}
-
 // Every test starts with the tripwire armed.
 RESET_ENTRY(arm_hook_tripwire);

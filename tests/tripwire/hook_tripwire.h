@@ -5,4 +5,3 @@
 // Watches every call from now on; a nested call is judged with the outermost.
 // A test program that links the tripwire arms it before every test.
 void arm_hook_tripwire();
-void disarm_hook_tripwire();
