@@ -1,36 +1,119 @@
-// The computer player's idle step. Its order list arrives with its strategy;
-// until then a computer side has no orders to carry out.
+// The computer player's entry points and its hooks.
 #include "ai/computer_player.h"
 
+#include "ai/ai_answers.h"
+#include "ai/ai_prefs.h"
+#include "ai/ai_records.h"
+#include "ai/order_executor.h"
+#include "ai/order_source.h"
+#include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/screen_states.h"
+#include "data/vok_support.h"
+#include "platform/clock.h"
 #include "platform/machine_state.h"
-#include "platform/sound_pump.h"
+#include "platform/reset_registry.h"
+#include "platform/trace_log.h"
 #include "rules/message_layer.h"
 
-int ai_pending_move_points = -1;
-int ai_ending_turn = 0;
-LOCAL_STATE(ai_pending_move_points);
-LOCAL_STATE(ai_ending_turn);
+int ai_side_here = -1;
+int ai_list_part = -1;
+LOCAL_STATE(ai_side_here);
+LOCAL_STATE(ai_list_part);
 
-int VOK_ai_idle_step()
+namespace {
+
+bool part_in_play()
 {
-    if (!AutoPlay) {
+    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART;
+}
+
+// The side a question with this mode is put to.
+int side_asked(int mode)
+{
+    return mode == 2 ? 1 - CurrentPlayer : CurrentPlayer;
+}
+
+}  // namespace
+
+int current_part_key()
+{
+    return currentturn * 2 + currentpart;
+}
+
+int computer_moves_here()
+{
+    if (modem_game || !part_in_play() || gLoading) {
         return 0;
     }
-    if (gActionRunning) {
-        service_sound();
-        return 1;
+    if (gNumMachines >= 2 || net_game) {
+        return ai_side_here == CurrentPlayer && side_played_at_this_machine(CurrentPlayer) ? 1 : 0;
     }
-    return 1;
+    return AutoPlay && is_ai_game_type() ? 1 : 0;
+}
+
+void init_ai_for_new_game()
+{
+    ai_pending_move_points = -1;
+    num_of_ai_orders = 0;
+    current_ai_order_num = 0;
+    ai_list_part = -1;
+    VOK_reset_ai_groups();
+}
+
+void setup_ai_turn()
+{
+    if (computer_moves_here()) {
+        VOK_setup_ai_turn();
+    }
+}
+
+int ai_idle_step()
+{
+    if (!computer_moves_here()) {
+        return 0;
+    }
+    if (ai_list_part != current_part_key() && !ai_step_running()) {
+        VOK_setup_ai_turn();
+    }
+    return VOK_ai_idle_step();
+}
+
+void log_end_of_ai_turn()
+{
+    if (computer_moves_here()) {
+        write_ai_log(AI_TRACE, "End of AI turn for player=(%d), turn=(%d)", CurrentPlayer, currentturn);
+    }
 }
 
 void install_ai_hooks()
 {
+    ai_hooks.update_ai_after_unit_removed = update_ai_after_unit_removed;
+    ai_hooks.read_ai_prefs = read_ai_prefs;
+    ai_hooks.VOK_reset_ai_groups = init_ai_for_new_game;
     ai_hooks.take_pending_move_points = [] {
         const int points = ai_pending_move_points;
         ai_pending_move_points = -1;
         return points;
     };
     ai_hooks.ending_turn = [] { return ai_ending_turn; };
+    ai_hooks.setup_ai_turn = setup_ai_turn;
+    ai_hooks.get_ai_message_box_choice = get_ai_message_box_choice;
+    ai_hooks.answers_here = [](int mode) {
+        // Between two machines the question box shows every question; those
+        // put to the side the computer plays here are its to answer.
+        return (gNumMachines >= 2 || net_game) && !modem_game && ai_side_here == side_asked(mode) &&
+                       side_played_at_this_machine(ai_side_here)
+                   ? 1
+                   : 0;
+    };
+    seed_ai_random(static_cast<std::uint32_t>(get_wall_time_ms()));
 }
+
+void reset_computer_player()
+{
+    ai_side_here = -1;
+    ai_list_part = -1;
+}
+RESET_ENTRY(reset_computer_player);

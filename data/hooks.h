@@ -234,6 +234,11 @@ struct AiHooks {
     void (*setup_ai_turn)() = [] {};
     // Its answer to a question put to its side.
     int (*get_ai_message_box_choice)(int message_id, const char* text) = [](int, const char*) { return 1; };
+
+    // ---- the computer at one machine of a game of two ----
+    // 1 when a question put with this mode (a QuestionMode) at this machine
+    // is for a side that the computer plays here.
+    int (*answers_here)(int mode) = [](int) { return 0; };
 };
 
 // The link to the other machines (net/ fills it for the link in use).

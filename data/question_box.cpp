@@ -70,6 +70,8 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
     } else if (computer_side) {
         need_ai_response_to_mesg = mode == ASK_SIDE_NOT_TO_MOVE;
         box_here = !need_ai_response_to_mesg;
+    } else if (!modem && ai_hooks.answers_here(mode)) {
+        need_ai_response_to_mesg = true;
     } else if (modem && mode == ASK_SIDE_NOT_TO_MOVE) {
         box_here = LocalSide != CurrentPlayer;
     } else if (modem && mode == ASK_SIDE_TO_MOVE) {
@@ -104,7 +106,7 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
         }
     } else if (modem) {
         answer = link_hooks.get_modem_message_box_choice(message_id, -1, reverse);
-    } else if (computer_side) {
+    } else if (computer_side || need_ai_response_to_mesg) {
         VOK_ASSERT(need_ai_response_to_mesg);
         answer = ai_hooks.get_ai_message_box_choice(message_id, text);
     }

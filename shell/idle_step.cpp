@@ -117,7 +117,7 @@ void idle_step(int mode)
     if (program_box_up) {
         return;
     }
-    VOK_ai_idle_step();
+    ai_idle_step();
     if (mode != IDLE_IN_COMBAT_REPORT) {
         process_game_messages();
     }

@@ -50,12 +50,24 @@ constexpr std::string_view kSeatLinkAndLogs[] = {
     "g_depth",
 };
 
+// Names that a program's tests add, for layers above the rules.
+std::vector<std::string>& added_names()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
 bool scrambled(const StateBlock& b)
 {
     if (b.kind != StateKind::Local) {
         return false;
     }
     for (const std::string_view name : kSeatLinkAndLogs) {
+        if (name == b.name) {
+            return false;
+        }
+    }
+    for (const std::string& name : added_names()) {
         if (name == b.name) {
             return false;
         }
@@ -114,7 +126,19 @@ private:
 
 std::vector<std::string> local_state_kept_from_scramble()
 {
-    return {std::begin(kSeatLinkAndLogs), std::end(kSeatLinkAndLogs)};
+    std::vector<std::string> names(std::begin(kSeatLinkAndLogs), std::end(kSeatLinkAndLogs));
+    names.insert(names.end(), added_names().begin(), added_names().end());
+    return names;
+}
+
+void keep_local_state_from_scramble(const std::string& name)
+{
+    for (const std::string& kept : added_names()) {
+        if (kept == name) {
+            return;
+        }
+    }
+    added_names().push_back(name);
 }
 
 TwoMachineGame::TwoMachineGame()

@@ -20,6 +20,9 @@
 
 // The names of this machine's blocks that the scramble leaves alone.
 std::vector<std::string> local_state_kept_from_scramble();
+// Adds a block of this machine's state that code of a layer above the rules
+// reads on purpose while the other machine's message is carried out.
+void keep_local_state_from_scramble(const std::string& name);
 
 struct ScriptStep {
     int machine;          // the machine whose player sends the message

@@ -1,0 +1,137 @@
+// The computer player's records: the order list it builds at the start of
+// its part and carries out one order at a time, the group records of the two
+// sides' tables, the appending of an order, the reset when a battle is
+// loaded, the renumbering after a unit leaves the unit table, and the trace
+// dumps of both.
+//
+// They are this machine's state: the computer runs only on the machine where
+// its side is played and acts through game messages, so the other machine
+// never needs its records, and nothing the game keeps reads them.
+#pragma once
+
+#include "data/vok_records.h"
+
+inline constexpr int MAX_AI_ORDERS = 5200;
+inline constexpr int MAX_AI_GROUPS = 50;
+inline constexpr int NAI_GLOBAL_NONE = 99999;
+// A group's list has room for every unit of the table: a unit is in at most
+// one group, so no list of a side can outgrow it.
+inline constexpr int AI_GROUP_LIST_ROOM = VOK_MAX_UNITS;
+
+// Order kinds.
+enum AiOrderKind : int {
+    AI_ORDER_DONE = 1,
+    AI_ORDER_MOVE = 3,
+    AI_ORDER_DIG_IN = 4,
+    AI_ORDER_REST = 5,
+    AI_ORDER_ATTACK = 6,
+    AI_ORDER_STEP_BACK = 8,
+    AI_ORDER_DEFEND = 9,
+    AI_ORDER_HOLD = 10,
+    AI_ORDER_RALLY = 71,
+    AI_ORDER_FORMATION = 72,
+    AI_ORDER_END_TURN = 73,
+    AI_ORDER_SELECT = 74,
+};
+
+// The marks the executor sets in a unit's AI marks word.
+inline constexpr int AI_MARK_REACHED = 2;
+inline constexpr int AI_MARK_NO_STEP = 4;
+
+struct AiOrder {
+    int unit_num;
+    int order_type;
+    int arg1;  // always 0 in the vok engine
+    int arg2;  // always 0 in the vok engine
+    int arg3;  // the unit's hex when the order was made
+    int dest;  // -1 none
+    int cancelled;
+    int reserved;
+    int ptr_to_group;
+};
+static_assert(sizeof(AiOrder) == 9 * 4);
+
+struct AiUnitList {
+    int count;
+    int units[AI_GROUP_LIST_ROOM];
+};
+
+struct AiGroup {
+    int in_use;
+    int th;
+    int sh;
+    int eh;
+    int kind;
+    int oatt;
+    int go;
+    int ngo;
+    AiUnitList luig;
+    AiUnitList lung;
+    AiUnitList lucg;
+};
+
+struct AiSideTable {
+    AiGroup groups[MAX_AI_GROUPS];
+};
+
+extern AiOrder ai_orders[MAX_AI_ORDERS];
+extern int num_of_ai_orders;
+extern int current_ai_order_num;
+extern AiSideTable ai_side_tables[2];
+// The table of the side in play, -1 until the first set-up after a reset.
+extern int ai_active_table;
+extern int gGlobalStrategy[2];
+extern int gPresetStrategy[2];
+// The marks of each unit (AI_MARK_REACHED, AI_MARK_NO_STEP). They stay with
+// the computer's records, not in the unit table, which only game messages
+// change; nothing reads them but the trace.
+extern int ai_unit_marks[VOK_MAX_UNITS];
+extern int ai_pass_count;
+extern int ai_pass_moves;
+
+// Appends an order; a unit index at or above gNumUnits adds nothing. A full
+// list takes no more (logged, 0); 1 when appended.
+int add_ai_order(int unit, int arg1, int arg2, int arg3, int kind, int dest, int group);
+
+// The index of the first in-use group (1..49 of the active table) whose
+// lists hold the unit, 0 when none.
+int find_unit_group(int unit);
+// Removes the first occurrence of the unit and closes the gap; the new count.
+int remove_from_unit_list(int unit, AiUnitList& list);
+// Appends a unit to a list; false when it is full.
+bool add_to_unit_list(int unit, AiUnitList& list);
+
+// The number of the side's units on the map within the radius of the hex;
+// *last gets the index of the last one counted when given.
+int count_side_units_near_hex(int side, int hex, int radius, int* last);
+
+// Makes the table of the side to move the active one.
+void select_ai_side_table();
+
+// Both tables back to free groups with group 0 the placeholder, no table
+// active, and the strategies forgotten.
+void VOK_reset_ai_groups();
+
+// After unit u left the unit table and every later unit moved down a place:
+// the orders (u's cancelled, keeping its index) and the groups of both
+// tables follow the units they held.
+void update_ai_after_unit_removed(int unit);
+
+// The one-line trace of an order, and the dumps of the active table's groups
+// and of the whole list.
+void log_ai_order(int trace_type, const AiOrder& order);
+void VOK_log_ai_groups();
+void VOK_log_ai_order_list();
+
+// AI trace types.
+enum AiTraceType : int {
+    AI_TRACE = 69,
+    AI_TRACE_FUTURE = 70,
+    AI_TRACE_PROCESSING = 71,
+    AI_TRACE_MODIFIED = 72,
+    AI_TRACE_GOT = 73,
+    AI_TRACE_DONE = 74,
+    AI_TRACE_GROUP = 75,
+};
+
+void reset_ai_records();

@@ -1,0 +1,214 @@
+// The computer side's set-up and its order source.
+#include "ai/order_source.h"
+
+#include "ai/ai_records.h"
+#include "ai/computer_player.h"
+#include "ai/order_executor.h"
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/rule_tables.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "platform/support.h"
+#include "platform/trace_log.h"
+#include "rules/vok/formula_support.h"
+#include "rules/vok/hex_choice.h"
+#include "rules/vok/line_of_sight.h"
+#include "rules/vok/movement_area.h"
+
+namespace {
+
+constexpr int kPlanningText = 492;
+constexpr int kCombatGroup = 2002;
+constexpr int kMissionMoveToTarget = 13;
+constexpr int kNight = 1;
+
+bool on_map(const UnitData& u)
+{
+    return u.arrival_turn == 0 && u.state != UNIT_KILLED && u.state != UNIT_LEAVING && world_hex(u.hex) != nullptr;
+}
+
+bool is_night()
+{
+    return currenttime >= 0 && currenttime < static_cast<int>(gTurnTimes.size()) &&
+           gTurnTimes[static_cast<std::size_t>(currenttime)].night == kNight;
+}
+
+// The enemy unit nearest to the unit, -1 when none is on the map.
+int nearest_enemy(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    int best = -1;
+    int best_distance = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& e = gUnitDataTable[i];
+        if (e.side == u.side || !on_map(e)) {
+            continue;
+        }
+        const int d = get_hex_distance(u.hex, e.hex);
+        if (best < 0 || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// A hex next to the enemy's that the unit reaches within its points, by the
+// last search of its own area.
+bool next_to_reachable_hex(const UnitData& u, int enemy_hex)
+{
+    for (int d = 0; d < 6; ++d) {
+        const int n = get_neighbour_hex(enemy_hex, d);
+        if (n == u.hex) {
+            return true;
+        }
+        const WorldHex* h = world_hex(n);
+        if (h && h->num_units == 0 && gMoveCostGrid[n / 100][n % 100].cost <= u.move_points) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void order_unit(int unit, int group)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (is_night()) {
+        add_ai_order(unit, 0, 0, u.hex, enemy_within_two_hexes(unit) ? AI_ORDER_DIG_IN : AI_ORDER_REST, -1, group);
+        return;
+    }
+    const int target = enemy_in_reach(unit);
+    if (target >= 0) {
+        add_ai_order(unit, 0, 0, u.hex, AI_ORDER_ATTACK, gUnitDataTable[target].hex, group);
+        return;
+    }
+    int dest = nearest_victory_hex_to_take(unit);
+    if (dest < 0) {
+        const int enemy = nearest_enemy(unit);
+        dest = enemy >= 0 ? gUnitDataTable[enemy].hex : -1;
+    }
+    if (dest < 0) {
+        add_ai_order(unit, 0, 0, u.hex, AI_ORDER_REST, -1, group);
+        return;
+    }
+    add_ai_order(unit, 0, 0, u.hex, AI_ORDER_MOVE, dest, group);
+}
+
+}  // namespace
+
+int enemy_within_two_hexes(int unit)
+{
+    return count_enemy_units_in_radius(unit, gUnitDataTable[unit].hex, 2) >= 1 ? 1 : 0;
+}
+
+int enemy_in_reach(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    const int range = unit_weapon_range(unit);
+    if (range < 2) {
+        VOK_calculate_movement_area(unit, 0, -1, 0, 0);
+    }
+    int best = -1;
+    int best_distance = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& e = gUnitDataTable[i];
+        if (e.side == u.side || !on_map(e)) {
+            continue;
+        }
+        const int d = get_hex_distance(u.hex, e.hex);
+        bool reached = false;
+        if (range >= 2) {
+            reached = d <= range && VOK_line_of_sight_xy(u.arrx, u.arry, e.arrx, e.arry);
+        } else {
+            reached = next_to_reachable_hex(u, e.hex);
+        }
+        if (reached && (best < 0 || d < best_distance)) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+int nearest_victory_hex_to_take(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    const int side = u.side == 1 ? 1 : 0;
+    int best = -1;
+    int best_distance = 0;
+    for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
+            const WorldHex& h = gWorld[x][y];
+            if (h.victory_points[side] <= 0 || h.owner == side) {
+                continue;
+            }
+            const int hex = make_hex_num(x, y);
+            const int d = get_hex_distance(u.hex, hex);
+            if (best < 0 || d < best_distance) {
+                best = hex;
+                best_distance = d;
+            }
+        }
+    }
+    return best;
+}
+
+void VOK_plan_ai_groups()
+{
+    AiGroup& group = ai_side_tables[ai_active_table].groups[1];
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (!unit_can_act(CurrentPlayer, i) || find_unit_group(i) != 0) {
+            continue;
+        }
+        VOK_ASSERT(gUnitDataTable[i].side == CurrentPlayer);
+        if (!group.in_use) {
+            group.in_use = 1;
+            group.kind = kCombatGroup;
+            group.go = kMissionMoveToTarget;
+            group.ngo = NAI_GLOBAL_NONE;
+            group.th = -1;
+            group.oatt = 1;
+        }
+        add_to_unit_list(i, group.luig);
+    }
+}
+
+void VOK_generate_ai_orders()
+{
+    const AiSideTable& table = ai_side_tables[ai_active_table];
+    for (int g = 1; g < MAX_AI_GROUPS; ++g) {
+        const AiGroup& group = table.groups[g];
+        if (!group.in_use) {
+            continue;
+        }
+        for (int i = 0; i < group.luig.count; ++i) {
+            const int unit = group.luig.units[i];
+            if (unit_can_act(CurrentPlayer, unit)) {
+                order_unit(unit, g);
+            }
+        }
+    }
+}
+
+void VOK_setup_ai_turn()
+{
+    if (!computer_moves_here()) {
+        return;
+    }
+    write_ai_log(AI_TRACE, "Setting up AI for player=(%d), turn=(%d)", CurrentPlayer, currentturn);
+    num_of_ai_orders = 0;
+    current_ai_order_num = 0;
+    ai_pass_count = ai_pass_moves = 0;
+    ++ai_list_builds;
+    ai_list_part = current_part_key();
+    battle_view_hooks.show_message_bar_text(kPlanningText);
+    select_ai_side_table();
+    VOK_plan_ai_groups();
+    VOK_log_ai_groups();
+    VOK_generate_ai_orders();
+    add_ai_order(0, 0, 0, 0, AI_ORDER_END_TURN, 0, 0);
+    VOK_log_ai_order_list();
+}

@@ -1,0 +1,232 @@
+// Whole battles with the computer in command: both sides of the demo battle
+// on one machine, and one side against a player's scripted orders on two
+// machines, which stay alike after every order.
+#include <gtest/gtest.h>
+
+#include "ai/ai_records.h"
+#include "ai/computer_player.h"
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/screen_states.h"
+#include "data/map.h"
+#include "data/vok_tables.h"
+#include "harness/two_machine.h"
+#include "platform/clock.h"
+#include "rules/control_messages.h"
+#include "rules/message_layer.h"
+#include "rules/unit_actions.h"
+#include "rules/vok/attack_checks.h"
+#include "rules/vok/combat_record.h"
+#include "rules/vok/formula_support.h"
+#include "rules/vok/line_of_sight.h"
+#include "rules/vok/movement_area.h"
+#include "rules/vok/rest_and_supply.h"
+#include "rules/vok/unit_orders.h"
+#include "tests/ai/computer_battle_fixture.h"
+
+namespace {
+
+int g_attacks = 0;
+int g_moves = 0;
+int g_parts = 0;
+
+void count_messages()
+{
+    g_attacks = g_moves = g_parts = 0;
+    gMessageHandlers.combat = [](const CombatPayload& p) {
+        ++g_attacks;
+        default_message_handlers().combat(p);
+    };
+    gMessageHandlers.move = [](const MovePayload& p) {
+        ++g_moves;
+        default_message_handlers().move(p);
+    };
+    gMessageHandlers.end_turn = [](const EndTurnPayload& p) {
+        ++g_parts;
+        default_message_handlers().end_turn(p);
+    };
+}
+
+TEST_F(ComputerBattle, PlaysBothSidesOfTheDemoBattleToItsEnd)
+{
+    count_messages();
+    computer_plays(2);
+    const int steps = play_until_over(20000);
+    EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << "after " << steps << " steps, turn " << currentturn;
+    EXPECT_EQ(currentturn, 8);
+    EXPECT_EQ(g_parts, 16) << "every part ended by its end-of-turn message";
+    EXPECT_GT(g_moves, 0);
+    EXPECT_GT(g_attacks, 0) << "the armies never met";
+    expect_no_fatal_box();
+}
+
+}  // namespace
+
+namespace {
+
+bool in_battle(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    return u.arrival_turn == 0 && u.state == UNIT_GOOD_ORDER && world_hex(u.hex) != nullptr;
+}
+
+int nearest_enemy(int unit)
+{
+    int best = -1;
+    int best_distance = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (gUnitDataTable[i].side == gUnitDataTable[unit].side || !in_battle(i)) {
+            continue;
+        }
+        const int d = get_hex_distance(gUnitDataTable[unit].hex, gUnitDataTable[i].hex);
+        if (best < 0 || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// The free reachable hex nearest to the target hex, the unit's own when none is nearer.
+int hex_toward(int unit, int target_hex)
+{
+    VOK_calculate_movement_area(unit, 0, -1, 0, 0);
+    const int own = gUnitDataTable[unit].hex;
+    int best = own;
+    int best_distance = get_hex_distance(own, target_hex);
+    for (int x = 0; x < gMapDesc.xsize; ++x) {
+        for (int y = 0; y < gMapDesc.ysize; ++y) {
+            const int hex = make_hex_num(x, y);
+            if (gMoveCostGrid[x][y].cost == NO_NOTHING || gWorld[x][y].num_units != 0) {
+                continue;
+            }
+            const int d = get_hex_distance(hex, target_hex);
+            if (d >= 1 && d < best_distance) {
+                best = hex;
+                best_distance = d;
+            }
+        }
+    }
+    return best;
+}
+
+// The scripted player's order for a unit: fire when its guns reach the
+// nearest enemy, else march toward it, else rest.
+bool scripted_order(int unit, GameMessage* order)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (u.side != CurrentPlayer || !in_battle(unit) || u.move_points <= 0) {
+        return false;
+    }
+    const int enemy = nearest_enemy(unit);
+    if (enemy < 0) {
+        return false;
+    }
+    const int enemy_hex = gUnitDataTable[enemy].hex;
+    const int distance = get_hex_distance(u.hex, enemy_hex);
+    if (unit_weapon_range(unit) >= 2 && distance <= unit_weapon_range(unit)) {
+        for (int i = 0; i < 4; ++i) {
+            fire_values[i] = 0;
+        }
+        int hex = enemy_hex;
+        if (VOK_can_we_fire_at_this_hex(unit, &hex) == ATTACK_ALLOWED) {
+            *order = make_combat_message(unit, hex, ATTACK_FIRE, fire_values, 0);
+            return true;
+        }
+    }
+    if (distance > 1) {
+        const int hex = hex_toward(unit, enemy_hex);
+        if (hex != u.hex) {
+            *order = make_move_message(unit, hex, 0, 1);
+            return true;
+        }
+    }
+    *order = make_rest_message(unit, SUPPLY_FULL, 0, 1);
+    return true;
+}
+
+class ComputerAgainstScriptOnTwoMachines : public ComputerBattle {
+protected:
+    // Both machines alike, once nothing waits at either machine to be sent on.
+    void expect_alike(TwoMachineGame& game, const char* what)
+    {
+        bool held = false;
+        for (int m = 0; m < 2; ++m) {
+            game.peek(m, [&] { held = held || held_message_pending != 0; });
+        }
+        if (!held) {
+            ASSERT_EQ(game.digest(0), game.digest(1)) << what << " " << compared_ << ": " << game.differences();
+        }
+        ++compared_;
+    }
+
+    int compared_ = 0;
+};
+
+TEST_F(ComputerAgainstScriptOnTwoMachines, BothMachinesStayAlikeToTheBattlesEnd)
+{
+    // The computer's seat and its own records, which its renumbering after a
+    // removal reads and changes, also in a message from the other machine.
+    for (const char* name : {"ai_side_here", "ai_orders", "num_of_ai_orders", "current_ai_order_num",
+                             "ai_side_tables", "ai_active_table", "ai_unit_marks"}) {
+        keep_local_state_from_scramble(name);
+    }
+    count_messages();
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    game.on(0, [] { ai_side_here = 0; });
+    int computer_steps = 0;
+    for (int round = 0; round < 20000; ++round) {
+        int phase = 0;
+        int side = 0;
+        game.on(0, [&] {
+            phase = BattlePhase;
+            side = CurrentPlayer;
+        });
+        if (phase == PHASE_BATTLE_RESULT) {
+            break;
+        }
+        advance_manual_clock(10);
+        if (side == 0) {
+            int acted = 0;
+            game.on(0, [&] { acted = ai_idle_step(); });
+            ASSERT_EQ(acted, 1) << "the computer's side is to move at its machine";
+            game.on(1, [&] { EXPECT_EQ(ai_idle_step(), 0) << "never at the other machine"; });
+            game.settle();
+            ++computer_steps;
+            expect_alike(game, "after the computer's order");
+        } else {
+            for (int unit = 0; unit < VOK_MAX_UNITS; ++unit) {
+                GameMessage order{};
+                bool given = false;
+                bool more = true;
+                game.peek(1, [&] {
+                    more = unit < gNumUnits;
+                    given = more && scripted_order(unit, &order);
+                });
+                if (!more) {
+                    break;
+                }
+                if (given) {
+                    advance_manual_clock(10);
+                    game.send(1, order);
+                    expect_alike(game, "after the script's order");
+                }
+            }
+            advance_manual_clock(10);
+            game.send(1, make_end_turn_message(1, SUPPLY_FULL));
+            expect_alike(game, "after the script's end of turn");
+        }
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] { EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << m; });
+    }
+    EXPECT_GT(computer_steps, 16);
+    EXPECT_GT(g_attacks, 0);
+    expect_no_fatal_box();
+}
+
+}  // namespace
