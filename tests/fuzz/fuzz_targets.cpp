@@ -12,6 +12,7 @@ std::span<const FuzzTarget> fuzz_targets()
         for (const FuzzTarget& t : reader_fuzz_targets()) {
             all.push_back(t);
         }
+        all.push_back(ai_prefs_fuzz_target());
         return all;
     }();
     return targets;

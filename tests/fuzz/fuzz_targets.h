@@ -28,3 +28,6 @@ void fuzz_message_input(const std::uint8_t* data, std::size_t size);
 // The readers: text tables, key=value files, each rule table alone, and each
 // member of a scenario set and of a saved game in place in a whole set.
 std::span<const FuzzTarget> reader_fuzz_targets();
+
+// The computer player's tuning file "aiprefs.txt".
+const FuzzTarget& ai_prefs_fuzz_target();

@@ -1,0 +1,138 @@
+// The order list and the group tables: appending, the end order of a side
+// with nothing to do, and the renumbering after a unit leaves the table.
+#include "ai/ai_records.h"
+
+#include <gtest/gtest.h>
+
+#include "ai/computer_player.h"
+#include "ai/order_source.h"
+#include "data/game_state.h"
+#include "data/hex_occupancy.h"
+#include "data/vok_tables.h"
+#include "platform/system_box.h"
+#include "tests/ai/computer_battle_fixture.h"
+
+namespace {
+
+class OrderList : public ComputerBattle {
+protected:
+    // The second unit of the side in the table: units stand before and after it.
+    static int second_unit_of(int side)
+    {
+        int seen = 0;
+        for (int i = 0; i < gNumUnits; ++i) {
+            if (gUnitDataTable[i].side == side && ++seen == 2) {
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(OrderList, ARemovedUnitCancelsItsOrdersAndLaterOrdersKeepTheirUnits)
+{
+    computer_plays(2);
+    const int gone = gNumUnits / 2;
+    ASSERT_GE(gone, 1);
+    const int before = gone - 1;
+    const int after = gone + 1;
+    const int after_id = gUnitDataTable[after].id;
+    const int before_id = gUnitDataTable[before].id;
+    num_of_ai_orders = 0;
+    add_ai_order(before, 0, 0, 0, AI_ORDER_REST, -1, 1);
+    add_ai_order(gone, 0, 0, 0, AI_ORDER_MOVE, 1010, 1);
+    add_ai_order(after, 0, 0, 0, AI_ORDER_MOVE, 1020, 1);
+    add_ai_order(gone, 0, 0, 0, AI_ORDER_ATTACK, 1030, 1);
+    add_ai_order(after, 0, 0, 0, AI_ORDER_REST, -1, 1);
+
+    delete_unit(gone);
+
+    ASSERT_EQ(num_of_ai_orders, 5);
+    EXPECT_EQ(ai_orders[1].cancelled, 1);
+    EXPECT_EQ(ai_orders[3].cancelled, 1);
+    EXPECT_EQ(ai_orders[1].unit_num, gone) << "a cancelled order keeps the removed index";
+    EXPECT_EQ(ai_orders[3].unit_num, gone);
+    for (const int i : {0, 2, 4}) {
+        EXPECT_EQ(ai_orders[i].cancelled, 0) << i;
+    }
+    EXPECT_EQ(gUnitDataTable[ai_orders[0].unit_num].id, before_id);
+    EXPECT_EQ(gUnitDataTable[ai_orders[2].unit_num].id, after_id);
+    EXPECT_EQ(gUnitDataTable[ai_orders[4].unit_num].id, after_id);
+}
+
+TEST_F(OrderList, BothSidesTablesFollowARemovalWhenTheComputerPlaysBoth)
+{
+    computer_plays(2);
+    // Each side's set-up puts its units into its own table; side 0's is
+    // the active one, side 1's follows the removal all the same.
+    for (const int side : {1, 0}) {
+        CurrentPlayer = side;
+        select_ai_side_table();
+        VOK_plan_ai_groups();
+    }
+    const int gone = second_unit_of(0);
+    ASSERT_GE(gone, 1);
+    std::vector<int> ids[2];
+    for (int side = 0; side < 2; ++side) {
+        const AiUnitList& list = ai_side_tables[side].groups[1].luig;
+        ASSERT_GT(list.count, 0) << side;
+        for (int i = 0; i < list.count; ++i) {
+            if (list.units[i] != gone) {
+                ids[side].push_back(gUnitDataTable[list.units[i]].id);
+            }
+        }
+    }
+    delete_unit(gone);
+    for (int side = 0; side < 2; ++side) {
+        const AiUnitList& list = ai_side_tables[side].groups[1].luig;
+        ASSERT_EQ(list.count, static_cast<int>(ids[side].size())) << side;
+        for (int i = 0; i < list.count; ++i) {
+            ASSERT_LT(list.units[i], gNumUnits);
+            EXPECT_EQ(gUnitDataTable[list.units[i]].id, ids[side][static_cast<std::size_t>(i)]) << side << " " << i;
+            EXPECT_EQ(gUnitDataTable[list.units[i]].side, side);
+        }
+    }
+}
+
+TEST_F(OrderList, AGroupTakesEveryUnitOfItsCommandBeyondThirtyFive)
+{
+    AiUnitList list{};
+    for (int u = 0; u < 100; ++u) {
+        ASSERT_TRUE(add_to_unit_list(u, list));
+    }
+    EXPECT_EQ(list.count, 100);
+    EXPECT_EQ(remove_from_unit_list(50, list), 99);
+    EXPECT_EQ(list.units[50], 51);
+    EXPECT_EQ(remove_from_unit_list(500, list), 99) << "a unit not in the list changes nothing";
+}
+
+TEST_F(OrderList, ASideWithNothingToDoGetsExactlyTheEndOrder)
+{
+    computer_plays(2);
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (gUnitDataTable[i].side == CurrentPlayer) {
+            gUnitDataTable[i].move_points = 0;
+        }
+    }
+    VOK_setup_ai_turn();
+    ASSERT_EQ(num_of_ai_orders, 1);
+    EXPECT_EQ(ai_orders[0].order_type, AI_ORDER_END_TURN);
+    EXPECT_EQ(ai_orders[0].unit_num, 0);
+    EXPECT_EQ(ai_orders[0].cancelled, 0);
+    EXPECT_EQ(find_unit_group(0), 0) << "the placeholder holds no units";
+}
+
+TEST_F(OrderList, AppendsStayWithinTheTableAndTheListsRoom)
+{
+    num_of_ai_orders = 0;
+    EXPECT_EQ(add_ai_order(gNumUnits, 0, 0, 0, AI_ORDER_REST, -1, 0), 0);
+    EXPECT_EQ(num_of_ai_orders, 0);
+    for (int i = 0; i < MAX_AI_ORDERS; ++i) {
+        ASSERT_EQ(add_ai_order(0, 0, 0, 0, AI_ORDER_REST, -1, 0), 1);
+    }
+    EXPECT_EQ(add_ai_order(0, 0, 0, 0, AI_ORDER_REST, -1, 0), 0) << "a full list takes no more";
+    EXPECT_EQ(num_of_ai_orders, MAX_AI_ORDERS);
+    expect_no_fatal_box();
+}
+
+}  // namespace
