@@ -36,8 +36,10 @@ bool is_night()
            gTurnTimes[static_cast<std::size_t>(currenttime)].night == kNight;
 }
 
-// The enemy unit nearest to the unit, -1 when none is on the map.
-int nearest_enemy(int unit)
+// The enemy unit on the map nearest to the unit among those the test takes,
+// the first in the table on ties; -1 when none.
+template <class Taken>
+int nearest_enemy_where(int unit, Taken taken)
 {
     const UnitData& u = gUnitDataTable[unit];
     int best = -1;
@@ -48,7 +50,7 @@ int nearest_enemy(int unit)
             continue;
         }
         const int d = get_hex_distance(u.hex, e.hex);
-        if (best < 0 || d < best_distance) {
+        if (taken(e) && (best < 0 || d < best_distance)) {
             best = i;
             best_distance = d;
         }
@@ -87,7 +89,7 @@ void order_unit(int unit, int group)
     }
     int dest = nearest_victory_hex_to_take(unit);
     if (dest < 0) {
-        const int enemy = nearest_enemy(unit);
+        const int enemy = nearest_enemy_where(unit, [](const UnitData&) { return true; });
         dest = enemy >= 0 ? gUnitDataTable[enemy].hex : -1;
     }
     if (dest < 0) {
@@ -108,29 +110,13 @@ int enemy_in_reach(int unit)
 {
     const UnitData& u = gUnitDataTable[unit];
     const int range = unit_weapon_range(unit);
-    if (range < 2) {
-        VOK_calculate_movement_area(unit, 0, -1, 0, 0);
+    if (range >= 2) {
+        return nearest_enemy_where(unit, [&](const UnitData& e) {
+            return get_hex_distance(u.hex, e.hex) <= range && VOK_line_of_sight_xy(u.arrx, u.arry, e.arrx, e.arry);
+        });
     }
-    int best = -1;
-    int best_distance = 0;
-    for (int i = 0; i < gNumUnits; ++i) {
-        const UnitData& e = gUnitDataTable[i];
-        if (e.side == u.side || !on_map(e)) {
-            continue;
-        }
-        const int d = get_hex_distance(u.hex, e.hex);
-        bool reached = false;
-        if (range >= 2) {
-            reached = d <= range && VOK_line_of_sight_xy(u.arrx, u.arry, e.arrx, e.arry);
-        } else {
-            reached = next_to_reachable_hex(u, e.hex);
-        }
-        if (reached && (best < 0 || d < best_distance)) {
-            best = i;
-            best_distance = d;
-        }
-    }
-    return best;
+    VOK_calculate_movement_area(unit, 0, -1, 0, 0);
+    return nearest_enemy_where(unit, [&](const UnitData& e) { return next_to_reachable_hex(u, e.hex); });
 }
 
 int nearest_victory_hex_to_take(int unit)

@@ -1,6 +1,7 @@
 // Whole battles with the computer in command: both sides of the demo battle
-// on one machine, and one side against a player's scripted orders on two
-// machines, which stay alike after every order.
+// on one machine, and one side against a player's scripted orders (those of
+// the two-machine whole battle) on two machines, which stay alike after every
+// order.
 #include <gtest/gtest.h>
 
 #include "ai/ai_records.h"
@@ -64,87 +65,6 @@ TEST_F(ComputerBattle, PlaysBothSidesOfTheDemoBattleToItsEnd)
 
 namespace {
 
-bool in_battle(int unit)
-{
-    const UnitData& u = gUnitDataTable[unit];
-    return u.arrival_turn == 0 && u.state == UNIT_GOOD_ORDER && world_hex(u.hex) != nullptr;
-}
-
-int nearest_enemy(int unit)
-{
-    int best = -1;
-    int best_distance = 0;
-    for (int i = 0; i < gNumUnits; ++i) {
-        if (gUnitDataTable[i].side == gUnitDataTable[unit].side || !in_battle(i)) {
-            continue;
-        }
-        const int d = get_hex_distance(gUnitDataTable[unit].hex, gUnitDataTable[i].hex);
-        if (best < 0 || d < best_distance) {
-            best = i;
-            best_distance = d;
-        }
-    }
-    return best;
-}
-
-// The free reachable hex nearest to the target hex, the unit's own when none is nearer.
-int hex_toward(int unit, int target_hex)
-{
-    VOK_calculate_movement_area(unit, 0, -1, 0, 0);
-    const int own = gUnitDataTable[unit].hex;
-    int best = own;
-    int best_distance = get_hex_distance(own, target_hex);
-    for (int x = 0; x < gMapDesc.xsize; ++x) {
-        for (int y = 0; y < gMapDesc.ysize; ++y) {
-            const int hex = make_hex_num(x, y);
-            if (gMoveCostGrid[x][y].cost == NO_NOTHING || gWorld[x][y].num_units != 0) {
-                continue;
-            }
-            const int d = get_hex_distance(hex, target_hex);
-            if (d >= 1 && d < best_distance) {
-                best = hex;
-                best_distance = d;
-            }
-        }
-    }
-    return best;
-}
-
-// The scripted player's order for a unit: fire when its guns reach the
-// nearest enemy, else march toward it, else rest.
-bool scripted_order(int unit, GameMessage* order)
-{
-    const UnitData& u = gUnitDataTable[unit];
-    if (u.side != CurrentPlayer || !in_battle(unit) || u.move_points <= 0) {
-        return false;
-    }
-    const int enemy = nearest_enemy(unit);
-    if (enemy < 0) {
-        return false;
-    }
-    const int enemy_hex = gUnitDataTable[enemy].hex;
-    const int distance = get_hex_distance(u.hex, enemy_hex);
-    if (unit_weapon_range(unit) >= 2 && distance <= unit_weapon_range(unit)) {
-        for (int i = 0; i < 4; ++i) {
-            fire_values[i] = 0;
-        }
-        int hex = enemy_hex;
-        if (VOK_can_we_fire_at_this_hex(unit, &hex) == ATTACK_ALLOWED) {
-            *order = make_combat_message(unit, hex, ATTACK_FIRE, fire_values, 0);
-            return true;
-        }
-    }
-    if (distance > 1) {
-        const int hex = hex_toward(unit, enemy_hex);
-        if (hex != u.hex) {
-            *order = make_move_message(unit, hex, 0, 1);
-            return true;
-        }
-    }
-    *order = make_rest_message(unit, SUPPLY_FULL, 0, 1);
-    return true;
-}
-
 class ComputerAgainstScriptOnTwoMachines : public ComputerBattle {
 protected:
     // Both machines alike, once nothing waits at either machine to be sent on.
@@ -196,18 +116,17 @@ TEST_F(ComputerAgainstScriptOnTwoMachines, BothMachinesStayAlikeToTheBattlesEnd)
             ++computer_steps;
             expect_alike(game, "after the computer's order");
         } else {
-            for (int unit = 0; unit < VOK_MAX_UNITS; ++unit) {
-                GameMessage order{};
-                bool given = false;
-                bool more = true;
-                game.peek(1, [&] {
-                    more = unit < gNumUnits;
-                    given = more && scripted_order(unit, &order);
-                });
-                if (!more) {
-                    break;
-                }
-                if (given) {
+            for (int unit = 0, units = 1; unit < units; ++unit) {
+                for (int k = 0; k < 3; ++k) {
+                    GameMessage order{};
+                    bool given = false;
+                    game.peek(1, [&] {
+                        units = gNumUnits;
+                        given = unit < units && next_order(unit, &order);
+                    });
+                    if (!given) {
+                        break;
+                    }
                     advance_manual_clock(10);
                     game.send(1, order);
                     expect_alike(game, "after the script's order");
