@@ -49,7 +49,7 @@ struct AiOrder {
     int reserved;
     int ptr_to_group;
 };
-static_assert(sizeof(AiOrder) == 9 * 4);
+static_assert(sizeof(AiOrder) == 36);  // 9 integers
 
 struct AiUnitList {
     int count;

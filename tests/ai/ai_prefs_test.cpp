@@ -101,7 +101,7 @@ TEST_F(AiPrefsLoad, AMissingFileKeepsTheValuesAndSaysSoInTheLog)
         logged = logged || std::string(trace_backlog_slot(false, slot)).find("aiprefs.txt not found") != std::string::npos;
     }
     EXPECT_TRUE(logged);
-    std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved.c_str());
+    (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved.c_str());
 }
 
 }  // namespace

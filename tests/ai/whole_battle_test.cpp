@@ -4,6 +4,8 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ai/ai_records.h"
 #include "ai/computer_player.h"
 #include "data/battle_state.h"
@@ -13,6 +15,7 @@
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
 #include "platform/clock.h"
+#include "platform/trace_log.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
@@ -51,6 +54,7 @@ void count_messages()
 TEST_F(ComputerBattle, PlaysBothSidesOfTheDemoBattleToItsEnd)
 {
     count_messages();
+    command_line_trace_log = 1;
     computer_plays(2);
     const int steps = play_until_over(20000);
     EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << "after " << steps << " steps, turn " << currentturn;
@@ -59,6 +63,12 @@ TEST_F(ComputerBattle, PlaysBothSidesOfTheDemoBattleToItsEnd)
     EXPECT_GT(g_moves, 0);
     EXPECT_GT(g_attacks, 0) << "the armies never met";
     expect_no_fatal_box();
+    // The computer's log kept its orders.
+    int order_lines = 0;
+    for (int slot = 0; slot < TRACE_BACKLOG_SLOTS; ++slot) {
+        order_lines += std::string(trace_backlog_slot(true, slot)).starts_with("AI ") ? 1 : 0;
+    }
+    EXPECT_GT(order_lines, 0);
 }
 
 }  // namespace
