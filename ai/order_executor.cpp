@@ -440,15 +440,13 @@ void VOK_execute_ai_order(AiOrder& o)
         return;
     case AI_ORDER_MOVE:
         prepare_move(o, c);
-        break;
+        // What is left of a move is the formation for where it ended.
+        o.order_type = valid_unit(unit) && ai_formation_wish(unit, 1) ? AI_ORDER_FORMATION : AI_ORDER_DONE;
+        return;
     default:
-        break;
-    }
-    if (!valid_unit(unit)) {
-        o.order_type = AI_ORDER_DONE;
+        // The step back after an attack is carried out as it stands.
         return;
     }
-    o.order_type = ai_formation_wish(unit, 1) ? AI_ORDER_FORMATION : AI_ORDER_DONE;
 }
 
 void VOK_carry_out_ai_order(AiOrder& order)
