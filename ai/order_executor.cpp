@@ -67,6 +67,17 @@ void warn_not_selected(int unit)
     }
 }
 
+// The unit's index now, looked for from where it stood before, -1 when it is gone.
+int unit_index_by_id(int id, int before)
+{
+    for (int i = before < gNumUnits ? before : gNumUnits - 1; i >= 0; --i) {
+        if (gUnitDataTable[i].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool enemy_in_hex(int unit, int hex)
 {
     return world_hex(hex) != nullptr && get_hex_occupant_side(gUnitDataTable[unit].side, hex, -1, -1) == 2;
@@ -120,11 +131,14 @@ void attack_or_move(const AiOrder& order)
         return;
     }
     if (enemy_in_hex(unit, order.dest)) {
+        const int id = u.id;
         gChargeOrdered = charge_wanted(unit, order.dest);
         ai_attack_hex(order.dest);
         drain_game_messages();
-        if (valid_unit(unit) && gUnitDataTable[unit].side == CurrentPlayer && gUnitDataTable[unit].move_points >= 2) {
-            add_ai_order(unit, 0, 0, gUnitDataTable[unit].hex, AI_ORDER_STEP_BACK, order.dest, order.ptr_to_group);
+        // Units that the attack took off the table moved the later ones down.
+        const int after = unit_index_by_id(id, unit);
+        if (after >= 0 && gUnitDataTable[after].side == CurrentPlayer && gUnitDataTable[after].move_points >= 2) {
+            add_ai_order(after, 0, 0, gUnitDataTable[after].hex, AI_ORDER_STEP_BACK, order.dest, order.ptr_to_group);
         }
         return;
     }
