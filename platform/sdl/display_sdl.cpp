@@ -9,6 +9,8 @@
 
 #include "platform/display.h"
 #include "platform/hooks.h"
+#include "platform/imgui_layer.h"
+#include "platform/sdl/imgui_sdl.h"
 #include "platform/window.h"
 
 namespace {
@@ -157,7 +159,18 @@ void sdl_pump_input()
         return;
     }
     SDL_Event e;
+    bool overlay_input = false;
     while (SDL_PollEvent(&e)) {
+        // The menu bar and the dialogs see the input first; the game's
+        // windows do not get what they take.
+        if (imgui_layer_is_open() && (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+                                      e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN ||
+                                      e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)) {
+            overlay_input = true;
+            if (imgui_take_sdl_event(e)) {
+                continue;
+            }
+        }
         switch (e.type) {
         case SDL_QUIT:
             queue_close_request();
@@ -216,6 +229,10 @@ void sdl_pump_input()
         default:
             break;
         }
+    }
+    // The overlay answers its input at once, even when the picture is unchanged.
+    if (overlay_input) {
+        render_window();
     }
 }
 
@@ -330,6 +347,7 @@ bool open_sdl_display(const SdlDisplayOptions& options, std::string* error)
         return fail(error, "SDL texture");
     }
     SDL_SetTextureScaleMode(g_texture, options.smooth_scaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    open_imgui_for_sdl(g_window, g_renderer);
     set_display_backend(&kSdlBackend);
     flush_display();
     return true;
@@ -337,6 +355,7 @@ bool open_sdl_display(const SdlDisplayOptions& options, std::string* error)
 
 void close_sdl_display()
 {
+    close_imgui_layer();
     if (g_texture) {
         SDL_DestroyTexture(g_texture);
         g_texture = nullptr;
