@@ -52,6 +52,10 @@ void redraw_main_screen(int relayout)
     std::uint8_t* screen = display_picture();
     if (result == PICTURE_LOADED) {
         std::memcpy(screen, g_drawing, DISPLAY_PIXELS);
+        // The game palette is made once a run, from the first picture that needs it.
+        if (!hPalette && !called_once_only) {
+            init_palette(palette);
+        }
         set_palette_range(palette, FIRST_PICTURE_COLOR, PICTURE_COLOR_COUNT);
         g_shown = name;
     } else {

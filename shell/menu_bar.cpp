@@ -3,6 +3,7 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "platform/display.h"
 #include "platform/machine_state.h"
 #include "platform/menu_bar_panel.h"
 #include "platform/reset_registry.h"
@@ -16,9 +17,7 @@
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
 
-int gMenuShown = 0;
 int menu_height_offset = 0;
-LOCAL_STATE(gMenuShown);
 LOCAL_STATE(menu_height_offset);
 
 namespace {
@@ -60,6 +59,8 @@ void detach()
 void recompute_offset()
 {
     menu_height_offset = gMenuShown ? -menu_bar_height() : 0;
+    // The bar stands above the picture, as a window's menu stands above its client area.
+    set_display_picture_offset(-menu_height_offset);
 }
 
 // The battle screen's entry of the type moved down by d and its window placed there.

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "shell/menus.h"
+#include "view/map_view.h"
 
-// 1 while the menu bar is attached and shown.
-extern int gMenuShown;
+// gMenuShown (the view's) is 1 while the menu bar is attached and shown.
 // Minus the menu bar's height while it shows, else 0; the battle screen's
 // lower windows sit this much higher.
 extern int menu_height_offset;

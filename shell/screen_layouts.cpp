@@ -13,10 +13,9 @@
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
+#include "view/map_view.h"
 
-MapViewRect map_view;
 int map_view_defaults_set = 0;
-LOCAL_STATE(map_view);
 LOCAL_STATE(map_view_defaults_set);
 
 namespace {
@@ -77,7 +76,7 @@ void add_overview_entry()
 void add_battle_screen()
 {
     const int m = menu_height_offset;
-    add_entry(UI_MAP, "MainWindowClass", map_view.left, map_view.top, map_view.right, map_view.bottom + m,
+    add_entry(UI_MAP, "MainWindowClass", map_view_x, map_view_y, map_view_right, map_view_bottom + m,
               LAYOUT_CHILD);
     add_overview_entry();
     if (gVokEngine) {
@@ -411,7 +410,12 @@ void map_view_defaults()
         return;
     }
     map_view_defaults_set = 1;
-    map_view = MapViewRect{3, 3, 634, 362 + menu_height_offset, -3, -3};
+    map_view_x = 3;
+    map_view_y = 3;
+    map_view_right = 634;
+    map_view_bottom = 362 + menu_height_offset;
+    map_scroll_x = -3;
+    map_scroll_y = -3;
 }
 
 int build_phase_window_list(int state)
@@ -516,7 +520,6 @@ int load_mouse_msg_bar_areas(int state)
 
 void reset_screen_layouts()
 {
-    map_view = MapViewRect{};
     map_view_defaults_set = 0;
 }
 RESET_ENTRY(reset_screen_layouts);

@@ -25,7 +25,11 @@ void render_window()
 {
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    // Under a menu bar the picture sits lower by the bar's height, its last rows cut off.
+    const int offset = display_picture_offset();
+    const SDL_Rect source{0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT - offset};
+    const SDL_Rect target{0, offset, DISPLAY_WIDTH, DISPLAY_HEIGHT - offset};
+    SDL_RenderCopy(g_renderer, g_texture, &source, &target);
     host_hooks.draw_overlay(g_renderer);
     SDL_RenderPresent(g_renderer);
 }
@@ -150,7 +154,7 @@ void queue_typed_text(const char* text)
 
 void queue_mouse_event(unsigned kind, int x, int y)
 {
-    queue_mouse_input(kind, clamp_to(x, DISPLAY_WIDTH), clamp_to(y, DISPLAY_HEIGHT));
+    queue_mouse_input(kind, clamp_to(x, DISPLAY_WIDTH), clamp_to(y - display_picture_offset(), DISPLAY_HEIGHT));
 }
 
 void sdl_pump_input()
@@ -248,7 +252,8 @@ void sdl_move_cursor(int x, int y)
     }
     int wx = 0;
     int wy = 0;
-    SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(x), static_cast<float>(y + display_picture_offset()), &wx,
+                              &wy);
     SDL_WarpMouseInWindow(g_window, wx, wy);
 }
 
