@@ -130,7 +130,8 @@ void open_imgui_headless()
     int width = 0;
     int height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1)));
+    static unsigned char no_texture = 0;
+    io.Fonts->SetTexID(&no_texture);
 }
 
 void open_imgui_for_host(const ImguiHostRenderer& host)

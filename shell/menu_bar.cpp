@@ -22,9 +22,17 @@ LOCAL_STATE(menu_height_offset);
 
 namespace {
 
-// The menu that the panel draws now, null while detached.
-MenuBarModel* g_attached = nullptr;
-LOCAL_STATE(g_attached);
+// The id of the menu that the panel draws now, 0 while detached.
+int g_attached_id = 0;
+LOCAL_STATE(g_attached_id);
+
+MenuBarModel* attached_model()
+{
+    if (g_attached_id == GAME_MENU_ID) {
+        return &GameMenu;
+    }
+    return g_attached_id == EDITOR_MENU_ID ? &EditorMenu : nullptr;
+}
 
 // A chosen item reaches the frame as a command after the frame drawn,
 // never inside the drawing.
@@ -43,7 +51,7 @@ void menu_opened()
 
 void attach(MenuBarModel* menu)
 {
-    g_attached = menu;
+    g_attached_id = menu->id;
     MenuBarCallbacks callbacks;
     callbacks.command = post_command;
     callbacks.opened = menu_opened;
@@ -52,7 +60,7 @@ void attach(MenuBarModel* menu)
 
 void detach()
 {
-    g_attached = nullptr;
+    g_attached_id = 0;
     hide_menu_bar_panel();
 }
 
@@ -137,7 +145,7 @@ void update_menu_state()
     if (!gMenuShown) {
         return;
     }
-    MenuBarModel* m = g_attached;
+    MenuBarModel* m = attached_model();
     if (!m) {
         (void)warning_message("Menu does not exist yet");
         return;

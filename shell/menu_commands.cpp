@@ -1,6 +1,7 @@
 // The menu commands: the gate, the player check and each command's work.
 #include "shell/menu_commands.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -484,9 +485,11 @@ const ViewCommand kViewCommands[] = {
     {40174, 40178, nullptr},
 };
 
-const MenuCommand* find_command(int id)
+// The row of a table of id ranges that holds the id, null for none.
+template <class Row, std::size_t N>
+const Row* find_row(const Row (&table)[N], int id)
 {
-    for (const MenuCommand& c : kCommands) {
+    for (const Row& c : table) {
         if (id >= c.first && id <= c.last) {
             return &c;
         }
@@ -494,14 +497,14 @@ const MenuCommand* find_command(int id)
     return nullptr;
 }
 
+const MenuCommand* find_command(int id)
+{
+    return find_row(kCommands, id);
+}
+
 const ViewCommand* find_view_command(int id)
 {
-    for (const ViewCommand& c : kViewCommands) {
-        if (id >= c.first && id <= c.last) {
-            return &c;
-        }
-    }
-    return nullptr;
+    return find_row(kViewCommands, id);
 }
 
 // The needs that refuse the command without a sound, then the player check.

@@ -66,16 +66,9 @@ WindowHandle create_screen_window(const UiWindowEntry& entry)
 
 LParam StandInWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
-    switch (message) {
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        end_paint(window, paint);
-        return 0;
-    }
-    case MSG_ERASE_BACKGROUND:
+    // The background the frame drew shows through.
+    if (message == MSG_ERASE_BACKGROUND) {
         return 1;
-    default:
-        return default_window_procedure(window, message, wparam, lparam);
     }
+    return default_window_procedure(window, message, wparam, lparam);
 }

@@ -19,5 +19,5 @@ WindowProcedure screen_window_procedure(const char* class_name);
 void register_screen_window_classes();
 // Creates the entry's window as a child (or pop-up) of the frame; 0 when it cannot be made.
 WindowHandle create_screen_window(const UiWindowEntry& entry);
-// The stand-in: answers paints by validating, and everything else by default.
+// The stand-in: leaves the background as the frame drew it.
 LParam StandInWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);

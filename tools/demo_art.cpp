@@ -11,7 +11,6 @@
 #include "platform/font_layout.h"
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
-#include "tools/main_screen_art.h"
 
 namespace {
 
@@ -429,19 +428,6 @@ bool write_demo_art(const std::string& pics_folder, const std::string& font_fold
             return false;
         }
     }
-    if (!build_test_card(font_folder, &pixels, error) ||
-        !write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error)) {
-        return false;
-    }
-    // The screens' own sheets, one writer each.
-    using SheetWriter = bool (*)(const std::string& pics_folder, std::string* error);
-    static const SheetWriter kSheetWriters[] = {
-        write_main_screen_art,
-    };
-    for (const SheetWriter write : kSheetWriters) {
-        if (!write(pics_folder, error)) {
-            return false;
-        }
-    }
-    return true;
+    return build_test_card(font_folder, &pixels, error) &&
+           write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error);
 }

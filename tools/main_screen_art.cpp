@@ -46,7 +46,8 @@ struct Canvas {
     void put(int x, int y, int colour)
     {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
-            (*pixels)[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>(colour);
+            (*pixels)[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(colour);
         }
     }
     void fill(int left, int top, int right, int bottom, int colour)

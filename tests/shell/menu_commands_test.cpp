@@ -4,6 +4,7 @@
 // editor's settings kept apart from the player's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -288,7 +289,7 @@ TEST_F(MenuCommands, ASaveBetweenMachinesTellsTheOthersAndSavesHereOnce)
     ASSERT_TRUE(set_game_folder(&error)) << error;
     gNumMachines = 2;
     net_game = 1;
-    std::snprintf(last_save_name, sizeof last_save_name, "%s", "mine.sav");
+    (void)std::snprintf(last_save_name, sizeof last_save_name, "%s", "mine.sav");
     command(40005);
     int saves = 0;
     for (const GameMessage& m : g_sent) {

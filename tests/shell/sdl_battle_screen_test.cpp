@@ -3,6 +3,7 @@
 // the window and written as a PNG for people to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ void drive(WindowHandle, int id, std::uint32_t)
 
 std::uint32_t rgb(float r, float g, float b)
 {
-    auto c = [](float v) { return static_cast<std::uint32_t>(v * 255.0f + 0.5f); };
+    auto c = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255.0f)); };
     return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 

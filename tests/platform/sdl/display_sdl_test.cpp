@@ -171,12 +171,14 @@ TEST_F(SdlDisplay, TheImguiLayerDrawsOverThePictureInItsCoordinates)
     ASSERT_EQ(w, 2 * DISPLAY_WIDTH);
     const int bar_rows = static_cast<int>(ImGui::GetFrameHeight());
     ASSERT_GT(bar_rows, 4);
+    // The window's pixel under a point of the picture.
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(2 * y) * w + static_cast<std::size_t>(2 * x)]; };
     // The bar covers the picture's top rows across its whole width, and no more.
-    const std::uint32_t bar = pixels[static_cast<std::size_t>(2 * (bar_rows / 2)) * w + 2 * 300];
+    const std::uint32_t bar = at(300, bar_rows / 2);
     EXPECT_NE(bar, expected_pixel(pattern_at(300, bar_rows / 2)));
-    EXPECT_EQ(pixels[static_cast<std::size_t>(2 * (bar_rows / 2)) * w + 2 * 630], bar);
+    EXPECT_EQ(at(630, bar_rows / 2), bar);
     const int below = bar_rows + 4;
-    EXPECT_EQ(pixels[static_cast<std::size_t>(2 * below) * w + 2 * 300], expected_pixel(pattern_at(300, below)));
+    EXPECT_EQ(at(300, below), expected_pixel(pattern_at(300, below)));
     EXPECT_GE(imgui_frames_run(), 1);
     host_hooks.draw_overlay = [](void*) {};
 }
