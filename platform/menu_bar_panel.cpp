@@ -41,6 +41,9 @@ int skip_menu(int first)
     return i;
 }
 
+// The letter typed with Alt in this frame, 0 for none.
+int g_mnemonic = 0;
+
 // Draws the items from first up to their MENU_END; returns the index after it.
 int draw_items(int first, bool* open_seen, int* chosen)
 {
@@ -69,6 +72,11 @@ int draw_items(int first, bool* open_seen, int* chosen)
             break;
         }
         case MENU_POPUP: {
+            // Alt and a pop-up's mnemonic open it, as a click on its title does.
+            if (g_mnemonic && first == 0 && menu_item_mnemonic(item.text) == g_mnemonic && item.greyed == 0) {
+                ImGui::OpenPopup(id_label);
+                g_mnemonic = 0;
+            }
             const bool open = ImGui::BeginMenu(id_label, item.greyed == 0);
             note_box(i);
             if (open) {
@@ -98,6 +106,16 @@ void menu_bar_panel()
     }
     bool open_seen = false;
     int chosen = 0;
+    g_mnemonic = 0;
+    if (ImGui::GetIO().KeyAlt) {
+        for (int key = '0'; key <= 'Z'; ++key) {
+            const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+            if (letter && ImGui::IsKeyPressed(key, false) &&
+                (!g_callbacks.mnemonic_allowed || g_callbacks.mnemonic_allowed(key))) {
+                g_mnemonic = key;
+            }
+        }
+    }
     if (ImGui::BeginMainMenuBar()) {
         draw_items(0, &open_seen, &chosen);
         ImGui::EndMainMenuBar();
@@ -174,6 +192,21 @@ void menu_item_label(const char* text, char* label, int size)
         label[n++] = *p;
     }
     label[n] = 0;
+}
+
+int menu_item_mnemonic(const char* text)
+{
+    for (const char* p = text; *p && *p != '\t'; ++p) {
+        if (*p == '&') {
+            if (p[1] == '&') {
+                ++p;
+                continue;
+            }
+            const char c = p[1];
+            return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0);
+        }
+    }
+    return 0;
 }
 
 const char* menu_item_key_hint(const char* text)

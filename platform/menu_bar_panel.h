@@ -35,6 +35,9 @@ struct MenuBarCallbacks {
     // A menu of the bar opens (the first of a run of open menus), and the last closes.
     void (*opened)() = nullptr;
     void (*closed)() = nullptr;
+    // Whether Alt and the letter may open the menu of that mnemonic: false
+    // where a key of the program's own takes Alt and the letter.
+    bool (*mnemonic_allowed)(int letter) = nullptr;
 };
 
 // Draws the model's bar in every frame of the layer until hidden; the model
@@ -53,3 +56,5 @@ bool menu_bar_menu_open();
 void menu_item_label(const char* text, char* label, int size);
 // The key hint after the tab, empty when there is none.
 const char* menu_item_key_hint(const char* text);
+// The mnemonic: the upper-case letter or digit after the single '&', 0 for none.
+int menu_item_mnemonic(const char* text);

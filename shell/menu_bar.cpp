@@ -10,6 +10,7 @@
 #include "platform/support.h"
 #include "platform/window.h"
 #include "rules/message_layer.h"
+#include "shell/accelerators.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
@@ -55,6 +56,8 @@ void attach(MenuBarModel* menu)
     MenuBarCallbacks callbacks;
     callbacks.command = post_command;
     callbacks.opened = menu_opened;
+    // The program's own Alt keys come before the menus' mnemonics.
+    callbacks.mnemonic_allowed = [](int letter) { return accelerator_for_key(ACCEL_ALT, letter) == 0; };
     show_menu_bar_panel(menu, callbacks);
 }
 

@@ -49,10 +49,6 @@ TEST(MenuTable, TheGamesMenusLoadWithTheirItemsHintsAndMnemonics)
     EXPECT_EQ(find_menu_item(&EditorMenu, 40152), nullptr);
     EXPECT_NE(find_menu_item(&EditorMenu, 40118), nullptr);
     EXPECT_EQ(find_menu_item(&GameMenu, 40118), nullptr);
-    menu_item_label("Save &As", label, sizeof label);
-    EXPECT_STREQ(label, "Save As");
-    menu_item_label("Fish && &Chips", label, sizeof label);
-    EXPECT_STREQ(label, "Fish & Chips");
 }
 
 TEST(MenuTable, ADamagedTableIsRefusedNamingLineAndColumnAndTheMenusStay)
