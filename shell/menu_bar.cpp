@@ -19,7 +19,9 @@
 #include "shell/phase_change.h"
 
 int menu_height_offset = 0;
+int layout_menu_offset = 0;
 LOCAL_STATE(menu_height_offset);
+LOCAL_STATE(layout_menu_offset);
 
 namespace {
 
@@ -131,8 +133,13 @@ int is_menu_bar_on()
 
 void relayout_for_menu()
 {
-    // The height the windows gain (the bar went) or lose (it came).
-    const int d = gMenuShown ? -menu_bar_height() : menu_bar_height();
+    // The height the windows gain (the bar went) or lose (it came) since
+    // their places were last set; a second call for the same bar moves nothing.
+    const int d = menu_height_offset - layout_menu_offset;
+    layout_menu_offset = menu_height_offset;
+    if (d == 0) {
+        return;
+    }
     const int i = find_ui_window(UI_MAP);
     if (i >= 0 && UiWindow[i].hWnd) {
         move_entry(UI_MAP, 0, d);
@@ -208,5 +215,6 @@ void reset_menu_bar()
     detach();
     gMenuShown = 0;
     menu_height_offset = 0;
+    layout_menu_offset = 0;
 }
 RESET_ENTRY(reset_menu_bar);

@@ -11,6 +11,8 @@
 // Minus the menu bar's height while it shows, else 0; the battle screen's
 // lower windows sit this much higher.
 extern int menu_height_offset;
+// The menu offset the battle screen's windows were placed for.
+extern int layout_menu_offset;
 
 // Requests of set_menu_bar.
 enum MenuBarRequest : int {

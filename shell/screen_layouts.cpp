@@ -76,6 +76,7 @@ void add_overview_entry()
 void add_battle_screen()
 {
     const int m = menu_height_offset;
+    layout_menu_offset = m;
     add_entry(UI_MAP, "MainWindowClass", map_view_x, map_view_y, map_view_right, map_view_bottom + m,
               LAYOUT_CHILD);
     add_overview_entry();

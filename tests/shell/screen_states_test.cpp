@@ -193,9 +193,13 @@ TEST_F(Screens, SwitchingTheMenuBarTwiceRestoresEveryRectangle)
     EXPECT_EQ(get_window_box(hwndTurnDisplay).top, 437 - bar);
     EXPECT_STREQ(main_screen_shown(), "");  // no pictures in this folder: a plain background
 
+    // A second show or hide with its redraw moves nothing.
+    set_menu_bar(1, MENU_BAR_SHOW);
+    EXPECT_EQ(UiWindow[find_ui_window(UI_UNIT_PANEL_1)].y, panel_y - bar);
     set_menu_bar(1, MENU_BAR_TOGGLE);
     EXPECT_EQ(gMenuShown, 0);
     EXPECT_EQ(menu_height_offset, 0);
+    set_menu_bar(1, MENU_BAR_HIDE);
     const std::vector<PixelRect> after = rectangles();
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
