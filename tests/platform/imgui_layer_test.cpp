@@ -138,7 +138,7 @@ protected:
             MenuBarItem& item = g_model.items[g_model.count++];
             item.kind = kind;
             item.command = command;
-            std::snprintf(item.text, sizeof item.text, "%s", text);
+            (void)std::snprintf(item.text, sizeof item.text, "%s", text);
             item.checked = checked;
             item.greyed = greyed;
         };
