@@ -191,6 +191,11 @@ void RowReader::read_text(int column, char* out, int size)
         fail(column, "\"" + std::string(*text) + "\" is longer than " + std::to_string(size - 1) + " characters");
         return;
     }
+    // A carriage return inside a line would be kept in the text, and no table could be written with it again.
+    if (kept.find('\r') != std::string_view::npos) {
+        fail(column, "the text holds a carriage return");
+        return;
+    }
     kept.copy(out, kept.size());
     out[kept.size()] = '\0';
 }

@@ -113,6 +113,8 @@ TEST(RowReader, DamagedFieldsNameTheFileLineAndColumn)
          "t.txt, line 1, column 1: 15 is outside 0..14"},
         {"a text too long for its field", "1\tabcde\n", [](RowReader& r) { r.read_text(1, text); },
          "t.txt, line 1, column 1: \"abcde\" is longer than 4 characters"},
+        {"a text with a carriage return inside", "1\ta\rb\t2\n", [](RowReader& r) { r.read_text(1, text); },
+         "t.txt, line 1, column 1: the text holds a carriage return"},
         {"a list one short", "1\t1,2,3,\n", [](RowReader& r) { r.read_list(1, list, 4, 0, 9); },
          "t.txt, line 1, column 1: \"1,2,3,\" holds 3 numbers, the list needs 4"},
         {"a list with an empty piece", "1\t1,,2,3,\n", [](RowReader& r) { r.read_list(1, list, 4, 0, 9); },
