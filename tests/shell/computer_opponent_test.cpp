@@ -14,6 +14,7 @@
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/rest_and_supply.h"
+#include "shell/frame_window.h"
 #include "shell/idle_step.h"
 #include "shell/layer_wiring.h"
 #include "tests/rules/started_battle_fixture.h"
@@ -27,6 +28,8 @@ protected:
         StartedDemoBattle::SetUp();
         folder(FOLDER_SAVEGAME);
         wire_layers();
+        // The wired shell builds the battle screen's windows inside the frame.
+        ASSERT_EQ(create_frame_window(), 1);
         // The list screen's choice of a side: a solo game, the player's side first.
         GameType = 6;
         load_demo();
