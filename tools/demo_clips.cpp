@@ -84,16 +84,25 @@ Canvas landscape(int w, int h)
     return c;
 }
 
-// A soft puff: lighter in the middle, cut off at the radius.
-void puff(Canvas& c, double cx, double cy, double r, int brightness)
+// One round of smoke: lighter in the middle, cut off at the radius.
+void blob(Canvas& c, double cx, double cy, double r, int brightness)
 {
     for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y) {
         for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
             const double d = std::hypot(x - cx, y - cy) / r;
             if (d <= 1.0) {
-                c.put(x, y, kSmoke + std::clamp(static_cast<int>(brightness - d * 14), 0, 31));
+                c.put(x, y, kSmoke + std::clamp(static_cast<int>(brightness + 4 - d * 8), 0, 31));
             }
         }
+    }
+}
+
+// A cloud of powder smoke: a few rounds of it, uneven at the edge.
+void puff(Canvas& c, double cx, double cy, double r, int brightness)
+{
+    const double offsets[4][3] = {{-0.45, 0.15, 0.65}, {0.45, 0.2, 0.6}, {0.05, -0.35, 0.7}, {0.0, 0.1, 0.8}};
+    for (const auto& o : offsets) {
+        blob(c, cx + o[0] * r, cy + o[1] * r, r * o[2], brightness - static_cast<int>(o[1] * 6));
     }
 }
 
