@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
+#include "platform/music.h"
 #include "data/question_box.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
@@ -54,6 +55,12 @@ LParam FrameWndProc(WindowHandle window, unsigned message, WParam wparam, LParam
         return 0;
     case MSG_ACTIVATE_APP:
         app_active = wparam ? 1 : 0;
+        // The tune stops while the player is away and goes on where it was.
+        if (app_active) {
+            resume_music();
+        } else {
+            pause_music();
+        }
         return 0;
     case MSG_ERASE_BACKGROUND:
         return 1;

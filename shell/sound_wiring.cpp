@@ -6,6 +6,7 @@
 #include "data/rule_tables.h"
 #include "platform/hooks.h"
 #include "shell/command_line.h"
+#include "shell/idle_step.h"
 #include "shell/option_bytes.h"
 
 void install_sound_hooks()
@@ -28,4 +29,5 @@ void install_sound_hooks()
                    : 0;
     };
     host_hooks.battle_music_side = [] { return humanside; };
+    host_hooks.app_active = [] { return app_active; };
 }

@@ -17,6 +17,7 @@
 #include "platform/message_strings.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "platform/video.h"
 #include "platform/sdl/sound_sdl.h"
 #include "platform/sdl/system_box_sdl.h"
 #include "platform/support.h"
@@ -251,6 +252,12 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     set_active_window(TopLevelWindow);
     set_focus(TopLevelWindow);
 
+    // The intro, unless the command line skips it; the headless program has no one to show it to.
+    if (options.sdl_display && !command_line_skip_intro) {
+        step("intro");
+        (void)play_video_clip(interlaceSmacker ? "intro2.smk" : "intro1.smk", 0, 0);
+        invalidate_window(TopLevelWindow, nullptr, 1);
+    }
     step("main_loop");
     const int status = run_main_loop();
     step("shutdown");
