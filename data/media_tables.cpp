@@ -7,25 +7,6 @@ const TextRowRule MEDIA_TABLE_ROWS = {1, 9999};
 
 namespace {
 
-template <class Row, class ReadRow>
-bool read_rows(const TextTable& text, std::vector<Row>* table, ReadRow read_row, std::string* error)
-{
-    std::vector<Row> rows;
-    rows.reserve(text.rows.size());
-    for (const TextRow& line : text.rows) {
-        RowReader r(text, line);
-        Row row{};
-        read_row(r, row);
-        if (!r.ok()) {
-            *error = r.error();
-            return false;
-        }
-        rows.push_back(row);
-    }
-    *table = std::move(rows);
-    return true;
-}
-
 bool read_file(const char* name, TextTable* text, std::string* error)
 {
     const char* path = locate_data_file(name, FOLDER_SPREAD);
