@@ -31,7 +31,6 @@ namespace {
 
 const SoundBackend* backend = nullptr;
 int no_device_reported = 0;
-SCRATCH_STATE(backend);
 LOCAL_STATE(no_device_reported);
 
 }  // namespace

@@ -221,7 +221,8 @@ void draw_frame(const ClipFrame& frame, int width, int height)
         for (int x = 0; x < width; ++x) {
             const int sx = x0 + x;
             if (sx >= 0 && sx < DISPLAY_WIDTH) {
-                picture[sy * DISPLAY_WIDTH + sx] = frame.pixels[static_cast<std::size_t>(y * width + x)];
+                picture[sy * DISPLAY_WIDTH + sx] =
+                    frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             }
         }
     }

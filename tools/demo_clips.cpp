@@ -58,7 +58,8 @@ struct Canvas {
     void put(int x, int y, int c)
     {
         if (x >= 0 && y >= 0 && x < w && y < h) {
-            px[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(c);
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(c);
         }
     }
     void fill(int x0, int y0, int x1, int y1, int c)
@@ -334,11 +335,11 @@ bool write_demo_clips(const std::string& video_folder, const std::string& pics_f
             palette.rgb[214 + i][k] = ramp[i][k];
         }
     }
-    std::vector<std::uint8_t> pixels(640 * 480, 245);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(640) * 480, 245);
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             if (x < 8 || y < 8 || x >= 632 || y >= 472) {
-                pixels[static_cast<std::size_t>(y * 640 + x)] = 230;
+                pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = 230;
             }
         }
     }

@@ -19,7 +19,6 @@ Mix_Music* music = nullptr;
 int opened = 0;
 
 SCRATCH_STATE(chunks);
-SCRATCH_STATE(music);
 SCRATCH_STATE(opened);
 
 bool open(std::string* error)
