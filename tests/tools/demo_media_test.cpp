@@ -21,6 +21,7 @@
 #include "tests/shell/png_file.h"
 #include "tools/demo_clips.h"
 #include "tools/demo_sounds.h"
+#include "tools/demo_tunes.h"
 
 namespace {
 
@@ -121,6 +122,39 @@ TEST(DemoClips, FramesAsTheScreenShowsThem)
     screen_of_clip("volley2.avi", 1, 9);
     screen_of_clip("flag1.avi", 1, 6);
     screen_of_clip("intro1.smk", 0, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoTunes, AScoreBecomesAMidiFileAndAFaultNamesItsLine)
+{
+    std::vector<std::uint8_t> midi;
+    std::string error;
+    ASSERT_TRUE(score_to_midi("# a test\ntempo 120\nprogram 57\nbass 59\ndrums 1\nmelody C4:2 F#4 Bb3:4 R:2\n"
+                              "bassline C2:8\n",
+                              &midi, &error))
+        << error;
+    ASSERT_GT(midi.size(), 22u);
+    EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
+    EXPECT_EQ(std::string(midi.begin() + 14, midi.begin() + 18), "MTrk");
+    // The notes' pitches are there: C4 60, F#4 66, Bb3 58.
+    for (std::uint8_t pitch : {60, 66, 58}) {
+        const std::uint8_t note_on[2] = {0x90, pitch};
+        EXPECT_NE(std::search(midi.begin(), midi.end(), std::begin(note_on), std::end(note_on)), midi.end())
+            << int{pitch};
+    }
+    struct Case {
+        const char* score;
+        const char* fault;
+    };
+    for (const Case c : {Case{"melody C4 H4\n", "line 1: \"H4\" is not a note"},
+                         Case{"tempo 120\nmelody C4:0\n", "line 2: \"C4:0\""}, Case{"tempo 900\n", "line 1:"},
+                         Case{"tempo\n", "line 1: \"tempo\" wants a number"}, Case{"tempo 100\n", "no melody"}}) {
+        EXPECT_FALSE(score_to_midi(c.score, &midi, &error)) << c.score;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
 }
 
 }  // namespace
