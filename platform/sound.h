@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hooks.h"
 #include "platform/sound_pump.h"
 
 inline constexpr int NUM_EFFECT_SLOTS = 4;
@@ -78,5 +79,4 @@ void reset_sound();
 // terminal); the sound then stays silent.
 void log_media_fault(const std::string& text);
 // The options in force (host_hooks.sound_options).
-struct SoundOptions;
 SoundOptions current_sound_options();
