@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIRONVALE_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target ironvale demo_art
+cmake --build build -j"$(nproc)" --target ironvale demo_art demo_media
 
 # The game runs in its data folder in the build tree: the bundled text data
 # with the pictures the build wrote beside it.

@@ -39,26 +39,6 @@ constexpr int kMaxInt = INT_MAX;
 constexpr int kAllFeatureBits = 0xfffff;
 constexpr int kBothSidesWeapon = 2;
 
-// Reads every row of a table with read_row (row reader, new row), in file order.
-template <class Row, class ReadRow>
-bool read_rows(const TextTable& text, std::vector<Row>* table, ReadRow read_row, std::string* error)
-{
-    std::vector<Row> rows;
-    rows.reserve(text.rows.size());
-    for (const TextRow& source : text.rows) {
-        RowReader r(text, source);
-        Row row{};
-        read_row(r, row);
-        if (!r.ok()) {
-            *error = r.error();
-            return false;
-        }
-        rows.push_back(row);
-    }
-    *table = std::move(rows);
-    return true;
-}
-
 // A fault unless every row's id (column 0) is its own.
 template <class Row>
 bool check_unique_ids(const TextTable& text, const std::vector<Row>& rows, std::string* error)

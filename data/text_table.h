@@ -102,6 +102,28 @@ private:
     std::string error_;
 };
 
+// Reads every row of a table with read_row (row reader, new row), in file
+// order; the table is replaced only when every row reads, else false with
+// the first fault.
+template <class Row, class ReadRow>
+bool read_rows(const TextTable& text, std::vector<Row>* table, ReadRow read_row, std::string* error)
+{
+    std::vector<Row> rows;
+    rows.reserve(text.rows.size());
+    for (const TextRow& source : text.rows) {
+        RowReader r(text, source);
+        Row row{};
+        read_row(r, row);
+        if (!r.ok()) {
+            *error = r.error();
+            return false;
+        }
+        rows.push_back(row);
+    }
+    *table = std::move(rows);
+    return true;
+}
+
 // Writes a table in the same format: each value followed by one tab, each row
 // ended by "\n". It never writes an empty field (that would shift every later
 // column when read back): an empty text is written as one blank. A text that

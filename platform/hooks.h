@@ -8,6 +8,17 @@
 // The idle step's mode while the vok combat report waits.
 inline constexpr int IDLE_STEP_COMBAT_REPORT = 0x61;
 
+// The options the sound engine reads (the shell's option bytes and switches).
+struct SoundOptions {
+    int effects_on = 1;  // SoundFxOn
+    int music_mode = 1;  // MusicOn: 0 off, 1 battle tunes by side, other values fixed battle tunes
+    int music_kind = 0;  // MusicKind: 0 historical, 1 alternate, 2 at random
+    int videos_on = 1;   // VideoOn: combat clips
+    int no_sound = 0;    // the command line's sound-off switches
+    int no_music = 0;
+    int no_videos = 0;
+};
+
 struct HostHooks {
     // The one shut-down path, run by the fatal error box on Abort before the
     // process ends.
@@ -36,6 +47,19 @@ struct HostHooks {
     const char* (*find_pics_file)(const char* name) = [](const char*) -> const char* { return nullptr; };
     // Writes one line to the combat log; the rules install it with their combat log.
     void (*combat_log)(int type, const char* text) = [](int, const char*) {};
+
+    // ---- sound, music and clips ----
+    // The option bytes and command-line switches the sound engine reads.
+    SoundOptions (*sound_options)() = [] { return SoundOptions{}; };
+    // The screen state in force, and 1 while its time of day is a night slot.
+    int (*music_screen_state)() = [] { return -1; };
+    int (*music_night_slot)() = [] { return 0; };
+    // The side whose battle tunes play: the side to move in a hot-seat game, else the side played here.
+    int (*battle_music_side)() = [] { return 0; };
+    // 0 while the program is not the active application: the sound pump rests.
+    int (*app_active)() = [] { return 1; };
+    // Hides (1) the overview and chat windows for a clip, or shows again (0) those it hid.
+    void (*hide_windows_for_clip)(int hide) = [](int) {};
 };
 
 inline HostHooks host_hooks;

@@ -1,11 +1,8 @@
-// The sound pump; the sound engine plugs its stream service in here.
+// The sound pump's shared state; service_sound lives with the music stream
+// (platform/music.cpp) and play_sound_effect with the effects (platform/sound.cpp).
 #include "platform/sound_pump.h"
 
 #include "platform/machine_state.h"
 
 int modem_call_depth = 0;
 LOCAL_STATE(modem_call_depth);
-
-void service_sound() {}
-
-void play_sound_effect(int, int) {}

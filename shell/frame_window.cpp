@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
+#include "platform/music.h"
 #include "data/question_box.h"
 #include "platform/support.h"
 #include "platform/system_box.h"

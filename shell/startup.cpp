@@ -9,6 +9,7 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/media_tables.h"
 #include "data/rule_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
@@ -16,6 +17,9 @@
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
 #include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "platform/sdl/sound_sdl.h"
 #include "platform/sdl/system_box_sdl.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
@@ -87,7 +91,7 @@ void log_all(int type, const char* line)
 // The game modules' start-up: the rule tables and the settings the rules read.
 bool VOK_init_game_modules(std::string* error)
 {
-    if (!load_rule_tables(error)) {
+    if (!load_rule_tables(error) || !load_media_tables(error)) {
         return false;
     }
     std::string warning;
@@ -125,8 +129,16 @@ bool open_display(const ShellRunOptions& options, std::string* error)
     return open_sdl_display(options.sdl, error);
 }
 
+// The sound engine over SDL2_mixer in the game's window, over the recording backend without it.
+void start_sound(const ShellRunOptions& options)
+{
+    set_sound_backend(options.sdl_display ? sdl_sound_backend() : nullptr);
+    init_sound();
+}
+
 void shutdown_modules(bool save_options)
 {
+    shutdown_sound();
     free_fonts();
     free_work_buffers();
     if (save_options) {
@@ -239,6 +251,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
         finish_shutdown(options, false);
         return startup_fault("The game window cannot be opened: " + error);
     }
+    start_sound(options);
     step("splash");
     set_startup_colours();
     load_fonts();
@@ -270,6 +283,12 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     set_active_window(TopLevelWindow);
     set_focus(TopLevelWindow);
 
+    // The intro, unless the command line skips it; the headless program has no one to show it to.
+    if (options.sdl_display && !command_line_skip_intro) {
+        step("intro");
+        (void)play_video_clip(interlaceSmacker ? "intro2.smk" : "intro1.smk", 0, 0);
+        invalidate_window(TopLevelWindow, nullptr, 1);
+    }
     if (options.start_battle) {
         start_first_battle(options.start_battle);
     }

@@ -5,8 +5,10 @@
 
 #include "data/hooks.h"
 #include "view/map_view.h"
+#include "view/sound_view.h"
 
 void install_view_hooks()
 {
     battle_view_hooks.set_view_origin = set_view_origin;
+    install_sound_view_hooks();
 }

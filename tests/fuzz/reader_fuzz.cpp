@@ -12,6 +12,7 @@
 
 #include "data/campaign_results.h"
 #include "data/keyvalue_file.h"
+#include "data/media_tables.h"
 #include "data/map.h"
 #include "data/map_files.h"
 #include "data/rule_tables.h"
@@ -98,7 +99,8 @@ void fuzz_keyvalue(const std::uint8_t* data, std::size_t size)
 // A rule table read alone and, when it reads, loaded with the other tables
 // of the source tree.
 template <class Read>
-void fuzz_rule_table(const char* name, const TextRowRule& rule, Read read, const std::uint8_t* data, std::size_t size)
+void fuzz_rule_table(const char* name, const TextRowRule& rule, Read read, const std::uint8_t* data, std::size_t size,
+                     bool (*load)(std::string*) = load_rule_tables)
 {
     const std::string path = fuzz_input_file(name, data, size);
     TextTable text;
@@ -108,7 +110,7 @@ void fuzz_rule_table(const char* name, const TextRowRule& rule, Read read, const
     }
     const fs::path in_place = data_folder(FOLDER_SPREAD) / name;
     fs::rename(path, in_place);
-    load_rule_tables(&error);
+    load(&error);
     fs::remove(in_place);
 }
 
@@ -137,6 +139,17 @@ RULE_TABLE_TARGET(branch, "branch.txt", RULE_TABLE_ROWS, table_reader(read_branc
 RULE_TABLE_TARGET(unittype, "unittype.txt", RULE_TABLE_ROWS, table_reader(read_unittype_table))
 RULE_TABLE_TARGET(weapon, "weapon.txt", RULE_TABLE_ROWS, table_reader(read_weapon_table))
 RULE_TABLE_TARGET(turntime, "turntime.txt", RULE_TABLE_ROWS, table_reader(read_turn_time_table))
+
+// The sound, tune and clip tables are loaded by their own loader.
+#define MEDIA_TABLE_TARGET(id, file, reader)                                                                           \
+    void fuzz_table_##id(const std::uint8_t* data, std::size_t size)                                                  \
+    {                                                                                                                  \
+        fuzz_rule_table(file, MEDIA_TABLE_ROWS, reader, data, size, load_media_tables);                                \
+    }                                                                                                                  \
+    std::vector<std::string> seeds_table_##id() { return {slurp(source_file("spread", file))}; }
+MEDIA_TABLE_TARGET(soundfx, "soundfx.txt", table_reader(read_soundfx_table))
+MEDIA_TABLE_TARGET(music, "music.txt", table_reader(read_music_table))
+MEDIA_TABLE_TARGET(video, "video.txt", table_reader(read_video_clip_table))
 
 void init_plain()
 {
@@ -378,6 +391,7 @@ std::span<const FuzzTarget> reader_fuzz_targets()
     {"keyvalue", init_plain, fuzz_keyvalue, keyvalue_seeds},
     TABLE(terrfx), TABLE(transfx), TABLE(tileinfo), TABLE(rank), TABLE(branch), TABLE(unittype), TABLE(weapon),
     TABLE(turntime),
+    TABLE(soundfx), TABLE(music), TABLE(video),
     SCENARIO(nsc), SCENARIO(scf), SCENARIO(ftd), SCENARIO(mlb), SCENARIO(tmd), SCENARIO(mhx), SCENARIO(mpf),
     SCENARIO(ldr), SCENARIO(udt), SCENARIO(org),
     SAVED(sav), SAVED(saf), SAVED(mhx), SAVED(mlb), SAVED(tmd), SAVED(mpf), SAVED(ldr), SAVED(udt), SAVED(org),

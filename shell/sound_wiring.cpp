@@ -1,0 +1,33 @@
+// The shell's part of the sound engine.
+#include "shell/sound_wiring.h"
+
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/rule_tables.h"
+#include "platform/hooks.h"
+#include "shell/command_line.h"
+#include "shell/idle_step.h"
+#include "shell/option_bytes.h"
+
+void install_sound_hooks()
+{
+    host_hooks.sound_options = [] {
+        SoundOptions o;
+        o.effects_on = SoundFxOn;
+        o.music_mode = MusicOn;
+        o.music_kind = MusicKind;
+        o.videos_on = VideoOn;
+        o.no_sound = command_line_no_sound;
+        o.no_music = command_line_no_music;
+        o.no_videos = command_line_no_videos;
+        return o;
+    };
+    host_hooks.music_screen_state = [] { return CurrentPhase; };
+    host_hooks.music_night_slot = [] {
+        return currenttime >= 0 && currenttime < gNumTurnTimes && gTurnTimes[static_cast<std::size_t>(currenttime)].night == 1
+                   ? 1
+                   : 0;
+    };
+    host_hooks.battle_music_side = [] { return humanside; };
+    host_hooks.app_active = [] { return app_active; };
+}
