@@ -74,7 +74,30 @@ public:
     void require_columns(int count);
 
     // A whole number in min..max.
-    void read_int(int column, int& value, int min, int max);
+    void read_int(int column, int& value, int min, int max)
+    {
+        // Most fields are one to nine digits alone and in range: read here, the
+        // rest (and every fault) by the full reading.
+        if (has(column)) {
+            const std::string_view text = row_.fields[static_cast<std::size_t>(column)];
+            if (!text.empty() && text.size() <= 9) {
+                int number = 0;
+                std::size_t k = 0;
+                for (; k < text.size(); ++k) {
+                    const auto digit = static_cast<unsigned>(text[k] - '0');
+                    if (digit > 9) {
+                        break;
+                    }
+                    number = number * 10 + static_cast<int>(digit);
+                }
+                if (k == text.size() && number >= min && number <= max) {
+                    value = number;
+                    return;
+                }
+            }
+        }
+        read_int_fully(column, value, min, max);
+    }
     // A text into a char field of "size" bytes, its terminator included; a text
     // that does not fit is a fault, a field of blanks reads as an empty text.
     void read_text(int column, char* field, int size);
@@ -96,6 +119,7 @@ public:
 
 private:
     const std::string_view* field(int column);
+    void read_int_fully(int column, int& value, int min, int max);
 
     const TextTable& table_;
     const TextRow& row_;

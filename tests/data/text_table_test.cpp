@@ -59,6 +59,18 @@ TEST(TextTable, SplitsLinesIntoHeaderAndRows)
          "",
          {{1, {"999998", "a"}}}},
         {"an empty file", "", kIds, "", {}},
+        {"a carriage return inside a line stays, a trailing one after a tab goes",
+         "1\ta\rb\t\r\n2\tc\r\r\n",
+         kIds,
+         "",
+         {{1, {"1", "a\rb"}}, {2, {"2", "c\r"}}}},
+        {"a skipped line lends no fields to the next row, lines cross 16-byte blocks",
+         "Title line of thirty bytes..\tx\n1\t22222222222222222\t333\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t4\nnot a "
+         "row\tq\t\n3\t\t",
+         kIds,
+         "Title line of thirty bytes..\tx",
+         {{2, {"1", "22222222222222222", "333", "4"}}, {4, {"3"}}}},
+        {"a last line without its line end, a lone line end", "\n7\tz", kIds, "", {{2, {"7", "z"}}}},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,6 +216,74 @@ TEST(WholeNumbers, ShortDigitRunsReadLikeTheFullRules)
         int value = -77;
         EXPECT_EQ(parse_whole_int(c.text, &value), c.ok);
         EXPECT_EQ(value, c.ok ? c.value : -77);
+    }
+}
+
+// The reader's quick way for plain digits must give what the full rules give,
+// faults included.
+TEST(RowReader, PlainDigitsReadLikeTheFullRules)
+{
+    struct Case {
+        const char* field;
+        int min;
+        int max;
+    };
+    const Case numbers[] = {
+        {"0", 0, 0},
+        {"007", 0, 9},
+        {"123456789", 0, INT_MAX},
+        {"999999999", 0, 999999998},
+        {"1234567890", 0, INT_MAX},
+        {"15", 0, 14},
+        {"15", 16, 20},
+        {"-3", -5, 5},
+        {"3a", 0, 9},
+        {"99999", 0, 99999},
+        {"99999", 0, 99998},
+    };
+    for (const Case& c : numbers) {
+        SCOPED_TRACE(c.field);
+        TextTable table;
+        split_text_table(std::string("1\t") + c.field + "\n", "t.txt", kIds, &table);
+        RowReader r(table, table.rows[0]);
+        int value = -77;
+        r.read_int(1, value, c.min, c.max);
+        int expected = 0;
+        const bool whole = parse_whole_int(c.field, &expected);
+        const bool in_range = whole && expected >= c.min && expected <= c.max;
+        EXPECT_EQ(r.ok(), in_range) << r.error();
+        EXPECT_EQ(value, in_range ? expected : -77);
+        if (whole && !in_range) {
+            EXPECT_EQ(r.error(), "t.txt, line 1, column 1: " + std::to_string(expected) + " is outside " +
+                                     std::to_string(c.min) + ".." + std::to_string(c.max));
+        }
+    }
+    struct ListCase {
+        const char* field;
+        bool ok;
+        std::vector<int> values;
+    };
+    const ListCase lists[] = {
+        {"1,2,3,", true, {1, 2, 3}},
+        {"1,2,3", true, {1, 2, 3}},
+        {"99999,0,123456789,", true, {99999, 0, 123456789}},
+        {"123456789,1,2,", true, {123456789, 1, 2}},
+        {"-1,2,3,", true, {-1, 2, 3}},
+        {"1,2,", false, {}},
+        {"1,2,3,4,", false, {}},
+        {"1,,3,", false, {}},
+        {",1,2,", false, {}},
+        {"1,2,1000000000,", false, {}},
+    };
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.field);
+        TextTable table;
+        split_text_table(std::string("1\t") + c.field + "\n", "t.txt", kIds, &table);
+        RowReader r(table, table.rows[0]);
+        std::vector<int> values(3, -77);
+        r.read_list(1, values.data(), 3, -9, 999999999);
+        EXPECT_EQ(r.ok(), c.ok) << r.error();
+        EXPECT_EQ(values, c.ok ? c.values : std::vector<int>(3, -77));
     }
 }
 
