@@ -7,7 +7,7 @@
 #include "rules/vok/movement_area.h"
 
 #include <algorithm>
-#include <queue>
+#include <cstdint>
 #include <vector>
 
 #include "data/hooks.h"
@@ -43,18 +43,18 @@ SCRATCH_STATE(gAvoidOwnHexes);
 
 namespace {
 
+// An open hex: its cost (never negative) above the order in which it was put
+// in, so that one comparison orders by cost and then first in, first out.
 struct OpenEntry {
-    int cost;
-    unsigned order;  // when it was put in
+    std::uint64_t key;
     int hex;
     int parent;
+    int cost() const { return static_cast<int>(key >> 32); }
+    unsigned order() const { return static_cast<unsigned>(key); }
 };
 
 struct Later {
-    bool operator()(const OpenEntry& a, const OpenEntry& b) const
-    {
-        return a.cost != b.cost ? a.cost > b.cost : a.order > b.order;
-    }
+    bool operator()(const OpenEntry& a, const OpenEntry& b) const { return a.key > b.key; }
 };
 
 // The hexes of the combat in progress, as its set-up rule put them in gAttack.
@@ -102,8 +102,7 @@ struct SearchHex {
     bool on_map;          // is_hex_on_map
     bool enemy;           // a visible enemy: attacked, not passed through
     bool turned_away;     // never entered: an own hex the search avoids, or a full one
-    bool enemy_adjacent;  // an enemy in it or a zone of control next to it
-    bool away;            // neither the unit's hex nor next to it
+    signed char enemy_adjacent;  // an enemy in it or a zone of control next to it; -1 until asked
 };
 SearchHex g_search_hexes[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 unsigned g_facts_search = 0;
@@ -155,16 +154,7 @@ SearchHex& search_hex(const UnitData& u, int x, int y, bool avoid_own)
     if (h.search == g_facts_search) {
         return h;
     }
-    const auto zones = [&u](int nx, int ny) {
-        SearchHex& n = g_search_hexes[nx][ny];
-        if (n.zone_search != g_facts_search) {
-            n.zone_search = g_facts_search;
-            n.zone = VOK_enemy_zone_in_hex(u.side, nx, ny);
-        }
-        return n.zone;
-    };
     const WorldHex& w = gWorld[x][y];
-    const int hex = make_hex_num(x, y);
     h.search = g_facts_search;
     h.ground = -1;
     h.elevation = w.elevation;
@@ -173,9 +163,26 @@ SearchHex& search_hex(const UnitData& u, int x, int y, bool avoid_own)
     const bool own_first = w.num_units > 0 && w.unit_num[0] >= 0 && w.unit_num[0] < gNumUnits &&
                            gUnitDataTable[w.unit_num[0]].side == u.side;
     h.turned_away = (avoid_own && own_first) || (!h.enemy && w.num_units >= MAX_UNITS_PER_HEX);
-    h.enemy_adjacent = h.enemy || enemy_adjacent_to_hex(u.side, hex, zones);
-    h.away = hex != u.hex && !are_hexes_adjacent(u.hex, hex);
+    h.enemy_adjacent = -1;
     return h;
+}
+
+// Whether an enemy stands in the hex or a zone of control reaches it, worked
+// out once a step's zone-of-control rule asks.
+bool next_to_enemy(const UnitData& u, SearchHex& h, int x, int y)
+{
+    if (h.enemy_adjacent < 0) {
+        const auto zones = [&u](int nx, int ny) {
+            SearchHex& n = g_search_hexes[nx][ny];
+            if (n.zone_search != g_facts_search) {
+                n.zone_search = g_facts_search;
+                n.zone = VOK_enemy_zone_in_hex(u.side, nx, ny);
+            }
+            return n.zone;
+        };
+        h.enemy_adjacent = h.enemy || enemy_adjacent_to_hex(u.side, make_hex_num(x, y), zones) ? 1 : 0;
+    }
+    return h.enemy_adjacent != 0;
 }
 
 // The direction from (to_x, to_y) back to (x, y), its neighbour the other way:
@@ -278,13 +285,14 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     static unsigned search = 0;
     ++search;
     auto open_cost = [&](int x, int y) { return waiting[x][y].search == search ? waiting[x][y].cost : NO_NOTHING; };
-    static std::vector<OpenEntry> heap;
-    heap.clear();
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, Later> open(Later{}, std::move(heap));
+    // Kept from search to search, so that its room is allocated once.
+    static std::vector<OpenEntry> open;
+    open.clear();
     unsigned order = 0;
     auto put = [&](int hex, int cost, int parent) {
         waiting[hex / 100][hex % 100] = {search, order, cost};
-        open.push({cost, order++, hex, parent});
+        open.push_back({static_cast<std::uint64_t>(cost) << 32 | order++, hex, parent});
+        std::push_heap(open.begin(), open.end(), Later{});
     };
     put(start, 0, start);
 
@@ -297,7 +305,7 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     // to (nx, ny): what step_cost gives, from what the search keeps of both
     // hexes; an attack and a step the map's directions do not mirror are
     // worked out in full.
-    const auto search_step = [&](int x, int y, const SearchHex& left, int spent, int d, int nx, int ny) {
+    const auto search_step = [&](int x, int y, SearchHex& left, int spent, int d, int nx, int ny) {
         SearchHex& to = search_hex(u, nx, ny, avoid_own);
         if (!left.on_map || !to.on_map || to.turned_away || (to.enemy && fleeing)) {
             return NO_NOTHING;
@@ -310,9 +318,11 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             u.move_points = points;
             return step;
         }
-        if (free == 0 && left.enemy_adjacent && to.enemy_adjacent &&
-            ((type && points - spent < type->movement) || to.away)) {
-            return NO_NOTHING;
+        if (free == 0 && next_to_enemy(u, left, x, y) && next_to_enemy(u, to, nx, ny)) {
+            const int hex = make_hex_num(nx, ny);
+            if ((type && points - spent < type->movement) || (hex != u.hex && !are_hexes_adjacent(u.hex, hex))) {
+                return NO_NOTHING;
+            }
         }
         if (to.ground < 0) {
             to.ground = ground_entry(u, make_hex_num(nx, ny), gWorld[nx][ny], free);
@@ -328,21 +338,23 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     };
     while (!open.empty()) {
         service_sound();
-        const OpenEntry e = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), Later{});
+        const OpenEntry e = open.back();
+        open.pop_back();
         const int x = e.hex / 100;
         const int y = e.hex % 100;
-        if (open_cost(x, y) != e.cost || waiting[x][y].order != e.order) {
+        const int cost = e.cost();
+        if (open_cost(x, y) != cost || waiting[x][y].order != e.order()) {
             continue;  // it was put in again at a lower cost
         }
         waiting[x][y].search = 0;
-        gMoveCostGrid[x][y] = {e.cost, e.parent};
+        gMoveCostGrid[x][y] = {cost, e.parent};
         gWorld[x][y].map_mark = 1;
         g_settled[g_num_settled++] = e.hex;
         if (VOK_visible_enemy_in_hex(u.side, x, y)) {
             continue;  // reached, to be attacked, but not passed through
         }
-        const SearchHex& left = search_hex(u, x, y, avoid_own);
+        SearchHex& left = search_hex(u, x, y, avoid_own);
         for (int d = 0; d < 6; ++d) {
             service_sound();
             int nx = 0;
@@ -352,11 +364,11 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             if (next < 0 || gMoveCostGrid[nx][ny].cost != NO_NOTHING || combat_hex(next)) {
                 continue;
             }
-            const int step = search_step(x, y, left, e.cost, d, nx, ny);
+            const int step = search_step(x, y, left, cost, d, nx, ny);
             if (step == NO_NOTHING) {
                 continue;
             }
-            const int total = e.cost + step;
+            const int total = cost + step;
             if (total > budget) {
                 continue;
             }
