@@ -92,7 +92,8 @@ bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
             *error = r.error();
             return false;
         }
-        WorldHex h = world[hex / 100][hex % 100];
+        // Read in place: the storage is the load's own, dropped when a row fails.
+        WorldHex& h = world[hex / 100][hex % 100];
         h.hex_num = hex;
         int variant = h.variant;
         int modifier = h.terrain_modifier;
@@ -116,7 +117,6 @@ bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
         }
         h.variant = static_cast<std::int8_t>(variant);
         h.terrain_modifier = modifier;
-        world[hex / 100][hex % 100] = h;
     }
     return true;
 }

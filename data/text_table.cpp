@@ -44,21 +44,27 @@ bool is_table_row(std::string_view line, const TextRowRule& rule)
 
 namespace {
 
-// The separators (line ends and tabs) among the 16 bytes at "at", one bit each,
-// of the n <= 16 bytes that are there.
-unsigned separator_bits(const char* at, std::size_t n)
+// The separators (line ends and tabs) and the line ends among the 16 bytes at
+// "at", one bit each, of the n <= 16 bytes that are there.
+struct SeparatorBits {
+    unsigned any;
+    unsigned line_ends;
+};
+inline SeparatorBits separator_bits(const char* at, std::size_t n)
 {
 #if defined(__SSE2__)
     if (n == 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i hits =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
-        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+        const __m128i line_ends = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+        const __m128i tabs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'));
+        return {static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(line_ends, tabs))),
+                static_cast<unsigned>(_mm_movemask_epi8(line_ends))};
     }
 #endif
-    unsigned bits = 0;
+    SeparatorBits bits{0, 0};
     for (std::size_t i = 0; i < n; ++i) {
-        bits |= at[i] == '\n' || at[i] == '\t' ? 1U << i : 0U;
+        bits.any |= at[i] == '\n' || at[i] == '\t' ? 1U << i : 0U;
+        bits.line_ends |= at[i] == '\n' ? 1U << i : 0U;
     }
     return bits;
 }
@@ -78,7 +84,7 @@ std::size_t count_line_ends_and_tabs(std::string_view text)
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); i += 16) {
         count += static_cast<std::size_t>(
-            bit_count(separator_bits(text.data() + i, std::min<std::size_t>(16, text.size() - i))));
+            bit_count(separator_bits(text.data() + i, std::min<std::size_t>(16, text.size() - i)).any));
     }
     return count;
 }
@@ -168,10 +174,10 @@ void split_text_table(std::string content, const char* name, const TextRowRule& 
         first_field = fields.size();
     };
     for (std::size_t block = 0; block < size; block += 16) {
-        for (unsigned bits = separator_bits(base + block, std::min<std::size_t>(16, size - block)); bits != 0;
-             bits &= bits - 1) {
+        const SeparatorBits found = separator_bits(base + block, std::min<std::size_t>(16, size - block));
+        for (unsigned bits = found.any; bits != 0; bits &= bits - 1) {
             const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(bits));
-            if (base[at] == '\n') {
+            if ((found.line_ends & bits & (0U - bits)) != 0) {
                 end_line(at);
             } else {
                 if (at > field_start) {
