@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,57 @@ TEST(TextTable, SplitsLinesIntoHeaderAndRows)
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             EXPECT_EQ(table.rows[i].line, c.rows[i].first);
             EXPECT_EQ(std::vector<std::string>(table.rows[i].fields.begin(), table.rows[i].fields.end()), c.rows[i].second);
+        }
+    }
+}
+
+// Random texts of separators, blanks, signs and digits: the same header, rows,
+// lines and fields as cutting each line and then each run of tabs.
+TEST(TextTable, SplitsRandomTextsAsLineByLineCutting)
+{
+    const char alphabet[] = {'\t', '\t', '\n', '\r', '0', '1', '7', '-', ' ', 'a'};
+    std::uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string content;
+        const unsigned length = next() % 120;
+        for (unsigned i = 0; i < length; ++i) {
+            content += alphabet[next() % sizeof alphabet];
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const TextRowRule rule = round % 3 == 0 ? TextRowRule{0, 9999, "0"} : kIds;
+        std::string header;
+        std::vector<std::pair<int, std::vector<std::string>>> rows;
+        for_each_line(content, [&](int number, std::string_view line) {
+            if (!is_table_row(line, rule)) {
+                if (number == 1) {
+                    header = std::string(line);
+                }
+                return;
+            }
+            std::vector<std::string> fields;
+            std::string field;
+            for (const char c : std::string(line) + "\t") {
+                if (c != '\t') {
+                    field += c;
+                } else if (!field.empty()) {
+                    fields.push_back(field);
+                    field.clear();
+                }
+            }
+            rows.emplace_back(number, fields);
+        });
+        TextTable table;
+        split_text_table(content, "t.txt", rule, &table);
+        EXPECT_EQ(table.header, header);
+        ASSERT_EQ(table.rows.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(table.rows[i].line, rows[i].first);
+            EXPECT_EQ(std::vector<std::string>(table.rows[i].fields.begin(), table.rows[i].fields.end()),
+                      rows[i].second);
         }
     }
 }
