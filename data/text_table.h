@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/text_file.h"
+
 // Which lines of a table are rows.
 struct TextRowRule {
     int min_id;
@@ -78,23 +80,11 @@ public:
     {
         // Most fields are one to nine digits alone and in range: read here, the
         // rest (and every fault) by the full reading.
-        if (has(column)) {
-            const std::string_view text = row_.fields[static_cast<std::size_t>(column)];
-            if (!text.empty() && text.size() <= 9) {
-                int number = 0;
-                std::size_t k = 0;
-                for (; k < text.size(); ++k) {
-                    const auto digit = static_cast<unsigned>(text[k] - '0');
-                    if (digit > 9) {
-                        break;
-                    }
-                    number = number * 10 + static_cast<int>(digit);
-                }
-                if (k == text.size() && number >= min && number <= max) {
-                    value = number;
-                    return;
-                }
-            }
+        int number = 0;
+        if (has(column) && parse_plain_digits(row_.fields[static_cast<std::size_t>(column)], &number) &&
+            number >= min && number <= max) {
+            value = number;
+            return;
         }
         read_int_fully(column, value, min, max);
     }

@@ -212,6 +212,24 @@ std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int f
     return grid;
 }
 
+// The demo battle loaded from the source tree's game data; the game path is
+// put back after.
+struct DemoBattle {
+    DemoBattle()
+    {
+        (void)std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
+        (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+        loaded = load_rule_tables(&error) && load_scenario_files("ashford.nsc", &error);
+    }
+    ~DemoBattle() { (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path); }
+    DemoBattle(const DemoBattle&) = delete;
+    DemoBattle& operator=(const DemoBattle&) = delete;
+
+    char saved_path[sizeof gGamePath] = "";
+    std::string error;
+    bool loaded = false;
+};
+
 // The unit's search in four modes (its own points, a free move, fleeing and a
 // budget of 60) against the reference: the same costs and the same parents.
 void expect_reference_search(int unit, int* reached)
@@ -237,12 +255,8 @@ void expect_reference_search(int unit, int* reached)
 // parents (so the same ties settled first) as the reference.
 TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
 {
-    char saved_path[sizeof gGamePath];
-    (void)std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
-    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
-    std::string error;
-    ASSERT_TRUE(load_rule_tables(&error)) << error;
-    ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+    const DemoBattle demo;
+    ASSERT_TRUE(demo.loaded) << demo.error;
     int searches = 0;
     int reached = 0;
     std::uint32_t seed = 5;
@@ -284,7 +298,6 @@ TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
     gAvoidOwnHexes = 0;
     EXPECT_GT(searches, 100);
     EXPECT_GT(reached, searches * 20);  // the searches go somewhere
-    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path);
 }
 
 // The ground of the demo map dealt out again from a few features, modifiers,
@@ -293,12 +306,8 @@ TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
 // unit's search still matches the reference.
 TEST(MovementAreaOnTheDemoBattle, HexesAlikeInPartOfTheirGroundKeepTheirOwnStepCosts)
 {
-    char saved_path[sizeof gGamePath];
-    (void)std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
-    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
-    std::string error;
-    ASSERT_TRUE(load_rule_tables(&error)) << error;
-    ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+    const DemoBattle demo;
+    ASSERT_TRUE(demo.loaded) << demo.error;
     std::vector<int> features;
     std::vector<int> patterns;
     std::vector<int> codes;
@@ -348,7 +357,6 @@ TEST(MovementAreaOnTheDemoBattle, HexesAlikeInPartOfTheirGroundKeepTheirOwnStepC
     }
     EXPECT_GT(searches, 10);
     EXPECT_GT(reached, searches * 4 * 10);  // the searches go somewhere
-    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path);
 }
 
 }  // namespace
