@@ -27,6 +27,7 @@ TEST(IdIndex, FindsWhatAScanOfTheRowsFinds)
                                     5,       6,           7,  8,  99998, 99999, 100000, 2000000000, INT_MAX};
     for (const std::vector<int>& ids : tables) {
         std::vector<Row> rows;
+        rows.reserve(ids.size());
         for (const int id : ids) {
             rows.push_back({id});
         }
