@@ -79,7 +79,7 @@ std::array<HexColumn, kHexColumns - 1> hex_columns(WorldHex& h, int& variant, in
 
 void keep_header(char (&buffer)[MAP_FILE_LINE_LEN], const std::string& header)
 {
-    std::snprintf(buffer, sizeof buffer, "%s", header.c_str());
+    (void)std::snprintf(buffer, sizeof buffer, "%s", header.c_str());
 }
 
 bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
@@ -92,9 +92,10 @@ bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
             *error = r.error();
             return false;
         }
-        WorldHex h = world[hex / 100][hex % 100];
+        // Read in place: the storage is the load's own, dropped when a row fails.
+        WorldHex& h = world[hex / 100][hex % 100];
         h.hex_num = hex;
-        int variant = h.variant;
+        int variant = h.variant;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
         int modifier = h.terrain_modifier;
         for (const HexColumn& c : hex_columns(h, variant, modifier)) {
             if (!r.has(c.column)) {
@@ -116,7 +117,6 @@ bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
         }
         h.variant = static_cast<std::int8_t>(variant);
         h.terrain_modifier = modifier;
-        world[hex / 100][hex % 100] = h;
     }
     return true;
 }
@@ -242,7 +242,7 @@ bool write_map_hexes(const char* path, std::string* error)
     for (int x = 0; x < columns; ++x) {
         for (int y = 0; y < rows; ++y) {
             WorldHex h = gWorld[x][y];
-            int variant = h.variant;
+            int variant = h.variant;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
             int modifier = h.terrain_modifier;
             w.add_int(make_hex_num(x, y));
             for (const HexColumn& c : hex_columns(h, variant, modifier)) {

@@ -96,21 +96,26 @@ bool ends_with(std::string_view text, std::string_view tail)
 template <class Record>
 void clear_computed_fields(Record& record)
 {
-    record = Record{};
-    visit_fields(record, [](int column, const char* name, auto& field) {
-        using T = std::remove_reference_t<decltype(field)>;
-        if (column >= 0) {
-            return;
-        }
-        const bool index = ends_with(name, "_addr") || ends_with(name, "_addrs");
-        if constexpr (std::is_same_v<T, int>) {
-            field = index ? NO_NOTHING : 0;
-        } else if constexpr (std::is_same_v<std::remove_extent_t<T>, int>) {
-            for (int& v : field) {
-                v = index ? NO_NOTHING : 0;
+    // The same for every record of a kind: worked out once.
+    static const Record cleared = [] {
+        Record blank{};
+        visit_fields(blank, [](int column, const char* name, auto& field) {
+            using T = std::remove_reference_t<decltype(field)>;
+            if (column >= 0) {
+                return;
             }
-        }
-    });
+            const bool index = ends_with(name, "_addr") || ends_with(name, "_addrs");
+            if constexpr (std::is_same_v<T, int>) {
+                field = index ? NO_NOTHING : 0;
+            } else if constexpr (std::is_same_v<std::remove_extent_t<T>, int>) {
+                for (int& v : field) {
+                    v = index ? NO_NOTHING : 0;
+                }
+            }
+        });
+        return blank;
+    }();
+    record = cleared;
 }
 
 // Column 16 of a unit row: six digits, one per direction, quotes dropped.

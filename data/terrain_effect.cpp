@@ -364,6 +364,33 @@ TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int h
     return move_terrain_effect(unit, hex_entered, hex_left, mode, KeptFacts{entered, left}, back);
 }
 
+GroundStepCosts ground_step_costs(const UnitData& unit, int hex_entered, int mode)
+{
+    GroundStepCosts costs{};
+    const WorldHex* entered = world_hex(hex_entered);
+    TerrainKeys k{};
+    if (!entered || !terrain_keys(unit, &k)) {
+        return costs;  // no cost, so no step
+    }
+    const TerrFXEntry effect = get_terrain_effect(unit, *entered);
+    if (!can_unit_enter_terrain(hex_entered / 100, hex_entered % 100, unit, mode, &effect)) {
+        return costs;
+    }
+    for (int d = 0; d < 6; ++d) {
+        if (!can_cross_side(unit, entered, [d] { return d; })) {
+            continue;
+        }
+        TerrFXEntry r = effect;
+        const int s = side_terrain_toward(*entered, d);
+        if (s != 0) {
+            apply_side_terrain(r, *entered, s, k);
+        }
+        costs.move[d] = r.value[TFX_MOVE_COST];
+        costs.flee[d] = r.value[TFX_FLEE_COST];
+    }
+    return costs;
+}
+
 StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode, const std::function<bool(int, int)>& zones)
 {
     if (zones) {

@@ -72,6 +72,18 @@ StepHexFacts step_hex_facts_zoned(const UnitData& unit, int hex, int mode, const
 TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode,
                                     const StepHexFacts& entered, const StepHexFacts& left, int back);
 
+// What the ground of the hex entered makes of a step into it, by the direction
+// from it back to the hex left: the movement and fleeing costs once the hex
+// side is crossed, both 0 when the side cannot be crossed or the unit may not
+// stand in the hex, before the zone of control, an enemy and the climb that
+// get_move_terrain_effect adds. Alike for every hex of the same features,
+// terrain modifier, base pattern and side codes 1 and 3.
+struct GroundStepCosts {
+    int move[6];
+    int flee[6];
+};
+GroundStepCosts ground_step_costs(const UnitData& unit, int hex_entered, int mode);
+
 // The terrain id of the hex side between the two neighbouring hexes, or 0.
 int get_side_terrain_id(int hex_entered, int hex_left);
 

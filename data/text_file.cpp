@@ -54,21 +54,8 @@ bool is_blank(char c)
 
 bool parse_whole_int(std::string_view text, int* value)
 {
-    // Most fields are one to nine digits alone, which cannot overflow.
-    if (!text.empty() && text.size() <= 9) {
-        int quick = 0;
-        std::size_t k = 0;
-        for (; k < text.size(); ++k) {
-            const auto digit = static_cast<unsigned>(text[k] - '0');
-            if (digit > 9) {
-                break;
-            }
-            quick = quick * 10 + static_cast<int>(digit);
-        }
-        if (k == text.size()) {
-            *value = quick;
-            return true;
-        }
+    if (parse_plain_digits(text, value)) {
+        return true;
     }
     std::size_t i = 0;
     while (i < text.size() && is_blank(text[i])) {

@@ -31,6 +31,25 @@ void for_each_line(std::string_view content, Visit&& visit)
     }
 }
 
+// One to nine digits alone (no sign, no blanks), which cannot overflow: true
+// with their value, false for anything else. The common case of the readers.
+inline bool parse_plain_digits(std::string_view text, int* value)
+{
+    if (text.empty() || text.size() > 9) {
+        return false;
+    }
+    int number = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit > 9) {
+            return false;
+        }
+        number = number * 10 + static_cast<int>(digit);
+    }
+    *value = number;
+    return true;
+}
+
 // A whole decimal integer: optional blanks, an optional sign, at least one
 // digit, optional blanks, and nothing else. False for anything else and for a
 // value outside the range of int.

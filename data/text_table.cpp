@@ -44,43 +44,82 @@ bool is_table_row(std::string_view line, const TextRowRule& rule)
 
 namespace {
 
-// How many line ends and tabs the text holds, sixteen bytes at a time where
-// the machine has SSE2.
+// The separators (line ends and tabs) and the line ends among the 16 bytes at
+// "at", one bit each, of the n <= 16 bytes that are there.
+struct SeparatorBits {
+    unsigned any;
+    unsigned line_ends;
+};
+inline SeparatorBits separator_bits(const char* at, std::size_t n)
+{
+#if defined(__SSE2__)
+    if (n == 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i line_ends = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+        const __m128i tabs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'));
+        return {static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(line_ends, tabs))),
+                static_cast<unsigned>(_mm_movemask_epi8(line_ends))};
+    }
+#endif
+    SeparatorBits bits{0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        bits.any |= at[i] == '\n' || at[i] == '\t' ? 1U << i : 0U;
+        bits.line_ends |= at[i] == '\n' ? 1U << i : 0U;
+    }
+    return bits;
+}
+
+// The set bits of a 16-bit mask, without a loop or a library call.
+int bit_count(unsigned bits)
+{
+    bits = bits - ((bits >> 1) & 0x5555U);
+    bits = (bits & 0x3333U) + ((bits >> 2) & 0x3333U);
+    bits = (bits + (bits >> 4)) & 0x0f0fU;
+    return static_cast<int>((bits + (bits >> 8)) & 0x1fU);
+}
+
+// How many line ends and tabs the text holds.
 std::size_t count_line_ends_and_tabs(std::string_view text)
 {
     std::size_t count = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i line_end = _mm_set1_epi8('\n');
-    const __m128i tab = _mm_set1_epi8('\t');
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, line_end), _mm_cmpeq_epi8(bytes, tab));
-        count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hits))));
-    }
-#endif
-    for (; i < text.size(); ++i) {
-        count += text[i] == '\n' || text[i] == '\t' ? 1 : 0;
+    for (std::size_t i = 0; i < text.size(); i += 16) {
+        count += static_cast<std::size_t>(
+            bit_count(separator_bits(text.data() + i, std::min<std::size_t>(16, text.size() - i)).any));
     }
     return count;
 }
 
-// Appends the line's fields to the list: runs of tabs separate them.
-void split_fields(std::string_view line, std::vector<std::string_view>& fields)
+// A list whose every piece is one to nine digits alone, "count" of them each
+// in min..max: read into values. False, with values unchanged, for anything
+// else, which the full reading then reads or refuses.
+bool read_plain_list(std::string_view text, int* values, int count, int min, int max)
 {
+    constexpr int kMaxPlain = 32;
+    std::array<int, kMaxPlain> numbers;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+    int found = 0;
     std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == '\t') {
-            ++i;
-        }
+    while (i < text.size()) {
         const std::size_t start = i;
-        while (i < line.size() && line[i] != '\t') {
-            ++i;
+        int number = 0;
+        for (; i < text.size() && i - start < 9; ++i) {
+            const auto digit = static_cast<unsigned>(text[i] - '0');
+            if (digit > 9) {
+                break;
+            }
+            number = number * 10 + static_cast<int>(digit);
         }
-        if (i > start) {
-            fields.emplace_back(line.substr(start, i - start));
+        if (i == start || (i < text.size() && text[i] != ',') || number < min || number > max || found >= count ||
+            found >= kMaxPlain) {
+            return false;
         }
+        numbers[static_cast<std::size_t>(found++)] = number;
+        ++i;  // past the ","
     }
+    if (found != count) {
+        return false;
+    }
+    std::copy(numbers.begin(), numbers.begin() + count, values);
+    return true;
 }
 
 }  // namespace
@@ -93,31 +132,68 @@ void split_text_table(std::string content, const char* name, const TextRowRule& 
     table->content = std::make_shared<const std::string>(std::move(content));
     // Every row's fields in one list; each row's view of it is set once the
     // list has stopped growing.
-    auto fields = std::make_shared<std::vector<std::string_view>>();
+    auto fields_kept = std::make_shared<std::vector<std::string_view>>();
+    std::vector<std::string_view>& fields = *fields_kept;
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // first field, count
     const std::string& text = *table->content;
     // A line has at most one field more than tabs: the field list is allocated once.
     const std::size_t separators = count_line_ends_and_tabs(text);
-    fields->reserve(separators + 1);
+    fields.reserve(separators + 1);
     table->rows.reserve(separators / 8 + 1);
     spans.reserve(separators / 8 + 1);
-    for_each_line(text, [&](int number, std::string_view line) {
-        if (!is_table_row(line, rule)) {
+
+    // One pass over the separators. Lines end at "\n" (a "\r" before it is
+    // not part of the line); runs of tabs separate fields; a line that is no
+    // row gives its fields back.
+    const char* const base = text.data();
+    const std::size_t size = text.size();
+    std::size_t line_start = 0;
+    std::size_t field_start = 0;
+    std::size_t first_field = 0;
+    int number = 0;
+    const auto end_line = [&](std::size_t at) {
+        ++number;
+        std::size_t line_end = at;
+        if (line_end > line_start && base[line_end - 1] == '\r') {
+            --line_end;
+        }
+        const std::string_view line(base + line_start, line_end - line_start);
+        if (is_table_row(line, rule)) {
+            if (line_end > field_start) {
+                fields.emplace_back(base + field_start, line_end - field_start);
+            }
+            spans.emplace_back(first_field, fields.size() - first_field);
+            table->rows.push_back(TextRow{number, static_cast<int>(leading_integer(line)), {}});
+        } else {
+            fields.resize(first_field);
             if (number == 1) {
                 table->header = std::string(line);
             }
-            return;
         }
-        const long long id = leading_integer(line);
-        const std::size_t first = fields->size();
-        split_fields(line, *fields);
-        spans.emplace_back(first, fields->size() - first);
-        table->rows.push_back(TextRow{number, static_cast<int>(id), {}});
-    });
-    for (std::size_t r = 0; r < spans.size(); ++r) {
-        table->rows[r].fields = std::span<const std::string_view>(fields->data() + spans[r].first, spans[r].second);
+        line_start = field_start = at + 1;
+        first_field = fields.size();
+    };
+    for (std::size_t block = 0; block < size; block += 16) {
+        const SeparatorBits found = separator_bits(base + block, std::min<std::size_t>(16, size - block));
+        for (unsigned bits = found.any; bits != 0; bits &= bits - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(bits));
+            if ((found.line_ends & bits & (0U - bits)) != 0) {
+                end_line(at);
+            } else {
+                if (at > field_start) {
+                    fields.emplace_back(base + field_start, at - field_start);
+                }
+                field_start = at + 1;
+            }
+        }
     }
-    table->fields = std::move(fields);
+    if (line_start < size) {
+        end_line(size);
+    }
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+        table->rows[r].fields = std::span<const std::string_view>(fields.data() + spans[r].first, spans[r].second);
+    }
+    table->fields = std::move(fields_kept);
 }
 
 bool read_text_table(const char* path, const TextRowRule& rule, TextTable* table, std::string* error)
@@ -162,7 +238,7 @@ const std::string_view* RowReader::field(int column)
     return &row_.fields[static_cast<std::size_t>(column)];
 }
 
-void RowReader::read_int(int column, int& value, int min, int max)
+void RowReader::read_int_fully(int column, int& value, int min, int max)
 {
     const std::string_view* text = field(column);
     if (!text) {
@@ -206,9 +282,12 @@ void RowReader::read_list(int column, int* values, int count, int min, int max)
     if (!text) {
         return;
     }
+    constexpr int kShortList = 32;
+    if (count > 0 && count <= kShortList && read_plain_list(*text, values, count, min, max)) {
+        return;
+    }
     // The values wait here until the whole list has been read; the ones past
     // "count" are only counted, for the fault.
-    constexpr int kShortList = 32;
     std::array<int, kShortList> short_list;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
     std::vector<int> long_list;
     int* numbers = short_list.data();

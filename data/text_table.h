@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/text_file.h"
+
 // Which lines of a table are rows.
 struct TextRowRule {
     int min_id;
@@ -74,7 +76,18 @@ public:
     void require_columns(int count);
 
     // A whole number in min..max.
-    void read_int(int column, int& value, int min, int max);
+    void read_int(int column, int& value, int min, int max)
+    {
+        // Most fields are one to nine digits alone and in range: read here, the
+        // rest (and every fault) by the full reading.
+        int number = 0;
+        if (has(column) && parse_plain_digits(row_.fields[static_cast<std::size_t>(column)], &number) &&
+            number >= min && number <= max) {
+            value = number;
+            return;
+        }
+        read_int_fully(column, value, min, max);
+    }
     // A text into a char field of "size" bytes, its terminator included; a text
     // that does not fit is a fault, a field of blanks reads as an empty text.
     void read_text(int column, char* field, int size);
@@ -96,6 +109,7 @@ public:
 
 private:
     const std::string_view* field(int column);
+    void read_int_fully(int column, int& value, int min, int max);
 
     const TextTable& table_;
     const TextRow& row_;

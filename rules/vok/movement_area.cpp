@@ -6,7 +6,8 @@
 // gets cheaper is put in again; its older entry is passed over when it comes up.
 #include "rules/vok/movement_area.h"
 
-#include <queue>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "data/hooks.h"
@@ -42,18 +43,18 @@ SCRATCH_STATE(gAvoidOwnHexes);
 
 namespace {
 
+// An open hex: its cost (never negative) above the order in which it was put
+// in, so that one comparison orders by cost and then first in, first out.
 struct OpenEntry {
-    int cost;
-    unsigned order;  // when it was put in
+    std::uint64_t key;
     int hex;
     int parent;
+    int cost() const { return static_cast<int>(key >> 32); }
+    unsigned order() const { return static_cast<unsigned>(key); }
 };
 
 struct Later {
-    bool operator()(const OpenEntry& a, const OpenEntry& b) const
-    {
-        return a.cost != b.cost ? a.cost > b.cost : a.order > b.order;
-    }
+    bool operator()(const OpenEntry& a, const OpenEntry& b) const { return a.key > b.key; }
 };
 
 // The hexes of the combat in progress, as its set-up rule put them in gAttack.
@@ -88,33 +89,100 @@ void clear_last_search()
     g_settled_mark_edits = gMapMarkEdits;
 }
 
-// The facts of each hex that the steps of one search read, kept for the
-// search that worked them out (scratch: a new search works them out again).
-struct KeptHexFacts {
+// What one search reads of each hex it reaches, worked out when the hex is
+// first reached (scratch: a hex counts only for the search that stamped it).
+// They hold while the unit (but for its points left), the map and the units
+// stay as they are, which they do through a search.
+struct SearchHex {
     unsigned search;
-    StepHexFacts facts;
     unsigned zone_search;
-    bool zone;  // VOK_enemy_zone_in_hex for the searching side
+    int ground;  // the hex's entry in g_ground, -1 until a step into it needs it
+    int elevation;
+    bool zone;            // VOK_enemy_zone_in_hex for the searching side
+    bool on_map;          // is_hex_on_map
+    bool enemy;           // a visible enemy: attacked, not passed through
+    bool turned_away;     // never entered: an own hex the search avoids, or a full one
+    signed char enemy_adjacent;  // an enemy in it or a zone of control next to it; -1 until asked
 };
-KeptHexFacts g_hex_facts[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+SearchHex g_search_hexes[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 unsigned g_facts_search = 0;
 
-const StepHexFacts& hex_facts(const UnitData& u, int x, int y, int mode)
+// The ground's step costs of the hexes of one search, one entry for every hex
+// alike in what ground_step_costs reads, found by a table of slots that has
+// room for every hex of the largest map.
+struct GroundKey {
+    int features;
+    int modifier;
+    int base_pattern;
+    int side1;
+    int side3;
+    bool operator==(const GroundKey&) const = default;
+};
+struct GroundSlot {
+    unsigned search;
+    int entry;
+};
+constexpr int kGroundSlotBits = 14;
+static_assert((1 << kGroundSlotBits) > VOK_MAX_MAP_X * VOK_MAX_MAP_Y);
+GroundSlot g_ground_slots[1 << kGroundSlotBits];
+std::vector<std::pair<GroundKey, GroundStepCosts>> g_ground;
+
+int ground_entry(const UnitData& u, int hex, const WorldHex& w, int mode)
 {
-    KeptHexFacts& kept = g_hex_facts[x][y];
-    if (kept.search != g_facts_search) {
+    const GroundKey key{w.features, w.terrain_modifier, w.base_pattern, w.side_codes[0], w.side_codes[2]};
+    unsigned hash = static_cast<unsigned>(key.features) * 0x9e3779b1U;
+    for (const int v : {key.modifier, key.base_pattern, key.side1, key.side3}) {
+        hash = (hash ^ static_cast<unsigned>(v)) * 0x85ebca77U;
+    }
+    constexpr unsigned kMask = (1U << kGroundSlotBits) - 1;
+    for (unsigned slot = hash >> (32 - kGroundSlotBits);; slot = (slot + 1) & kMask) {
+        GroundSlot& g = g_ground_slots[slot];
+        if (g.search != g_facts_search) {
+            g = {g_facts_search, static_cast<int>(g_ground.size())};
+            g_ground.emplace_back(key, ground_step_costs(u, hex, mode));
+            return g.entry;
+        }
+        if (g_ground[static_cast<std::size_t>(g.entry)].first == key) {
+            return g.entry;
+        }
+    }
+}
+
+SearchHex& search_hex(const UnitData& u, int x, int y, bool avoid_own)
+{
+    SearchHex& h = g_search_hexes[x][y];
+    if (h.search == g_facts_search) {
+        return h;
+    }
+    const WorldHex& w = gWorld[x][y];
+    h.search = g_facts_search;
+    h.ground = -1;
+    h.elevation = w.elevation;
+    h.on_map = is_hex_on_map(x, y);
+    h.enemy = VOK_visible_enemy_in_hex(u.side, x, y);
+    const bool own_first = w.num_units > 0 && w.unit_num[0] >= 0 && w.unit_num[0] < gNumUnits &&
+                           gUnitDataTable[w.unit_num[0]].side == u.side;
+    h.turned_away = (avoid_own && own_first) || (!h.enemy && w.num_units >= MAX_UNITS_PER_HEX);
+    h.enemy_adjacent = -1;
+    return h;
+}
+
+// Whether an enemy stands in the hex or a zone of control reaches it, worked
+// out once a step's zone-of-control rule asks.
+bool next_to_enemy(const UnitData& u, SearchHex& h, int x, int y)
+{
+    if (h.enemy_adjacent < 0) {
         const auto zones = [&u](int nx, int ny) {
-            KeptHexFacts& n = g_hex_facts[nx][ny];
+            SearchHex& n = g_search_hexes[nx][ny];
             if (n.zone_search != g_facts_search) {
                 n.zone_search = g_facts_search;
                 n.zone = VOK_enemy_zone_in_hex(u.side, nx, ny);
             }
             return n.zone;
         };
-        kept.search = g_facts_search;
-        kept.facts = step_hex_facts_zoned(u, make_hex_num(x, y), mode, zones);
+        h.enemy_adjacent = h.enemy || enemy_adjacent_to_hex(u.side, make_hex_num(x, y), zones) ? 1 : 0;
     }
-    return kept.facts;
+    return h.enemy_adjacent != 0;
 }
 
 // The direction from (to_x, to_y) back to (x, y), its neighbour the other way:
@@ -128,9 +196,7 @@ int direction_back(int x, int y, int to_x, int to_y, int d)
     return bx == x && by == y ? opposite : -2;
 }
 
-// The cost of one step; "kept" reads the hexes' facts kept for the search in
-// place of working them out, and d is then the step's direction.
-int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing, bool kept, int d)
+int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
 {
     if (!is_hex_on_map(x, y) || !is_hex_on_map(to_x, to_y)) {
         return NO_NOTHING;
@@ -157,9 +223,6 @@ int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing,
     TerrFXEntry step;
     if (enemy) {
         step = get_step_terrain_effect(u, to, from);
-    } else if (kept) {
-        step = get_move_terrain_effect(u, to, from, free, hex_facts(u, to_x, to_y, free), hex_facts(u, x, y, free),
-                                       direction_back(x, y, to_x, to_y, d));
     } else {
         step = get_move_terrain_effect(u, to, from, free);
     }
@@ -171,7 +234,7 @@ int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing,
 
 int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
 {
-    return step_cost(x, y, to_x, to_y, unit, free, fleeing, false, -1);
+    return step_cost(x, y, to_x, to_y, unit, free, fleeing);
 }
 
 int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing)
@@ -188,13 +251,17 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     service_sound();
     if (++g_facts_search == 0) {
         // The count came round: no kept facts may pass for this search's.
-        for (auto& column : g_hex_facts) {
-            for (KeptHexFacts& kept : column) {
+        for (auto& column : g_search_hexes) {
+            for (SearchHex& kept : column) {
                 kept.search = kept.zone_search = 0;
             }
         }
+        for (GroundSlot& slot : g_ground_slots) {
+            slot.search = 0;
+        }
         g_facts_search = 1;
     }
+    g_ground.clear();
 
     UnitData& u = gUnitDataTable[unit];
     // -1: the points the unit has left, or for a free or fleeing search its
@@ -218,33 +285,76 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     static unsigned search = 0;
     ++search;
     auto open_cost = [&](int x, int y) { return waiting[x][y].search == search ? waiting[x][y].cost : NO_NOTHING; };
-    static std::vector<OpenEntry> heap;
-    heap.clear();
-    std::priority_queue<OpenEntry, std::vector<OpenEntry>, Later> open(Later{}, std::move(heap));
+    // Kept from search to search, so that its room is allocated once.
+    static std::vector<OpenEntry> open;
+    open.clear();
     unsigned order = 0;
     auto put = [&](int hex, int cost, int parent) {
         waiting[hex / 100][hex % 100] = {search, order, cost};
-        open.push({cost, order++, hex, parent});
+        open.push_back({static_cast<std::uint64_t>(cost) << 32 | order++, hex, parent});
+        std::push_heap(open.begin(), open.end(), Later{});
     };
     put(start, 0, start);
 
     const int points = u.move_points;
+    const int cls = unit_class(unit);
+    const bool avoid_own = gAvoidOwnHexes || cls == SPECIAL_TERRAIN_CLASS_A || cls == SPECIAL_TERRAIN_CLASS_B;
+    const bool flee_cost = u.state == UNIT_ROUTED || fleeing;
+    const UnitTypeData* type = unit_type_row(u.unittype_addr);
+    // The step from the settled hex (x, y), reached at "spent", in direction d
+    // to (nx, ny): what step_cost gives, from what the search keeps of both
+    // hexes; an attack and a step the map's directions do not mirror are
+    // worked out in full.
+    const auto search_step = [&](int x, int y, SearchHex& left, int spent, int d, int nx, int ny) {
+        SearchHex& to = search_hex(u, nx, ny, avoid_own);
+        if (!left.on_map || !to.on_map || to.turned_away || (to.enemy && fleeing)) {
+            return NO_NOTHING;
+        }
+        const int back = direction_back(x, y, nx, ny, d);
+        if (to.enemy || back < 0) {
+            // The zone of control sees the points the unit would have left here.
+            u.move_points = points - spent;
+            const int step = step_cost(x, y, nx, ny, unit, free, fleeing);
+            u.move_points = points;
+            return step;
+        }
+        if (free == 0 && next_to_enemy(u, left, x, y) && next_to_enemy(u, to, nx, ny)) {
+            const int hex = make_hex_num(nx, ny);
+            if ((type && points - spent < type->movement) || (hex != u.hex && !are_hexes_adjacent(u.hex, hex))) {
+                return NO_NOTHING;
+            }
+        }
+        if (to.ground < 0) {
+            to.ground = ground_entry(u, make_hex_num(nx, ny), gWorld[nx][ny], free);
+        }
+        const GroundStepCosts& ground = g_ground[static_cast<std::size_t>(to.ground)].second;
+        int cost = 0;
+        if (flee_cost) {
+            cost = ground.flee[back];
+        } else if (ground.move[back] > 0) {
+            cost = ground.move[back] + std::max(to.elevation - left.elevation, 0);
+        }
+        return cost <= 0 ? NO_NOTHING : cost;
+    };
     while (!open.empty()) {
         service_sound();
-        const OpenEntry e = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), Later{});
+        const OpenEntry e = open.back();
+        open.pop_back();
         const int x = e.hex / 100;
         const int y = e.hex % 100;
-        if (open_cost(x, y) != e.cost || waiting[x][y].order != e.order) {
+        const int cost = e.cost();
+        if (open_cost(x, y) != cost || waiting[x][y].order != e.order()) {
             continue;  // it was put in again at a lower cost
         }
         waiting[x][y].search = 0;
-        gMoveCostGrid[x][y] = {e.cost, e.parent};
+        gMoveCostGrid[x][y] = {cost, e.parent};
         gWorld[x][y].map_mark = 1;
         g_settled[g_num_settled++] = e.hex;
         if (VOK_visible_enemy_in_hex(u.side, x, y)) {
             continue;  // reached, to be attacked, but not passed through
         }
+        SearchHex& left = search_hex(u, x, y, avoid_own);
         for (int d = 0; d < 6; ++d) {
             service_sound();
             int nx = 0;
@@ -254,14 +364,11 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             if (next < 0 || gMoveCostGrid[nx][ny].cost != NO_NOTHING || combat_hex(next)) {
                 continue;
             }
-            // The zone of control sees the points the unit would have left here.
-            u.move_points = points - e.cost;
-            const int step = step_cost(x, y, nx, ny, unit, free, fleeing, true, d);
-            u.move_points = points;
+            const int step = search_step(x, y, left, cost, d, nx, ny);
             if (step == NO_NOTHING) {
                 continue;
             }
-            const int total = e.cost + step;
+            const int total = cost + step;
             if (total > budget) {
                 continue;
             }

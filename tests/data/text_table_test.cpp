@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ TEST(TextTable, SplitsLinesIntoHeaderAndRows)
          "",
          {{1, {"999998", "a"}}}},
         {"an empty file", "", kIds, "", {}},
+        {"a carriage return inside a line stays, a trailing one after a tab goes",
+         "1\ta\rb\t\r\n2\tc\r\r\n",
+         kIds,
+         "",
+         {{1, {"1", "a\rb"}}, {2, {"2", "c\r"}}}},
+        {"a skipped line lends no fields to the next row, lines cross 16-byte blocks",
+         "Title line of thirty bytes..\tx\n1\t22222222222222222\t333\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t4\nnot a "
+         "row\tq\t\n3\t\t",
+         kIds,
+         "Title line of thirty bytes..\tx",
+         {{2, {"1", "22222222222222222", "333", "4"}}, {4, {"3"}}}},
+        {"a last line without its line end, a lone line end", "\n7\tz", kIds, "", {{2, {"7", "z"}}}},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,6 +83,57 @@ TEST(TextTable, SplitsLinesIntoHeaderAndRows)
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             EXPECT_EQ(table.rows[i].line, c.rows[i].first);
             EXPECT_EQ(std::vector<std::string>(table.rows[i].fields.begin(), table.rows[i].fields.end()), c.rows[i].second);
+        }
+    }
+}
+
+// Random texts of separators, blanks, signs and digits: the same header, rows,
+// lines and fields as cutting each line and then each run of tabs.
+TEST(TextTable, SplitsRandomTextsAsLineByLineCutting)
+{
+    const char alphabet[] = {'\t', '\t', '\n', '\r', '0', '1', '7', '-', ' ', 'a'};
+    std::uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string content;
+        const unsigned length = next() % 120;
+        for (unsigned i = 0; i < length; ++i) {
+            content += alphabet[next() % sizeof alphabet];
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const TextRowRule rule = round % 3 == 0 ? TextRowRule{0, 9999, "0"} : kIds;
+        std::string header;
+        std::vector<std::pair<int, std::vector<std::string>>> rows;
+        for_each_line(content, [&](int number, std::string_view line) {
+            if (!is_table_row(line, rule)) {
+                if (number == 1) {
+                    header = std::string(line);
+                }
+                return;
+            }
+            std::vector<std::string> fields;
+            std::string field;
+            for (const char c : std::string(line) + "\t") {
+                if (c != '\t') {
+                    field += c;
+                } else if (!field.empty()) {
+                    fields.push_back(field);
+                    field.clear();
+                }
+            }
+            rows.emplace_back(number, fields);
+        });
+        TextTable table;
+        split_text_table(content, "t.txt", rule, &table);
+        EXPECT_EQ(table.header, header);
+        ASSERT_EQ(table.rows.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(table.rows[i].line, rows[i].first);
+            EXPECT_EQ(std::vector<std::string>(table.rows[i].fields.begin(), table.rows[i].fields.end()),
+                      rows[i].second);
         }
     }
 }
@@ -206,6 +270,74 @@ TEST(WholeNumbers, ShortDigitRunsReadLikeTheFullRules)
         int value = -77;
         EXPECT_EQ(parse_whole_int(c.text, &value), c.ok);
         EXPECT_EQ(value, c.ok ? c.value : -77);
+    }
+}
+
+// The reader's quick way for plain digits must give what the full rules give,
+// faults included.
+TEST(RowReader, PlainDigitsReadLikeTheFullRules)
+{
+    struct Case {
+        const char* field;
+        int min;
+        int max;
+    };
+    const Case numbers[] = {
+        {"0", 0, 0},
+        {"007", 0, 9},
+        {"123456789", 0, INT_MAX},
+        {"999999999", 0, 999999998},
+        {"1234567890", 0, INT_MAX},
+        {"15", 0, 14},
+        {"15", 16, 20},
+        {"-3", -5, 5},
+        {"3a", 0, 9},
+        {"99999", 0, 99999},
+        {"99999", 0, 99998},
+    };
+    for (const Case& c : numbers) {
+        SCOPED_TRACE(c.field);
+        TextTable table;
+        split_text_table(std::string("1\t") + c.field + "\n", "t.txt", kIds, &table);
+        RowReader r(table, table.rows[0]);
+        int value = -77;
+        r.read_int(1, value, c.min, c.max);
+        int expected = 0;
+        const bool whole = parse_whole_int(c.field, &expected);
+        const bool in_range = whole && expected >= c.min && expected <= c.max;
+        EXPECT_EQ(r.ok(), in_range) << r.error();
+        EXPECT_EQ(value, in_range ? expected : -77);
+        if (whole && !in_range) {
+            EXPECT_EQ(r.error(), "t.txt, line 1, column 1: " + std::to_string(expected) + " is outside " +
+                                     std::to_string(c.min) + ".." + std::to_string(c.max));
+        }
+    }
+    struct ListCase {
+        const char* field;
+        bool ok;
+        std::vector<int> values;
+    };
+    const ListCase lists[] = {
+        {"1,2,3,", true, {1, 2, 3}},
+        {"1,2,3", true, {1, 2, 3}},
+        {"99999,0,123456789,", true, {99999, 0, 123456789}},
+        {"123456789,1,2,", true, {123456789, 1, 2}},
+        {"-1,2,3,", true, {-1, 2, 3}},
+        {"1,2,", false, {}},
+        {"1,2,3,4,", false, {}},
+        {"1,,3,", false, {}},
+        {",1,2,", false, {}},
+        {"1,2,1000000000,", false, {}},
+    };
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.field);
+        TextTable table;
+        split_text_table(std::string("1\t") + c.field + "\n", "t.txt", kIds, &table);
+        RowReader r(table, table.rows[0]);
+        std::vector<int> values(3, -77);
+        r.read_list(1, values.data(), 3, -9, 999999999);
+        EXPECT_EQ(r.ok(), c.ok) << r.error();
+        EXPECT_EQ(values, c.ok ? c.values : std::vector<int>(3, -77));
     }
 }
 

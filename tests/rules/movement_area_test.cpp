@@ -212,17 +212,51 @@ std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int f
     return grid;
 }
 
+// The demo battle loaded from the source tree's game data; the game path is
+// put back after.
+struct DemoBattle {
+    DemoBattle()
+    {
+        (void)std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
+        (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
+        loaded = load_rule_tables(&error) && load_scenario_files("ashford.nsc", &error);
+    }
+    ~DemoBattle() { (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path); }
+    DemoBattle(const DemoBattle&) = delete;
+    DemoBattle& operator=(const DemoBattle&) = delete;
+
+    char saved_path[sizeof gGamePath] = "";
+    std::string error;
+    bool loaded = false;
+};
+
+// The unit's search in four modes (its own points, a free move, fleeing and a
+// budget of 60) against the reference: the same costs and the same parents.
+void expect_reference_search(int unit, int* reached)
+{
+    const int modes[][3] = {{-1, 0, 0}, {FREE_MOVE_BUDGET, 1, 0}, {-1, 0, 1}, {60, 0, 0}};
+    for (const auto& [budget, free, fleeing] : modes) {
+        const std::vector<MoveCostCell> expected = reference_search(unit, budget, free, fleeing);
+        VOK_find_reachable_hexes(unit, 0, budget, free, fleeing);
+        for (int x = 0; x < gMapDesc.xsize; ++x) {
+            for (int y = 0; y < gMapDesc.ysize; ++y) {
+                const MoveCostCell& want =
+                    expected[static_cast<std::size_t>(x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(y)];
+                *reached += want.cost != NO_NOTHING ? 1 : 0;
+                ASSERT_EQ(gMoveCostGrid[x][y].cost, want.cost) << "unit " << unit << ", hex " << x << ", " << y;
+                ASSERT_EQ(gMoveCostGrid[x][y].parent, want.parent) << "unit " << unit << ", hex " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // Every unit of the demo battle, spotted or not, fast or fleeing, with and
 // without the computer player's own-hex rule: the same costs and the same
 // parents (so the same ties settled first) as the reference.
 TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
 {
-    char saved_path[sizeof gGamePath];
-    (void)std::snprintf(saved_path, sizeof saved_path, "%s", gGamePath);
-    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", IRONVALE_SOURCE_DIR "/gamedata");
-    std::string error;
-    ASSERT_TRUE(load_rule_tables(&error)) << error;
-    ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+    const DemoBattle demo;
+    ASSERT_TRUE(demo.loaded) << demo.error;
     int searches = 0;
     int reached = 0;
     std::uint32_t seed = 5;
@@ -257,27 +291,72 @@ TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
             if (gUnitDataTable[i].hex < 0 || gUnitDataTable[i].arrival_turn != 0) {
                 continue;
             }
-            const int modes[][3] = {{-1, 0, 0}, {FREE_MOVE_BUDGET, 1, 0}, {-1, 0, 1}, {60, 0, 0}};
-            for (const auto& [budget, free, fleeing] : modes) {
-                const std::vector<MoveCostCell> expected = reference_search(i, budget, free, fleeing);
-                VOK_find_reachable_hexes(i, 0, budget, free, fleeing);
-                ++searches;
-                for (int x = 0; x < gMapDesc.xsize; ++x) {
-                    for (int y = 0; y < gMapDesc.ysize; ++y) {
-                        const MoveCostCell& want =
-                            expected[static_cast<std::size_t>(x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(y)];
-                        reached += want.cost != NO_NOTHING ? 1 : 0;
-                        ASSERT_EQ(gMoveCostGrid[x][y].cost, want.cost) << "unit " << i << ", hex " << x << ", " << y;
-                        ASSERT_EQ(gMoveCostGrid[x][y].parent, want.parent) << "unit " << i << ", hex " << x << ", " << y;
-                    }
-                }
-            }
+            searches += 4;
+            ASSERT_NO_FATAL_FAILURE(expect_reference_search(i, &reached));
         }
     }
     gAvoidOwnHexes = 0;
     EXPECT_GT(searches, 100);
     EXPECT_GT(reached, searches * 20);  // the searches go somewhere
-    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_path);
+}
+
+// The ground of the demo map dealt out again from a few features, modifiers,
+// base patterns and side codes each, so that many hexes agree in some of what
+// the search's table of step costs is keyed by and differ in the rest: every
+// unit's search still matches the reference.
+TEST(MovementAreaOnTheDemoBattle, HexesAlikeInPartOfTheirGroundKeepTheirOwnStepCosts)
+{
+    const DemoBattle demo;
+    ASSERT_TRUE(demo.loaded) << demo.error;
+    std::vector<int> features;
+    std::vector<int> patterns;
+    std::vector<int> codes;
+    for (int x = 0; x < gMapDesc.xsize; ++x) {
+        for (int y = 0; y < gMapDesc.ysize; ++y) {
+            const WorldHex& h = gWorld[x][y];
+            for (auto& [kept, value] : {std::pair{&features, h.features}, std::pair{&patterns, h.base_pattern},
+                                        std::pair{&codes, h.side_codes[0]}, std::pair{&codes, h.side_codes[2]}}) {
+                if (kept->size() < 4 && std::find(kept->begin(), kept->end(), value) == kept->end()) {
+                    kept->push_back(value);
+                }
+            }
+        }
+    }
+    // Codes with corners raised on some sides, so that sides are crossed or not.
+    for (const int code : {1100000, 11000, 1010101, 111}) {
+        codes.push_back(code);
+        patterns.push_back(code);
+    }
+    std::uint32_t seed = 17;
+    const auto pick = [&seed](const std::vector<int>& from) {
+        seed = seed * 1664525u + 1013904223u;
+        return from[(seed >> 16) % from.size()];
+    };
+    for (int x = 0; x < gMapDesc.xsize; ++x) {
+        for (int y = 0; y < gMapDesc.ysize; ++y) {
+            WorldHex& h = gWorld[x][y];
+            h.features = pick(features);
+            h.terrain_modifier = pick({NO_NOTHING, NO_NOTHING, 0, 1});
+            h.base_pattern = pick(patterns);
+            h.side_codes[0] = pick(codes);
+            h.side_codes[2] = pick(codes);
+            h.elevation = pick({0, 1, 2});
+        }
+    }
+    int reached = 0;
+    int searches = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        UnitData& u = gUnitDataTable[i];
+        if (u.hex < 0 || u.arrival_turn != 0) {
+            continue;
+        }
+        u.spotted = 1;
+        u.move_points = unit_type(i).movement;
+        ++searches;
+        ASSERT_NO_FATAL_FAILURE(expect_reference_search(i, &reached));
+    }
+    EXPECT_GT(searches, 10);
+    EXPECT_GT(reached, searches * 4 * 10);  // the searches go somewhere
 }
 
 }  // namespace
