@@ -290,17 +290,6 @@ struct WorkedOutFacts {
     }
 };
 
-// The same, read from the facts a search keeps of each hex.
-struct KeptFacts {
-    const StepHexFacts& entered;
-    const StepHexFacts& left;
-    TerrFXEntry effect() const { return entered.effect; }
-    bool may_enter(const TerrFXEntry&) const { return entered.may_enter; }
-    bool enemy_next_to_left() const { return left.enemy_adjacent; }
-    bool enemy_next_to_entered() const { return entered.enemy_adjacent; }
-    bool visible_enemy_in_entered() const { return entered.visible_enemy; }
-};
-
 template <class Facts>
 TerrFXEntry move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode, const Facts& facts,
                                 int back)
@@ -358,12 +347,6 @@ TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int h
                                -2);
 }
 
-TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode,
-                                    const StepHexFacts& entered, const StepHexFacts& left, int back)
-{
-    return move_terrain_effect(unit, hex_entered, hex_left, mode, KeptFacts{entered, left}, back);
-}
-
 GroundStepCosts ground_step_costs(const UnitData& unit, int hex_entered, int mode)
 {
     GroundStepCosts costs{};
@@ -389,15 +372,6 @@ GroundStepCosts ground_step_costs(const UnitData& unit, int hex_entered, int mod
         costs.flee[d] = r.value[TFX_FLEE_COST];
     }
     return costs;
-}
-
-StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode, const std::function<bool(int, int)>& zones)
-{
-    if (zones) {
-        return step_hex_facts_zoned(unit, hex, mode, zones);
-    }
-    const int side = unit.side;
-    return step_hex_facts_zoned(unit, hex, mode, [side](int x, int y) { return VOK_enemy_zone_in_hex(side, x, y); });
 }
 
 int get_side_terrain_id(int hex_entered, int hex_left)

@@ -12,7 +12,6 @@
 // an enemy counts as visible when its spotted flag is set.
 #pragma once
 
-#include <functional>
 
 #include "data/map.h"
 #include "data/rule_tables.h"
@@ -47,30 +46,6 @@ TerrFXEntry get_terrain_effect(const UnitData& unit, const WorldHex& hex);
 // a retreat, rout or advance, which also tests entry by the fleeing cost), an
 // enemy in the hex and the climb. Values 4 and 7 of 0: the step cannot be made.
 TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode);
-
-// What a search that tries many steps of one unit works out once per hex: the
-// hex's effect for the unit, whether the unit may stand in it in the search's
-// mode, a visible enemy in it and an enemy next to it (the zone of control).
-// They hold while the unit (but for its points left), the map and the units
-// stay as they are.
-struct StepHexFacts {
-    TerrFXEntry effect;
-    bool may_enter;
-    bool visible_enemy;
-    bool enemy_adjacent;
-};
-// "zones", when given, answers VOK_enemy_zone_in_hex for the unit's side.
-StepHexFacts step_hex_facts(const UnitData& unit, int hex, int mode,
-                            const std::function<bool(int, int)>& zones = nullptr);
-// The same with the zones answered by zone(x, y), a call the compiler can
-// inline; defined below.
-template <class Zone>
-StepHexFacts step_hex_facts_zoned(const UnitData& unit, int hex, int mode, const Zone& zone);
-// The effect of the step from the facts of the hexes, worked out in the same
-// mode; "back" is the direction from the hex entered to the hex left, or -2
-// to have it found.
-TerrFXEntry get_move_terrain_effect(const UnitData& unit, int hex_entered, int hex_left, int mode,
-                                    const StepHexFacts& entered, const StepHexFacts& left, int back);
 
 // What the ground of the hex entered makes of a step into it, by the direction
 // from it back to the hex left: the movement and fleeing costs once the hex
@@ -147,19 +122,4 @@ bool enemy_adjacent_to_hex(int side, int hex, const Zone& zone)
         }
     }
     return false;
-}
-
-template <class Zone>
-StepHexFacts step_hex_facts_zoned(const UnitData& unit, int hex, int mode, const Zone& zone)
-{
-    StepHexFacts f{};
-    const WorldHex* h = world_hex(hex);
-    if (!h) {
-        return f;
-    }
-    f.effect = get_terrain_effect(unit, *h);
-    f.may_enter = can_unit_enter_terrain(hex / 100, hex % 100, unit, mode, &f.effect);
-    f.visible_enemy = VOK_visible_enemy_in_hex(unit.side, hex / 100, hex % 100);
-    f.enemy_adjacent = f.visible_enemy || enemy_adjacent_to_hex(unit.side, hex, zone);
-    return f;
 }
