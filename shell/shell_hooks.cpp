@@ -33,4 +33,8 @@ void install_shell_hooks()
     };
     shell_hooks.read_main_setting = read_main_setting;
     shell_hooks.option_bytes_loaded = clamp_option_bytes;
+    shell_hooks.map_display_option = [](int option) -> int {
+        const std::uint8_t values[] = {ShowGrid, ShowMoveArea, AutoCenter};
+        return option >= 0 && option < 3 && values[option] ? 1 : 0;
+    };
 }

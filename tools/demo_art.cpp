@@ -11,6 +11,7 @@
 #include "platform/font_layout.h"
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
+#include "tools/map_art.h"
 #include "tools/screen_sprite_art.h"
 
 namespace {
@@ -433,5 +434,6 @@ bool write_demo_art(const std::string& pics_folder, const std::string& font_fold
         !write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error)) {
         return false;
     }
-    return write_screen_sprite_art(pics_folder, palette, error);
+    return write_screen_sprite_art(pics_folder, palette, error) &&
+           write_map_art(pics_folder, IRONVALE_TILE_TABLE, palette, error);
 }

@@ -65,6 +65,27 @@ void Canvas::line(int x1, int y1, int x2, int y2, int colour)
     }
 }
 
+namespace {
+
+int nearest_entry(const Palette& palette, double r, double g, double b)
+{
+    int best = 10;
+    double best_distance = 1e18;
+    for (int j = 10; j <= 245; ++j) {
+        const double er = palette.rgb[j][0] - r;
+        const double eg = palette.rgb[j][1] - g;
+        const double eb = palette.rgb[j][2] - b;
+        const double distance = 3 * er * er + 4 * eg * eg + 2 * eb * eb;
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = j;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 NightMap make_night_map(const Palette& palette)
 {
     NightMap map{};
@@ -72,23 +93,23 @@ NightMap make_night_map(const Palette& palette)
         const double r = palette.rgb[i][0];
         const double g = palette.rgb[i][1];
         const double b = palette.rgb[i][2];
-        // Moonlight: less light, the reds and greens going first.
-        const double nr = r * 0.38;
-        const double ng = g * 0.45;
-        const double nb = b * 0.55 + 6;
-        int best = 10;
-        double best_distance = 1e18;
-        for (int j = 10; j <= 245; ++j) {
-            const double er = palette.rgb[j][0] - nr;
-            const double eg = palette.rgb[j][1] - ng;
-            const double eb = palette.rgb[j][2] - nb;
-            const double distance = 3 * er * er + 4 * eg * eg + 2 * eb * eb;
-            if (distance < best_distance) {
-                best_distance = distance;
-                best = j;
-            }
-        }
-        map.of[i] = static_cast<std::uint8_t>(best);
+        // Moonlight: less than half the light, and what is left bluer.
+        const double light = 0.3 * r + 0.55 * g + 0.15 * b;
+        const double nr = 0.34 * r;
+        const double ng = 0.42 * g;
+        const double nb = 0.45 * b + 0.14 * light + 2;
+        const int a = nearest_entry(palette, nr, ng, nb);
+        map.of[i] = static_cast<std::uint8_t>(a);
+        map.alt[i] = static_cast<std::uint8_t>(
+            nearest_entry(palette, 2 * nr - palette.rgb[a][0], 2 * ng - palette.rgb[a][1], 2 * nb - palette.rgb[a][2]));
     }
     return map;
+}
+
+void to_night(std::vector<std::uint8_t>* pixels, const NightMap& night)
+{
+    for (std::size_t i = 0; i < pixels->size(); ++i) {
+        std::uint8_t& p = (*pixels)[i];
+        p = hash_noise(static_cast<int>(i % 4096), static_cast<int>(i / 4096), 77) < 0.5 ? night.of[p] : night.alt[p];
+    }
 }

@@ -95,9 +95,13 @@ struct Canvas {
     void line(int x1, int y1, int x2, int y2, int colour);
 };
 
-// The night colour of a day colour: darker and bluer, the nearest entry of
-// the picture colours (10 to 245) of the palette; 0 stays 0.
+// The night colour of a day colour: darker and bluer. The palette holds few
+// dark blue-greens, so a colour has two entries of the picture colours (10 to
+// 245) whose mix comes nearest; 0 stays 0.
 struct NightMap {
-    std::uint8_t of[256];
+    std::uint8_t of[256];   // the nearest entry
+    std::uint8_t alt[256];  // the entry mixed in, half the pixels
 };
 NightMap make_night_map(const Palette& palette);
+// A page turned to night, the two entries mixed by a fixed pattern of noise.
+void to_night(std::vector<std::uint8_t>* pixels, const NightMap& night);
