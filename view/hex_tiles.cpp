@@ -1,6 +1,7 @@
 // The tile pages, masks, marker sheet and edge cells of the vok map, and one hex's terrain.
 #include "view/hex_tiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
+#include "platform/surface.h"
 #include "view/map_view.h"
 #include "view/vok_map_view.h"
 
@@ -35,6 +37,88 @@ constexpr int kNone = 99999;
 
 // The cached sprites of the tiles, by tile index and size.
 std::vector<std::uint8_t*> tile_sprites[2];
+// Per sprite row: the first and one past the last drawn column, and 1 when
+// every pixel between them is drawn (copied whole, not pixel by pixel).
+struct RowSpan {
+    std::uint8_t first;
+    std::uint8_t end;
+    std::uint8_t solid;
+};
+std::vector<std::vector<RowSpan>> tile_spans[2];
+
+std::vector<RowSpan> measure_spans(const std::uint8_t* pixels, int width, int height)
+{
+    std::vector<RowSpan> spans(static_cast<std::size_t>(height));
+    for (int r = 0; r < height; ++r) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(r) * width;
+        int first = 0;
+        while (first < width && row[first] == 0) {
+            ++first;
+        }
+        int end = width;
+        while (end > first && row[end - 1] == 0) {
+            --end;
+        }
+        bool solid = true;
+        for (int c = first; c < end && solid; ++c) {
+            solid = row[c] != 0;
+        }
+        spans[static_cast<std::size_t>(r)] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end),
+                                              static_cast<std::uint8_t>(solid ? 1 : 0)};
+    }
+    return spans;
+}
+
+// Copies a short span: sixteen bytes at a time, the last sixteen overlapping
+// the ones before (a variable-length memcpy of a few dozen bytes costs more).
+inline void copy_span(std::uint8_t* dst, const std::uint8_t* src, int n)
+{
+    if (n >= 16) {
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            std::memcpy(dst + i, src + i, 16);
+        }
+        if (i < n) {
+            std::memcpy(dst + n - 16, src + n - 16, 16);
+        }
+        return;
+    }
+    if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        dst[i] = src[i];
+    }
+}
+
+// A tile's sprite through the clip box (right and bottom outside it), each
+// row's drawn span copied whole where it has no holes.
+void draw_tile_rows(const std::uint8_t* pixels, const std::vector<RowSpan>& spans, int width, std::uint8_t* buffer,
+                    int x, int y, const ClipBox& clip)
+{
+    const int left = std::max(clip.left, 0);
+    const int right = std::min(clip.right, SCREEN_PITCH);
+    const int top = std::max(clip.top, 0);
+    const int bottom = std::min(clip.bottom, VOK_BLIT_ROWS);
+    const int height = static_cast<int>(spans.size());
+    for (int r = std::max(0, top - y); r < height && y + r < bottom; ++r) {
+        const RowSpan& span = spans[static_cast<std::size_t>(r)];
+        const int from = std::max<int>(span.first, left - x);
+        const int to = std::min<int>(span.end, right - x);
+        if (from >= to) {
+            continue;
+        }
+        const std::uint8_t* src = pixels + static_cast<std::ptrdiff_t>(r) * width + from;
+        std::uint8_t* dst = buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x + from;
+        if (span.solid) {
+            copy_span(dst, src, to - from);
+        } else {
+            copy_row_keyed(dst, src, to - from);
+        }
+    }
+}
 ClipBox widened_clip = {};
 
 bool valid_tile(int tile)
@@ -67,9 +151,10 @@ std::string page_name(const char* stem, int page)
 
 void ensure_tile_tables()
 {
-    for (auto& sprites : tile_sprites) {
-        if (sprites.size() < gTileDesc.size()) {
-            sprites.resize(gTileDesc.size(), nullptr);
+    for (int size = 0; size < 2; ++size) {
+        if (tile_sprites[size].size() < gTileDesc.size()) {
+            tile_sprites[size].resize(gTileDesc.size(), nullptr);
+            tile_spans[size].resize(gTileDesc.size());
         }
     }
 }
@@ -79,6 +164,7 @@ void free_tile_sprite(int tile, int size)
     if (tile >= 0 && tile < static_cast<int>(tile_sprites[size].size())) {
         delete[] tile_sprites[size][static_cast<std::size_t>(tile)];
         tile_sprites[size][static_cast<std::size_t>(tile)] = nullptr;
+        tile_spans[size][static_cast<std::size_t>(tile)].clear();
     }
 }
 
@@ -150,6 +236,13 @@ const SpriteSlot* tile_slot(int tile, int size)
     return slot->pixels ? slot : nullptr;
 }
 
+void draw_tile(int tile, int size, std::uint8_t* buffer, int x, int y)
+{
+    const std::size_t t = static_cast<std::size_t>(tile);
+    draw_tile_rows(tile_sprites[size][t], tile_spans[size][t], size == 0 ? FULL_TILE_W : HALF_TILE_W, buffer, x, y,
+                   widened_clip);
+}
+
 int mask_set_of_page(int page)
 {
     if (page >= 3 && page <= 5) {
@@ -200,8 +293,8 @@ void draw_hex(int column, int row, int* x, int* y, std::uint8_t* buffer, int siz
         VOK_get_half_hex_screen_pos(column, row, x, y);
     }
     const WorldHex& hex = gWorld[column][row];
-    if (const SpriteSlot* base = tile_slot(hex.tile_index, size)) {
-        draw_slot(base, buffer, *x, *y);
+    if (tile_slot(hex.tile_index, size)) {
+        draw_tile(hex.tile_index, size, buffer, *x, *y);
     }
     for (int i = 0; i < MAX_OVERLAYS; ++i) {
         if (hex.overlay_ids[i] == kNone) {
@@ -209,8 +302,8 @@ void draw_hex(int column, int row, int* x, int* y, std::uint8_t* buffer, int siz
         }
         // The tile table has no column of blend flags, so every overlay is
         // drawn as it is; VOK_compose_masked_overlay blends one that has them.
-        if (const SpriteSlot* over = tile_slot(hex.overlay_index[i], size)) {
-            draw_slot(over, buffer, *x, *y);
+        if (tile_slot(hex.overlay_index[i], size)) {
+            draw_tile(hex.overlay_index[i], size, buffer, *x, *y);
         }
     }
     VOK_draw_hex_layers(buffer, column, row, *x, *y);
@@ -375,6 +468,7 @@ int VOK_cut_tile_sprite(int tile, int size)
     auto* copy = new std::uint8_t[static_cast<std::size_t>(width * height)];
     VOK_blit_opaque(copy, 0, 0, width, page, t.page_column * width, t.page_row * height, width, height, pitch, nullptr);
     tile_sprites[size][static_cast<std::size_t>(tile)] = copy;
+    tile_spans[size][static_cast<std::size_t>(tile)] = measure_spans(copy, width, height);
     SpriteSlot& slot = (size == 0 ? tile_page_slots : half_tile_page_slots)[slot_number];
     if (slot.width == 0) {
         int counter = 0;
@@ -432,11 +526,12 @@ void VOK_load_misc_map_sprites()
 void VOK_free_hex_graphics()
 {
     VOK_free_hex_sprite_pages();
-    for (auto& sprites : tile_sprites) {
-        for (std::uint8_t*& p : sprites) {
+    for (int size = 0; size < 2; ++size) {
+        for (std::uint8_t*& p : tile_sprites[size]) {
             delete[] p;
         }
-        sprites.clear();
+        tile_sprites[size].clear();
+        tile_spans[size].clear();
     }
     for (SpriteSlot& s : tile_page_slots) {
         s = {};

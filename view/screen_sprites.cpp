@@ -334,6 +334,16 @@ int vok_overlay_on(int command)
     return 0;
 }
 
+int any_vok_overlay_on()
+{
+    for (const int flag : vok_overlay_flags) {
+        if (flag) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void toggle_vok_hex_info_overlay(int command)
 {
     int index = -1;

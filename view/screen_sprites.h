@@ -124,6 +124,8 @@ extern const VokOverlayCommand vok_overlay_commands[NUM_VOK_OVERLAYS];
 extern int vok_overlay_flags[NUM_VOK_OVERLAYS];
 // 1 while the overlay of the command is on (0 for another command).
 int vok_overlay_on(int command);
+// 1 while any of them is on.
+int any_vok_overlay_on();
 void toggle_vok_hex_info_overlay(int command);
 void update_vok_hex_info_overlay_menu();
 

@@ -200,7 +200,7 @@ void VOK_draw_hex_overlays(std::uint8_t* buffer, int column, int row, int x, int
 
 void VOK_draw_hex_info_texts(std::uint8_t* buffer, int column, int row, int x, int y)
 {
-    if (!on_map(column, row)) {
+    if (!any_vok_overlay_on() || !on_map(column, row)) {
         return;
     }
     const WorldHex& hex = gWorld[column][row];
@@ -215,7 +215,7 @@ void VOK_draw_hex_info_texts(std::uint8_t* buffer, int column, int row, int x, i
 
 void VOK_draw_hex_unit_texts(std::uint8_t* buffer, int column, int row, int x, int y)
 {
-    if (!on_map(column, row)) {
+    if (!any_vok_overlay_on() || !on_map(column, row)) {
         return;
     }
     const WorldHex& hex = gWorld[column][row];
@@ -250,19 +250,27 @@ void VOK_draw_hex_unit_texts(std::uint8_t* buffer, int column, int row, int x, i
 
 void VOK_draw_all_units(std::uint8_t* buffer)
 {
+    const int first_column = map_origin_x;
+    const int end_column = map_origin_x + view_columns();
+    const int first_row = map_origin_y;
+    const int end_row = map_origin_y + view_rows();
     for (int unit = 0; unit < gNumUnits; ++unit) {
         const UnitData& u = gUnitDataTable[unit];
         const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
         if (!placed || u.hex < 0) {
             continue;
         }
+        // The view's bounds first: most units of a large battle lie outside it.
+        int column = 0;
+        int row = 0;
+        split_hex_num(u.hex, &column, &row);
+        if (column < first_column || column >= end_column || row < first_row || row >= end_row) {
+            continue;
+        }
         set_unit_xy_from_hex(unit);
         if (!is_hex_in_view(u.hex) || !VOK_is_unit_visible(unit)) {
             continue;
         }
-        int column = 0;
-        int row = 0;
-        split_hex_num(u.hex, &column, &row);
         int x = 0;
         int y = 0;
         zoom_position(column, row, &x, &y);
