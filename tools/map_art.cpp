@@ -305,23 +305,29 @@ double slope_height(double x, double y, const int digits[7])
     return best;
 }
 
+// Hill shading: a smooth rise from the low corners to the high ones, lit
+// from the upper left, higher ground paler and browner, with fine hachures
+// down the steepest part.
 int slope(double x, double y, const int digits[7])
 {
-    const double h = slope_height(x, y, digits);
-    const double hx = slope_height(x + 1, y, digits) - h;
-    const double hy = slope_height(x, y + 1, digits) - h;
-    // Light from the upper left; higher ground a little paler and browner.
-    const double light = -(hx + hy) * 9;
-    const double base = 0.46 + 0.14 * h + light;
+    auto smooth = [&](double px, double py) {
+        const double h = slope_height(px, py, digits);
+        return h * h * (3 - 2 * h);
+    };
+    const double h = smooth(x, y);
+    const double hx = smooth(x + 1.5, y) - smooth(x - 1.5, y);
+    const double hy = smooth(x, y + 1.5) - smooth(x, y - 1.5);
+    const double light = -(hx + hy) * 1.6;
     const double steep = std::hypot(hx, hy);
-    const double hachure = lattice_wave(x, y, 9, 7);
-    if (steep > 0.012 && hachure > 0.55 && std::abs(h - 0.5) < 0.45) {
-        return shade(RAMP_EARTH, 0.36 + 0.1 * h);
+    const double hachure = lattice_wave(x, y, 11, 9);
+    const double grain = hash_noise(static_cast<int>(std::floor(x * 2)), static_cast<int>(std::floor(y * 2)), 31);
+    if (steep > 0.05 && hachure > 0.75 && grain > 0.25) {
+        return shade(RAMP_GREEN, 0.30 + 0.1 * h);
     }
-    if (h > 0.55) {
-        return shade(RAMP_GREEN, base + 0.04);
+    const double base = 0.47 + 0.10 * h + light + 0.06 * (lattice_noise(x, y, 2, 5) - 0.5);
+    if (h > 0.55 && grain < (h - 0.55) * 0.9) {
+        return shade(RAMP_EARTH, 0.50 + 0.1 * h + light);
     }
-    (void)ground;
     return shade(RAMP_GREEN, base);
 }
 
@@ -478,14 +484,17 @@ int paint(const TileArt& t, double x, double y)
         return d < 2.5 ? shade(RAMP_STONE, 0.2) : 0;
     }
     case K_FENCES: {
+        // A worm fence: rails zigzagging along the line, posts where they meet.
         const double d = feature_distance(x, y, t.digits, &along, &direction);
-        const double zig = std::abs(std::fmod(along + 100, 4.0) - 2.0) - 1.0;
         double mx = 0;
         double my = 0;
         side_middle(std::max(direction, 0), &mx, &my);
-        // The side of the line the point lies on, for the worm fence's zigzag.
         const double cross = (mx * y - my * x) / std::hypot(mx, my);
-        return std::abs(cross - zig * 1.5) < 0.8 && d < 3 ? shade(RAMP_EARTH, 0.3) : 0;
+        const double zig = std::abs(std::fmod(along + 100, 5.0) - 2.5) - 1.25;
+        if (d < 3.5 && std::abs(cross - zig * 1.6) < 0.9) {
+            return std::fmod(along + 100, 2.5) < 0.7 ? shade(RAMP_EARTH, 0.25) : shade(RAMP_EARTH, 0.55);
+        }
+        return 0;
     }
     case K_BRIDGE:
     case K_PONTOON: {
@@ -500,12 +509,16 @@ int paint(const TileArt& t, double x, double y)
         return d < 5.5 ? shade(RAMP_GREY, 0.15) : 0;  // its shadow on the water
     }
     case K_WORKS: {
+        // An earthwork: a parapet of fresh earth with its trench behind.
         const double d = any_digit(t.digits) ? feature_distance(x, y, t.digits, &along, &direction)
                                              : std::abs(std::hypot(x, y) - 12);
-        if (d < 1.0) {
-            return shade(RAMP_EARTH, 0.15);  // the trench
+        if (d < 1.4) {
+            return shade(RAMP_EARTH, 0.12);
         }
-        return d < 3.5 ? shade(RAMP_EARTH, 0.62 - 0.05 * d) : 0;
+        if (d < 5) {
+            return shade(RAMP_EARTH, 0.70 - 0.06 * d);
+        }
+        return d < 6 ? shade(RAMP_GREEN, 0.28) : 0;
     }
     case K_ABATIS: {
         if (std::hypot(x, y) > 16) {
@@ -516,49 +529,58 @@ int paint(const TileArt& t, double x, double y)
         return a < 0.12 || b < 0.12 ? shade(RAMP_EARTH, 0.3) : 0;
     }
     case K_TOWN: {
-        // Houses at the centre and toward each direction whose digit is set,
-        // along a street of beaten earth.
-        double best = 1e9;
-        int house = 0;
-        double hx = 0;
-        double hy = 0;
-        for (int k = -1; k < 6; ++k) {
-            if (k >= 0 && !t.digits[k + 1]) {
+        // Houses along the streets toward each direction whose digit is set
+        // and around the square at the centre, red-brown roofs lit from the
+        // upper left, with their shadows.
+        struct House {
+            double x, y, w, h;
+        };
+        House houses[20];
+        int count = 0;
+        if (t.digits[0]) {
+            houses[count++] = {-7, -6, 6, 4.5};
+            houses[count++] = {7, -5, 5.5, 4};
+            houses[count++] = {-5, 7, 5, 4};
+            houses[count++] = {8, 7, 6, 4.5};
+        }
+        for (int k = 0; k < 6; ++k) {
+            if (!t.digits[k + 1]) {
                 continue;
             }
-            if (k < 0 && !t.digits[0]) {
-                continue;
-            }
-            double cx = 0;
-            double cy = 0;
-            if (k >= 0) {
-                side_middle(k, &cx, &cy);
-                cx *= 0.6;
-                cy *= 0.6;
-            }
-            const double d = std::max(std::abs(x - cx) / 6.0, std::abs(y - cy) / 4.5);
-            if (d < best) {
-                best = d;
-                house = k + 2;
-                hx = x - cx;
-                hy = y - cy;
+            double mx = 0;
+            double my = 0;
+            side_middle(k, &mx, &my);
+            const double len = std::hypot(mx, my);
+            const double px = -my / len;
+            const double py = mx / len;
+            for (const double f : {0.45, 0.78}) {
+                const double side = (k % 2 ? 1 : -1) * (f < 0.5 ? 1 : -1);
+                houses[count++] = {mx * f + px * 6 * side, my * f + py * 6 * side, 5, 4};
             }
         }
-        if (best < 1) {
-            // A red-brown roof with its ridge and a darker slope away from the light.
-            if (std::abs(hy) < 0.6) {
-                return shade(RAMP_RED, 0.35);
+        for (int i = 0; i < count; ++i) {
+            const House& h = houses[i];
+            const double hx = (x - h.x) / h.w;
+            const double hy = (y - h.y) / h.h;
+            if (std::abs(hx) < 1 && std::abs(hy) < 1) {
+                if (std::abs(hy) < 0.18) {
+                    return shade(RAMP_RED, 0.30);  // the ridge
+                }
+                return shade(RAMP_RED, hy < 0 ? 0.62 : 0.44);
             }
-            return shade(RAMP_RED, hy < 0 ? 0.62 + 0.02 * house : 0.45);
         }
-        if (best < 1.25 && hx > 0 && hy > 0) {
-            return shade(RAMP_GREEN, 0.2);  // shadow
+        for (int i = 0; i < count; ++i) {
+            const House& h = houses[i];
+            const double hx = (x - h.x - 1.5) / h.w;
+            const double hy = (y - h.y - 1.5) / h.h;
+            if (std::abs(hx) < 1 && std::abs(hy) < 1) {
+                return shade(RAMP_GREEN, 0.2);  // the shadows
+            }
         }
         const double street = any_digit(t.digits) ? feature_distance(x, y, t.digits, &along, &direction) : 1e9;
-        if (street < 2.0 || (t.digits[0] && std::hypot(x, y) < 9)) {
-            return shade(RAMP_EARTH, 0.66);
+        if (street < 2.4 || (t.digits[0] && std::abs(x) < 11 && std::abs(y) < 9 && std::abs(x) + std::abs(y) < 15)) {
+            return shade(RAMP_EARTH, 0.64 + 0.06 * (hash_noise(static_cast<int>(x), static_cast<int>(y), 5) - 0.5));
         }
-        (void)hx;
         return 0;
     }
     }

@@ -21,6 +21,7 @@
 #include "data/vok_tables.h"
 #include "platform/digest.h"
 #include "platform/hooks.h"
+#include "platform/picture.h"
 #include "platform/surface.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"
@@ -448,6 +449,186 @@ TEST_F(SyntheticPages, AMaskedOverlayTakesTheMaskSetOfItsBasePage)
     // A base on a page with no mask set composes nothing and stops nothing.
     EXPECT_EQ(VOK_compose_masked_overlay(scratch, 1, 3), 0);
     EXPECT_TRUE(shown_system_boxes().empty());
+}
+
+}  // namespace
+
+// A small map of three synthetic tiles, each a solid hex of its own colour,
+// drawn at both zooms: exact pixels where the geometry and the mark colours
+// say, and golden digests of the whole view.
+namespace {
+
+bool inside_hex(double dx, double dy, double step_x, double step_y)
+{
+    const double n[6][2] = {{0, -2 * step_y}, {step_x, -step_y}, {step_x, step_y},
+                            {0, 2 * step_y},  {-step_x, step_y}, {-step_x, -step_y}};
+    for (int i = 0; i < 6; ++i) {
+        const double along = dx * n[i][0] + dy * n[i][1];
+        const double half = (n[i][0] * n[i][0] + n[i][1] * n[i][1]) / 2;
+        if (along > half || (along == half && i < 3)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class SmallMap : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        use_demo_pictures();
+        screen_buffer = screen_.data();
+        gVokEngine = 1;
+        gMapDesc.xsize = 6;
+        gMapDesc.ysize = 5;
+        set_hex_geometry();
+        gTileDesc.clear();
+        for (int i = 0; i < 3; ++i) {
+            TileDesc t{};
+            t.id = i + 1;
+            t.graphic_page = 0;
+            t.page_column = 0;
+            t.page_row = i;
+            t.in_use = 1;
+            gTileDesc.push_back(t);
+        }
+        gNumTiles = 3;
+        for (int c = 0; c < 6; ++c) {
+            for (int r = 0; r < 5; ++r) {
+                WorldHex& h = gWorld[c][r];
+                h.tile_index = (c + 2 * r) % 3;
+                for (int i = 0; i < MAX_OVERLAYS; ++i) {
+                    h.overlay_ids[i] = 99999;
+                }
+                h.num_units = 0;
+                h.victory_points[0] = h.victory_points[1] = 0;
+                h.label_id = 99999;
+            }
+        }
+        vok_hex_sprite_buffer[0] = new std::uint8_t[SCREEN_BYTES]();
+        vok_half_sprite_buffer[0] = new std::uint8_t[HALF_PAGE_PITCH * HALF_PAGE_ROWS]();
+        for (int i = 0; i < 3; ++i) {
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 0; x < 70; ++x) {
+                    if (inside_hex(x + 0.5 - 35, y + 0.5 - 30, 53, 30)) {
+                        vok_hex_sprite_buffer[0][(i * 60 + y) * SCREEN_PITCH + x] = colour(i);
+                    }
+                }
+            }
+            for (int y = 0; y < 30; ++y) {
+                for (int x = 0; x < 35; ++x) {
+                    if (inside_hex(x + 0.5 - 17.5, y + 0.5 - 15, 27, 15)) {
+                        vok_half_sprite_buffer[0][(i * 30 + y) * HALF_PAGE_PITCH + x] = colour(i);
+                    }
+                }
+            }
+            ASSERT_EQ(VOK_cut_tile_sprite(i, 0), 1);
+            ASSERT_EQ(VOK_cut_tile_sprite(i, 1), 1);
+        }
+        set_default_tile_info(1);
+        set_map_scroll_limits();
+        clip_area = {3, 3, 636, 364};
+        init_hex_cursor_sprites();
+        set_view_origin(0, 0);
+    }
+    void TearDown() override
+    {
+        screen_buffer = nullptr;
+        VOK_free_hex_graphics();
+    }
+    static std::uint8_t colour(int tile) { return static_cast<std::uint8_t>(60 + 20 * tile); }
+    int at(int x, int y) const { return screen_[static_cast<std::size_t>(y * SCREEN_PITCH + x)]; }
+    std::uint64_t digest() const
+    {
+        Digest d;
+        d.add_bytes(screen_.data(), screen_.size());
+        return d.value();
+    }
+    std::vector<std::uint8_t> screen_ = std::vector<std::uint8_t>(SCREEN_BYTES);
+};
+
+TEST_F(SmallMap, HexesSitWhereTheGeometryPutsThemAtBothZooms)
+{
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        SCOPED_TRACE(zoom ? "half size" : "full size");
+        gZoomedOut = zoom;
+        std::memset(screen_.data(), 0, screen_.size());
+        if (zoom) {
+            VOK_set_view_origin_half(0, 0);
+        } else {
+            set_view_origin(0, 0);
+        }
+        redraw_visible_map(screen_buffer);
+        for (int c = 0; c < 6; ++c) {
+            for (int r = 0; r < 5; ++r) {
+                // Column c at 53 c - 14 (half: 27 c - 6); even columns half a row lower.
+                const int x = zoom ? 27 * c - 6 : 53 * c - 14;
+                const int y = zoom ? 30 * r - (c % 2 ? 15 : 0) : 60 * r + 3 - (c % 2 ? 30 : 0);
+                const int cx = x + (zoom ? 17 : 35);
+                const int cy = y + (zoom ? 15 : 30);
+                if (cx >= 3 && cx <= 636 && cy >= 3 && cy <= 364) {
+                    EXPECT_EQ(at(cx, cy), colour((c + 2 * r) % 3)) << c << "," << r;
+                }
+            }
+        }
+        // Nothing off the map's last column and row, nothing outside the clip area.
+        EXPECT_EQ(at(zoom ? 27 * 6 + 20 : 53 * 6 + 40, 40), 0);
+        EXPECT_EQ(at(100, 2), 0);
+        EXPECT_EQ(at(1, 100), 0);
+    }
+}
+
+TEST_F(SmallMap, GridAndSelectionMarksTakeTheirColoursAtTheOutlinesPlace)
+{
+    shell_hooks.map_display_option = [](int option) { return option == MAP_SHOW_GRID ? 1 : 0; };
+    std::memset(screen_.data(), 0, screen_.size());
+    redraw_visible_map(screen_buffer);
+    // The outline sits one row above the hex's cell: hex (2, 1) at (92, 63).
+    EXPECT_EQ(at(92 + 35, 62), MARK_GRID);
+    EXPECT_EQ(at(92 + 35, 63), colour((2 + 2) % 3));
+    shell_hooks.map_display_option = [](int) { return 0; };
+    EnemyHex = make_hex_num(2, 1);
+    gNumUnits = 1;
+    CurrentUnit = -1;
+    VOK_draw_selection_marks();
+    EXPECT_EQ(at(92 + 35, 62), MARK_GRID);  // no selected unit: no marks at all
+    gNumUnits = 0;
+}
+
+TEST_F(SmallMap, GoldenDigestsAtBothZooms)
+{
+    std::uint64_t digests[2] = {};
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        gZoomedOut = zoom;
+        std::memset(screen_.data(), 0, screen_.size());
+        redraw_visible_map(screen_buffer);
+        digests[zoom] = digest();
+        std::string error;
+        ASSERT_TRUE(write_screen_png(zoom ? "fixture-map-half" : "fixture-map-full", screen_buffer, SCREEN_PITCH,
+                                     SCREEN_ROWS, SCREEN_PITCH, demo_picture_palette("hex1.lbm"), &error))
+            << error;
+    }
+    EXPECT_EQ(digests[0], 7721539841675674997u);
+    EXPECT_EQ(digests[1], 5806327860186719073u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every tile page as the build drew it, by day, for people to look at.
+TEST(DemoTilePages, ArePicturedForPeople)
+{
+    std::vector<std::uint8_t> page(SCREEN_BYTES);
+    const Palette palette = demo_picture_palette("hex1.lbm");
+    std::string error;
+    for (int p = 1; p <= NUM_HEX_PAGES; ++p) {
+        const std::string path = std::string(IRONVALE_DEMO_PICS) + "/hex" + std::to_string(p) + ".lbm";
+        ASSERT_EQ(load_lbm(path.c_str(), page.data(), nullptr), PICTURE_LOADED) << path;
+        ASSERT_TRUE(write_screen_png("tiles-page-" + std::to_string(p), page.data(), SCREEN_PITCH, SCREEN_ROWS,
+                                     SCREEN_PITCH, palette, &error))
+            << error;
+    }
 }
 
 }  // namespace
