@@ -39,12 +39,12 @@ void make_map()
         return;
     }
     made = true;
-    std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
     std::filesystem::create_directories(std::filesystem::path(IRONVALE_MAX_BATTLE) / "savegame");
-    std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
     if (!load_rule_tables(&error) || !load_and_start_battle("maxsize.nsc", &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        (void)std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
     host_hooks.find_pics_file = [](const char* name) -> const char* {
@@ -78,6 +78,7 @@ void BM_MemcpyFrame(benchmark::State& state)
     std::vector<std::uint8_t> source(SCREEN_BYTES, 7);
     std::vector<std::uint8_t> target(SCREEN_BYTES);
     for (auto _ : state) {
+        (void)_;
         std::memcpy(target.data(), source.data(), SCREEN_BYTES);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
@@ -91,6 +92,7 @@ void BM_RedrawVisibleMap(benchmark::State& state)
     make_map();
     at_zoom(static_cast<int>(state.range(0)), 40, 40);
     for (auto _ : state) {
+        (void)_;
         redraw_visible_map(screen_buffer);
         benchmark::DoNotOptimize(screen_buffer);
     }
@@ -104,6 +106,7 @@ void BM_StripScrollTwice(benchmark::State& state)
     at_zoom(static_cast<int>(state.range(0)), 40, 40);
     redraw_visible_map(screen_buffer);
     for (auto _ : state) {
+        (void)_;
         at_zoom(static_cast<int>(state.range(0)), 41, 40);
         scroll_map_view(SCROLL_RIGHT);
         at_zoom(static_cast<int>(state.range(0)), 40, 40);

@@ -3,17 +3,23 @@
 #include <string>
 
 #include "tools/demo_art.h"
+#include "tools/demo_palette.h"
+#include "tools/map_art.h"
+#include "tools/screen_sprite_art.h"
 
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s PICS_FOLDER [FONT_FOLDER]\n", argv[0]);
+        (void)std::fprintf(stderr, "usage: %s PICS_FOLDER [FONT_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::string font_folder = argc == 3 ? argv[2] : DEFAULT_FONT_FOLDER;
     std::string error;
-    if (!write_demo_art(argv[1], font_folder, &error)) {
-        std::fprintf(stderr, "make_demo_art: %s\n", error.c_str());
+    Palette palette;
+    make_demo_palette(&palette);
+    if (!write_demo_art(argv[1], font_folder, &error) || !write_screen_sprite_art(argv[1], palette, &error) ||
+        !write_map_art(argv[1], IRONVALE_TILE_TABLE, palette, &error)) {
+        (void)std::fprintf(stderr, "make_demo_art: %s\n", error.c_str());
         return 1;
     }
     return 0;

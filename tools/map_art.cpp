@@ -27,6 +27,12 @@ constexpr double kTau = 6.283185307179586;
 constexpr double kCentreX = 35.0;
 constexpr double kCentreY = 30.0;
 
+// The place of pixel (x, y) in a buffer of the pitch.
+std::size_t index(int x, int y, int pitch)
+{
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + static_cast<std::size_t>(x);
+}
+
 // The hex's neighbours' centres relative to its own.
 constexpr double kNeighbours[6][2] = {{0, -60}, {53, -30}, {53, 30}, {0, 60}, {-53, 30}, {-53, -30}};
 
@@ -278,7 +284,6 @@ int woods(double x, double y)
 // triangles of the hex, so that it agrees with the neighbour along a side.
 double slope_height(double x, double y, const int digits[7])
 {
-    const double angle = std::atan2(y, x);
     double best = 0;
     for (int k = 1; k <= 6; ++k) {
         double ax = 0;
@@ -301,7 +306,6 @@ double slope_height(double x, double y, const int digits[7])
             return best;
         }
     }
-    (void)angle;
     return best;
 }
 
@@ -399,17 +403,7 @@ int paint(const TileArt& t, double x, double y)
     case K_SLOPE:
         return slope(x, y, t.digits);
     case K_LAKE: {
-        double edge = 1e9;
-        for (int k = 1; k <= 6; ++k) {
-            double ax = 0;
-            double ay = 0;
-            double bx = 0;
-            double by = 0;
-            corner(k, &ax, &ay);
-            corner(k % 6 + 1, &bx, &by);
-            const double len = std::hypot(bx - ax, by - ay);
-            edge = std::min(edge, std::abs((bx - ax) * (ay - y) - (ax - x) * (by - ay)) / len);
-        }
+        const double edge = edge_distance(x, y);
         return edge < 3 ? ground(x, y, 0) : water(x, y, edge - 3);
     }
     case K_RIVER: {
@@ -596,7 +590,7 @@ void paint_tile(const TileArt& art, int column, int row, std::vector<std::uint8_
             if (!in_hex(dx, dy)) {
                 continue;
             }
-            (*pixels)[static_cast<std::size_t>((row * kCellH + py) * kPitch + column * kCellW + px)] =
+            (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] =
                 static_cast<std::uint8_t>(paint(art, dx, dy));
         }
     }
@@ -674,7 +668,7 @@ void build_half_page(int page, const std::vector<MapArtTile>& tiles, std::vector
                 if (!in_hex(dx, dy)) {
                     continue;
                 }
-                (*pixels)[static_cast<std::size_t>((t.row * 30 + py) * kHalfPitch + t.column * 35 + px)] =
+                (*pixels)[index(t.column * 35 + px, t.row * 30 + py, kHalfPitch)] =
                     static_cast<std::uint8_t>(paint(art, dx, dy));
             }
         }
@@ -805,8 +799,7 @@ void build_mask(int set, std::vector<std::uint8_t>* pixels)
                 } else {
                     v = shade(RAMP_GREEN, 0.3 + 0.1 * (lattice_noise(dx, dy, 92, 4) - 0.5));
                 }
-                (*pixels)[static_cast<std::size_t>((row * kCellH + py) * kPitch + column * kCellW + px)] =
-                    static_cast<std::uint8_t>(v);
+                (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] = static_cast<std::uint8_t>(v);
             }
         }
     }
@@ -817,8 +810,7 @@ void shrink(const std::vector<std::uint8_t>& full, std::vector<std::uint8_t>* ha
     half->assign(static_cast<std::size_t>(kPitch / 2) * (kRows / 2), 0);
     for (int y = 0; y < kRows / 2; ++y) {
         for (int x = 0; x < kPitch / 2; ++x) {
-            (*half)[static_cast<std::size_t>(y * (kPitch / 2) + x)] =
-                full[static_cast<std::size_t>((2 * y) * kPitch + 2 * x)];
+            (*half)[index(x, y, kPitch / 2)] = full[index(2 * x, 2 * y, kPitch)];
         }
     }
 }

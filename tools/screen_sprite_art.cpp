@@ -465,49 +465,41 @@ void paint_burst(Canvas& c, int seed, bool flash)
     }
 }
 
+// Calls the painter for every cell of a set, with the canvas on that cell.
+template <class Cells, class Painter>
+void in_cells(Canvas& c, const Cells& cells, Painter paint)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const SpriteCell& cell = cells[i];
+        c.cell(cell.x, cell.y, cell.width, cell.height);
+        paint(i, cell);
+    }
+}
+
 void paint_mouse_sheet(Canvas& c)
 {
     using namespace screen_cells;
     // The sets whose cells others overlap go first, so that the frames,
     // buttons and cursors are whole.
-    for (std::size_t i = 0; i < weapon_strip_cells.size(); ++i) {
-        const SpriteCell& cell = weapon_strip_cells[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
-        paint_weapon_strip(c, static_cast<int>(i));
-    }
-    for (std::size_t i = 0; i < combat_effects.size(); ++i) {
-        const SpriteCell& cell = combat_effects[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
+    in_cells(c, weapon_strip_cells,
+             [&](std::size_t i, const SpriteCell& /*cell*/) { paint_weapon_strip(c, static_cast<int>(i)); });
+    in_cells(c, combat_effects, [&](std::size_t i, const SpriteCell& /*cell*/) {
         if (i < 2) {
             paint_smoke(c, static_cast<int>(i) + 1);
         } else {
             paint_burst(c, static_cast<int>(i), i >= 4);
         }
-    }
-    for (std::size_t i = 0; i < night_units.size(); ++i) {
-        const SpriteCell& cell = night_units[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
-        paint_night_figures(c, static_cast<int>(i));
-    }
-    for (std::size_t i = 0; i < commander_flags.size(); ++i) {
-        const SpriteCell& cell = commander_flags[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
-        paint_flag(c, static_cast<int>(i % 2));
-    }
-    for (std::size_t i = 0; i < dug_in_marks.size(); ++i) {
-        const SpriteCell& cell = dug_in_marks[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
-        paint_dug_in(c, static_cast<int>(i));
-    }
-    for (std::size_t i = 0; i < in_game_buttons.size(); ++i) {
-        const SpriteCell& cell = in_game_buttons[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
+    });
+    in_cells(c, night_units,
+             [&](std::size_t i, const SpriteCell& /*cell*/) { paint_night_figures(c, static_cast<int>(i)); });
+    in_cells(c, commander_flags,
+             [&](std::size_t i, const SpriteCell& /*cell*/) { paint_flag(c, static_cast<int>(i % 2)); });
+    in_cells(c, dug_in_marks, [&](std::size_t i, const SpriteCell& /*cell*/) { paint_dug_in(c, static_cast<int>(i)); });
+    in_cells(c, in_game_buttons, [&](std::size_t i, const SpriteCell& /*cell*/) {
         paint_plate(c, kInGameButtons[i].look, true);
         paint_emblem(c, kInGameButtons[i].emblem, kInGameButtons[i].look);
-    }
-    for (std::size_t i = 0; i < hex_cursors.size(); ++i) {
-        const SpriteCell& cell = hex_cursors[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
+    });
+    in_cells(c, hex_cursors, [&](std::size_t i, const SpriteCell& cell) {
         c.fill(0, 0, cell.width, cell.height, 0);
         switch (i) {
         case 0:
@@ -526,10 +518,8 @@ void paint_mouse_sheet(Canvas& c)
             paint_hex_outline(c, cell.width, cell.height);
             break;
         }
-    }
-    for (std::size_t i = 0; i < panel_tiles.size(); ++i) {
-        const SpriteCell& cell = panel_tiles[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
+    });
+    in_cells(c, panel_tiles, [&](std::size_t i, const SpriteCell& /*cell*/) {
         const int across = static_cast<int>(i % 3) * 32;
         const int down = static_cast<int>(i / 3) * 32;
         for (int y = 0; y < 32; ++y) {
@@ -537,10 +527,8 @@ void paint_mouse_sheet(Canvas& c)
                 c.put(x, y, panel_pixel(across + x, down + y));
             }
         }
-    }
-    for (std::size_t i = 0; i < button_pieces.size(); ++i) {
-        const SpriteCell& cell = button_pieces[i];
-        c.cell(cell.x, cell.y, cell.width, cell.height);
+    });
+    in_cells(c, button_pieces, [&](std::size_t i, const SpriteCell& /*cell*/) {
         const int look = static_cast<int>(i / 3);
         const int across = static_cast<int>(i % 3) * 20;
         for (int y = 0; y < 22; ++y) {
@@ -548,7 +536,7 @@ void paint_mouse_sheet(Canvas& c)
                 c.put(x, y, button_pixel(look, across + x, y));
             }
         }
-    }
+    });
 }
 
 // A panel of parchment inside a wooden rim.

@@ -268,7 +268,7 @@ int compose(std::uint8_t* scratch, int overlay, int base, int size)
     if (set < 0) {
         return 0;
     }
-    std::memcpy(scratch, over->pixels, static_cast<std::size_t>(width * height));
+    std::memcpy(scratch, over->pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const SpriteSlot* masks = size == 0 ? mask_slots : half_mask_slots;
     const SpriteSlot& mask = masks[set * CELLS_PER_PAGE + b.page_column * PAGE_ROWS + b.page_row];
     const SpriteSlot& piece3 = masks[3 * CELLS_PER_PAGE + t.page_column * PAGE_ROWS + t.page_row];
@@ -373,7 +373,8 @@ void VOK_load_hex_sprite_pages(int free_flag)
             delete[] buffers[page];
             buffers[page] = new std::uint8_t[bytes];
             load_picture(page_name(size == 0 ? "hex" : "half", page).c_str(), buffers[page], bytes);
-            fill_page_slots((size == 0 ? tile_page_slots : half_tile_page_slots) + page * CELLS_PER_PAGE,
+            fill_page_slots((size == 0 ? tile_page_slots : half_tile_page_slots) +
+                                static_cast<std::ptrdiff_t>(page) * CELLS_PER_PAGE,
                             size == 0 ? FULL_TILE_W : HALF_TILE_W, size == 0 ? FULL_TILE_H : HALF_TILE_H);
             for (int tile = 0; tile < gNumTiles; ++tile) {
                 const TileDesc& t = gTileDesc[static_cast<std::size_t>(tile)];
@@ -428,12 +429,13 @@ void VOK_load_tile_page(int tile)
     if (!had_full) {
         vok_hex_sprite_buffer[page] = new std::uint8_t[SCREEN_BYTES];
         load_picture(page_name("hex", page).c_str(), vok_hex_sprite_buffer[page], SCREEN_BYTES);
-        fill_page_slots(tile_page_slots + page * CELLS_PER_PAGE, FULL_TILE_W, FULL_TILE_H);
+        fill_page_slots(tile_page_slots + static_cast<std::ptrdiff_t>(page) * CELLS_PER_PAGE, FULL_TILE_W, FULL_TILE_H);
     }
     if (!had_half) {
         vok_half_sprite_buffer[page] = new std::uint8_t[HALF_PAGE_PITCH * HALF_PAGE_ROWS];
         load_picture(page_name("half", page).c_str(), vok_half_sprite_buffer[page], HALF_PAGE_PITCH * HALF_PAGE_ROWS);
-        fill_page_slots(half_tile_page_slots + page * CELLS_PER_PAGE, HALF_TILE_W, HALF_TILE_H);
+        fill_page_slots(half_tile_page_slots + static_cast<std::ptrdiff_t>(page) * CELLS_PER_PAGE, HALF_TILE_W,
+                        HALF_TILE_H);
     }
     VOK_cut_tile_sprite(tile, 0);
     VOK_cut_tile_sprite(tile, 1);

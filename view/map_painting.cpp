@@ -153,6 +153,56 @@ void draw_map_units_and_marks(std::uint8_t* buffer)
     VOK_draw_selection_marks();
 }
 
+bool move_view_picture(int direction, int row_step, int column_step)
+{
+    int vx = 0;
+    int vy = 0;
+    int width = 0;
+    int height = 0;
+    map_view_box(&vx, &vy, &width, &height);
+    std::uint8_t* b = screen_buffer;
+    auto line = [&](int r) { return b + static_cast<std::ptrdiff_t>(vy + r) * SCREEN_PITCH + vx; };
+    const auto row_bytes = static_cast<std::size_t>(width);
+    const auto moved_bytes = static_cast<std::size_t>(std::max(0, width - column_step));
+    switch (direction) {
+    case SCROLL_UP:
+        // The picture moves down: copied from the bottom row upward.
+        for (int r = height - 1; r >= row_step; --r) {
+            std::memcpy(line(r), line(r - row_step), row_bytes);
+        }
+        return true;
+    case SCROLL_DOWN:
+        for (int r = 0; r + row_step < height; ++r) {
+            std::memcpy(line(r), line(r + row_step), row_bytes);
+        }
+        return true;
+    case SCROLL_RIGHT:
+        for (int r = 0; r < height; ++r) {
+            std::memmove(line(r), line(r) + column_step, moved_bytes);
+        }
+        return true;
+    case SCROLL_LEFT:
+        for (int r = 0; r < height; ++r) {
+            std::memmove(line(r) + column_step, line(r), moved_bytes);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void finish_strip_scroll()
+{
+    int vx = 0;
+    int vy = 0;
+    int width = 0;
+    int height = 0;
+    map_view_box(&vx, &vy, &width, &height);
+    draw_map_units_and_marks(screen_buffer);
+    VOK_draw_place_names(screen_buffer);
+    blit_back_buffer_area_to_screen(vx, vy, width, height, vx, vy);
+}
+
 void scroll_map_view(int direction)
 {
     if (half_zoom()) {
@@ -162,52 +212,31 @@ void scroll_map_view(int direction)
     if (!screen_buffer) {
         return;
     }
-    int vx = 0;
-    int vy = 0;
-    int width = 0;
-    int height = 0;
-    map_view_box(&vx, &vy, &width, &height);
-    constexpr int kRow = 60;
-    constexpr int kColumn = 53;
-    const int columns = view_columns();
-    const int rows = view_rows();
-    std::uint8_t* b = screen_buffer;
-    auto line = [&](int r) { return b + static_cast<std::ptrdiff_t>(vy + r) * SCREEN_PITCH + vx; };
-    switch (direction) {
-    case SCROLL_UP:
-        for (int r = height - 1; r >= kRow; --r) {
-            std::memcpy(line(r), line(r - kRow), static_cast<std::size_t>(width));
-        }
-        draw_hexes(map_origin_x, map_origin_x + columns + 2, map_origin_y, map_origin_y + 2, b);
-        break;
-    case SCROLL_DOWN:
-        for (int r = 0; r + kRow < height; ++r) {
-            std::memcpy(line(r), line(r + kRow), static_cast<std::size_t>(width));
-        }
-        draw_hexes(map_origin_x, map_origin_x + columns + 2, map_origin_y + rows - 3, map_origin_y + rows, b);
-        break;
-    case SCROLL_RIGHT:
-        for (int r = 0; r < height; ++r) {
-            std::memmove(line(r), line(r) + kColumn, static_cast<std::size_t>(width - kColumn));
-        }
-        // The right points of the column before reach two pixels into the
-        // uncovered band, so that column is drawn again too.
-        draw_hexes(map_origin_x + columns - 3, map_origin_x + columns + 2, map_origin_y, map_origin_y + rows, b);
-        break;
-    case SCROLL_LEFT:
-        for (int r = 0; r < height; ++r) {
-            std::memmove(line(r) + kColumn, line(r), static_cast<std::size_t>(width - kColumn));
-        }
-        draw_hexes(map_origin_x, map_origin_x + 2, map_origin_y, map_origin_y + rows, b);
-        break;
-    default:
+    if (!move_view_picture(direction, 60, 53)) {
         // The diagonal steps are redrawn whole.
         refresh_map_window(1);
         return;
     }
-    draw_map_units_and_marks(b);
-    VOK_draw_place_names(b);
-    blit_back_buffer_area_to_screen(vx, vy, width, height, vx, vy);
+    const int columns = view_columns();
+    const int rows = view_rows();
+    std::uint8_t* b = screen_buffer;
+    switch (direction) {
+    case SCROLL_UP:
+        draw_hexes(map_origin_x, map_origin_x + columns + 2, map_origin_y, map_origin_y + 2, b);
+        break;
+    case SCROLL_DOWN:
+        draw_hexes(map_origin_x, map_origin_x + columns + 2, map_origin_y + rows - 3, map_origin_y + rows, b);
+        break;
+    case SCROLL_RIGHT:
+        // The right points of the column before reach two pixels into the
+        // uncovered band, so that column is drawn again too.
+        draw_hexes(map_origin_x + columns - 3, map_origin_x + columns + 2, map_origin_y, map_origin_y + rows, b);
+        break;
+    default:
+        draw_hexes(map_origin_x, map_origin_x + 2, map_origin_y, map_origin_y + rows, b);
+        break;
+    }
+    finish_strip_scroll();
 }
 
 int is_hex_in_view(int hex)

@@ -11,6 +11,7 @@
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/work_buffers.h"
+#include "view/hex_tiles.h"
 #include "view/map_view.h"
 
 Sprite hex_cursor_sprites[MAX_HEX_CURSOR_SPRITES];
@@ -222,6 +223,17 @@ void load_all_screen_sprites()
     cut_set(SET_NIGHT_UNITS);
     cut_set(SET_DUG_IN_MARKS);
     cut_set(SET_SMALL_SCREEN_PARTS);
+}
+
+void load_interface_sprites()
+{
+    load_button_sprites();
+    load_in_game_button_sprites();
+    load_panel_frame_sprites();
+    init_hex_cursor_sprites();
+    load_screen_part_sprites();
+    VOK_load_fallback_hex_pages();
+    VOK_load_misc_map_sprites();
 }
 
 void draw_box_frame(std::uint8_t* buffer, int x1, int y1, int x2, int y2)

@@ -87,6 +87,9 @@ void init_hex_cursor_sprites();
 void load_screen_part_sprites();
 // At every game start: every set that changes with the game's pictures.
 void load_all_screen_sprites();
+// The start-up's share: the sets above that the start-up cuts, and the map's
+// edge cells and marker sheet.
+void load_interface_sprites();
 
 // A frame of 32 x 32 panel tiles over the box, its size rounded up to whole
 // tiles and at least two tiles each way.

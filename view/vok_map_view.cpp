@@ -107,6 +107,23 @@ bool shows_sight_range(int unit)
     return false;
 }
 
+// A victory hex shows the piece of the side holding it, or of the side its
+// points are for, at the zoom's size.
+void draw_vp_marker(std::uint8_t* buffer, int column, int row, int x, int y)
+{
+    if (!on_map(column, row)) {
+        return;
+    }
+    const WorldHex& hex = gWorld[column][row];
+    for (int side = 0; side < 2; ++side) {
+        if (hex.victory_points[side] > 0) {
+            const int holder = hex.owner == 0 || hex.owner == 1 ? hex.owner : side;
+            draw_marker(buffer, map_marker_slot(MARKER_VP_PIECE, holder, 0), x, y);
+            return;
+        }
+    }
+}
+
 void copy_hex_box(int x, int y)
 {
     int x1 = x - 2;
@@ -138,32 +155,15 @@ void VOK_draw_hex_layers(std::uint8_t* buffer, int column, int row, int x, int y
 
 void draw_vp_markers_full_size(std::uint8_t* buffer, int column, int row, int x, int y)
 {
-    if (!on_map(column, row) || gZoomedOut) {
-        return;
-    }
-    const WorldHex& hex = gWorld[column][row];
-    // A victory hex shows the piece of the side holding it, or of the side its points are for.
-    for (int side = 0; side < 2; ++side) {
-        if (hex.victory_points[side] > 0) {
-            const int holder = hex.owner == 0 || hex.owner == 1 ? hex.owner : side;
-            draw_marker(buffer, map_marker_slot(MARKER_VP_PIECE, holder, 0), x, y);
-            return;
-        }
+    if (!gZoomedOut) {
+        draw_vp_marker(buffer, column, row, x, y);
     }
 }
 
 void draw_vp_markers_half_size(std::uint8_t* buffer, int column, int row, int x, int y)
 {
-    if (!on_map(column, row) || !gZoomedOut) {
-        return;
-    }
-    const WorldHex& hex = gWorld[column][row];
-    for (int side = 0; side < 2; ++side) {
-        if (hex.victory_points[side] > 0) {
-            const int holder = hex.owner == 0 || hex.owner == 1 ? hex.owner : side;
-            draw_marker(buffer, map_marker_slot(MARKER_VP_PIECE, holder, 0), x, y);
-            return;
-        }
+    if (gZoomedOut) {
+        draw_vp_marker(buffer, column, row, x, y);
     }
 }
 
@@ -493,13 +493,13 @@ int get_view_center_hex()
 
 void VOK_scroll_map_view(int direction)
 {
-    int vx = 0;
-    int vy = 0;
-    int width = 0;
-    int height = 0;
-    map_view_box(&vx, &vy, &width, &height);
-    constexpr int kRow = 30;
-    constexpr int kColumn = 27;
+    if (!screen_buffer) {
+        return;
+    }
+    if (!move_view_picture(direction, 30, 27)) {
+        refresh_map_window(1);
+        return;
+    }
     const int extra = gMenuShown ? 0 : 1;
     int first_column = map_origin_x;
     int end_column = map_origin_x + 24;
@@ -507,38 +507,18 @@ void VOK_scroll_map_view(int direction)
     int end_row = map_origin_y + 12 + extra;
     switch (direction) {
     case SCROLL_UP:
-        for (int r = height - 1; r >= kRow; --r) {
-            std::memcpy(screen_buffer + (vy + r) * SCREEN_PITCH + vx,
-                        screen_buffer + (vy + r - kRow) * SCREEN_PITCH + vx, static_cast<std::size_t>(width));
-        }
         end_row = map_origin_y + 2 + extra;
         break;
     case SCROLL_DOWN:
-        for (int r = 0; r + kRow < height; ++r) {
-            std::memcpy(screen_buffer + (vy + r) * SCREEN_PITCH + vx,
-                        screen_buffer + (vy + r + kRow) * SCREEN_PITCH + vx, static_cast<std::size_t>(width));
-        }
         first_row = map_origin_y + 10 + extra;
         end_row = map_origin_y + 13 + extra;
         break;
     case SCROLL_RIGHT:
-        for (int r = 0; r < height; ++r) {
-            std::memmove(screen_buffer + (vy + r) * SCREEN_PITCH + vx,
-                         screen_buffer + (vy + r) * SCREEN_PITCH + vx + kColumn,
-                         static_cast<std::size_t>(width - kColumn));
-        }
         first_column = map_origin_x + 22;
         break;
-    case SCROLL_LEFT:
-        for (int r = 0; r < height; ++r) {
-            std::memmove(screen_buffer + (vy + r) * SCREEN_PITCH + vx + kColumn,
-                         screen_buffer + (vy + r) * SCREEN_PITCH + vx, static_cast<std::size_t>(width - kColumn));
-        }
+    default:
         end_column = map_origin_x + 2;
         break;
-    default:
-        refresh_map_window(1);
-        return;
     }
     for (int row = std::max(first_row, 0); row < end_row && row < gMapDesc.ysize; ++row) {
         for (int column = std::max(first_column, 0); column < end_column && column < gMapDesc.xsize; ++column) {
@@ -550,9 +530,7 @@ void VOK_scroll_map_view(int direction)
     if (gEditMode && (first_column < 0 || first_row < 0 || end_column >= gMapDesc.xsize || end_row >= gMapDesc.ysize)) {
         VOK_draw_map_edges(first_column, first_row, end_column, end_row, screen_buffer);
     }
-    draw_map_units_and_marks(screen_buffer);
-    VOK_draw_place_names(screen_buffer);
-    blit_back_buffer_area_to_screen(vx, vy, width, height, vx, vy);
+    finish_strip_scroll();
 }
 
 void reset_vok_map_view()

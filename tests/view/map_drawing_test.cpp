@@ -168,8 +168,8 @@ TEST_F(DemoMap, OneStripScrollGivesTheSamePictureAsAFullRedraw)
         int differing = 0;
         for (int y = map_view_y; y < map_view_y + map_view_bottom; ++y) {
             for (int x = map_view_x; x < map_view_x + map_view_right; ++x) {
-                differing += scrolled[static_cast<std::size_t>(y * SCREEN_PITCH + x)] !=
-                             screen_[static_cast<std::size_t>(y * SCREEN_PITCH + x)];
+                differing += scrolled[static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x)] !=
+                             screen_[static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x)];
             }
         }
         EXPECT_EQ(differing, 0);
@@ -377,7 +377,7 @@ protected:
         gNumTiles = 4;
         for (int page = 0; page < NUM_HEX_PAGES; ++page) {
             vok_hex_sprite_buffer[page] = new std::uint8_t[SCREEN_BYTES];
-            vok_half_sprite_buffer[page] = new std::uint8_t[HALF_PAGE_PITCH * HALF_PAGE_ROWS];
+            vok_half_sprite_buffer[page] = new std::uint8_t[static_cast<std::size_t>(HALF_PAGE_PITCH) * HALF_PAGE_ROWS];
             for (int y = 0; y < SCREEN_ROWS; ++y) {
                 for (int x = 0; x < SCREEN_PITCH; ++x) {
                     vok_hex_sprite_buffer[page][y * SCREEN_PITCH + x] = encode(page, x / 70, y / 60, x % 70, y % 60);
@@ -506,7 +506,7 @@ protected:
             }
         }
         vok_hex_sprite_buffer[0] = new std::uint8_t[SCREEN_BYTES]();
-        vok_half_sprite_buffer[0] = new std::uint8_t[HALF_PAGE_PITCH * HALF_PAGE_ROWS]();
+        vok_half_sprite_buffer[0] = new std::uint8_t[static_cast<std::size_t>(HALF_PAGE_PITCH) * HALF_PAGE_ROWS]();
         for (int i = 0; i < 3; ++i) {
             for (int y = 0; y < 60; ++y) {
                 for (int x = 0; x < 70; ++x) {
@@ -537,7 +537,10 @@ protected:
         VOK_free_hex_graphics();
     }
     static std::uint8_t colour(int tile) { return static_cast<std::uint8_t>(60 + 20 * tile); }
-    int at(int x, int y) const { return screen_[static_cast<std::size_t>(y * SCREEN_PITCH + x)]; }
+    int at(int x, int y) const
+    {
+        return screen_[static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x)];
+    }
     std::uint64_t digest() const
     {
         Digest d;

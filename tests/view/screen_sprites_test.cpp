@@ -18,6 +18,21 @@
 
 namespace {
 
+// Every non-zero pixel of the sprite is in the back buffer with its top-left at (x, y).
+bool tile_at(const Sprite* set, int index, int x, int y)
+{
+    const Sprite& s = set[index];
+    for (int r = 0; r < s.height; ++r) {
+        for (int k = 0; k < s.width; ++k) {
+            const std::uint8_t v = s.pixels[r * SCREEN_PITCH + k];
+            if (v && back_buffer[(y + r) * SCREEN_PITCH + x + k] != v) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 class ScreenSprites : public testing::Test {
 protected:
     void SetUp() override
@@ -114,46 +129,24 @@ TEST_F(ScreenSprites, BoxFrameRoundsUpToWholeTilesOfAtLeastTwo)
         // Its corners are the corner tiles and its middle the fill tile.
         const int last_x = 40 + 32 * (c.columns - 1);
         const int last_y = 40 + 32 * (c.rows - 1);
-        auto tile_at = [&](int tile, int x, int y) {
-            for (int r = 0; r < 32; ++r) {
-                for (int k = 0; k < 32; ++k) {
-                    const std::uint8_t v = panel_sprites[tile].pixels[r * SCREEN_PITCH + k];
-                    if (v && back_buffer[(y + r) * SCREEN_PITCH + x + k] != v) {
-                        return false;
-                    }
-                }
-            }
-            return true;
-        };
-        EXPECT_TRUE(tile_at(0, 40, 40));
-        EXPECT_TRUE(tile_at(2, last_x, 40));
-        EXPECT_TRUE(tile_at(6, 40, last_y));
-        EXPECT_TRUE(tile_at(8, last_x, last_y));
+        EXPECT_TRUE(tile_at(panel_sprites, 0, 40, 40));
+        EXPECT_TRUE(tile_at(panel_sprites, 2, last_x, 40));
+        EXPECT_TRUE(tile_at(panel_sprites, 6, 40, last_y));
+        EXPECT_TRUE(tile_at(panel_sprites, 8, last_x, last_y));
         if (c.columns > 2) {
-            EXPECT_TRUE(tile_at(1, 72, 40));
-            EXPECT_TRUE(tile_at(7, 72, last_y));
+            EXPECT_TRUE(tile_at(panel_sprites, 1, 72, 40));
+            EXPECT_TRUE(tile_at(panel_sprites, 7, 72, last_y));
         }
         if (c.rows > 2 && c.columns > 2) {
-            EXPECT_TRUE(tile_at(4, 72, 72));
-            EXPECT_TRUE(tile_at(3, 40, 72));
-            EXPECT_TRUE(tile_at(5, last_x, 72));
+            EXPECT_TRUE(tile_at(panel_sprites, 4, 72, 72));
+            EXPECT_TRUE(tile_at(panel_sprites, 3, 40, 72));
+            EXPECT_TRUE(tile_at(panel_sprites, 5, last_x, 72));
         }
     }
 }
 
 TEST_F(ScreenSprites, ButtonFramePiecesFollowTheState)
 {
-    auto piece_at = [](int piece, int x, int y) {
-        for (int r = 0; r < 22; ++r) {
-            for (int k = 0; k < 20; ++k) {
-                const std::uint8_t v = button_sprites[piece].pixels[r * SCREEN_PITCH + k];
-                if (v && back_buffer[(y + r) * SCREEN_PITCH + x + k] != v) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
     const struct {
         int state, first, middle, last;
     } cases[] = {
@@ -169,10 +162,10 @@ TEST_F(ScreenSprites, ButtonFramePiecesFollowTheState)
         std::memset(back_buffer, 0, SCREEN_BYTES);
         // 61 pixels: four pieces.
         draw_button_frame(back_buffer, c.state, 100, 50, 161);
-        EXPECT_TRUE(piece_at(c.first, 100, 50));
-        EXPECT_TRUE(piece_at(c.middle, 120, 50));
-        EXPECT_TRUE(piece_at(c.middle, 140, 50));
-        EXPECT_TRUE(piece_at(c.last, 160, 50));
+        EXPECT_TRUE(tile_at(button_sprites, c.first, 100, 50));
+        EXPECT_TRUE(tile_at(button_sprites, c.middle, 120, 50));
+        EXPECT_TRUE(tile_at(button_sprites, c.middle, 140, 50));
+        EXPECT_TRUE(tile_at(button_sprites, c.last, 160, 50));
         EXPECT_EQ(back_buffer[60 * SCREEN_PITCH + 181], 0);
     }
 }
@@ -182,21 +175,10 @@ TEST_F(ScreenSprites, PictureFrameTilesSitOnTheRectangleEnlargedByThree)
     std::memset(back_buffer, 0, SCREEN_BYTES);
     const ClipBox box = {103, 103, 252, 252};  // enlarged: 100 .. 255
     draw_picture_frame(box, panel_sprites);
-    auto tile_at = [](int tile, int x, int y) {
-        for (int r = 0; r < 32; ++r) {
-            for (int k = 0; k < 32; ++k) {
-                const std::uint8_t v = panel_sprites[tile].pixels[r * SCREEN_PITCH + k];
-                if (v && back_buffer[(y + r) * SCREEN_PITCH + x + k] != v) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
-    EXPECT_TRUE(tile_at(0, 100, 100));
-    EXPECT_TRUE(tile_at(2, 255 - 32, 100));
-    EXPECT_TRUE(tile_at(5, 100, 255 - 32));
-    EXPECT_TRUE(tile_at(7, 255 - 32, 255 - 32));
+    EXPECT_TRUE(tile_at(panel_sprites, 0, 100, 100));
+    EXPECT_TRUE(tile_at(panel_sprites, 2, 255 - 32, 100));
+    EXPECT_TRUE(tile_at(panel_sprites, 5, 100, 255 - 32));
+    EXPECT_TRUE(tile_at(panel_sprites, 7, 255 - 32, 255 - 32));
     EXPECT_EQ(back_buffer[99 * SCREEN_PITCH + 150], 0);
     EXPECT_EQ(back_buffer[150 * SCREEN_PITCH + 99], 0);
 }
