@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 inline constexpr int NUM_HEX_PAGES = 18;
 inline constexpr int CELLS_PER_PAGE = 72;  // 9 columns x 8 rows
@@ -17,6 +18,7 @@ inline constexpr int FULL_TILE_BYTES = FULL_TILE_W * FULL_TILE_H;  // 4200
 inline constexpr int HALF_TILE_BYTES = HALF_TILE_W * HALF_TILE_H;  // 1050
 inline constexpr int HALF_PAGE_PITCH = 320;
 inline constexpr int HALF_PAGE_ROWS = 240;
+inline constexpr std::size_t HALF_PAGE_BYTES = static_cast<std::size_t>(HALF_PAGE_PITCH) * HALF_PAGE_ROWS;
 inline constexpr int NUM_MASK_SETS = 5;
 
 // The mask pictures by set: sets 0 to 2 are masks (values 128 and 137),

@@ -367,7 +367,7 @@ void VOK_load_hex_sprite_pages(int free_flag)
     ensure_tile_tables();
     for (int size = 0; size < 2; ++size) {
         std::uint8_t** buffers = size == 0 ? vok_hex_sprite_buffer : vok_half_sprite_buffer;
-        const std::size_t bytes = size == 0 ? SCREEN_BYTES : HALF_PAGE_PITCH * HALF_PAGE_ROWS;
+        const std::size_t bytes = size == 0 ? SCREEN_BYTES : HALF_PAGE_BYTES;
         for (int page = 0; page < NUM_HEX_PAGES; ++page) {
             service_sound();
             delete[] buffers[page];
@@ -432,8 +432,8 @@ void VOK_load_tile_page(int tile)
         fill_page_slots(tile_page_slots + static_cast<std::ptrdiff_t>(page) * CELLS_PER_PAGE, FULL_TILE_W, FULL_TILE_H);
     }
     if (!had_half) {
-        vok_half_sprite_buffer[page] = new std::uint8_t[HALF_PAGE_PITCH * HALF_PAGE_ROWS];
-        load_picture(page_name("half", page).c_str(), vok_half_sprite_buffer[page], HALF_PAGE_PITCH * HALF_PAGE_ROWS);
+        vok_half_sprite_buffer[page] = new std::uint8_t[HALF_PAGE_BYTES];
+        load_picture(page_name("half", page).c_str(), vok_half_sprite_buffer[page], HALF_PAGE_BYTES);
         fill_page_slots(half_tile_page_slots + static_cast<std::ptrdiff_t>(page) * CELLS_PER_PAGE, HALF_TILE_W,
                         HALF_TILE_H);
     }
@@ -483,7 +483,7 @@ int VOK_cut_tile_sprite(int tile, int size)
 void VOK_load_hex_masks()
 {
     std::vector<std::uint8_t> full(SCREEN_BYTES);
-    std::vector<std::uint8_t> half(HALF_PAGE_PITCH * HALF_PAGE_ROWS);
+    std::vector<std::uint8_t> half(HALF_PAGE_BYTES);
     for (int set = 0; set < NUM_MASK_SETS; ++set) {
         const bool night = hex_pictures_at_night && set >= 3;
         load_picture((std::string(night ? "n" : "") + mask_file_names[set]).c_str(), full.data(), full.size());
@@ -503,7 +503,7 @@ void VOK_load_hex_masks()
 void VOK_load_fallback_hex_pages()
 {
     std::vector<std::uint8_t> full(SCREEN_BYTES);
-    std::vector<std::uint8_t> half(HALF_PAGE_PITCH * HALF_PAGE_ROWS);
+    std::vector<std::uint8_t> half(HALF_PAGE_BYTES);
     load_picture("hex1.lbm", full.data(), full.size());
     load_picture("half1.lbm", half.data(), half.size());
     cut_own_copy(&edge_slot, full.data(), SCREEN_PITCH, SCREEN_ROWS, 0, 420, FULL_TILE_W, FULL_TILE_H);
@@ -514,7 +514,7 @@ void VOK_load_misc_map_sprites()
 {
     const bool night = vok_map_is_night();
     std::vector<std::uint8_t> full(SCREEN_BYTES);
-    std::vector<std::uint8_t> half(HALF_PAGE_PITCH * HALF_PAGE_ROWS);
+    std::vector<std::uint8_t> half(HALF_PAGE_BYTES);
     load_picture(night ? "nmapbits.lbm" : "mapbits.lbm", full.data(), full.size());
     load_picture(night ? "nhalfbit.lbm" : "halfbits.lbm", half.data(), half.size());
     for (int i = 0; i < NUM_MAP_MARKERS; ++i) {

@@ -377,7 +377,7 @@ protected:
         gNumTiles = 4;
         for (int page = 0; page < NUM_HEX_PAGES; ++page) {
             vok_hex_sprite_buffer[page] = new std::uint8_t[SCREEN_BYTES];
-            vok_half_sprite_buffer[page] = new std::uint8_t[static_cast<std::size_t>(HALF_PAGE_PITCH) * HALF_PAGE_ROWS];
+            vok_half_sprite_buffer[page] = new std::uint8_t[HALF_PAGE_BYTES];
             for (int y = 0; y < SCREEN_ROWS; ++y) {
                 for (int x = 0; x < SCREEN_PITCH; ++x) {
                     vok_hex_sprite_buffer[page][y * SCREEN_PITCH + x] = encode(page, x / 70, y / 60, x % 70, y % 60);
@@ -506,7 +506,7 @@ protected:
             }
         }
         vok_hex_sprite_buffer[0] = new std::uint8_t[SCREEN_BYTES]();
-        vok_half_sprite_buffer[0] = new std::uint8_t[static_cast<std::size_t>(HALF_PAGE_PITCH) * HALF_PAGE_ROWS]();
+        vok_half_sprite_buffer[0] = new std::uint8_t[HALF_PAGE_BYTES]();
         for (int i = 0; i < 3; ++i) {
             for (int y = 0; y < 60; ++y) {
                 for (int x = 0; x < 70; ++x) {
