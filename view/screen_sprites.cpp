@@ -45,6 +45,13 @@ LOCAL_STATE(highlight_mode);
 int vok_overlay_flags[NUM_VOK_OVERLAYS] = {};
 LOCAL_STATE(vok_overlay_flags);
 
+const int board_overlay_commands[NUM_BOARD_OVERLAYS] = {40058, 40060, 40061, 40064, 40065,
+                                                        40016, 40062, 40066, 40092, 40105};
+int board_overlay_flags[NUM_BOARD_OVERLAYS] = {};
+LOCAL_STATE(board_overlay_flags);
+int board_display_switches[NUM_BOARD_DISPLAY_SWITCHES] = {};
+LOCAL_STATE(board_display_switches);
+
 const VokOverlayCommand vok_overlay_commands[NUM_VOK_OVERLAYS] = {
     {40156, 0, "Unit &Firepower\tF2"},     {40157, 0, "&Natural Cover\tF3"},
     {40158, 0, "Movement Ma&x\tF4"},       {40159, 1, "Unit &Morale Level\tF5"},
@@ -392,6 +399,39 @@ void update_vok_hex_info_overlay_menu()
     }
 }
 
+int get_map_overlay_command()
+{
+    for (int i = 0; i < NUM_BOARD_OVERLAYS; ++i) {
+        if (board_overlay_flags[i]) {
+            return board_overlay_commands[i];
+        }
+    }
+    return -1;
+}
+
+void set_map_overlay_command(int command)
+{
+    if (command == -1) {
+        return;
+    }
+    clear_map_overlays();
+    for (int& flag : board_display_switches) {
+        flag = 0;
+    }
+    for (int i = 0; i < NUM_BOARD_OVERLAYS; ++i) {
+        if (board_overlay_commands[i] == command) {
+            board_overlay_flags[i] = 1;
+        }
+    }
+}
+
+void clear_map_overlays()
+{
+    for (int& flag : board_overlay_flags) {
+        flag = 0;
+    }
+}
+
 int overlay_menu_check(int command)
 {
     for (int i = 0; i < NUM_VOK_OVERLAYS; ++i) {
@@ -418,6 +458,10 @@ void reset_screen_sprites()
         }
     }
     highlight_mode = 0;
+    clear_map_overlays();
+    for (int& flag : board_display_switches) {
+        flag = 0;
+    }
     for (int i = 0; i < NUM_VOK_OVERLAYS; ++i) {
         vok_overlay_flags[i] = 0;
         vok_overlay_checks[i] = 0;

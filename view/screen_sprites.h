@@ -132,6 +132,22 @@ int any_vok_overlay_on();
 void toggle_vok_hex_info_overlay(int command);
 void update_vok_hex_info_overlay_menu();
 
+// The board engine's hex-information overlays, at most one on, by command
+// (40058, 40060, 40061, 40064, 40065, 40016, 40062, 40066, 40092, 40105),
+// and four further board display switches (40123, 40134, 40135, 40140) that
+// choosing an overlay turns off.
+inline constexpr int NUM_BOARD_OVERLAYS = 10;
+inline constexpr int NUM_BOARD_DISPLAY_SWITCHES = 4;
+extern const int board_overlay_commands[NUM_BOARD_OVERLAYS];
+extern int board_overlay_flags[NUM_BOARD_OVERLAYS];
+extern int board_display_switches[NUM_BOARD_DISPLAY_SWITCHES];
+// The command of the overlay in force, -1 for none.
+int get_map_overlay_command();
+// -1 changes nothing; another command turns every board overlay and the four
+// switches off, then its own overlay on.
+void set_map_overlay_command(int command);
+void clear_map_overlays();
+
 // The check mark the menu shows for a command of the overlays or the
 // highlight modes: 1 checked, 0 not, -1 not one of these commands.
 int overlay_menu_check(int command);

@@ -208,6 +208,21 @@ TEST_F(ScreenSprites, SmokeIsClippedToTheMapAndAnUnknownKindOnlyWarns)
     }
 }
 
+TEST_F(ScreenSprites, ASpriteOfAChildWindowLandsAtThatWindowsPlaceInTheFrame)
+{
+    ASSERT_TRUE(register_window_class("SpriteTestWindow", default_window_procedure, 0, 0));
+    const WindowHandle frame = create_window("SpriteTestWindow", "", 0, 0, 0, 640, 480, NO_WINDOW, 1, 0);
+    set_main_window(frame);
+    const WindowHandle child = create_window("SpriteTestWindow", "", 0, 100, 50, 200, 100, frame, 2, 0);
+    ASSERT_NE(child, NO_WINDOW);
+    std::memset(back_buffer, 0, SCREEN_BYTES);
+    draw_sprite_at_window(child, 0, panel_sprites, 5, 5);
+    EXPECT_TRUE(tile_at(panel_sprites, 0, 105, 55));
+    EXPECT_EQ(back_buffer[54 * SCREEN_PITCH + 110], 0);
+    EXPECT_EQ(back_buffer[60 * SCREEN_PITCH + 104], 0);
+    destroy_window(frame);
+}
+
 TEST_F(ScreenSprites, SheetsFramesAndButtonsArePicturedForPeople)
 {
     std::string error;
@@ -288,6 +303,30 @@ TEST(HighlightMode, ACommandSelectsItsModeAndAgainSwitchesItOff)
     EXPECT_EQ(highlight_mode, 6);
     update_highlight_mode_menu();
     EXPECT_EQ(overlay_menu_check(40178), 1);
+}
+
+TEST(BoardOverlays, AtMostOneIsOnAndMinusOneChangesNothing)
+{
+    EXPECT_EQ(get_map_overlay_command(), -1);
+    board_display_switches[3] = 1;
+    set_map_overlay_command(40092);
+    EXPECT_EQ(get_map_overlay_command(), 40092);
+    EXPECT_EQ(board_display_switches[3], 0);
+    set_map_overlay_command(40060);
+    EXPECT_EQ(get_map_overlay_command(), 40060);
+    int on = 0;
+    for (const int flag : board_overlay_flags) {
+        on += flag;
+    }
+    EXPECT_EQ(on, 1);
+    set_map_overlay_command(-1);
+    EXPECT_EQ(get_map_overlay_command(), 40060);
+    clear_map_overlays();
+    EXPECT_EQ(get_map_overlay_command(), -1);
+    // The order of the query: the first in the table wins when two are on.
+    board_overlay_flags[9] = 1;
+    board_overlay_flags[5] = 1;
+    EXPECT_EQ(get_map_overlay_command(), 40016);
 }
 
 }  // namespace
