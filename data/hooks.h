@@ -215,6 +215,10 @@ struct ShellHooks {
         "read_main_setting", [](const char*, char*, int) { return false; }};
     // After a saved game has set option bytes: each is put back into its range.
     WatchedHook<void()> option_bytes_loaded{"option_bytes_loaded", [] {}};
+
+    // ---- the map view's display options ----
+    // This machine's option of the map display (0 grid, 1 movement area, 2 auto-centre): 1 on, 0 off.
+    WatchedHook<int(int option)> map_display_option{"map_display_option", [](int) { return 0; }};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

@@ -17,6 +17,7 @@
 #include "shell/main_screen.h"
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
+#include "view/screen_sprites.h"
 
 int menu_height_offset = 0;
 int layout_menu_offset = 0;
@@ -195,6 +196,13 @@ void update_menu_state()
     check_menu_item(m, 40072, FOW == 0);
     check_menu_item(m, 40104, AutoCenter);
     check_menu_item(m, 40021, overview_shown);
+    // The map's highlight modes and hex information overlays keep their own checks.
+    for (int id = 40154; id <= 40178; ++id) {
+        const int checked = overlay_menu_check(id);
+        if (checked >= 0) {
+            check_menu_item(m, id, checked);
+        }
+    }
     switch (LOS) {
     case 0:
         check_menu_item(m, 40067, 1);

@@ -31,17 +31,17 @@
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
 #include "shell/window_title.h"
+#include "view/map_window.h"
+#include "view/screen_sprites.h"
 #include "view/map_view.h"
 
 int gPlacingMode = 0;
-int gProgrammaticClick = 0;
 char last_save_name[SAVE_NAME_LEN] = {};
 std::uint8_t editor_kept_options[31] = {};
 int editor_options_kept = 0;
 int not_built_count = 0;
 int not_built_last = 0;
 LOCAL_STATE(gPlacingMode);
-LOCAL_STATE(gProgrammaticClick);
 LOCAL_STATE(last_save_name);
 LOCAL_STATE(editor_kept_options);
 LOCAL_STATE(editor_options_kept);
@@ -475,14 +475,31 @@ const MenuCommand kCommands[] = {
 };
 
 // The map's own displays, carried out by the view.
+void zoom_map(int)
+{
+    toggle_map_zoom();
+}
+
+void toggle_highlight(int command)
+{
+    toggle_unit_highlight_mode(command);
+    update_menu_state();
+}
+
+void toggle_overlay(int command)
+{
+    toggle_vok_hex_info_overlay(command);
+    update_menu_state();
+}
+
 const ViewCommand kViewCommands[] = {
-    {40132, 40132, nullptr},  // zoom in and out
+    {40132, 40132, zoom_map},
     {40151, 40151, nullptr},  // the times-defended markers
-    {40154, 40154, nullptr},  // the highlight modes (toggle_unit_highlight_mode)
-    {40156, 40160, nullptr},  // the hex information overlays (toggle_vok_hex_info_overlay)
-    {40163, 40167, nullptr},
-    {40170, 40171, nullptr},
-    {40174, 40178, nullptr},
+    {40154, 40154, toggle_highlight},
+    {40156, 40160, toggle_overlay},
+    {40163, 40167, toggle_overlay},
+    {40170, 40171, toggle_overlay},
+    {40174, 40178, toggle_highlight},
 };
 
 // The row of a table of id ranges that holds the id, null for none.

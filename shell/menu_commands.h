@@ -8,6 +8,7 @@
 
 #include "data/vok_records.h"
 #include "platform/window.h"
+#include "view/vok_map_view.h"
 
 inline constexpr int FIRST_MENU_COMMAND = 40001;
 inline constexpr int LAST_MENU_COMMAND = 40178;
@@ -15,8 +16,6 @@ inline constexpr int SAVE_NAME_LEN = 64;
 
 // 1 while a unit is being placed with the mouse.
 extern int gPlacingMode;
-// 1 while a command works the map as a click would.
-extern int gProgrammaticClick;
 // The name the Save command saves under, empty until a name was chosen.
 extern char last_save_name[SAVE_NAME_LEN];
 // The options in force when the editor started, put back when it ends.

@@ -24,7 +24,6 @@ int NumOfUiWindows = 0;
 LOCAL_STATE(UiWindow);
 LOCAL_STATE(NumOfUiWindows);
 
-WindowHandle hwndOverview = NO_WINDOW;
 WindowHandle hwndChat = NO_WINDOW;
 WindowHandle hwndCommandTent = NO_WINDOW;
 WindowHandle hwndConfedPanel = NO_WINDOW;
@@ -40,7 +39,6 @@ WindowHandle hwndButtonBar2 = NO_WINDOW;
 WindowHandle hwndMessage = NO_WINDOW;
 WindowHandle hwndTurnDisplay = NO_WINDOW;
 WindowHandle hwndPictures = NO_WINDOW;
-LOCAL_STATE(hwndOverview);
 LOCAL_STATE(hwndChat);
 LOCAL_STATE(hwndCommandTent);
 LOCAL_STATE(hwndConfedPanel);

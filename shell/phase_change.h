@@ -5,6 +5,7 @@
 
 #include "platform/pixel_rect.h"
 #include "platform/window.h"
+#include "view/map_painting.h"
 
 inline constexpr int MAX_NUM_UI_WINDOWS = 40;
 // The style of an area group: a rectangle of a window, no window of its own.
@@ -52,8 +53,7 @@ extern UiWindowEntry UiWindow[MAX_NUM_UI_WINDOWS];
 extern int NumOfUiWindows;
 
 // The handle each window type keeps while its window lives (hwndMain, the
-// map window's, is the idle step's).
-extern WindowHandle hwndOverview;
+// map window's, is the idle step's; hwndOverview the map painting's).
 extern WindowHandle hwndChat;
 extern WindowHandle hwndCommandTent;
 extern WindowHandle hwndConfedPanel;

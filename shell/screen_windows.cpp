@@ -5,12 +5,13 @@
 
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
+#include "view/map_window.h"
 
 namespace {
 
 // One line per class: the real procedure replaces the stand-in where its screen is built.
 const ScreenWindowClass kScreenWindowClasses[] = {
-    {"MainWindowClass", StandInWndProc},         // the map window (MapWndProc)
+    {"MainWindowClass", MapWndProc},             // the map window
     {"VOKOverviewWindowClass", StandInWndProc},  // the vok overview
     {"OverviewWindowClass", StandInWndProc},     // the board overview
     {"ChatWindowClass", StandInWndProc},

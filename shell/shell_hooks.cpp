@@ -60,4 +60,8 @@ void install_shell_hooks()
             send_window_message(TopLevelWindow, MSG_COMMAND, static_cast<WParam>(command), 0);
         }
     };
+    shell_hooks.map_display_option = [](int option) -> int {
+        const std::uint8_t values[] = {ShowGrid, ShowMoveArea, AutoCenter};
+        return option >= 0 && option < 3 && values[option] ? 1 : 0;
+    };
 }

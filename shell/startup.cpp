@@ -46,6 +46,7 @@
 #include "shell/splash.h"
 #include "shell/string_table.h"
 #include "view/map_view.h"
+#include "view/screen_sprites.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -255,6 +256,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     step("splash");
     set_startup_colours();
     load_fonts();
+    load_interface_sprites();
     hModeless = create_splash_window();
     VOK_ASSERT(hModeless != NO_WINDOW);
     update_window(hModeless);

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "tools/demo_art.h"
+#include "tools/demo_palette.h"
 #include "tools/main_screen_art.h"
+#include "tools/map_art.h"
+#include "tools/screen_sprite_art.h"
 
 namespace {
 
@@ -23,7 +26,10 @@ int main(int argc, char** argv)
     }
     const std::string font_folder = argc == 3 ? argv[2] : DEFAULT_FONT_FOLDER;
     std::string error;
-    if (!write_demo_art(argv[1], font_folder, &error)) {
+    Palette palette;
+    make_demo_palette(&palette);
+    if (!write_demo_art(argv[1], font_folder, &error) || !write_screen_sprite_art(argv[1], palette, &error) ||
+        !write_map_art(argv[1], IRONVALE_TILE_TABLE, palette, &error)) {
         (void)std::fprintf(stderr, "make_demo_art: %s\n", error.c_str());
         return 1;
     }

@@ -1,14 +1,30 @@
 // The view's part of the start-up wiring: the battle view's hooks that the
-// view answers so far (the map view's origin); the map window, panels and
-// screens fill theirs as they arrive.
+// view answers so far (the map view's origin, the map window's redraws and
+// scrolls, the hex pictures, centring and the visibility of units); the
+// panels and screens fill theirs as they arrive.
 #include "view/view_hooks.h"
 
 #include "data/hooks.h"
+#include "platform/surface.h"
+#include "view/hex_tiles.h"
+#include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/sound_view.h"
+#include "view/vok_map_view.h"
 
 void install_view_hooks()
 {
     battle_view_hooks.set_view_origin = set_view_origin;
+    battle_view_hooks.VOK_load_hex_sprite_pages = VOK_load_hex_sprite_pages;
+    battle_view_hooks.VOK_center_view_on_hex = VOK_center_view_on_hex;
+    battle_view_hooks.refresh_map_window = [](int arg) { refresh_map_window(arg); };
+    battle_view_hooks.scroll_map_view = scroll_map_view;
+    battle_view_hooks.refresh_overview_window = refresh_overview_window;
+    battle_view_hooks.redraw_hex = [](int hex) {
+        int x = 0;
+        int y = 0;
+        VOK_redraw_hex(hex, &x, &y, screen_buffer);
+    };
+    battle_view_hooks.VOK_is_unit_visible = VOK_is_unit_visible;
     install_sound_view_hooks();
 }

@@ -27,6 +27,7 @@
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
 #include "shell/settings_file.h"
+#include "view/screen_sprites.h"
 
 namespace {
 
@@ -232,8 +233,8 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
     EXPECT_EQ(not_built_last, 40052);
     EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
     EXPECT_EQ(gMenuShown, 1);
-    command(40156);  // a hex overlay of the view
-    EXPECT_EQ(not_built_last, 40156);
+    command(40151);  // the view's times-defended markers
+    EXPECT_EQ(not_built_last, 40151);
     const int said = not_built_count;
     command(40008);
     EXPECT_EQ(not_built_count, said);  // built: nothing said
@@ -253,6 +254,34 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
         }
     }
     gEditMode = 0;
+}
+
+TEST_F(MenuCommands, TheMapsOverlaysAndHighlightsSwitchFromTheMenuWithTheirChecks)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    set_menu_bar(0, MENU_BAR_SHOW);
+    const auto checked = [](int id) {
+        const MenuBarItem* item = find_menu_item(attached_menu(), id);
+        return item ? item->checked : -1;
+    };
+    command(40156);  // Unit Firepower
+    EXPECT_EQ(vok_overlay_on(40156), 1);
+    EXPECT_EQ(checked(40156), 1);
+    command(40157);  // Natural Cover, of the same group
+    EXPECT_EQ(vok_overlay_on(40156), 0);
+    EXPECT_EQ(checked(40156), 0);
+    EXPECT_EQ(checked(40157), 1);
+    command(40157);
+    EXPECT_EQ(checked(40157), 0);
+    command(40175);  // routed units
+    EXPECT_EQ(highlight_mode, 3);
+    EXPECT_EQ(checked(40175), 1);
+    command(40176);
+    EXPECT_EQ(checked(40175), 0);
+    EXPECT_EQ(checked(40176), 1);
 }
 
 TEST_F(MenuCommands, UndoWithNothingHeldChangesNothing)

@@ -1,0 +1,73 @@
+// The map window's procedure and the zoom switch.
+#include "view/map_window.h"
+
+#include "data/game_state.h"
+#include "platform/surface.h"
+#include "view/map_painting.h"
+#include "view/map_view.h"
+#include "view/vok_map_view.h"
+
+namespace {
+
+void show_map_view()
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    map_view_box(&x, &y, &width, &height);
+    blit_back_buffer_area_to_screen(x, y, width, height, x, y);
+}
+
+}  // namespace
+
+LParam MapWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    switch (message) {
+    case MSG_CREATE:
+        map_window_handle = window;
+        return 0;
+    case MSG_DESTROY:
+        if (map_window_handle == window) {
+            map_window_handle = NO_WINDOW;
+        }
+        return 0;
+    case MSG_MAP_REDRAW:
+        redraw_visible_map(screen_buffer);
+        show_map_view();
+        refresh_overview_window(1);
+        return 0;
+    case MSG_PAINT: {
+        PaintRecord paint{};
+        begin_paint(window, &paint);
+        show_map_view();
+        end_paint(window, paint);
+        return 0;
+    }
+    case MSG_ERASE_BACKGROUND:
+        return 1;
+    case MSG_KEY_DOWN: {
+        // The keypad and arrow keys move the view one hex; the edge scroll
+        // sends the key alone.
+        int scan = key_data_scan_code(lparam);
+        if (scan == 0) {
+            scan = key_scan_code(static_cast<int>(wparam));
+        }
+        scroll_view_by_key(scan << 8);
+        return 0;
+    }
+    default:
+        return default_window_procedure(window, message, wparam, lparam);
+    }
+}
+
+void toggle_map_zoom()
+{
+    if (!gVokEngine) {
+        return;
+    }
+    const int centre = get_view_center_hex();
+    gZoomedOut = gZoomedOut ? 0 : 1;
+    center_view_on_hex_number(centre);
+    refresh_map_window(1);
+}
