@@ -10,9 +10,9 @@
 #include "platform/music.h"
 #include "data/question_box.h"
 #include "platform/support.h"
+#include "platform/surface.h"
 #include "platform/system_box.h"
 #include "data/game_state.h"
-#include "platform/music.h"
 #include "platform/palette.h"
 #include "rules/message_layer.h"
 #include "shell/idle_step.h"
@@ -154,7 +154,26 @@ int create_frame_window()
                                    DISPLAY_HEIGHT, NO_WINDOW, 0, 0);
     VOK_ASSERT(TopLevelWindow != NO_WINDOW);
     set_main_window(TopLevelWindow);
+    create_program_surfaces();
     return 1;
+}
+
+void create_program_surfaces()
+{
+    // Every screen is composed in the screen surface and copied to the frame.
+    for (DeviceContext* dc : {&screen_dc, &back_dc, &overview_dc, &chat_surface_dc}) {
+        if (is_device_context(*dc)) {
+            free_wing_surface(*dc);
+        }
+    }
+    screen_dc = create_wing_surface(SCREEN_PITCH, SCREEN_ROWS, &screen_buffer);
+    back_dc = create_wing_surface(SCREEN_PITCH, SCREEN_ROWS, &back_buffer);
+    if (back_buffer) {
+        std::memset(back_buffer, 10, static_cast<std::size_t>(SCREEN_PITCH) * SCREEN_ROWS);
+    }
+    overview_dc = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, nullptr);
+    chat_surface_dc = create_wing_surface(430, 87, nullptr);
+    frame_dc = get_window_dc(TopLevelWindow);
 }
 
 void reset_frame_window()

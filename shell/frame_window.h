@@ -20,6 +20,8 @@ extern int palette_cycle_tick;
 // Registers the frame class and creates the frame over the whole picture;
 // 0 when the class cannot be registered.
 int create_frame_window();
+// The screen, back, overview and chat surfaces, and the frame's context.
+void create_program_surfaces();
 LParam FrameWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
 // Draws the frame's picture: the game's name and the version line.
 void draw_frame_picture();

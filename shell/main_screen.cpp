@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
+#include "platform/surface.h"
 #include "shell/idle_step.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
@@ -49,7 +50,8 @@ void redraw_main_screen(int relayout)
     const char* path = locate_data_file(name, FOLDER_PICS);
     Palette palette{};
     const int result = path ? load_lbm(path, g_drawing, &palette) : PICTURE_MISSING;
-    std::uint8_t* screen = display_picture();
+    // Composed in the screen surface, then shown whole in the frame.
+    std::uint8_t* screen = screen_buffer ? screen_buffer : display_picture();
     if (result == PICTURE_LOADED) {
         std::memcpy(screen, g_drawing, DISPLAY_PIXELS);
         // The game palette is made once a run, from the first picture that needs it.
@@ -65,8 +67,12 @@ void redraw_main_screen(int relayout)
         std::memset(screen, FRAME_BACKGROUND_COLOUR, DISPLAY_PIXELS);
         g_shown = "";
     }
+    if (screen != display_picture()) {
+        (void)wing_bit_blt(frame_dc, 0, 0, SCREEN_PITCH, SCREEN_ROWS, screen_dc, 0, 0);
+    }
     mark_whole_display_changed();
     map_view_defaults();
+    set_map_scroll_limits();
     if (relayout == 1) {
         relayout_for_menu();
         battle_view_hooks.set_view_origin(0, 0);

@@ -17,6 +17,7 @@
 #include "shell/main_screen.h"
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
+#include "view/map_view.h"
 #include "view/screen_sprites.h"
 
 int menu_height_offset = 0;
@@ -149,6 +150,7 @@ void relayout_for_menu()
                            UI_TURN_DISPLAY}) {
         move_entry(type, d, 0);
     }
+    load_clip_areas();
 }
 
 void update_menu_state()

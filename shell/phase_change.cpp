@@ -18,6 +18,7 @@
 #include "shell/screen_layouts.h"
 #include "shell/screen_windows.h"
 #include "shell/window_title.h"
+#include "view/map_view.h"
 
 UiWindowEntry UiWindow[MAX_NUM_UI_WINDOWS];
 int NumOfUiWindows = 0;
@@ -234,6 +235,11 @@ void setup_phase_windows(int state)
     load_mouse_click_areas(state);
     load_mouse_cursor_areas(state);
     load_mouse_msg_bar_areas(state);
+    load_clip_areas();
+    if (builds_battle_screen(state)) {
+        // The map is drawn once its window exists, over the background.
+        battle_view_hooks.refresh_map_window(1);
+    }
 }
 
 int change_phase(int new_state)

@@ -326,7 +326,8 @@ void reset_map_view()
     ScrollSpeed = 0;
     map_view_geometry[FULL_ZOOM] = kFullZoom;
     map_view_geometry[HALF_ZOOM] = kHalfZoom;
-    tile_info = {};
+    // Every program sets the default geometry at start-up, before anything draws.
+    (void)set_default_tile_info(1);
     clip_area = {};
     board_map_source = {};
 }

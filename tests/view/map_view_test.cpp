@@ -249,6 +249,7 @@ TEST_F(MapView, ClampRectToTheMapView)
 
 TEST(MapGeometry, ScrollLimitsFromTheTileGeometry)
 {
+    tile_info = {};
     EXPECT_EQ(set_default_tile_info(2), 0);
     EXPECT_EQ(tile_info.x_stagger, 0);
     EXPECT_EQ(set_default_tile_info(1), 0);
