@@ -9,6 +9,7 @@
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/window_title.h"
+#include "view/control_kit.h"
 
 void install_shell_hooks()
 {
@@ -27,8 +28,8 @@ void install_shell_hooks()
     };
     shell_hooks.update_edge_scroll = update_edge_scroll;
     shell_hooks.control_repeat_tick = [] {
-        if (const WindowHandle held = get_capture()) {
-            send_window_message(held, MSG_REPEAT_TICK, 0, 0);
+        if (get_capture()) {
+            ui_send_repeat_tick();
         }
     };
     shell_hooks.read_main_setting = read_main_setting;

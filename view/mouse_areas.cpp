@@ -172,17 +172,22 @@ void set_message_bar_help_painter(MessageBarHelpPainter painter)
     g_help_painter = painter;
 }
 
+void show_message_bar_help(WindowHandle window, int help_id)
+{
+    if (g_help_painter) {
+        g_help_painter(window, help_id);
+    }
+}
+
 void show_msg_bar_area_help(int x, int y, WindowHandle window)
 {
     const int help = get_mouse_msg_bar_area(x, y, window, nullptr);
     if (help != -1) {
         if (help != g_last_help || help == HELP_SHOWN_EVERY_MOVE) {
-            if (g_help_painter) {
-                g_help_painter(window, help);
-            }
+            show_message_bar_help(window, help);
         }
-    } else if (g_last_help != -1 && g_help_painter) {
-        g_help_painter(window, -1);
+    } else if (g_last_help != -1) {
+        show_message_bar_help(window, -1);
     }
     g_last_help = help;
 }

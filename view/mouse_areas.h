@@ -65,6 +65,8 @@ int find_mouse_click_area(int id);
 // (help id -1 clears the bar); until then help is only remembered.
 using MessageBarHelpPainter = void (*)(WindowHandle window, int help_id);
 void set_message_bar_help_painter(MessageBarHelpPainter painter);
+// Draws a help text in the message bar (-1 clears it), through the painter.
+void show_message_bar_help(WindowHandle window, int help_id);
 // Draws the help of the area under the point when it changed (1010 every
 // time); clears the bar once when the point left every area.
 void show_msg_bar_area_help(int x, int y, WindowHandle window);
