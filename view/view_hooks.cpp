@@ -5,8 +5,13 @@
 
 #include "data/hooks.h"
 #include "view/map_view.h"
+#include "view/message_box.h"
 
 void install_view_hooks()
 {
     battle_view_hooks.set_view_origin = set_view_origin;
+    battle_view_hooks.nowait_message = [](int ignored, int count, const char* const* lines) {
+        (void)open_nowait_box(ignored, count, lines);
+    };
+    battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
 }

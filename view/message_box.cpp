@@ -1,0 +1,613 @@
+// The program's message box: layout, painting, its loop, keys, dragging,
+// time-out, boxes over boxes, and the no-wait message.
+#include "view/message_box.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+
+#include "data/question_box.h"
+#include "platform/clock.h"
+#include "platform/hooks.h"
+#include "platform/machine_state.h"
+#include "platform/reset_registry.h"
+#include "platform/sound_pump.h"
+#include "platform/support.h"
+#include "platform/support_helpers.h"
+#include "platform/surface.h"
+#include "platform/system_box.h"
+#include "platform/trace_log.h"
+#include "view/game_cursor.h"
+
+WindowHandle hwndMyMsgBox = NO_WINDOW;
+int message_box_timed_out = 0;
+int remote_request_active = 0;
+LOCAL_STATE(hwndMyMsgBox);
+LOCAL_STATE(message_box_timed_out);
+LOCAL_STATE(remote_request_active);
+
+namespace {
+
+constexpr const char* kClassName = "MyMsgBoxWindowClass";
+constexpr const char* kNowaitClassName = "NoWaitMessageClass";
+constexpr int kClickSound = 3;
+constexpr int kLineStep = 5;  // added to the font's height per line
+constexpr int kPanel = 32;    // the frame's tiles, and the step the box's size rounds up by
+constexpr int kButtonStep = 20;
+
+// The box's own colours while the frame is drawn by hand.
+constexpr int kFrameDark = 44;
+constexpr int kFrameLight = 236;
+constexpr int kFill = 240;
+constexpr int kButtonFill = 232;
+constexpr int kFocus = 214;
+
+struct ButtonSet {
+    int type;
+    int count;
+    int focus;
+    struct {
+        int id;
+        const char* caption;
+    } buttons[MAX_MSGBOX_BUTTONS];
+};
+constexpr ButtonSet kButtonSets[] = {
+    {BOX_TYPE_OK, 1, 0, {{BOX_OK, "OK"}}},
+    {BOX_TYPE_YES_NO_CANCEL, 3, 0, {{BOX_YES, "Yes"}, {BOX_NO, "No"}, {BOX_CANCEL, "Cancel"}}},
+    {BOX_TYPE_YES_NO, 2, 0, {{BOX_YES, "Yes"}, {BOX_NO, "No"}}},
+    {BOX_TYPE_YES_NO_ALT, 2, 1, {{BOX_YES, "Yes"}, {BOX_NO, "No"}}},
+    {BOX_TYPE_ARTILLERY_OR_COMBAT, 2, 0, {{CHOICE_JUST_ARTILLERY, "Just Artillery"}, {CHOICE_JUST_COMBAT, "Just Combat"}}},
+    {BOX_TYPE_ARTILLERY_OR_BOTH, 2, 0, {{CHOICE_JUST_ARTILLERY, "Just Artillery"}, {CHOICE_BOTH_UNITS, "Both Units"}}},
+    {BOX_TYPE_ARTILLERY_OR_COMBAT_SHORT, 2, 0, {{CHOICE_JUST_ARTILLERY, "Artillery"}, {CHOICE_JUST_COMBAT, "Combat"}}},
+    {BOX_TYPE_HOTSEAT_OR_MODEM, 3, 0, {{CHOICE_HOTSEAT, "Hotseat"}, {CHOICE_MODEM, "Modem"}, {BOX_CANCEL, "Back"}}},
+};
+
+// One box up: its layout, its result and its drawing surface.
+struct OpenBox {
+    MsgBoxLayout layout;
+    int result = -1;
+    WindowHandle window = NO_WINDOW;
+    WindowHandle earlier_active = NO_WINDOW;
+    DeviceContext surface;
+    std::uint8_t* pixels = nullptr;
+};
+
+const BitmapFont* g_font = nullptr;
+int g_from_wrapper = 0;
+// The boxes up, the first opened first; the last is the one on top.
+OpenBox* g_boxes[MAX_STACKED_MSGBOXES] = {};
+int g_box_count = 0;
+WindowHandle g_nowait = NO_WINDOW;
+LOCAL_STATE(g_font);
+LOCAL_STATE(g_nowait);
+
+void reset_message_box()
+{
+    g_font = nullptr;
+    g_from_wrapper = 0;
+    g_box_count = 0;
+    hwndMyMsgBox = NO_WINDOW;
+    message_box_timed_out = 0;
+    remote_request_active = 0;
+    g_nowait = NO_WINDOW;
+}
+RESET_ENTRY(reset_message_box);
+
+int round_up(int value, int step)
+{
+    // Always adds: a value already on a step gains a whole step.
+    return value + step - value % step;
+}
+
+// The buttons' captions are in the button font, or in the text's font before the fonts are cut.
+const BitmapFont* caption_font(const BitmapFont* text_font)
+{
+    return button_font ? button_font : text_font;
+}
+
+OpenBox* box_of(WindowHandle window)
+{
+    for (int i = 0; i < g_box_count; ++i) {
+        if (g_boxes[i]->window == window) {
+            return g_boxes[i];
+        }
+    }
+    return nullptr;
+}
+
+WindowHandle top_level()
+{
+    return get_main_window();
+}
+
+// Draws a frame of panel tiles over the box.
+void paint_box_frame(std::uint8_t* buffer, int x, int y, int width, int height)
+{
+    fill_box(buffer, x, y, x + width - 1, y + height - 1, kFill, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const int colour = i == 1 ? kFrameLight : kFrameDark;
+        fill_box(buffer, x + i, y + i, x + width - 1 - i, y + i, colour, nullptr);
+        fill_box(buffer, x + i, y + height - 1 - i, x + width - 1 - i, y + height - 1 - i, colour, nullptr);
+        fill_box(buffer, x + i, y + i, x + i, y + height - 1 - i, colour, nullptr);
+        fill_box(buffer, x + width - 1 - i, y + i, x + width - 1 - i, y + height - 1 - i, colour, nullptr);
+    }
+}
+
+// A button in its look: raised, pressed, and framed while it has the focus.
+void paint_button_frame(std::uint8_t* buffer, int flags, int x1, int y1, int x2, int y2)
+{
+    const bool pressed = (flags & MSGBOX_BUTTON_PRESSED) != 0;
+    fill_box(buffer, x1, y1, x2, y2, kButtonFill, nullptr);
+    const int light = pressed ? kFrameDark : kFrameLight;
+    const int dark = pressed ? kFrameLight : kFrameDark;
+    fill_box(buffer, x1, y1, x2, y1, light, nullptr);
+    fill_box(buffer, x1, y1, x1, y2, light, nullptr);
+    fill_box(buffer, x1, y2, x2, y2, dark, nullptr);
+    fill_box(buffer, x2, y1, x2, y2, dark, nullptr);
+    if (flags & MSGBOX_BUTTON_FOCUS) {
+        fill_box(buffer, x1 - 2, y1 - 2, x2 + 2, y1 - 2, kFocus, nullptr);
+        fill_box(buffer, x1 - 2, y2 + 2, x2 + 2, y2 + 2, kFocus, nullptr);
+        fill_box(buffer, x1 - 2, y1 - 2, x1 - 2, y2 + 2, kFocus, nullptr);
+        fill_box(buffer, x2 + 2, y1 - 2, x2 + 2, y2 + 2, kFocus, nullptr);
+    }
+}
+
+void show_box(OpenBox* box)
+{
+    if (!box->pixels || !is_window(box->window)) {
+        return;
+    }
+    paint_message_box(box->layout, g_font, box->pixels, 0, 0);
+    wing_bit_blt(get_window_dc(box->window), 0, 0, box->layout.width, box->layout.height, box->surface, 0, 0);
+}
+
+void set_focus_button(OpenBox* box, int focus)
+{
+    MsgBoxLayout& l = box->layout;
+    for (int i = 0; i < l.button_count; ++i) {
+        l.buttons[i].flags = MSGBOX_BUTTON_UP | (i == focus ? MSGBOX_BUTTON_FOCUS : 0);
+    }
+    l.focus = focus;
+    show_box(box);
+}
+
+void choose_button(OpenBox* box, int index, bool by_key)
+{
+    MsgBoxLayout& l = box->layout;
+    box->result = l.buttons[index].id;
+    play_sound_effect(kClickSound, 1);
+    for (int i = 0; i < l.button_count; ++i) {
+        l.buttons[i].flags = (l.buttons[i].flags & MSGBOX_BUTTON_FOCUS) |
+                             (i == index ? MSGBOX_BUTTON_PRESSED : MSGBOX_BUTTON_UP);
+    }
+    show_box(box);
+    pause_ms(250);
+    for (int i = 0; i < l.button_count; ++i) {
+        l.buttons[i].flags = (l.buttons[i].flags & MSGBOX_BUTTON_FOCUS) | MSGBOX_BUTTON_UP;
+    }
+    show_box(box);
+    pause_ms(40);
+    if (is_window(top_level())) {
+        tarni_log(9999, by_key ? "#40       EnableWindow(TopLevelWindow, TRUE)" : "#41       EnableWindow(TopLevelWindow, TRUE)");
+        enable_window(top_level(), 1);
+    }
+    if (by_key) {
+        set_active_window(is_window(box->earlier_active) ? box->earlier_active : top_level());
+    }
+    destroy_window(box->window);
+}
+
+int button_at(const OpenBox* box, int x, int y)
+{
+    const MsgBoxLayout& l = box->layout;
+    for (int i = 0; i < l.button_count; ++i) {
+        const ButtonInfo& b = l.buttons[i];
+        if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+LParam box_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    OpenBox* box = box_of(window);
+    switch (message) {
+    case MSG_CREATE: {
+        if (!g_from_wrapper) {
+            warning_message("This function must be called from its wrapper");
+            return -1;
+        }
+        box = reinterpret_cast<OpenBox*>(lparam);
+        box->window = window;
+        const WindowHandle active = get_active_window();
+        box->earlier_active = active != NO_WINDOW ? active : NO_WINDOW;
+        center_window(window, top_level());
+        if (is_window(top_level())) {
+            tarni_log(9999, "#42       EnableWindow(TopLevelWindow, FALSE)");
+            enable_window(top_level(), 0);
+        }
+        return 0;
+    }
+    case MSG_PAINT: {
+        PaintRecord paint;
+        begin_paint(window, &paint);
+        if (box && !gShuttingDown) {
+            show_box(box);
+        }
+        end_paint(window, paint);
+        return 0;
+    }
+    case MSG_ERASE_BACKGROUND: return 1;
+    case MSG_HIT_TEST: {
+        if (!box) {
+            return default_window_procedure(window, message, wparam, lparam);
+        }
+        int x = point_param_x(lparam);
+        int y = point_param_y(lparam);
+        map_window_point(NO_WINDOW, window, &x, &y);
+        // Off the buttons, a press drags the box from anywhere.
+        if ((mouse_held_flags() & MOUSE_LEFT_HELD) && button_at(box, x, y) < 0) {
+            return HIT_CAPTION;
+        }
+        return HIT_CLIENT;
+    }
+    case MSG_KEY_DOWN: {
+        if (!box) {
+            return 0;
+        }
+        const int n = box->layout.button_count;
+        const int focus = box->layout.focus;
+        const bool shift = is_key_down(KEY_SHIFT) != 0;
+        if (n > 0 && ((wparam == KEY_TAB && !shift) || wparam == KEY_RIGHT)) {
+            set_focus_button(box, focus <= 0 ? n - 1 : focus - 1);
+        } else if (n > 0 && ((wparam == KEY_TAB && shift) || wparam == KEY_LEFT)) {
+            set_focus_button(box, focus < 0 || focus >= n - 1 ? 0 : focus + 1);
+        } else if ((wparam == KEY_RETURN || wparam == KEY_SPACE) && focus >= 0 && focus < n) {
+            choose_button(box, focus, true);
+        }
+        return 0;
+    }
+    case MSG_LEFT_DOWN: {
+        if (box) {
+            const int index = button_at(box, point_param_x(lparam), point_param_y(lparam));
+            if (index >= 0) {
+                choose_button(box, index, false);
+            }
+        }
+        return 0;
+    }
+    case MSG_SYSTEM_COMMAND:
+    case MSG_CLOSE: return 0;
+    case MSG_DESTROY: {
+        if (box) {
+            const PixelRect where = get_window_desktop_box(window);
+            if (screen_buffer) {
+                show_screen_box(where.left, where.top, where.right - where.left, where.bottom - where.top);
+            }
+            if (is_window(top_level()) && !is_window_enabled(top_level()) && g_box_count <= 1) {
+                tarni_log(9999, "#43      EnableWindow(TopLevelWindow, TRUE)");
+                enable_window(top_level(), 1);
+            }
+            invalidate_window(is_window(box->earlier_active) ? box->earlier_active : top_level(), nullptr, 1);
+            box->window = NO_WINDOW;
+        }
+        return 0;
+    }
+    default: return default_window_procedure(window, message, wparam, lparam);
+    }
+}
+
+int box_finished(void* context)
+{
+    const auto* box = static_cast<const OpenBox*>(context);
+    return box->result != -1 || !is_window(box->window);
+}
+
+void box_timed_out(void* context)
+{
+    auto* box = static_cast<OpenBox*>(context);
+    message_box_timed_out = 1;
+    send_window_message(box->window, MSG_KEY_DOWN, KEY_RETURN, make_key_data(key_scan_code(KEY_RETURN), 1, 0));
+}
+
+void ensure_class()
+{
+    if (!is_window_class_registered(kClassName)) {
+        register_window_class(kClassName, box_procedure, 0, CURSOR_NONE);
+    }
+}
+
+}  // namespace
+
+const BitmapFont* register_message_box_font(const BitmapFont* font)
+{
+    const BitmapFont* previous = g_font;
+    g_font = font;
+    return previous;
+}
+
+bool layout_message_box(const char* text, int box_type, const BitmapFont* font, MsgBoxLayout* l)
+{
+    // Lines end at a line feed or a carriage return, a pair of the two making one break.
+    l->line_count = 0;
+    int length = 0;
+    const char* p = text ? text : "";
+    for (;;) {
+        const char c = *p;
+        if (c == '\0' || c == '\n' || c == '\r') {
+            if (l->line_count < MAX_STRINGS - 1) {
+                l->lines[l->line_count][length] = '\0';
+                ++l->line_count;
+            }
+            length = 0;
+            if (c == '\0') {
+                break;
+            }
+            if ((p[1] == '\n' || p[1] == '\r') && p[1] != c) {
+                ++p;
+            }
+            ++p;
+            continue;
+        }
+        // A longer line is cut at the buffer's end; a 40th line and those after it are left out.
+        if (length < MAX_LINE_CHARS - 1 && l->line_count < MAX_STRINGS - 1) {
+            l->lines[l->line_count][length++] = c;
+        }
+        ++p;
+    }
+    const int font_height = get_font_height(font);
+    int widest = 0;
+    for (int i = 0; i < l->line_count; ++i) {
+        widest = std::max(widest, GetStringWidth(l->lines[i], font));
+    }
+    int width = widest + 20;
+    int height = l->line_count * (font_height + kLineStep) + 15;
+
+    const ButtonSet* set = nullptr;
+    for (const ButtonSet& s : kButtonSets) {
+        if (s.type == box_type) {
+            set = &s;
+        }
+    }
+    const bool known = set != nullptr;
+    if (!set) {
+        set = &kButtonSets[0];  // an unknown type still gets a button that answers it
+    }
+    const BitmapFont* cf = caption_font(font);
+    l->button_count = set->count;
+    l->focus = set->focus;
+    int widest_caption = 0;
+    for (int i = 0; i < set->count; ++i) {
+        widest_caption = std::max(widest_caption, GetStringWidth(set->buttons[i].caption, cf));
+    }
+    int button_width = widest_caption < 46 || set->count == 0 ? 60 : widest_caption + 14;
+    button_width = round_up(button_width, kButtonStep);
+    width = std::max(width, (button_width + 10) * set->count + 10);
+    height += 42;
+    l->width = round_up(width, kPanel);
+    l->height = round_up(height, kPanel);
+    for (int i = 0; i < set->count; ++i) {
+        ButtonInfo& b = l->buttons[i];
+        b.id = set->buttons[i].id;
+        b.txt = set->buttons[i].caption;
+        b.flags = MSGBOX_BUTTON_UP | (i == set->focus ? MSGBOX_BUTTON_FOCUS : 0);
+        b.w = button_width;
+        b.h = MSGBOX_BUTTON_HEIGHT;
+        b.y = l->height - 32;
+        b.x = l->width - (i + 1) * (button_width + 10);
+        b.xt = b.w / 2 - GetStringWidth(b.txt, cf) / 2;
+        b.yt = b.h / 2 - get_font_height(cf) / 2;
+        VOK_ASSERT(b.yt > 0);
+        VOK_ASSERT(b.xt > 0);
+        VOK_ASSERT(b.y > 0);
+        VOK_ASSERT(b.x > 0);
+        VOK_ASSERT((b.x + b.w) < l->width);
+    }
+    return known;
+}
+
+void paint_message_box(const MsgBoxLayout& l, const BitmapFont* font, std::uint8_t* buffer, int x, int y)
+{
+    paint_box_frame(buffer, x, y, l.width, l.height);
+    const ClipBox inside{x, y, x + l.width - 1, y + l.height - 1};
+    const int step = get_font_height(font) + kLineStep;
+    for (int i = 0; i < l.line_count; ++i) {
+        DrawString(l.lines[i], font, buffer, x + 10, y + 10 + i * step, &inside, 0);
+    }
+    const BitmapFont* cf = caption_font(font);
+    for (int i = 0; i < l.button_count; ++i) {
+        const ButtonInfo& b = l.buttons[i];
+        paint_button_frame(buffer, b.flags, x + b.x, y + b.y, x + b.x + b.w - 1, y + b.y + b.h - 1);
+        const int shift = (b.flags & MSGBOX_BUTTON_PRESSED) ? 1 : 0;
+        DrawString(b.txt, cf, buffer, x + b.x + b.xt + shift, y + b.y + b.yt + shift, &inside, 0);
+    }
+}
+
+int MyMsgBox(WindowHandle parent, const char* text, const char* caption, int box_type)
+{
+    return MyMsgBoxEx(parent, text, caption, box_type, -1);
+}
+
+int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int box_type, int timeout_ms)
+{
+    (void)caption;
+    message_box_timed_out = 0;
+    if (!text) {
+        text = "";
+    }
+    if (g_box_count > 0) {
+        tarni_log(4566, "Trying to put up a message box with one already up\nMessage is (%s)", text);
+        if (remote_request_active) {
+            OpenBox* open = g_boxes[g_box_count - 1];
+            send_window_message(open->window, MSG_KEY_DOWN, KEY_RETURN, make_key_data(key_scan_code(KEY_RETURN), 1, 0));
+            return warning_message("%s", text);
+        }
+        // A box over a box stacks on it; beyond the stack's depth it is refused, the first left as it is.
+        if (g_box_count >= MAX_STACKED_MSGBOXES) {
+            return BOX_CANCEL;
+        }
+    }
+    if (!g_font) {
+        warning_message("MUST FIRST REGISTER A FONT");
+        return warning_message("%s", text);
+    }
+    auto box = std::make_unique<OpenBox>();
+    if (!layout_message_box(text, box_type, g_font, &box->layout)) {
+        warning_message("Unknown message type of (%d)", box_type);
+    }
+    box->surface = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &box->pixels);
+
+    const int saved_mode = input_mode;
+    input_mode = INPUT_MESSAGE_BOX;
+    refresh_mouse_cursor();
+    ensure_class();
+    g_boxes[g_box_count++] = box.get();
+    g_from_wrapper = 1;
+    const WindowHandle window = create_window(kClassName, caption ? caption : "", WINDOW_POPUP, 100, 100,
+                                              box->layout.width, box->layout.height, parent,
+                                              0, reinterpret_cast<LParam>(box.get()));
+    g_from_wrapper = 0;
+    VOK_ASSERT(window != NO_WINDOW);
+    int result = BOX_CANCEL;
+    if (window != NO_WINDOW) {
+        hwndMyMsgBox = window;
+        hide_game_cursor();
+        show_window(window, 1);
+        update_window(window);
+        set_foreground_window(window);
+        set_active_window(window);
+        set_focus(window);
+        show_box(box.get());
+
+        ModalLoop loop;
+        loop.window = window;
+        loop.filter = MODAL_DROP_OTHER_MESSAGES;
+        loop.idle_mode = 0;
+        loop.finished = box_finished;
+        loop.context = box.get();
+        if (timeout_ms > 0) {
+            loop.timeout_ms = static_cast<std::uint32_t>(timeout_ms);
+            loop.timed_out = box_timed_out;
+        }
+        const int how = run_modal_loop(loop);
+        if (is_window(window)) {
+            destroy_window(window);
+        }
+        // A quit while the box was up answers Cancel; the quit is posted again for the main loop.
+        result = how == MODAL_QUIT || box->result == -1 ? BOX_CANCEL : box->result;
+    }
+    --g_box_count;
+    hwndMyMsgBox = g_box_count > 0 ? g_boxes[g_box_count - 1]->window : NO_WINDOW;
+    if (is_device_context(box->surface)) {
+        free_wing_surface(box->surface);
+    }
+    show_game_cursor();
+    input_mode = saved_mode;
+    refresh_mouse_cursor();
+    return result;
+}
+
+int program_message_box(const char* caption, const char* text, int box_type, int timeout_ms)
+{
+    WindowHandle owner = get_focus();
+    return MyMsgBoxEx(owner, text, caption, box_type, timeout_ms > 0 ? timeout_ms : -1);
+}
+
+namespace {
+
+struct NowaitBox {
+    char lines[MAX_NOWAIT_LINES][256];
+    int count = 0;
+    int width = 0, height = 0;
+    DeviceContext surface;
+    std::uint8_t* pixels = nullptr;
+};
+NowaitBox g_nowait_box;
+
+void paint_nowait()
+{
+    NowaitBox& b = g_nowait_box;
+    if (!b.pixels || !is_window(g_nowait)) {
+        return;
+    }
+    paint_box_frame(b.pixels, 0, 0, b.width, b.height);
+    const BitmapFont* font = g_font ? g_font : small_font;
+    const int step = get_font_height(font) + kLineStep;
+    const ClipBox inside{0, 0, b.width - 1, b.height - 1};
+    for (int i = 0; i < b.count; ++i) {
+        const int w = GetStringWidth(b.lines[i], font);
+        DrawString(b.lines[i], font, b.pixels, (b.width - w) / 2, 12 + i * step, &inside, 0);
+    }
+    wing_bit_blt(get_window_dc(g_nowait), 0, 0, b.width, b.height, b.surface, 0, 0);
+}
+
+LParam nowait_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    switch (message) {
+    case MSG_PAINT: {
+        PaintRecord paint;
+        begin_paint(window, &paint);
+        paint_nowait();
+        end_paint(window, paint);
+        return 0;
+    }
+    case MSG_ERASE_BACKGROUND: return 1;
+    case MSG_DESTROY: {
+        const PixelRect where = get_window_desktop_box(window);
+        if (screen_buffer) {
+            show_screen_box(where.left, where.top, where.right - where.left, where.bottom - where.top);
+        }
+        invalidate_window(top_level(), nullptr, 1);
+        return 0;
+    }
+    default: return default_window_procedure(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+WindowHandle open_nowait_box(int /*ignored*/, int count, const char* const* lines)
+{
+    trace_function_entry("nowait_message, File=%s, Line=%d", __FILE__, __LINE__);
+    close_nowait_box();
+    NowaitBox& b = g_nowait_box;
+    b.count = std::clamp(count, 0, MAX_NOWAIT_LINES);
+    const BitmapFont* font = g_font ? g_font : small_font;
+    int widest = 0;
+    for (int i = 0; i < b.count; ++i) {
+        (void)std::snprintf(b.lines[i], sizeof b.lines[i], "%s", lines[i] ? lines[i] : "");
+        widest = std::max(widest, GetStringWidth(b.lines[i], font));
+    }
+    b.width = std::clamp(widest + 40, 160, SCREEN_PITCH);
+    // Ten pixels below the last line.
+    b.height = 12 + b.count * (get_font_height(font) + kLineStep) + 10;
+    if (!is_window_class_registered(kNowaitClassName)) {
+        register_window_class(kNowaitClassName, nowait_procedure, 0, CURSOR_NONE);
+    }
+    b.surface = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &b.pixels);
+    g_nowait = create_window(kNowaitClassName, "", WINDOW_POPUP | WINDOW_VISIBLE, 0, 0, b.width, b.height,
+                             top_level(), 0, 0);
+    center_window(g_nowait, top_level());
+    paint_nowait();
+    return g_nowait;
+}
+
+void close_nowait_box()
+{
+    if (is_window(g_nowait)) {
+        destroy_window(g_nowait);
+    }
+    g_nowait = NO_WINDOW;
+    if (is_device_context(g_nowait_box.surface)) {
+        free_wing_surface(g_nowait_box.surface);
+        g_nowait_box.surface = DeviceContext{};
+        g_nowait_box.pixels = nullptr;
+    }
+}
+
+WindowHandle nowait_box_window()
+{
+    return g_nowait;
+}
