@@ -12,6 +12,7 @@
 #include "tools/cursor_art.h"
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
+#include "tools/screen_sprite_art.h"
 
 namespace {
 
@@ -432,6 +433,9 @@ bool write_demo_art(const std::string& pics_folder, const std::string& font_fold
     if (!write_cursor_sheet(pics_folder, &palette, error)) {
         return false;
     }
-    return build_test_card(font_folder, &pixels, error) &&
-           write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error);
+    if (!build_test_card(font_folder, &pixels, error) ||
+        !write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error)) {
+        return false;
+    }
+    return write_screen_sprite_art(pics_folder, palette, error);
 }

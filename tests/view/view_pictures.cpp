@@ -1,0 +1,47 @@
+// The view tests' demo pictures and PNG files.
+#include "view_pictures.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/hooks.h"
+#include "platform/picture.h"
+#include "platform/work_buffers.h"
+#include "shell/png_file.h"
+
+void use_demo_pictures()
+{
+    host_hooks.find_pics_file = [](const char* name) -> const char* {
+        static std::string path;
+        path = std::string(IRONVALE_DEMO_PICS) + "/" + name;
+        return std::filesystem::exists(path) ? path.c_str() : nullptr;
+    };
+    alloc_work_buffers();
+}
+
+Palette demo_picture_palette(const char* name)
+{
+    Palette palette{};
+    std::vector<std::uint8_t> pixels(SCREEN_BYTES);
+    const std::string path = std::string(IRONVALE_DEMO_PICS) + "/" + name;
+    (void)load_lbm(path.c_str(), pixels.data(), &palette);
+    return palette;
+}
+
+bool write_screen_png(const std::string& name, const std::uint8_t* pixels, int width, int height, int pitch,
+                      const Palette& palette, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR, ec);
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* c = palette.rgb[pixels[static_cast<std::ptrdiff_t>(y) * pitch + x]];
+            auto eight = [](std::uint8_t v) { return static_cast<std::uint32_t>(v * 255 / 63); };
+            rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                eight(c[0]) << 16 | eight(c[1]) << 8 | eight(c[2]);
+        }
+    }
+    return write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + name + ".png", rgb, width, height, error);
+}

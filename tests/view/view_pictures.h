@@ -1,0 +1,19 @@
+// What the view's tests share: the pictures folder of the built demo art as
+// the game's pictures folder, the work buffers, and PNG files of what a test
+// drew, written into the build folder's screens/ for people to look at.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/palette.h"
+
+// Points the host's picture look-up at the built demo pictures and allocates
+// the work buffers.
+void use_demo_pictures();
+// The palette of a built demo picture.
+Palette demo_picture_palette(const char* name);
+// Writes width x height pixels of a buffer of the given pitch as
+// screens/<name>.png; false with the reason when it cannot.
+bool write_screen_png(const std::string& name, const std::uint8_t* pixels, int width, int height, int pitch,
+                      const Palette& palette, std::string* error);

@@ -1,0 +1,15 @@
+// The demo art of the screen sprite sheets "mouse01.lbm", "scrnpart.lbm" and
+// "weappart.lbm": parchment, wood and brass painted into the cells of the
+// sprite sets' table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+
+// The 640 x 480 pixels of a screen sheet (SHEET_MOUSE01 ...).
+void build_screen_sheet(int sheet, const Palette& palette, std::vector<std::uint8_t>* pixels);
+// Writes the three sheets into the folder.
+bool write_screen_sprite_art(const std::string& pics_folder, const Palette& palette, std::string* error);
