@@ -22,7 +22,6 @@ int mouse_x = 0;
 int mouse_y = 0;
 MouseCursorShape s_mouse_cursors[MAX_NUM_OF_MOUSE_SPRITES];
 int NumOfMouseCursors = 0;
-std::uint8_t* cursor_sprites = nullptr;
 Sprite* mouse_cursor_sprites = nullptr;
 LOCAL_STATE(input_mode);
 LOCAL_STATE(screen_cursor);
@@ -154,11 +153,8 @@ int load_mouse_cursors()
         warning_message("Should not be calling load_mouse_cursors twice");
         return NumOfMouseCursors;
     }
-    cursor_sprites = load_sheet("mouse01.lbm");
     std::uint8_t* sheet = load_sheet(CURSOR_SHEET_NAME);
-    if (!cursor_sprites || !sheet) {
-        free_lbm_partial(sheet);
-        free_mouse_cursors();
+    if (!sheet) {
         return 0;
     }
     g_cursor_sheet = sheet;
@@ -178,8 +174,6 @@ void free_mouse_cursors()
     mouse_cursor_sprites = nullptr;
     free_lbm_partial(g_cursor_sheet);
     g_cursor_sheet = nullptr;
-    free_lbm_partial(cursor_sprites);
-    cursor_sprites = nullptr;
     g_loaded = 0;
 }
 

@@ -46,14 +46,12 @@ struct MouseCursorShape {
 extern MouseCursorShape s_mouse_cursors[MAX_NUM_OF_MOUSE_SPRITES];
 extern int NumOfMouseCursors;
 
-// "mouse01.lbm", kept for the sprite sets cut from it (null until loaded).
-extern std::uint8_t* cursor_sprites;
 // The 46 cursor cells of "mouse02.lbm".
 extern Sprite* mouse_cursor_sprites;
 
-// Once per run: loads "mouse01.lbm" and "mouse02.lbm" from the pictures
-// folder, cuts the cursor cells and fills the cursor table. Returns the
-// number of cursor-table entries.
+// Once per run: loads "mouse02.lbm" from the pictures folder, cuts the
+// cursor cells and fills the cursor table ("mouse01.lbm" is the screen sprite
+// sets' page, loaded and kept by them). Returns the number of cursor-table entries.
 int load_mouse_cursors();
 void free_mouse_cursors();
 // Fills the cursor table as the start-up does (45 entries).

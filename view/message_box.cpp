@@ -19,6 +19,7 @@
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
 #include "view/game_cursor.h"
+#include "view/screen_sprites.h"
 
 WindowHandle hwndMyMsgBox = NO_WINDOW;
 int message_box_timed_out = 0;
@@ -35,13 +36,11 @@ constexpr int kClickSound = 3;
 constexpr int kLineStep = 5;  // added to the font's height per line
 constexpr int kPanel = 32;    // the frame's tiles, and the step the box's size rounds up by
 constexpr int kButtonStep = 20;
+// The text's ink: dark brown, which reads on the panel's parchment whatever the font's own colour.
+constexpr int kInk = 44;
+// Where the first line starts: clear of the panel frame's wooden edge.
+constexpr int kTextInset = 13;
 
-// The box's own colours while the frame is drawn by hand.
-constexpr int kFrameDark = 44;
-constexpr int kFrameLight = 236;
-constexpr int kFill = 240;
-constexpr int kButtonFill = 232;
-constexpr int kFocus = 214;
 
 struct ButtonSet {
     int type;
@@ -121,38 +120,6 @@ WindowHandle top_level()
     return get_main_window();
 }
 
-// Draws a frame of panel tiles over the box.
-void paint_box_frame(std::uint8_t* buffer, int x, int y, int width, int height)
-{
-    fill_box(buffer, x, y, x + width - 1, y + height - 1, kFill, nullptr);
-    for (int i = 0; i < 3; ++i) {
-        const int colour = i == 1 ? kFrameLight : kFrameDark;
-        fill_box(buffer, x + i, y + i, x + width - 1 - i, y + i, colour, nullptr);
-        fill_box(buffer, x + i, y + height - 1 - i, x + width - 1 - i, y + height - 1 - i, colour, nullptr);
-        fill_box(buffer, x + i, y + i, x + i, y + height - 1 - i, colour, nullptr);
-        fill_box(buffer, x + width - 1 - i, y + i, x + width - 1 - i, y + height - 1 - i, colour, nullptr);
-    }
-}
-
-// A button in its look: raised, pressed, and framed while it has the focus.
-void paint_button_frame(std::uint8_t* buffer, int flags, int x1, int y1, int x2, int y2)
-{
-    const bool pressed = (flags & MSGBOX_BUTTON_PRESSED) != 0;
-    fill_box(buffer, x1, y1, x2, y2, kButtonFill, nullptr);
-    const int light = pressed ? kFrameDark : kFrameLight;
-    const int dark = pressed ? kFrameLight : kFrameDark;
-    fill_box(buffer, x1, y1, x2, y1, light, nullptr);
-    fill_box(buffer, x1, y1, x1, y2, light, nullptr);
-    fill_box(buffer, x1, y2, x2, y2, dark, nullptr);
-    fill_box(buffer, x2, y1, x2, y2, dark, nullptr);
-    if (flags & MSGBOX_BUTTON_FOCUS) {
-        fill_box(buffer, x1 - 2, y1 - 2, x2 + 2, y1 - 2, kFocus, nullptr);
-        fill_box(buffer, x1 - 2, y2 + 2, x2 + 2, y2 + 2, kFocus, nullptr);
-        fill_box(buffer, x1 - 2, y1 - 2, x1 - 2, y2 + 2, kFocus, nullptr);
-        fill_box(buffer, x2 + 2, y1 - 2, x2 + 2, y2 + 2, kFocus, nullptr);
-    }
-}
-
 void show_box(OpenBox* box)
 {
     if (!box->pixels || !is_window(box->window)) {
@@ -166,7 +133,7 @@ void set_focus_button(OpenBox* box, int focus)
 {
     MsgBoxLayout& l = box->layout;
     for (int i = 0; i < l.button_count; ++i) {
-        l.buttons[i].flags = MSGBOX_BUTTON_UP | (i == focus ? MSGBOX_BUTTON_FOCUS : 0);
+        l.buttons[i].flags = BUTTON_UP | (i == focus ? BUTTON_FOCUSED : 0);
     }
     l.focus = focus;
     show_box(box);
@@ -178,13 +145,13 @@ void choose_button(OpenBox* box, int index, bool by_key)
     box->result = l.buttons[index].id;
     play_sound_effect(kClickSound, 1);
     for (int i = 0; i < l.button_count; ++i) {
-        l.buttons[i].flags = (l.buttons[i].flags & MSGBOX_BUTTON_FOCUS) |
-                             (i == index ? MSGBOX_BUTTON_PRESSED : MSGBOX_BUTTON_UP);
+        l.buttons[i].flags = (l.buttons[i].flags & BUTTON_FOCUSED) |
+                             (i == index ? BUTTON_PRESSED : BUTTON_UP);
     }
     show_box(box);
     pause_ms(250);
     for (int i = 0; i < l.button_count; ++i) {
-        l.buttons[i].flags = (l.buttons[i].flags & MSGBOX_BUTTON_FOCUS) | MSGBOX_BUTTON_UP;
+        l.buttons[i].flags = (l.buttons[i].flags & BUTTON_FOCUSED) | BUTTON_UP;
     }
     show_box(box);
     pause_ms(40);
@@ -392,7 +359,7 @@ bool layout_message_box(const char* text, int box_type, const BitmapFont* font, 
         ButtonInfo& b = l->buttons[i];
         b.id = set->buttons[i].id;
         b.txt = set->buttons[i].caption;
-        b.flags = MSGBOX_BUTTON_UP | (i == set->focus ? MSGBOX_BUTTON_FOCUS : 0);
+        b.flags = BUTTON_UP | (i == set->focus ? BUTTON_FOCUSED : 0);
         b.w = button_width;
         b.h = MSGBOX_BUTTON_HEIGHT;
         b.y = l->height - 32;
@@ -410,18 +377,18 @@ bool layout_message_box(const char* text, int box_type, const BitmapFont* font, 
 
 void paint_message_box(const MsgBoxLayout& l, const BitmapFont* font, std::uint8_t* buffer, int x, int y)
 {
-    paint_box_frame(buffer, x, y, l.width, l.height);
+    draw_box_frame(buffer, x, y, x + l.width, y + l.height);
     const ClipBox inside{x, y, x + l.width - 1, y + l.height - 1};
     const int step = get_font_height(font) + kLineStep;
     for (int i = 0; i < l.line_count; ++i) {
-        DrawString(l.lines[i], font, buffer, x + 10, y + 10 + i * step, &inside, 0);
+        DrawStringOneColour(kInk, l.lines[i], font, buffer, x + kTextInset, y + kTextInset + i * step, &inside, 0);
     }
     const BitmapFont* cf = caption_font(font);
     for (int i = 0; i < l.button_count; ++i) {
         const ButtonInfo& b = l.buttons[i];
-        paint_button_frame(buffer, b.flags, x + b.x, y + b.y, x + b.x + b.w - 1, y + b.y + b.h - 1);
-        const int shift = (b.flags & MSGBOX_BUTTON_PRESSED) ? 1 : 0;
-        DrawString(b.txt, cf, buffer, x + b.x + b.xt + shift, y + b.y + b.yt + shift, &inside, 0);
+        draw_button_frame(buffer, b.flags, x + b.x, y + b.y, x + b.x + b.w);
+        const int shift = (b.flags & BUTTON_PRESSED) ? 1 : 0;
+        DrawStringOneColour(kInk, b.txt, cf, buffer, x + b.x + b.xt + shift, y + b.y + b.yt + shift, &inside, 0);
     }
 }
 
@@ -532,13 +499,13 @@ void paint_nowait()
     if (!b.pixels || !is_window(g_nowait)) {
         return;
     }
-    paint_box_frame(b.pixels, 0, 0, b.width, b.height);
+    draw_box_frame(b.pixels, 0, 0, b.width, b.height);
     const BitmapFont* font = g_font ? g_font : small_font;
     const int step = get_font_height(font) + kLineStep;
     const ClipBox inside{0, 0, b.width - 1, b.height - 1};
     for (int i = 0; i < b.count; ++i) {
         const int w = GetStringWidth(b.lines[i], font);
-        DrawString(b.lines[i], font, b.pixels, (b.width - w) / 2, 12 + i * step, &inside, 0);
+        DrawStringOneColour(kInk, b.lines[i], font, b.pixels, (b.width - w) / 2, 12 + i * step, &inside, 0);
     }
     wing_bit_blt(get_window_dc(g_nowait), 0, 0, b.width, b.height, b.surface, 0, 0);
 }
@@ -580,9 +547,9 @@ WindowHandle open_nowait_box(int /*ignored*/, int count, const char* const* line
         (void)std::snprintf(b.lines[i], sizeof b.lines[i], "%s", lines[i] ? lines[i] : "");
         widest = std::max(widest, GetStringWidth(b.lines[i], font));
     }
-    b.width = std::clamp(widest + 40, 160, SCREEN_PITCH);
-    // Ten pixels below the last line.
-    b.height = 12 + b.count * (get_font_height(font) + kLineStep) + 10;
+    // Whole panel tiles, ten pixels or more below the last line.
+    b.width = std::min(round_up(std::max(widest + 40, 160), kPanel), SCREEN_PITCH);
+    b.height = round_up(12 + b.count * (get_font_height(font) + kLineStep) + 10, kPanel);
     if (!is_window_class_registered(kNowaitClassName)) {
         register_window_class(kNowaitClassName, nowait_procedure, 0, CURSOR_NONE);
     }

@@ -8,6 +8,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/window.h"
+#include "view/screen_sprites.h"
 
 inline constexpr int MAX_STRINGS = 40;  // a box shows at most 39 lines
 inline constexpr int MAX_LINE_CHARS = 2048;
@@ -17,12 +18,7 @@ inline constexpr int MSGBOX_BUTTON_HEIGHT = 22;
 inline constexpr int MAX_STACKED_MSGBOXES = 4;
 inline constexpr int MAX_NOWAIT_LINES = 7;
 
-// The button looks.
-enum MsgBoxButtonFlags : int {
-    MSGBOX_BUTTON_UP = 1,
-    MSGBOX_BUTTON_PRESSED = 2,
-    MSGBOX_BUTTON_FOCUS = 4,
-};
+// The button looks are those of draw_button_frame: BUTTON_UP, BUTTON_PRESSED, BUTTON_FOCUSED.
 
 // The choice sets beyond the question box's own.
 inline constexpr int BOX_TYPE_ARTILLERY_OR_COMBAT_SHORT = 10092;  // "Artillery" / "Combat"

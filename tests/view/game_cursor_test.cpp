@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,10 @@
 #include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
-#include "screen_png.h"
-#include "tools/cursor_art.h"
-#include "tools/demo_palette.h"
-#include "tools/lbm_writer.h"
 #include "view/mouse_areas.h"
+#include "view_pictures.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(CursorTable, IdsFindTheSpritesTheStartUpGivesThem)
 {
@@ -179,33 +173,16 @@ TEST_F(Cursor, TheSharedHandlerFollowsTheMouseAndShowsTheAreaShape)
     EXPECT_EQ(get_system_cursor(), CURSOR_NONE);
 }
 
-// The cursor sheet the art builder draws, loaded as the game loads it, beside
-// a stand-in "mouse01.lbm".
+// The cursor sheet the art builder drew, loaded as the game loads it.
 TEST(CursorSheet, LoadsOnceFromThePicturesFolderAndIsWrittenForALook)
 {
-    const fs::path folder = fs::temp_directory_path() / "iv_cursor_sheet";
-    fs::create_directories(folder);
-    Palette palette;
-    make_demo_palette(&palette);
-    std::string error;
-    ASSERT_TRUE(write_cursor_sheet(folder.string(), &palette, &error)) << error;
-    std::vector<std::uint8_t> blank(static_cast<std::size_t>(SCREEN_BYTES), 3);
-    ASSERT_TRUE(write_lbm((folder / "mouse01.lbm").string(), blank.data(), 640, 480, &palette, &error)) << error;
-    static std::string path;
-    static fs::path where;
-    where = folder;
-    host_hooks.find_pics_file = [](const char* name) {
-        path = (where / name).string();
-        return fs::exists(path) ? path.c_str() : nullptr;
-    };
+    use_demo_pictures();
     EXPECT_EQ(load_mouse_cursors(), 45);
     ASSERT_NE(mouse_cursor_sprites, nullptr);
-    ASSERT_NE(cursor_sprites, nullptr);
-    EXPECT_EQ(cursor_sprites[0], 3);
     EXPECT_EQ(mouse_cursor_sprites[0].y, CURSOR_SHEET_FIRST_ROW);
     EXPECT_EQ(mouse_cursor_sprites[20].x, 0);
     EXPECT_EQ(mouse_cursor_sprites[20].y, CURSOR_SHEET_FIRST_ROW + 32);
-    // Every cell holds a cursor whose point is its top-left pixel.
+    // Every cell holds a cursor; the point of the arrow is its top-left pixel.
     for (int cell = 0; cell < CURSOR_CELL_COUNT; ++cell) {
         int inked = 0;
         for (int y = 0; y < 32; ++y) {
@@ -221,8 +198,11 @@ TEST(CursorSheet, LoadsOnceFromThePicturesFolderAndIsWrittenForALook)
     EXPECT_NE(shown_system_boxes().back().text.find("Should not be calling load_mouse_cursors twice"),
               std::string::npos);
 
-    // The sheet for a look: each cell on a light and a dark ground.
-    std::vector<std::uint8_t> look(static_cast<std::size_t>(640 * 200), 0);
+    // The sheet for a look, twice as large: each cell on a light and a dark ground.
+    constexpr int kScale = 2;
+    constexpr int kWidth = 640 * kScale;
+    constexpr int kHeight = 200 * kScale;
+    std::vector<std::uint8_t> look(static_cast<std::size_t>(640 * 200));
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 640; ++x) {
             look[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(y < 100 ? 236 : 90);
@@ -234,9 +214,17 @@ TEST(CursorSheet, LoadsOnceFromThePicturesFolderAndIsWrittenForALook)
                       nullptr, __FILE__, __LINE__);
         }
     }
-    EXPECT_TRUE(write_screen_png("cursors", look.data(), 640, 640, 200, 2, &error)) << error;
+    std::vector<std::uint8_t> large(static_cast<std::size_t>(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            large[static_cast<std::size_t>(y * kWidth + x)] = look[static_cast<std::size_t>((y / kScale) * 640 + x / kScale)];
+        }
+    }
+    std::string error;
+    EXPECT_TRUE(write_screen_png("cursors", large.data(), kWidth, kHeight, kWidth,
+                                 demo_picture_palette(CURSOR_SHEET_NAME), &error))
+        << error;
     free_mouse_cursors();
-    fs::remove_all(folder);
 }
 
 TEST(BoardHit, APointFindsTheHexWhoseCentreIsNear)

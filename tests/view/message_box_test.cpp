@@ -20,9 +20,10 @@
 #include "platform/hooks.h"
 #include "platform/picture.h"
 #include "platform/system_box.h"
-#include "screen_png.h"
 #include "view/game_cursor.h"
+#include "view/screen_sprites.h"
 #include "view/view_hooks.h"
+#include "view_pictures.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(MessageBoxLayout, SizesRoundUpAndButtonsStandFromTheRight)
             if (i > 0) {
                 EXPECT_LT(l.buttons[i].x, l.buttons[i - 1].x) << c.type;
             }
-            EXPECT_EQ((l.buttons[i].flags & MSGBOX_BUTTON_FOCUS) != 0, i == c.focus) << c.type;
+            EXPECT_EQ((l.buttons[i].flags & BUTTON_FOCUSED) != 0, i == c.focus) << c.type;
         }
         EXPECT_EQ(ids, c.ids) << c.type;
         EXPECT_EQ(l.width % 32, 0);
@@ -135,6 +136,9 @@ protected:
         set_main_window(frame);
         set_active_window(frame);
         open_test_screen(frame);
+        use_demo_pictures();
+        load_panel_frame_sprites();
+        load_button_sprites();
         register_message_box_font(&font);
         g_script.clear();
         g_step = 0;
@@ -342,11 +346,6 @@ TEST_F(MessageBox, TheNoWaitBoxComesAndGoesThroughTheViewsHooks)
 // The box as the player sees it, over the test card, in the game's own fonts.
 TEST_F(MessageBox, IsDrawnOverTheScreenForALook)
 {
-    host_hooks.find_pics_file = [](const char* name) {
-        static std::string path;
-        path = std::string(IRONVALE_DEMO_PICS) + "/" + name;
-        return path.c_str();
-    };
     load_fonts();
     ASSERT_NE(small_font, nullptr);
     register_message_box_font(small_font);
@@ -369,7 +368,7 @@ TEST_F(MessageBox, IsDrawnOverTheScreenForALook)
               BOX_CANCEL);
     ASSERT_EQ(shot.size(), static_cast<std::size_t>(DISPLAY_PIXELS));
     std::string error;
-    EXPECT_TRUE(write_screen_png("message-box", shot.data(), 640, 640, 480, 1, &error)) << error;
+    EXPECT_TRUE(write_screen_png("message-box", shot.data(), 640, 480, 640, demo_picture_palette("testcard.lbm"), &error)) << error;
     free_fonts();
 }
 
