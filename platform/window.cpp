@@ -1535,6 +1535,9 @@ int run_modal_loop(const ModalLoop& loop)
         if (!peek_window_message(&m, 1)) {
             host_hooks.idle_step(loop.idle_mode);
             check_timeout();
+            if (loop.idle_wait_ms && !finished()) {
+                wait_for_window_message(loop.idle_wait_ms);
+            }
             continue;
         }
         if (m.message == MSG_QUIT) {

@@ -307,6 +307,9 @@ struct ModalLoop {
     // Runs once when this many milliseconds have passed (0: never).
     std::uint32_t timeout_ms = 0;
     void (*timed_out)(void* context) = nullptr;
+    // After an idle step with nothing waiting, wait this long for input or a
+    // timer (0: go round at once), so a loop that waits long does not spin.
+    std::uint32_t idle_wait_ms = 0;
 };
 enum ModalResult : int {
     MODAL_FINISHED = 0,

@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 #include "shell/window_title.h"
 #include "view/control_kit.h"
+#include "view/message_box.h"
 
 void install_shell_hooks()
 {
@@ -17,6 +18,7 @@ void install_shell_hooks()
     host_hooks.idle_step = idle_step;
     host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
     host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
+    host_hooks.program_message_box = program_message_box;
     shell_hooks.update_main_window_title = [] { update_main_window_title(); };
     shell_hooks.top_level_window_state = [] {
         return is_window(TopLevelWindow) ? is_window_enabled(TopLevelWindow) : -1;

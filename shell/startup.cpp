@@ -35,7 +35,10 @@
 #include "shell/single_instance.h"
 #include "shell/splash.h"
 #include "shell/string_table.h"
+#include "view/game_cursor.h"
 #include "view/map_view.h"
+#include "view/message_box.h"
+#include "view/screen_sprites.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -119,8 +122,22 @@ bool open_display(const ShellRunOptions& options, std::string* error)
     return open_sdl_display(options.sdl, error);
 }
 
+// The pictures and fonts of the game's own controls: the cursors, the panel
+// and button frames, and the message box's font.
+void init_ui()
+{
+    load_mouse_cursors();
+    load_panel_frame_sprites();
+    load_button_sprites();
+    register_message_box_font(small_font);
+    if (mouse_cursor_sprites) {
+        SetupMouseShape(0, mouse_cursor_sprites);
+    }
+}
+
 void shutdown_modules(bool save_options)
 {
+    free_mouse_cursors();
     free_fonts();
     free_work_buffers();
     if (save_options) {
@@ -232,6 +249,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
         finish_shutdown(options, false);
         return 0;
     }
+    init_ui();
     draw_frame_picture();
     VOK_ASSERT(hModeless != NO_WINDOW);
     send_window_message(hModeless, MSG_CLOSE, 0, 0);

@@ -36,6 +36,8 @@ constexpr int kClickSound = 3;
 constexpr int kLineStep = 5;  // added to the font's height per line
 constexpr int kPanel = 32;    // the frame's tiles, and the step the box's size rounds up by
 constexpr int kButtonStep = 20;
+// The box's loop waits this long for input between idle steps.
+constexpr std::uint32_t kIdleWaitMs = 5;
 // The text's ink: dark brown, which reads on the panel's parchment whatever the font's own colour.
 constexpr int kInk = 44;
 // Where the first line starts: clear of the panel frame's wooden edge.
@@ -78,6 +80,8 @@ int g_from_wrapper = 0;
 OpenBox* g_boxes[MAX_STACKED_MSGBOXES] = {};
 int g_box_count = 0;
 WindowHandle g_nowait = NO_WINDOW;
+std::vector<std::string> g_shown;
+constexpr std::size_t kShownKept = 64;
 LOCAL_STATE(g_font);
 LOCAL_STATE(g_nowait);
 
@@ -90,6 +94,7 @@ void reset_message_box()
     message_box_timed_out = 0;
     remote_request_active = 0;
     g_nowait = NO_WINDOW;
+    g_shown.clear();
 }
 RESET_ENTRY(reset_message_box);
 
@@ -420,6 +425,10 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
         warning_message("MUST FIRST REGISTER A FONT");
         return warning_message("%s", text);
     }
+    if (g_shown.size() == kShownKept) {
+        g_shown.erase(g_shown.begin());
+    }
+    g_shown.emplace_back(text);
     auto box = std::make_unique<OpenBox>();
     if (!layout_message_box(text, box_type, g_font, &box->layout)) {
         warning_message("Unknown message type of (%d)", box_type);
@@ -452,6 +461,7 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
         loop.window = window;
         loop.filter = MODAL_DROP_OTHER_MESSAGES;
         loop.idle_mode = 0;
+        loop.idle_wait_ms = kIdleWaitMs;
         loop.finished = box_finished;
         loop.context = box.get();
         if (timeout_ms > 0) {
@@ -474,6 +484,11 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
     input_mode = saved_mode;
     refresh_mouse_cursor();
     return result;
+}
+
+const std::vector<std::string>& message_boxes_shown()
+{
+    return g_shown;
 }
 
 int program_message_box(const char* caption, const char* text, int box_type, int timeout_ms)

@@ -6,6 +6,9 @@
 // program works.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/bitmap_font.h"
 #include "platform/window.h"
 #include "view/screen_sprites.h"
@@ -70,6 +73,9 @@ void paint_message_box(const MsgBoxLayout& layout, const BitmapFont* font, std::
 WindowHandle open_nowait_box(int ignored, int count, const char* const* lines);
 void close_nowait_box();
 WindowHandle nowait_box_window();
+
+// The texts of the boxes opened since the start (the last 64), for the tests.
+const std::vector<std::string>& message_boxes_shown();
 
 // Reads the box's answer for the question box (installed at start-up).
 int program_message_box(const char* caption, const char* text, int box_type, int timeout_ms);
