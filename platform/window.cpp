@@ -1040,6 +1040,12 @@ int is_window_visible(WindowHandle window)
     return w && visible(*w) ? 1 : 0;
 }
 
+unsigned get_window_style(WindowHandle window)
+{
+    const WindowEntry* w = lookup(window);
+    return w ? w->style : 0;
+}
+
 WindowHandle get_parent(WindowHandle window)
 {
     const WindowEntry* w = lookup(window);

@@ -217,6 +217,8 @@ WindowHandle window_from_point(int x, int y);
 int show_window(WindowHandle window, int show);
 int is_window_visible(WindowHandle window);
 WindowHandle get_parent(WindowHandle window);
+// The style the window was created with, as changed since (0 for no window).
+unsigned get_window_style(WindowHandle window);
 WindowHandle get_top_level_window(WindowHandle window);
 int is_descendant_window(WindowHandle window, WindowHandle ancestor);
 int get_window_id(WindowHandle window);

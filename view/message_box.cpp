@@ -70,11 +70,20 @@ struct OpenBox {
     int result = -1;
     WindowHandle window = NO_WINDOW;
     WindowHandle earlier_active = NO_WINDOW;
-    DeviceContext surface;
-    std::uint8_t* pixels = nullptr;
 };
 
 const BitmapFont* g_font = nullptr;
+// One drawing surface for every box, kept for the run: each box is drawn whole just before it is shown.
+DeviceContext g_surface;
+std::uint8_t* g_pixels = nullptr;
+
+std::uint8_t* box_pixels()
+{
+    if (!g_pixels) {
+        g_surface = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &g_pixels);
+    }
+    return g_pixels;
+}
 int g_from_wrapper = 0;
 // The boxes up, the first opened first; the last is the one on top.
 OpenBox* g_boxes[MAX_STACKED_MSGBOXES] = {};
@@ -87,6 +96,11 @@ LOCAL_STATE(g_nowait);
 
 void reset_message_box()
 {
+    if (g_pixels) {
+        free_wing_surface(g_surface);
+    }
+    g_surface = DeviceContext{};
+    g_pixels = nullptr;
     g_font = nullptr;
     g_from_wrapper = 0;
     g_box_count = 0;
@@ -127,11 +141,11 @@ WindowHandle top_level()
 
 void show_box(OpenBox* box)
 {
-    if (!box->pixels || !is_window(box->window)) {
+    if (!box_pixels() || !is_window(box->window)) {
         return;
     }
-    paint_message_box(box->layout, g_font, box->pixels, 0, 0);
-    wing_bit_blt(get_window_dc(box->window), 0, 0, box->layout.width, box->layout.height, box->surface, 0, 0);
+    paint_message_box(box->layout, g_font, g_pixels, 0, 0);
+    wing_bit_blt(get_window_dc(box->window), 0, 0, box->layout.width, box->layout.height, g_surface, 0, 0);
 }
 
 void set_focus_button(OpenBox* box, int focus)
@@ -433,7 +447,6 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
     if (!layout_message_box(text, box_type, g_font, &box->layout)) {
         warning_message("Unknown message type of (%d)", box_type);
     }
-    box->surface = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &box->pixels);
 
     const int saved_mode = input_mode;
     input_mode = INPUT_MESSAGE_BOX;
@@ -477,9 +490,6 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
     }
     --g_box_count;
     hwndMyMsgBox = g_box_count > 0 ? g_boxes[g_box_count - 1]->window : NO_WINDOW;
-    if (is_device_context(box->surface)) {
-        free_wing_surface(box->surface);
-    }
     show_game_cursor();
     input_mode = saved_mode;
     refresh_mouse_cursor();
@@ -503,26 +513,25 @@ struct NowaitBox {
     char lines[MAX_NOWAIT_LINES][256];
     int count = 0;
     int width = 0, height = 0;
-    DeviceContext surface;
-    std::uint8_t* pixels = nullptr;
 };
 NowaitBox g_nowait_box;
 
 void paint_nowait()
 {
     NowaitBox& b = g_nowait_box;
-    if (!b.pixels || !is_window(g_nowait)) {
+    std::uint8_t* pixels = box_pixels();
+    if (!pixels || !is_window(g_nowait)) {
         return;
     }
-    draw_box_frame(b.pixels, 0, 0, b.width, b.height);
+    draw_box_frame(pixels, 0, 0, b.width, b.height);
     const BitmapFont* font = g_font ? g_font : small_font;
     const int step = get_font_height(font) + kLineStep;
     const ClipBox inside{0, 0, b.width - 1, b.height - 1};
     for (int i = 0; i < b.count; ++i) {
         const int w = GetStringWidth(b.lines[i], font);
-        DrawStringOneColour(kInk, b.lines[i], font, b.pixels, (b.width - w) / 2, 12 + i * step, &inside, 0);
+        DrawStringOneColour(kInk, b.lines[i], font, pixels, (b.width - w) / 2, 12 + i * step, &inside, 0);
     }
-    wing_bit_blt(get_window_dc(g_nowait), 0, 0, b.width, b.height, b.surface, 0, 0);
+    wing_bit_blt(get_window_dc(g_nowait), 0, 0, b.width, b.height, g_surface, 0, 0);
 }
 
 LParam nowait_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
@@ -568,7 +577,6 @@ WindowHandle open_nowait_box(int /*ignored*/, int count, const char* const* line
     if (!is_window_class_registered(kNowaitClassName)) {
         register_window_class(kNowaitClassName, nowait_procedure, 0, CURSOR_NONE);
     }
-    b.surface = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &b.pixels);
     g_nowait = create_window(kNowaitClassName, "", WINDOW_POPUP | WINDOW_VISIBLE, 0, 0, b.width, b.height,
                              top_level(), 0, 0);
     center_window(g_nowait, top_level());
@@ -582,11 +590,6 @@ void close_nowait_box()
         destroy_window(g_nowait);
     }
     g_nowait = NO_WINDOW;
-    if (is_device_context(g_nowait_box.surface)) {
-        free_wing_surface(g_nowait_box.surface);
-        g_nowait_box.surface = DeviceContext{};
-        g_nowait_box.pixels = nullptr;
-    }
 }
 
 WindowHandle nowait_box_window()
