@@ -97,6 +97,24 @@ void mark_display_changed(const PixelRect& box)
     g_changed = rect_union(g_changed, rect_intersection(box, kWholeDisplay));
 }
 
+namespace {
+int g_picture_offset = 0;
+}  // namespace
+
+void set_display_picture_offset(int rows)
+{
+    rows = rows < 0 ? 0 : (rows > DISPLAY_HEIGHT ? DISPLAY_HEIGHT : rows);
+    if (rows != g_picture_offset) {
+        g_picture_offset = rows;
+        mark_whole_display_changed();
+    }
+}
+
+int display_picture_offset()
+{
+    return g_picture_offset;
+}
+
 void mark_whole_display_changed()
 {
     g_changed = kWholeDisplay;
@@ -243,6 +261,7 @@ void reset_display()
     g_kept_count = 0;
     g_kept_next = 0;
     g_backend = &kHeadless;
+    g_picture_offset = 0;
 }
 
 RESET_ENTRY(reset_display);

@@ -34,6 +34,11 @@ void mark_display_changed(const PixelRect& box);
 void flush_display();
 // Presents the whole frame at the next flush (after the window was exposed).
 void mark_whole_display_changed();
+// The rows the picture is shown lower than the display's top, under a menu
+// bar drawn above it (its last rows are then cut off); the input reaches the
+// windows in the picture's own rows.
+void set_display_picture_offset(int rows);
+int display_picture_offset();
 int display_frames_presented();
 
 // The colour of one palette entry as 0xAARRGGBB with full alpha.

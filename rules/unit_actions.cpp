@@ -41,6 +41,9 @@ struct UndoState {
     int unit_num[MAX_UNITS_PER_HEX];
     int unit_ids[MAX_UNITS_PER_HEX];
     int spotted[VOK_MAX_UNITS];
+    // An attachment changes two units: the other one's record, or -1.
+    int other_unit;
+    UnitData other_copy;
 };
 UndoState g_undo;
 LOCAL_STATE(g_undo);
@@ -165,6 +168,15 @@ void keep_undo_state(int unit)
         std::memcpy(g_undo.unit_num, h->unit_num, sizeof g_undo.unit_num);
         std::memcpy(g_undo.unit_ids, h->unit_ids, sizeof g_undo.unit_ids);
     }
+    g_undo.other_unit = -1;
+    if (gHeldMessage.type() == 'C') {
+        const AttachPayload p = decode_payload<AttachPayload>(gHeldMessage);
+        const int other = p.losing_unit == unit ? p.gaining_unit : p.losing_unit;
+        if (other != unit && other >= 0 && other < gNumUnits) {
+            g_undo.other_unit = other;
+            g_undo.other_copy = gUnitDataTable[other];
+        }
+    }
 }
 
 int undo_held_message()
@@ -195,6 +207,10 @@ int undo_held_message()
         }
     }
     u = gHeldUnitCopy;
+    if (g_undo.other_unit >= 0 && g_undo.other_unit < gNumUnits) {
+        gUnitDataTable[g_undo.other_unit] = g_undo.other_copy;
+        link_table_ids();
+    }
     for (int i = 0; i < gNumUnits && i < VOK_MAX_UNITS; ++i) {
         gUnitDataTable[i].spotted = g_undo.spotted[i];
     }

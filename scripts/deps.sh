@@ -19,6 +19,7 @@ packages=(
   clang-tidy
   python3
   libclang-rt-14-dev
+  libimgui-dev
 )
 
 missing=()

@@ -28,6 +28,7 @@ fuzz_one() {
     lbm) corpora+=("build-fuzz/gamedata/pics") ;;
     string_table) cp gamedata/resources/strings.txt "$work/seeds/" ;;
     accelerator) cp gamedata/resources/accelerators.txt "$work/seeds/" ;;
+    menu) cp gamedata/resources/menus.txt "$work/seeds/" ;;
   esac
   # New inputs go to a scratch folder; the saved corpus stays as committed.
   if IRONVALE_FUZZ_SEEDS="$work/seeds" "$fuzzer" -runs=0 "$work/seeds" >"$work/log" 2>&1 &&

@@ -105,19 +105,29 @@ bool load_accelerator_table(std::string* error)
     return parse_accelerator_table(content, path.c_str(), &frame_accelerators, error);
 }
 
+int accelerator_for_key(int modifiers, int key)
+{
+    for (int i = 0; i < frame_accelerators.count && i < MAX_ACCELERATORS; ++i) {
+        const Accelerator& a = frame_accelerators.entries[i];
+        if (a.character == 0 && a.key == key && a.modifiers == modifiers) {
+            return a.command;
+        }
+    }
+    return 0;
+}
+
 int accelerator_command(const WindowMessage& message)
 {
     const bool key = message.message == MSG_KEY_DOWN;
     if (!key && message.message != MSG_CHAR) {
         return 0;
     }
-    const int held = key ? held_modifiers() : 0;
+    if (key) {
+        return accelerator_for_key(held_modifiers(), static_cast<int>(message.wparam));
+    }
     for (int i = 0; i < frame_accelerators.count && i < MAX_ACCELERATORS; ++i) {
         const Accelerator& a = frame_accelerators.entries[i];
-        if (key && a.character == 0 && a.key == static_cast<int>(message.wparam) && a.modifiers == held) {
-            return a.command;
-        }
-        if (!key && a.character != 0 && a.character == static_cast<int>(message.wparam)) {
+        if (a.character != 0 && a.character == static_cast<int>(message.wparam)) {
             return a.command;
         }
     }

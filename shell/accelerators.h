@@ -40,6 +40,8 @@ bool parse_accelerator_table(std::string_view content, const char* name, Acceler
                              std::string* error);
 bool load_accelerator_table(std::string* error);
 
+// The command of a key with the modifiers held, 0 when none matches.
+int accelerator_for_key(int modifiers, int key);
 // The command of a key-down or character message, 0 when none matches.
 int accelerator_command(const WindowMessage& message);
 // Sends the command of a matching message to the window; 1 when one matched.

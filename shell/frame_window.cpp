@@ -10,25 +10,77 @@
 #include "data/question_box.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
+#include "data/game_state.h"
+#include "platform/music.h"
+#include "platform/palette.h"
+#include "rules/message_layer.h"
 #include "shell/idle_step.h"
+#include "shell/menu_bar.h"
+#include "shell/menu_commands.h"
+#include "shell/phase_change.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
+#include "shell/window_title.h"
 
 WindowHandle TopLevelWindow = NO_WINDOW;
+int music_paused = 0;
+int palette_cycle_tick = 0;
 LOCAL_STATE(TopLevelWindow);
+LOCAL_STATE(music_paused);
+LOCAL_STATE(palette_cycle_tick);
 
 namespace {
 
 constexpr int kSlotQuestionCaption = 378;
-constexpr int kSlotAbortGame = 214;
+constexpr int kSlotAbortCurrentGame = 213;
+constexpr int kGameMessageTimer = 1;
+constexpr int kTitleTimer = 3;
 
-void on_exit_command()
+// The close box asks first while a battle is shown; Yes lets the frame close.
+LParam on_close_box(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
+    if (!is_battle_screen_phase(CurrentPhase)) {
+        return default_window_procedure(window, message, wparam, lparam);
+    }
     const int answer = request_message_choice(QUESTION_EXIT_GAME, 0, BOX_TYPE_YES_NO,
                                               message_string(kSlotQuestionCaption), "%s",
-                                              message_string(kSlotAbortGame));
+                                              message_string(kSlotAbortCurrentGame));
     if (answer == BOX_YES) {
-        post_window_message(TopLevelWindow, MSG_CLOSE, 0, 0);
+        return default_window_procedure(window, message, wparam, lparam);
+    }
+    return 0;
+}
+
+void on_activate_app(bool active)
+{
+    app_active = active ? 1 : 0;
+    if (!active) {
+        music_paused = 1;
+        pause_music();
+    } else {
+        if (music_paused) {
+            resume_music();
+        }
+        music_paused = 0;
+    }
+}
+
+void on_timer(int id)
+{
+    if (id == kGameMessageTimer) {
+        process_game_messages();
+        if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+            if (palette_cycle_tick & 1) {
+                cycle_palette_colors();
+            }
+            if (++palette_cycle_tick > 256) {
+                palette_cycle_tick = 0;
+            }
+        }
+    } else if (id == kTitleTimer) {
+        update_main_window_title();
+    } else if (id == TURN_LIMIT_TIMER) {
+        turn_limit_tick();
     }
 }
 
@@ -47,25 +99,41 @@ LParam FrameWndProc(WindowHandle window, unsigned message, WParam wparam, LParam
     switch (message) {
     case MSG_CREATE:
         app_active = 1;
+        last_save_name[0] = 0;
         return 0;
     case MSG_CLOSE:
     case MSG_DESTROY:
         exit_program();
         return 0;
     case MSG_ACTIVATE_APP:
-        app_active = wparam ? 1 : 0;
+        on_activate_app(wparam != 0);
+        return 0;
+    case MSG_SYSTEM_COMMAND:
+        if (wparam == SYSTEM_CLOSE) {
+            return on_close_box(window, message, wparam, lparam);
+        }
+        return default_window_procedure(window, message, wparam, lparam);
+    case MSG_KEY_DOWN:
+        // The view keys move the map; the chat line keeps every key while it is open.
+        if (!chat_mode && wparam >= KEY_PAGE_UP && wparam <= KEY_DOWN && hwndMain && is_window(hwndMain)) {
+            post_window_message(hwndMain, MSG_KEY_DOWN, wparam, lparam);
+        }
+        return 0;
+    case MSG_CHAR:
+        return 0;
+    case MSG_TIMER:
+        on_timer(static_cast<int>(wparam));
         return 0;
     case MSG_ERASE_BACKGROUND:
         return 1;
     case MSG_COMMAND:
-        if (wparam == CMD_EXIT) {
-            on_exit_command();
-        }
-        return 0;
+        return handle_menu_command(window, message, wparam, lparam);
     case MSG_PAINT: {
         PaintRecord paint;
         begin_paint(window, &paint);
-        if (!gShuttingDown) {
+        // The screens draw into the picture themselves; before the first
+        // screen the frame shows the game's name.
+        if (!gShuttingDown && CurrentPhase == PHASE_START_UP) {
             draw_frame_picture();
         }
         end_paint(window, paint);
@@ -91,4 +159,6 @@ int create_frame_window()
 void reset_frame_window()
 {
     TopLevelWindow = NO_WINDOW;
+    music_paused = 0;
+    palette_cycle_tick = 0;
 }

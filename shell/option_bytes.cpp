@@ -198,7 +198,8 @@ void load_option_flags()
 
 bool save_option_flags()
 {
-    if (flags_file_state != FLAGS_MISSING && flags_file_state != FLAGS_READ) {
+    // The editor's settings are its own: the player's file stays as it was.
+    if (gEditMode || (flags_file_state != FLAGS_MISSING && flags_file_state != FLAGS_READ)) {
         return false;
     }
     std::uint8_t bytes[NUM_OPTION_BYTES];

@@ -53,7 +53,8 @@ std::string flags_file_path();
 // leaves the options as they are and writes the slot's text to the console.
 void load_option_flags();
 // Writes the 31 bytes through a temporary file renamed into place; nothing
-// is written before a load found the file readable or missing. False when
+// is written before a load found the file readable or missing, nor while the
+// editor runs. False when
 // nothing was written.
 bool save_option_flags();
 

@@ -3,9 +3,13 @@
 #include "data/hooks.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
+#include "platform/imgui_layer.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
+#include "shell/menu_bar.h"
+#include "shell/menu_commands.h"
 #include "shell/option_bytes.h"
+#include "shell/phase_change.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/window_title.h"
@@ -36,4 +40,27 @@ void install_shell_hooks()
     };
     shell_hooks.read_main_setting = read_main_setting;
     shell_hooks.option_bytes_loaded = clamp_option_bytes;
+    // The screens, the menu bar and the frame's commands.
+    host_hooks.draw_overlay = draw_imgui_overlay;
+    shell_hooks.change_phase = change_phase_from_rules;
+    shell_hooks.cleanup_phase = cleanup_phase;
+    shell_hooks.setup_phase_windows = setup_phase_windows;
+    shell_hooks.find_ui_window_box = [](int window_id, int* x, int* y, int* width, int* height) {
+        const int i = find_ui_window(window_id);
+        if (i < 0) {
+            return 0;
+        }
+        *x = UiWindow[i].x;
+        *y = UiWindow[i].y;
+        *width = UiWindow[i].w;
+        *height = UiWindow[i].h;
+        return 1;
+    };
+    shell_hooks.start_part_timer = start_part_timer;
+    shell_hooks.hide_menu_bar = [] { set_menu_bar(1, MENU_BAR_HIDE); };
+    shell_hooks.send_menu_command = [](int command) {
+        if (is_window(TopLevelWindow)) {
+            send_window_message(TopLevelWindow, MSG_COMMAND, static_cast<WParam>(command), 0);
+        }
+    };
 }

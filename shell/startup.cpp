@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/rule_tables.h"
 #include "platform/bitmap_font.h"
@@ -22,6 +23,7 @@
 #include "platform/window.h"
 #include "platform/work_buffers.h"
 #include "rules/combat_log.h"
+#include "rules/battle_start.h"
 #include "rules/message_layer.h"
 #include "rules/vok/victory_points.h"
 #include "shell/accelerators.h"
@@ -30,6 +32,10 @@
 #include "shell/idle_step.h"
 #include "shell/layer_wiring.h"
 #include "shell/main_loop.h"
+#include "shell/menu_bar.h"
+#include "shell/menus.h"
+#include "shell/phase_change.h"
+#include "shell/screen_layouts.h"
 #include "shell/option_bytes.h"
 #include "shell/settings_file.h"
 #include "shell/single_instance.h"
@@ -165,6 +171,23 @@ void finish_shutdown(const ShellRunOptions& options, bool save_options)
     }
 }
 
+// Opens the battle of a scenario in hot seat on the battle screen; a
+// scenario that cannot be loaded is shown and the frame stays as it is.
+void start_first_battle(const char* index_name)
+{
+    constexpr int kHotSeat = 3;
+    GameType = kHotSeat;
+    gVokEngine = 1;
+    std::string error;
+    if (!load_and_start_battle(index_name, &error)) {
+        warning_message("%s", error.c_str());
+        return;
+    }
+    if (!is_battle_screen_phase(CurrentPhase)) {
+        change_phase(currentpart == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART);
+    }
+}
+
 }  // namespace
 
 void set_version_string()
@@ -245,11 +268,19 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
         finish_shutdown(options, false);
         return startup_fault(error);
     }
+    if (!load_menu_table(&error)) {
+        finish_shutdown(options, false);
+        return startup_fault(error);
+    }
     if (!create_frame_window()) {
         finish_shutdown(options, false);
         return 0;
     }
     init_ui();
+    // The menu bar comes with the first battle screen; the screens before it are full screens.
+    map_view_defaults();
+    menu_restore_pending = 1;
+    set_menu_bar(0, MENU_BAR_RECOMPUTE);
     draw_frame_picture();
     VOK_ASSERT(hModeless != NO_WINDOW);
     send_window_message(hModeless, MSG_CLOSE, 0, 0);
@@ -257,6 +288,9 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     set_active_window(TopLevelWindow);
     set_focus(TopLevelWindow);
 
+    if (options.start_battle) {
+        start_first_battle(options.start_battle);
+    }
     step("main_loop");
     const int status = run_main_loop();
     step("shutdown");
@@ -269,7 +303,9 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
 int run_ironvale(int argc, char** argv)
 {
     install_sdl_system_box();
-    return run_ironvale(argc, argv, ShellRunOptions{});
+    ShellRunOptions options;
+    options.start_battle = "ashford.nsc";
+    return run_ironvale(argc, argv, options);
 }
 
 void reset_shell()

@@ -14,6 +14,9 @@ inline constexpr int EXIT_STARTUP_FAULT = 2;
 struct ShellRunOptions {
     bool sdl_display = true;
     SdlDisplayOptions sdl;
+    // The scenario (index name) whose battle the program opens on, in hot
+    // seat, until the title screen offers the starts; null for none.
+    const char* start_battle = nullptr;
 };
 
 // Copies the revision text into the global the error box and logs show.

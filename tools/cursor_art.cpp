@@ -396,9 +396,11 @@ void build_cursor_sheet(std::vector<std::uint8_t>* pixels)
     }
 }
 
-bool write_cursor_sheet(const std::string& pics_folder, const Palette* palette, std::string* error)
+bool write_cursor_sheet(const std::string& pics_folder, std::string* error)
 {
+    Palette palette;
+    make_demo_palette(&palette);
     std::vector<std::uint8_t> pixels;
     build_cursor_sheet(&pixels);
-    return write_lbm(pics_folder + "/" + CURSOR_SHEET_NAME, pixels.data(), kSheetWidth, kSheetHeight, palette, error);
+    return write_lbm(pics_folder + "/" + CURSOR_SHEET_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
 
 // The 640 x 480 sheet; every pixel outside the cells is 0.
 void build_cursor_sheet(std::vector<std::uint8_t>* pixels);
-bool write_cursor_sheet(const std::string& pics_folder, const Palette* palette, std::string* error);
+// Writes it in the demo palette into the pictures folder.
+bool write_cursor_sheet(const std::string& pics_folder, std::string* error);

@@ -9,7 +9,6 @@
 #include FT_FREETYPE_H
 
 #include "platform/font_layout.h"
-#include "tools/cursor_art.h"
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
 #include "tools/screen_sprite_art.h"
@@ -429,9 +428,6 @@ bool write_demo_art(const std::string& pics_folder, const std::string& font_fold
                        error)) {
             return false;
         }
-    }
-    if (!write_cursor_sheet(pics_folder, &palette, error)) {
-        return false;
     }
     if (!build_test_card(font_folder, &pixels, error) ||
         !write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error)) {

@@ -2,19 +2,38 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/cursor_art.h"
 #include "tools/demo_art.h"
+#include "tools/main_screen_art.h"
+
+namespace {
+
+// The screens' own sheets, one writer each.
+using SheetWriter = bool (*)(const std::string& pics_folder, std::string* error);
+const SheetWriter kSheetWriters[] = {
+    write_main_screen_art,
+    write_cursor_sheet,
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s PICS_FOLDER [FONT_FOLDER]\n", argv[0]);
+        (void)std::fprintf(stderr, "usage: %s PICS_FOLDER [FONT_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::string font_folder = argc == 3 ? argv[2] : DEFAULT_FONT_FOLDER;
     std::string error;
     if (!write_demo_art(argv[1], font_folder, &error)) {
-        std::fprintf(stderr, "make_demo_art: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "make_demo_art: %s\n", error.c_str());
         return 1;
+    }
+    for (const SheetWriter write : kSheetWriters) {
+        if (!write(argv[1], &error)) {
+            (void)std::fprintf(stderr, "make_demo_art: %s\n", error.c_str());
+            return 1;
+        }
     }
     return 0;
 }

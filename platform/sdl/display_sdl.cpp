@@ -9,6 +9,8 @@
 
 #include "platform/display.h"
 #include "platform/hooks.h"
+#include "platform/imgui_layer.h"
+#include "platform/sdl/imgui_sdl.h"
 #include "platform/window.h"
 
 namespace {
@@ -23,7 +25,11 @@ void render_window()
 {
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    // Under a menu bar the picture sits lower by the bar's height, its last rows cut off.
+    const int offset = display_picture_offset();
+    const SDL_Rect source{0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT - offset};
+    const SDL_Rect target{0, offset, DISPLAY_WIDTH, DISPLAY_HEIGHT - offset};
+    SDL_RenderCopy(g_renderer, g_texture, &source, &target);
     host_hooks.draw_overlay(g_renderer);
     SDL_RenderPresent(g_renderer);
 }
@@ -148,7 +154,7 @@ void queue_typed_text(const char* text)
 
 void queue_mouse_event(unsigned kind, int x, int y)
 {
-    queue_mouse_input(kind, clamp_to(x, DISPLAY_WIDTH), clamp_to(y, DISPLAY_HEIGHT));
+    queue_mouse_input(kind, clamp_to(x, DISPLAY_WIDTH), clamp_to(y - display_picture_offset(), DISPLAY_HEIGHT));
 }
 
 void sdl_pump_input()
@@ -157,7 +163,18 @@ void sdl_pump_input()
         return;
     }
     SDL_Event e;
+    bool overlay_input = false;
     while (SDL_PollEvent(&e)) {
+        // The menu bar and the dialogs see the input first; the game's
+        // windows do not get what they take.
+        if (imgui_layer_is_open() && (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+                                      e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN ||
+                                      e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)) {
+            overlay_input = true;
+            if (imgui_take_sdl_event(e)) {
+                continue;
+            }
+        }
         switch (e.type) {
         case SDL_QUIT:
             queue_close_request();
@@ -217,6 +234,10 @@ void sdl_pump_input()
             break;
         }
     }
+    // The overlay answers its input at once, even when the picture is unchanged.
+    if (overlay_input) {
+        render_window();
+    }
 }
 
 void sdl_show_cursor(int visible)
@@ -231,7 +252,8 @@ void sdl_move_cursor(int x, int y)
     }
     int wx = 0;
     int wy = 0;
-    SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    SDL_RenderLogicalToWindow(g_renderer, static_cast<float>(x), static_cast<float>(y + display_picture_offset()), &wx,
+                              &wy);
     SDL_WarpMouseInWindow(g_window, wx, wy);
 }
 
@@ -330,6 +352,7 @@ bool open_sdl_display(const SdlDisplayOptions& options, std::string* error)
         return fail(error, "SDL texture");
     }
     SDL_SetTextureScaleMode(g_texture, options.smooth_scaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    open_imgui_for_sdl(g_window, g_renderer);
     set_display_backend(&kSdlBackend);
     flush_display();
     return true;
@@ -337,6 +360,7 @@ bool open_sdl_display(const SdlDisplayOptions& options, std::string* error)
 
 void close_sdl_display()
 {
+    close_imgui_layer();
     if (g_texture) {
         SDL_DestroyTexture(g_texture);
         g_texture = nullptr;

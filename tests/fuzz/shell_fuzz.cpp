@@ -10,6 +10,7 @@
 #include "platform/system_box.h"
 #include "shell/accelerators.h"
 #include "shell/command_line.h"
+#include "shell/menus.h"
 #include "shell/option_bytes.h"
 #include "shell/settings_file.h"
 #include "shell/string_table.h"
@@ -75,4 +76,16 @@ void fuzz_command_line_input(const std::uint8_t* data, std::size_t size)
 {
     const std::string line(text_of(data, size));
     parse_command_line(line.c_str());
+}
+
+void fuzz_menu_input(const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    if (parse_menu_table(text_of(data, size), "menus.txt", &GameMenu, &EditorMenu, &error)) {
+        for (int i = 0; i < GameMenu.count; ++i) {
+            char label[MENU_TEXT_LEN + 16];
+            menu_item_label(GameMenu.items[i].text, label, static_cast<int>(sizeof label));
+            check_menu_item(&GameMenu, GameMenu.items[i].command, 1);
+        }
+    }
 }

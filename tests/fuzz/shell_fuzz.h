@@ -1,5 +1,6 @@
 // What the shell's reader fuzzers run on one input: the settings file, the
-// string table, the accelerator table, the flags file and the command line.
+// string table, the accelerator table, the flags file, the command line and
+// the menu table.
 #pragma once
 
 #include <cstddef>
@@ -13,3 +14,4 @@ void fuzz_string_table_input(const std::uint8_t* data, std::size_t size);
 void fuzz_accelerator_input(const std::uint8_t* data, std::size_t size);
 void fuzz_flags_input(const std::uint8_t* data, std::size_t size);
 void fuzz_command_line_input(const std::uint8_t* data, std::size_t size);
+void fuzz_menu_input(const std::uint8_t* data, std::size_t size);

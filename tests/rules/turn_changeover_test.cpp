@@ -572,3 +572,25 @@ TEST_F(TurnChangeoverOnTwoMachines, EndOfTurnFromTheSideNotToMoveIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The turn limit and the player may both end the same part: the second end
+// of turn for it, queued behind the first, ends nothing more.
+TEST_F(TurnChangeover, ASecondEndOfTurnForThePartJustEndedIsIgnored)
+{
+    go_to(2, 0, 1);
+    const int side = CurrentPlayer;
+    end_turn(side);
+    EXPECT_EQ(currentturn, 2) << "one";
+    EXPECT_EQ(currentpart, 1) << "one";
+    go_to(2, 0, 1);
+    send_game_message(make_end_turn_message(side, SUPPLY_FULL));
+    send_game_message(make_end_turn_message(side, SUPPLY_FULL));
+    process_game_messages();
+    EXPECT_EQ(currentturn, 2);
+    EXPECT_EQ(currentpart, 1);
+    EXPECT_EQ(CurrentPlayer, 1 - side);
+}
+
+}  // namespace

@@ -14,6 +14,8 @@
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
+#include "rules/vok/unit_orders.h"
+#include "data/vok_tables.h"
 #include "tests/rules/question_recorder.h"
 #include "tests/rules/vok_formula_fixture.h"
 
@@ -197,6 +199,35 @@ TEST_F(Undo, AHeldMoveStillQueuedRunsFirstAndOneThatTookAHexCannotBeTakenBack)
     ASSERT_EQ(g_seen.sent.size(), 1u);  // it went on to the other machine at once
     EXPECT_EQ(g_seen.sent[0].type(), 'M');
     EXPECT_EQ(g_seen.sent[0].recipients(), TO_OTHER_MACHINES);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Undo, AHeldAttachmentIsTakenBackOnBothUnits)
+{
+    const int losing = add({.x = 5, .y = 5});
+    const int gaining = add({.x = 5, .y = 6});
+    OrgData& org = map_tables::add_org(40);
+    const int org_index = gNumOrgs - 1;
+    unit(losing).attached_id = org.id;
+    unit(losing).attached_addr = org_index;
+    link_table_ids();
+    const UnitData losing_before = unit(losing);
+    const UnitData gaining_before = unit(gaining);
+
+    run(make_attach_message(losing, gaining, org_index, 0));
+    ASSERT_EQ(unit(gaining).attached_addr, org_index);
+    ASSERT_EQ(unit(losing).attached_addr, NO_NOTHING);
+    ASSERT_EQ(held_message_pending, 1);
+
+    EXPECT_EQ(undo_held_message(), 1);
+    EXPECT_EQ(unit(losing).attached_id, losing_before.attached_id);
+    EXPECT_EQ(unit(losing).attached_addr, org_index);
+    EXPECT_EQ(unit(gaining).attached_addr, gaining_before.attached_addr);
+    EXPECT_EQ(unit(gaining).attached_id, gaining_before.attached_id);
+    EXPECT_TRUE(g_seen.sent.empty());
 }
 
 }  // namespace

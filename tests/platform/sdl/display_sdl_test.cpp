@@ -12,6 +12,9 @@
 
 #include "platform/display.h"
 #include "platform/hooks.h"
+#include "platform/imgui_layer.h"
+
+#include <imgui.h>
 #include "platform/palette.h"
 
 namespace {
@@ -142,6 +145,42 @@ TEST_F(SdlDisplay, TheOverlayIsDrawnOnEveryPresentAndTheGamePaletteReachesTheWin
     // Pixel (3, 0) has colour 3, a fixed colour (128, 128, 0); pixel (20, 0) a black picture colour.
     EXPECT_EQ(pixels[3], 0xFF808000u);
     EXPECT_EQ(pixels[20], 0xFF000000u);
+}
+
+// A menu bar of the ImGui layer drawn over the picture, in the picture's
+// coordinates at twice the scale.
+void bar_panel()
+{
+    if (ImGui::BeginMainMenuBar()) {
+        ImGui::EndMainMenuBar();
+    }
+}
+
+TEST_F(SdlDisplay, TheImguiLayerDrawsOverThePictureInItsCoordinates)
+{
+    set_sdl_window_size(2 * DISPLAY_WIDTH, 2 * DISPLAY_HEIGHT);
+    ASSERT_TRUE(imgui_layer_is_open());
+    add_imgui_panel(bar_panel);
+    host_hooks.draw_overlay = draw_imgui_overlay;
+    mark_whole_display_changed();
+    flush_display();
+    std::vector<std::uint32_t> pixels;
+    int w = 0;
+    int h = 0;
+    read(&pixels, &w, &h);
+    ASSERT_EQ(w, 2 * DISPLAY_WIDTH);
+    const int bar_rows = static_cast<int>(ImGui::GetFrameHeight());
+    ASSERT_GT(bar_rows, 4);
+    // The window's pixel under a point of the picture.
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(2 * y) * w + static_cast<std::size_t>(2 * x)]; };
+    // The bar covers the picture's top rows across its whole width, and no more.
+    const std::uint32_t bar = at(300, bar_rows / 2);
+    EXPECT_NE(bar, expected_pixel(pattern_at(300, bar_rows / 2)));
+    EXPECT_EQ(at(630, bar_rows / 2), bar);
+    const int below = bar_rows + 4;
+    EXPECT_EQ(at(300, below), expected_pixel(pattern_at(300, below)));
+    EXPECT_GE(imgui_frames_run(), 1);
+    host_hooks.draw_overlay = [](void*) {};
 }
 
 TEST_F(SdlDisplay, ClosingHandsTheFramesBackToTheHeadlessDisplay)

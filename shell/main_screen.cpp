@@ -1,0 +1,97 @@
+// The battle screen's background pictures.
+#include "shell/main_screen.h"
+
+#include <cstring>
+
+#include "data/battle_state.h"
+#include "data/hooks.h"
+#include "data/rule_tables.h"
+#include "data/vok_support.h"
+#include "platform/display.h"
+#include "platform/machine_state.h"
+#include "platform/palette.h"
+#include "platform/picture.h"
+#include "platform/reset_registry.h"
+#include "platform/support.h"
+#include "shell/idle_step.h"
+#include "shell/menu_bar.h"
+#include "shell/phase_change.h"
+#include "shell/screen_layouts.h"
+#include "shell/splash.h"
+
+namespace {
+
+std::uint8_t g_drawing[DISPLAY_PIXELS];
+SCRATCH_STATE(g_drawing);
+const char* g_shown = "";
+
+}  // namespace
+
+const char* main_screen_picture_name(int menu_shown, int night)
+{
+    if (menu_shown) {
+        return night ? MAIN_SCREEN_MENU_NIGHT : MAIN_SCREEN_MENU_DAY;
+    }
+    return night ? MAIN_SCREEN_NIGHT : MAIN_SCREEN_DAY;
+}
+
+int current_time_is_night()
+{
+    return currenttime >= 0 && currenttime < static_cast<int>(gTurnTimes.size()) &&
+                   gTurnTimes[static_cast<std::size_t>(currenttime)].night == 1
+               ? 1
+               : 0;
+}
+
+void redraw_main_screen(int relayout)
+{
+    const char* name = main_screen_picture_name(gMenuShown, current_time_is_night());
+    const char* path = locate_data_file(name, FOLDER_PICS);
+    Palette palette{};
+    const int result = path ? load_lbm(path, g_drawing, &palette) : PICTURE_MISSING;
+    std::uint8_t* screen = display_picture();
+    if (result == PICTURE_LOADED) {
+        std::memcpy(screen, g_drawing, DISPLAY_PIXELS);
+        // The game palette is made once a run, from the first picture that needs it.
+        if (!hPalette && !called_once_only) {
+            init_palette(palette);
+        }
+        set_palette_range(palette, FIRST_PICTURE_COLOR, PICTURE_COLOR_COUNT);
+        g_shown = name;
+    } else {
+        if (result == PICTURE_MISSING) {
+            (void)warning_message("The battle screen's picture \"pics\\%s\" cannot be read.", name);
+        }
+        std::memset(screen, FRAME_BACKGROUND_COLOUR, DISPLAY_PIXELS);
+        g_shown = "";
+    }
+    mark_whole_display_changed();
+    map_view_defaults();
+    if (relayout == 1) {
+        relayout_for_menu();
+        battle_view_hooks.set_view_origin(0, 0);
+    }
+    repaint_bar_windows();
+    battle_view_hooks.refresh_map_window(1);
+}
+
+void repaint_bar_windows()
+{
+    for (const WindowHandle w :
+         {hwndButtonBar1, hwndButtonBar2, hwndMessage, hwndTurnDisplay, hwndConfedPanel, hwndUnionPanel}) {
+        if (w && is_window(w)) {
+            send_window_message(w, MSG_REPAINT, 0, 0);
+        }
+    }
+}
+
+const char* main_screen_shown()
+{
+    return g_shown;
+}
+
+void reset_main_screen()
+{
+    g_shown = "";
+}
+RESET_ENTRY(reset_main_screen);

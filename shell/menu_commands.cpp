@@ -1,0 +1,638 @@
+// The menu commands: the gate, the player check and each command's work.
+#include "shell/menu_commands.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/question_box.h"
+#include "platform/clock.h"
+#include "platform/machine_state.h"
+#include "platform/message_strings.h"
+#include "platform/music.h"
+#include "platform/reset_registry.h"
+#include "platform/sound_pump.h"
+#include "platform/support.h"
+#include "platform/system_box.h"
+#include "platform/trace_log.h"
+#include "rules/control_messages.h"
+#include "rules/message_layer.h"
+#include "rules/unit_actions.h"
+#include "rules/vok/game_saves.h"
+#include "rules/vok/line_of_sight.h"
+#include "rules/vok/rest_and_supply.h"
+#include "shell/command_line.h"
+#include "shell/frame_window.h"
+#include "shell/main_screen.h"
+#include "shell/menu_bar.h"
+#include "shell/option_bytes.h"
+#include "shell/phase_change.h"
+#include "shell/window_title.h"
+#include "view/map_view.h"
+
+int gPlacingMode = 0;
+int gProgrammaticClick = 0;
+char last_save_name[SAVE_NAME_LEN] = {};
+std::uint8_t editor_kept_options[31] = {};
+int editor_options_kept = 0;
+int not_built_count = 0;
+int not_built_last = 0;
+LOCAL_STATE(gPlacingMode);
+LOCAL_STATE(gProgrammaticClick);
+LOCAL_STATE(last_save_name);
+LOCAL_STATE(editor_kept_options);
+LOCAL_STATE(editor_options_kept);
+SCRATCH_STATE(not_built_count);
+SCRATCH_STATE(not_built_last);
+
+namespace {
+
+constexpr int kSlotQuestionCaption = 378;
+constexpr int kSlotAbortGame = 214;
+constexpr int kSlotNiceTry = 379;
+constexpr int kRefusalSound = 1051;
+constexpr int kGameControlSave = 8;
+constexpr int kGameControlNewGame = 10;
+constexpr int kMusicByScreen = -2;
+constexpr int kMusicRestart = -1;
+constexpr int kTurnDisplayRepaint = MSG_REPAINT;
+
+// What a command asks before it runs.
+enum CommandNeeds : unsigned {
+    NEEDS_NOTHING = 0,
+    NEEDS_PLAYER = 1,       // the player check
+    NEEDS_VOK = 2,          // the vok engine only
+    NEEDS_NOT_PLACING = 4,  // not while a unit is placed
+    NEEDS_UNIT = 8,         // a unit selected
+    NEEDS_EDITOR = 16,
+    NEEDS_CAMPAIGN = 32,
+    NEEDS_NOT_EDITOR = 64,
+};
+
+struct MenuCommand {
+    int first;
+    int last;
+    unsigned needs;
+    // Null: the command's screen or dialog is not built yet.
+    void (*run)(int command);
+};
+
+void trace(const char* text)
+{
+    (void)tarni_log(TRACE_GENERAL, "%s", text);
+}
+
+void redraw_map()
+{
+    battle_view_hooks.refresh_map_window(1);
+}
+
+void ask_exit(int command)
+{
+    (void)command;
+    const int answer = request_message_choice(QUESTION_EXIT_GAME, ASK_THIS_MACHINE, BOX_TYPE_YES_NO,
+                                              message_string(kSlotQuestionCaption), "%s",
+                                              message_string(kSlotAbortGame));
+    if (answer == BOX_YES) {
+        trace("PM exit game");
+        post_window_message(TopLevelWindow, MSG_CLOSE, 0, 0);
+    }
+}
+
+// The game-control message with a name, to the machines given.
+void send_game_control(int sub_op, const char* name, int recipients)
+{
+    GameMessage m = blank_game_message('G', NO_NOTHING);
+    GameControlPayload p{};
+    p.sub_op = sub_op;
+    if (name) {
+        p.set_name(name);
+    }
+    encode_payload(p, m);
+    m.set_recipients(recipients);
+    send_game_message(m);
+}
+
+void save_under(const char* name)
+{
+    // The other machines are told to save; this machine saves once, itself.
+    if (gNumMachines > 1) {
+        send_game_control(kGameControlSave, name, TO_OTHER_MACHINES);
+    }
+    std::string error;
+    (void)save_game_files(name, &error);
+}
+
+void save_game(int command)
+{
+    trace(command == 40005 ? "PM save game" : "PM save game as");
+    if (command == 40005 && last_save_name[0]) {
+        save_under(last_save_name);
+    } else {
+        // The name is asked on the load and save screen.
+        say_not_built(command);
+    }
+    repaint_bar_windows();
+    redraw_map();
+    if (campaign_battle_over) {
+        change_phase(PHASE_BATTLE_RESULT);
+    }
+}
+
+void new_game(int command)
+{
+    (void)command;
+    // Ending a game in progress is asked first, as Exit asks.
+    if (CurrentPhase != PHASE_START_UP) {
+        const int answer = request_message_choice(QUESTION_EXIT_GAME, ASK_THIS_MACHINE, BOX_TYPE_YES_NO,
+                                                  message_string(kSlotQuestionCaption), "%s",
+                                                  message_string(kSlotAbortGame));
+        if (answer != BOX_YES) {
+            return;
+        }
+    }
+    send_game_control(kGameControlNewGame, nullptr, TO_ALL_MACHINES);
+}
+
+void flip(std::uint8_t& option)
+{
+    option = option ? 0 : 1;
+}
+
+void toggle_grid(int)
+{
+    trace("PM toggle grid");
+    flip(ShowGrid);
+    redraw_map();
+    save_option_flags();
+}
+
+void toggle_overview(int)
+{
+    trace("PM toggle overview");
+    if (hwndOverview && is_window_visible(hwndOverview)) {
+        overview_shown = 0;
+        show_window(hwndOverview, 0);
+    } else {
+        overview_shown = 1;
+        if (hwndOverview) {
+            show_window(hwndOverview, 1);
+            send_window_message(hwndOverview, MSG_MAP_REDRAW, 0, 0);
+        }
+    }
+    check_menu_item(attached_menu(), 40021, overview_shown);
+}
+
+void set_play_level(int command)
+{
+    static const char* const kTraces[] = {"PM beg mode", "PM int mode", "PM adv mode"};
+    trace(kTraces[command - 40029]);
+    play_level = command - 40029;
+    save_option_flags();
+}
+
+void toggle_video(int)
+{
+    trace("PM toggle video");
+    if (!command_line_no_videos) {
+        flip(VideoOn);
+        save_option_flags();
+    }
+}
+
+void toggle_sound(int)
+{
+    trace("PM toggle sfx");
+    if (!command_line_no_sound) {
+        flip(SoundFxOn);
+        save_option_flags();
+    }
+}
+
+void toggle_music(int)
+{
+    trace("PM toggle music");
+    if (command_line_no_music) {
+        return;
+    }
+    if (MusicOn) {
+        stop_phase_music();
+        MusicOn = 0;
+    } else {
+        MusicOn = 1;
+        select_music(TopLevelWindow, kMusicByScreen);
+    }
+    save_option_flags();
+}
+
+void toggle_move_area(int)
+{
+    trace("PM toggle move area");
+    flip(ShowMoveArea);
+    save_option_flags();
+    redraw_map();
+}
+
+void full_visibility(int)
+{
+    trace("PM visibility");
+    grey_menu_item(attached_menu(), 40141, 1);
+    if (FOW == 1) {
+        FOW = 0;
+        LOS = 0;
+    } else {
+        FOW = 1;
+        grey_menu_item(attached_menu(), 40141, 0);
+    }
+    save_option_flags();
+    VOK_update_spotted_units(CurrentPlayer);
+    redraw_map();
+}
+
+void set_music_kind(int command)
+{
+    static const char* const kTraces[] = {"PM toggle alternate music", "PM toggle random music",
+                                          "PM toggle hist music"};
+    static const std::uint8_t kKinds[] = {1, 2, 0};
+    trace(kTraces[command - 40073]);
+    if (command_line_no_music) {
+        return;
+    }
+    MusicKind = kKinds[command - 40073];
+    save_option_flags();
+    select_music(TopLevelWindow, kMusicRestart);
+}
+
+void center_on_unit(int)
+{
+    gProgrammaticClick = 1;
+    battle_view_hooks.VOK_center_view_on_hex(-1, CurrentUnit);
+    gProgrammaticClick = 0;
+}
+
+void end_turn(int)
+{
+    trace("PM end turn");
+    send_game_message(make_end_turn_message(CurrentPlayer, SUPPLY_FULL));
+}
+
+void toggle_menu(int)
+{
+    trace("PM toggle menu");
+    set_menu_bar(1, MENU_BAR_TOGGLE);
+}
+
+void toggle_combat_report(int)
+{
+    trace("PM Toggled combat rpt");
+    ShowCombatReport = ShowCombatReport != 0 ? REPORT_NEVER : REPORT_ALWAYS;
+    save_option_flags();
+}
+
+void end_of_turn_resupply(int command)
+{
+    const int side = command - 40102;
+    if (side != CurrentPlayer || (modem_game && side != LocalSide)) {
+        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, message_string(kSlotQuestionCaption),
+                               "%s", message_string(kSlotNiceTry));
+        return;
+    }
+    trace(side == 0 ? "PM IDM_EOT_CONF_RESUPPLY" : "PM IDM_EOT_UNION_RESUPPLY");
+    flip(eot_resupply[side]);
+    save_option_flags();
+}
+
+void toggle_auto_center(int)
+{
+    flip(AutoCenter);
+    save_option_flags();
+}
+
+void toggle_log_switch(int command)
+{
+    if (command == 40112) {
+        command_line_no_modem_log = command_line_no_modem_log ? 0 : 1;
+        (void)warning_message("command_line_no_modem_log=%d", command_line_no_modem_log);
+    } else {
+        say_not_built(command);
+    }
+}
+
+// The editor's settings are its own: the player's are kept on entry, nothing
+// is written while it runs, and the kept ones come back when it ends.
+void editor_mode(int)
+{
+    if (gEditMode) {
+        gEditMode = 0;
+        set_menu_bar(0, MENU_BAR_HIDE);
+        if (editor_options_kept) {
+            set_option_bytes(editor_kept_options, NUM_OPTION_BYTES);
+            editor_options_kept = 0;
+        }
+        clear_editor_cursor_set();
+        update_main_window_title();
+        redraw_map();
+        return;
+    }
+    get_option_bytes(editor_kept_options);
+    editor_options_kept = 1;
+    gEditMode = 1;
+    set_editor_cursor_set();
+    if (gMenuShown) {
+        set_menu_bar(0, MENU_BAR_SHOW);
+    }
+    currenttime = 7;
+    redraw_main_screen(0);
+    update_main_window_title();
+    time_limit = 0;
+    FOW = 0;
+    LOS = 0;
+    MusicOn = 0;
+    LOF = 1;
+    send_window_message(TopLevelWindow, MSG_COMMAND, 40165, 0);
+    send_window_message(TopLevelWindow, MSG_COMMAND, 40166, 0);
+    redraw_map();
+}
+
+void undo(int)
+{
+    if (!held_message_pending) {
+        play_sound_effect(kRefusalSound, 1);
+        return;
+    }
+    if (!undo_held_message()) {
+        return;
+    }
+    if (gProgrammaticClick) {
+        battle_view_hooks.VOK_center_view_on_hex(-1, CurrentUnit);
+    }
+    if (hwndTurnDisplay) {
+        send_window_message(hwndTurnDisplay, kTurnDisplayRepaint, 0, 0);
+    }
+}
+
+void toggle_line_of_sight(int)
+{
+    LOS = LOS == 1 ? 0 : 1;
+    check_menu_item(attached_menu(), 40141, LOS == 1);
+    save_option_flags();
+    VOK_update_spotted_units(CurrentPlayer);
+    redraw_map();
+}
+
+void toggle_line_of_fire(int)
+{
+    LOF = LOF == 1 ? 0 : 1;
+    check_menu_item(attached_menu(), 40142, LOF == 1);
+    save_option_flags();
+    redraw_map();
+}
+
+void set_time_limit(int command)
+{
+    static const int kLimits[] = {5, 10, 15, 0};
+    time_limit = kLimits[command - 40144];
+    for (int id = 40144; id <= 40147; ++id) {
+        check_menu_item(attached_menu(), id, id == command);
+    }
+}
+
+void toggle_auto_resolution(int)
+{
+    flip(auto_resolution);
+    check_menu_item(attached_menu(), 40148, auto_resolution);
+}
+
+void drop_placed_unit(int)
+{
+    gPlacingMode = 0;
+    redraw_map();
+}
+
+void do_nothing(int) {}
+
+// The command table, in id order. Null routines are not built yet: their
+// screens or dialogs come with the screens they belong to.
+const MenuCommand kCommands[] = {
+    {40001, 40001, NEEDS_PLAYER, ask_exit},
+    {40005, 40005, NEEDS_PLAYER, save_game},
+    {40006, 40006, NEEDS_PLAYER, nullptr},  // the load and save screen
+    {40007, 40007, NEEDS_NOTHING, new_game},
+    {40008, 40008, NEEDS_PLAYER, toggle_grid},
+    {40021, 40021, NEEDS_PLAYER, toggle_overview},
+    {40029, 40031, NEEDS_PLAYER, set_play_level},
+    {40035, 40035, NEEDS_PLAYER, toggle_video},
+    {40036, 40036, NEEDS_PLAYER, toggle_sound},
+    {40037, 40037, NEEDS_PLAYER, toggle_music},
+    {40040, 40040, NEEDS_PLAYER, nullptr},  // the command map
+    {40052, 40052, NEEDS_PLAYER, nullptr},  // the command tent
+    {40053, 40053, NEEDS_PLAYER, nullptr},  // the About box
+    {40054, 40054, NEEDS_PLAYER, toggle_move_area},
+    {40055, 40056, NEEDS_NOT_PLACING | NEEDS_PLAYER, nullptr},  // the next and previous unit
+    {40072, 40072, NEEDS_PLAYER, full_visibility},
+    {40073, 40075, NEEDS_PLAYER, set_music_kind},
+    {40076, 40076, NEEDS_PLAYER | NEEDS_UNIT, center_on_unit},
+    {40077, 40077, NEEDS_PLAYER, nullptr},  // the help contents
+    {40084, 40084, NEEDS_PLAYER, nullptr},  // the help search
+    {40085, 40085, NEEDS_PLAYER, nullptr},  // the casualty report
+    {40086, 40086, NEEDS_PLAYER, end_turn},
+    {40087, 40089, NEEDS_PLAYER | NEEDS_UNIT, nullptr},  // the button bar's dig in, rest, formation
+    {40090, 40091, NEEDS_PLAYER, nullptr},               // the unit panels' pages
+    {40093, 40093, NEEDS_PLAYER, toggle_menu},
+    {40094, 40094, NEEDS_NOT_PLACING, nullptr},  // skip unit: the units-to-move list
+    {40095, 40095, NEEDS_UNIT, nullptr},         // reassigning commanders
+    {40096, 40096, NEEDS_PLAYER, nullptr},       // the reinforcement report
+    {40097, 40097, NEEDS_PLAYER, nullptr},       // the objectives report
+    {40098, 40098, NEEDS_PLAYER, toggle_combat_report},
+    {40099, 40099, NEEDS_NOTHING, nullptr},  // the chat window
+    {40102, 40103, NEEDS_PLAYER, end_of_turn_resupply},
+    {40104, 40104, NEEDS_PLAYER, toggle_auto_center},
+    {40110, 40110, NEEDS_PLAYER, nullptr},  // the Game Speed dialog
+    {40111, 40113, NEEDS_NOTHING, toggle_log_switch},
+    {40117, 40117, NEEDS_VOK, nullptr},                  // the save-scenario dialog
+    {40118, 40118, NEEDS_VOK, nullptr},                  // the Unit Organization dialog
+    {40120, 40120, NEEDS_VOK, nullptr},                  // the Create/Edit Leader dialog
+    {40121, 40121, NEEDS_VOK, editor_mode},
+    {40124, 40124, NEEDS_EDITOR, nullptr},  // the Scenario Setup dialog
+    {40126, 40126, NEEDS_NOTHING, nullptr},  // the campaign file dialog
+    {40128, 40130, NEEDS_VOK | NEEDS_PLAYER, nullptr},  // the line-of-sight displays
+    {40131, 40131, NEEDS_NOTHING, undo},
+    {40133, 40133, NEEDS_VOK, nullptr},  // clearing the terrain modifiers
+    {40139, 40139, NEEDS_NOTHING, nullptr},  // a new scenario
+    {40141, 40141, NEEDS_PLAYER, toggle_line_of_sight},
+    {40142, 40142, NEEDS_PLAYER, toggle_line_of_fire},
+    {40143, 40143, NEEDS_PLAYER, save_game},
+    {40144, 40147, NEEDS_NOTHING, set_time_limit},
+    {40148, 40148, NEEDS_NOTHING, toggle_auto_resolution},
+    {40149, 40149, NEEDS_NOTHING, nullptr},  // the Options dialog
+    {40152, 40152, NEEDS_NOT_EDITOR | NEEDS_PLAYER, nullptr},  // the weapon purchase screen
+    {40153, 40153, NEEDS_CAMPAIGN | NEEDS_PLAYER, nullptr},    // the hospital report
+    {40168, 40168, NEEDS_NOTHING, drop_placed_unit},
+    {40172, 40173, NEEDS_NOTHING, do_nothing},
+};
+
+// The map's own displays, carried out by the view.
+const ViewCommand kViewCommands[] = {
+    {40132, 40132, nullptr},  // zoom in and out
+    {40151, 40151, nullptr},  // the times-defended markers
+    {40154, 40154, nullptr},  // the highlight modes (toggle_unit_highlight_mode)
+    {40156, 40160, nullptr},  // the hex information overlays (toggle_vok_hex_info_overlay)
+    {40163, 40167, nullptr},
+    {40170, 40171, nullptr},
+    {40174, 40178, nullptr},
+};
+
+// The row of a table of id ranges that holds the id, null for none.
+template <class Row, std::size_t N>
+const Row* find_row(const Row (&table)[N], int id)
+{
+    for (const Row& c : table) {
+        if (id >= c.first && id <= c.last) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+const MenuCommand* find_command(int id)
+{
+    return find_row(kCommands, id);
+}
+
+const ViewCommand* find_view_command(int id)
+{
+    return find_row(kViewCommands, id);
+}
+
+// The needs that refuse the command without a sound, then the player check.
+bool command_may_run(unsigned needs)
+{
+    if ((needs & NEEDS_VOK) && !gVokEngine) {
+        return false;
+    }
+    if ((needs & NEEDS_NOT_PLACING) && gPlacingMode) {
+        return false;
+    }
+    if ((needs & NEEDS_EDITOR) && !gEditMode) {
+        return false;
+    }
+    if ((needs & NEEDS_NOT_EDITOR) && gEditMode) {
+        return false;
+    }
+    if ((needs & NEEDS_CAMPAIGN) && !campaigngame) {
+        return false;
+    }
+    if ((needs & NEEDS_PLAYER) && !check_player_can_act(1)) {
+        return false;
+    }
+    if ((needs & NEEDS_UNIT) && CurrentUnit < 0) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool menu_commands_allowed(int state)
+{
+    return !(state == PHASE_SPARE_945 || (state >= PHASE_SPARE_5 && state <= PHASE_SPARE_8) ||
+             (state >= PHASE_COMMAND_TENT && state <= PHASE_PICTURE_SEQUENCE));
+}
+
+bool menu_command_built(int command)
+{
+    if (const MenuCommand* c = find_command(command)) {
+        return c->run != nullptr;
+    }
+    if (const ViewCommand* v = find_view_command(command)) {
+        return v->run != nullptr;
+    }
+    return false;
+}
+
+void say_not_built(int command)
+{
+    ++not_built_count;
+    not_built_last = command;
+    char label[MENU_TEXT_LEN + 16] = "This command";
+    if (const MenuBarItem* item = find_menu_item(attached_menu(), command)) {
+        menu_item_label(item->text, label, static_cast<int>(sizeof label));
+    }
+    (void)tarni_log(TRACE_GENERAL, "PM command %d is not built yet", command);
+    request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Ironvale", "%s: not built yet.", label);
+}
+
+const ViewCommand* view_commands(int* count)
+{
+    *count = static_cast<int>(sizeof kViewCommands / sizeof kViewCommands[0]);
+    return kViewCommands;
+}
+
+LParam handle_menu_command(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    (void)window;
+    (void)message;
+    (void)lparam;
+    const int id = static_cast<int>(wparam & 0xFFFF);
+    if (!menu_commands_allowed(CurrentPhase) || id < FIRST_MENU_COMMAND || id > LAST_MENU_COMMAND) {
+        return 0;
+    }
+    if (const ViewCommand* v = find_view_command(id)) {
+        if (v->run) {
+            v->run(id);
+        } else {
+            say_not_built(id);
+        }
+        return 0;
+    }
+    const MenuCommand* c = find_command(id);
+    if (!c || !command_may_run(c->needs)) {
+        return 0;
+    }
+    if (c->run) {
+        c->run(id);
+    } else {
+        say_not_built(id);
+    }
+    return 0;
+}
+
+void start_part_timer()
+{
+    if (is_window(TopLevelWindow)) {
+        set_window_timer(TopLevelWindow, TURN_LIMIT_TIMER, TURN_LIMIT_INTERVAL_MS, nullptr);
+    }
+}
+
+void turn_limit_tick()
+{
+    update_main_window_title();
+    if (time_limit == 0 || get_wall_time_ms() / 1000 - gPartStartTime <= static_cast<long long>(time_limit) * 60) {
+        return;
+    }
+    kill_window_timer(TopLevelWindow, TURN_LIMIT_TIMER);
+    // The end of the part is sent by the machine that plays the side to move
+    // only; the other machine hears of it through that message.
+    if (!side_played_at_this_machine(CurrentPlayer)) {
+        return;
+    }
+    show_window(TopLevelWindow, 1);
+    set_foreground_window(TopLevelWindow);
+    request_message_choice(QUESTION_TIME_RAN_OUT, ASK_THIS_MACHINE, BOX_TYPE_OK, message_string(kSlotQuestionCaption),
+                           "%s", message_string(433));
+    send_game_message(make_end_turn_message(CurrentPlayer, SUPPLY_FULL));
+}
+
+void reset_menu_commands()
+{
+    gPlacingMode = 0;
+    gProgrammaticClick = 0;
+    last_save_name[0] = 0;
+    editor_options_kept = 0;
+    not_built_count = 0;
+    not_built_last = 0;
+}
+RESET_ENTRY(reset_menu_commands);

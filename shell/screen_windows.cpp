@@ -1,0 +1,74 @@
+// The table of the screens' window classes and their procedures.
+#include "shell/screen_windows.h"
+
+#include <cstring>
+
+#include "shell/frame_window.h"
+#include "shell/screen_layouts.h"
+
+namespace {
+
+// One line per class: the real procedure replaces the stand-in where its screen is built.
+const ScreenWindowClass kScreenWindowClasses[] = {
+    {"MainWindowClass", StandInWndProc},         // the map window (MapWndProc)
+    {"VOKOverviewWindowClass", StandInWndProc},  // the vok overview
+    {"OverviewWindowClass", StandInWndProc},     // the board overview
+    {"ChatWindowClass", StandInWndProc},
+    {"Unit1WindowClass", StandInWndProc},
+    {"Unit2WindowClass", StandInWndProc},
+    {"ButtonBar1Class", StandInWndProc},
+    {"ButtonBar2Class", StandInWndProc},
+    {"MessageBarClass", StandInWndProc},
+    {"TurnDisplayClass", StandInWndProc},
+    {"CommandTentClass", StandInWndProc},
+    {"GameIntroClass", StandInWndProc},
+    {"GenericWindowClass", StandInWndProc},
+    {"GenericWindowWithCursor", StandInWndProc},
+};
+
+}  // namespace
+
+const ScreenWindowClass* screen_window_classes(int* count)
+{
+    *count = static_cast<int>(sizeof kScreenWindowClasses / sizeof kScreenWindowClasses[0]);
+    return kScreenWindowClasses;
+}
+
+WindowProcedure screen_window_procedure(const char* class_name)
+{
+    for (const ScreenWindowClass& c : kScreenWindowClasses) {
+        if (class_name && std::strcmp(c.name, class_name) == 0) {
+            return c.procedure;
+        }
+    }
+    return nullptr;
+}
+
+void register_screen_window_classes()
+{
+    for (const ScreenWindowClass& c : kScreenWindowClasses) {
+        if (!is_window_class_registered(c.name)) {
+            register_window_class(c.name, c.procedure, CLASS_DOUBLE_CLICKS, CURSOR_NONE);
+        }
+    }
+}
+
+WindowHandle create_screen_window(const UiWindowEntry& entry)
+{
+    register_screen_window_classes();
+    if (!entry.window_class || !is_window_class_registered(entry.window_class)) {
+        return NO_WINDOW;
+    }
+    const bool popup = (entry.style & 0x80000000u) != 0;
+    return create_window(entry.window_class, entry.title ? entry.title : "", popup ? WINDOW_POPUP : WINDOW_CHILD,
+                         entry.x, entry.y, entry.w, entry.h, TopLevelWindow, entry.child_id, 0);
+}
+
+LParam StandInWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    // The background the frame drew shows through.
+    if (message == MSG_ERASE_BACKGROUND) {
+        return 1;
+    }
+    return default_window_procedure(window, message, wparam, lparam);
+}

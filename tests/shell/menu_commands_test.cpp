@@ -1,0 +1,385 @@
+// The menus kept as data, the menu state set from the options, the menu
+// commands' gate and player check, the commands not built yet, Undo, the
+// turn limit on the virtual clock, Save and New between machines, and the
+// editor's settings kept apart from the player's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/question_box.h"
+#include "game_folder.h"
+#include "platform/clock.h"
+#include "platform/hooks.h"
+#include "platform/system_box.h"
+#include "platform/window.h"
+#include "rules/game_message.h"
+#include "rules/message_layer.h"
+#include "shell/command_line.h"
+#include "shell/frame_window.h"
+#include "shell/menu_bar.h"
+#include "shell/menu_commands.h"
+#include "shell/menus.h"
+#include "shell/option_bytes.h"
+#include "shell/phase_change.h"
+#include "shell/settings_file.h"
+
+namespace {
+
+TEST(MenuTable, TheGamesMenusLoadWithTheirItemsHintsAndMnemonics)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    const MenuBarItem* exit = find_menu_item(&GameMenu, 40001);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_STREQ(exit->text, "&Exit\tCtrl-X");
+    char label[80];
+    menu_item_label(exit->text, label, sizeof label);
+    EXPECT_STREQ(label, "Exit");
+    EXPECT_STREQ(menu_item_key_hint(exit->text), "Ctrl-X");
+    // The editor's texts differ, and its menu lacks the weapon purchase.
+    EXPECT_STREQ(find_menu_item(&EditorMenu, 40055)->text, "Get &Next Unit\t+");
+    EXPECT_STREQ(find_menu_item(&GameMenu, 40055)->text, "Select &Next Unit\t+");
+    EXPECT_EQ(find_menu_item(&EditorMenu, 40152), nullptr);
+    EXPECT_NE(find_menu_item(&EditorMenu, 40118), nullptr);
+    EXPECT_EQ(find_menu_item(&GameMenu, 40118), nullptr);
+}
+
+TEST(MenuTable, ADamagedTableIsRefusedNamingLineAndColumnAndTheMenusStay)
+{
+    const std::string good = "102\tpopup\t0\t&File\n102\titem\t40001\t&Exit\n102\tend\n"
+                             "103\tpopup\t0\t&File\n103\tend\n";
+    MenuBarModel game{};
+    MenuBarModel editor{};
+    std::string error;
+    ASSERT_TRUE(parse_menu_table(good, "menus.txt", &game, &editor, &error)) << error;
+    EXPECT_EQ(game.count, 3);
+    const struct {
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {"102\tpopup\t0\t&File\n102\titem\t39999\tX\n102\tend\n", "line 2, column 2"},
+        {"102\tpopup\t0\t&File\n102\titem\t40001\n102\tend\n", "line 2"},
+        {"102\tpopup\t0\t&File\n102\tmenu\t40001\tX\n102\tend\n", "line 2, column 1"},
+        {"102\tend\n", "line 1, column 1"},
+        {"102\titem\t40001\tX\n", "outside every pop-up"},
+        {"102\tpopup\t0\t&File\n103\tpopup\t0\tE\n103\tend\n", "left open"},
+        {"102\tpopup\t0\t&File\n102\tend\n", "menu 103 has no items"},
+        {"102\tpopup\t0\t" + std::string(80, 'x') + "\n102\tend\n", "longer than"},
+        {"102\tseparator\textra\n", "no further fields"},
+    };
+    for (const auto& c : cases) {
+        MenuBarModel g = game;
+        MenuBarModel e = editor;
+        EXPECT_FALSE(parse_menu_table(c.text, "menus.txt", &g, &e, &error)) << c.text;
+        EXPECT_NE(error.find("menus.txt"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_EQ(g.count, game.count);
+    }
+}
+
+// A menu of every item the menu state sets.
+const char* const kStateMenu = "102\tpopup\t0\tAll\n"
+                               "102\titem\t40001\tExit\n102\titem\t40007\tNew\n102\titem\t40008\tGrid\n"
+                               "102\titem\t40029\tB\n102\titem\t40030\tI\n102\titem\t40031\tA\n"
+                               "102\titem\t40035\tVideo\n102\titem\t40036\tSfx\n102\titem\t40037\tMusic\n"
+                               "102\titem\t40054\tMove\n102\titem\t40067\tL0\n102\titem\t40083\tL1\n"
+                               "102\titem\t40068\tL2\n102\titem\t40069\tL99\n102\titem\t40072\tVis\n"
+                               "102\titem\t40073\tAlt\n102\titem\t40074\tRnd\n102\titem\t40075\tHist\n"
+                               "102\titem\t40098\tRpt\n102\titem\t40099\tTalk\n102\titem\t40102\tC\n"
+                               "102\titem\t40103\tU\n102\titem\t40104\tAuto\n102\titem\t40144\t5\n"
+                               "102\titem\t40145\t10\n102\titem\t40146\t15\n102\titem\t40147\tNo\n"
+                               "102\titem\t40148\tRes\n102\titem\t40153\tHosp\n102\tend\n"
+                               "103\tpopup\t0\tE\n103\tend\n";
+
+class MenuState : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(parse_menu_table(kStateMenu, "menus.txt", &GameMenu, &EditorMenu, &error)) << error;
+        set_option_defaults();
+        set_menu_bar(0, MENU_BAR_SHOW);
+    }
+    static int checked(int id) { return find_menu_item(&GameMenu, id)->checked; }
+    static int greyed(int id) { return find_menu_item(&GameMenu, id)->greyed; }
+};
+
+TEST_F(MenuState, OptionsSetTheChecksAndTheGreys)
+{
+    struct Case {
+        void (*set)();
+        int id;
+        int checked;
+        int greyed;
+    };
+    const Case cases[] = {
+        {[] { ShowGrid = 1; }, 40008, 1, 0},
+        {[] { ShowGrid = 0; }, 40008, 0, 0},
+        {[] { net_game = 0; }, 40099, 0, 1},
+        {[] { net_game = 1; }, 40099, 0, 0},
+        {[] { campaigngame = 0; }, 40153, 0, 1},
+        {[] { modem_game = 1; }, 40007, 0, 1},
+        {[] { modem_game = 1; }, 40001, 0, 1},
+        {[] { modem_game = 0; }, 40001, 0, 0},
+        {[] { play_level = 1; }, 40030, 1, 0},
+        {[] { play_level = 1; }, 40029, 0, 0},
+        {[] { time_limit = 10; }, 40145, 1, 0},
+        {[] { time_limit = 10; }, 40147, 0, 0},
+        {[] { time_limit = 0; }, 40147, 1, 0},
+        {[] { MusicKind = 2; }, 40074, 1, 0},
+        {[] { MusicKind = 2; }, 40075, 0, 0},
+        {[] { command_line_no_music = 1; }, 40036, -1, 1},
+        {[] { command_line_no_videos = 1; }, 40035, -1, 1},
+        {[] { FOW = 0; }, 40072, 1, 0},
+        {[] { LOS = 0; }, 40067, 1, 0},
+        {[] { LOS = 2; }, 40068, 1, 0},
+        {[] { LOS = 2; }, 40067, 0, 0},
+        {[] { eot_resupply[1] = 1; }, 40103, 1, 0},
+        {[] { ShowCombatReport = REPORT_WHEN_I_ATTACK; }, 40098, 1, 0},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        update_menu_state();
+        if (c.checked >= 0) {
+            EXPECT_EQ(checked(c.id), c.checked) << c.id;
+        }
+        EXPECT_EQ(greyed(c.id), c.greyed) << c.id;
+    }
+}
+
+TEST_F(MenuState, NothingIsSetWhileTheBarIsHidden)
+{
+    set_menu_bar(0, MENU_BAR_HIDE);
+    ShowGrid = 1;
+    find_menu_item(&GameMenu, 40008)->checked = 0;
+    update_menu_state();
+    EXPECT_EQ(checked(40008), 0);
+}
+
+// Questions answered by a script; each answer given is noted.
+std::vector<int> g_questions;
+int g_answer = BOX_NO;
+std::vector<GameMessage> g_sent;
+
+class MenuCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(create_frame_window(), 1);
+        g_questions.clear();
+        g_sent.clear();
+        g_answer = BOX_NO;
+        host_hooks.scripted_answer = [](int id, const char*, const char*) {
+            g_questions.push_back(id);
+            return g_answer;
+        };
+        link_hooks.net_send_message = [](const GameMessage& m, int) { g_sent.push_back(m); };
+        init_game_messages();
+        CurrentPhase = PHASE_FIRST_PART;
+        BattlePhase = PHASE_FIRST_PART;
+        gVokEngine = 1;
+        set_option_defaults();
+    }
+    static void command(int id) { send_window_message(TopLevelWindow, MSG_COMMAND, static_cast<WParam>(id), 0); }
+    static int local_messages() { return (gIncomingWritePos - gIncomingReadPos + INCOMING_QUEUE_SIZE) % INCOMING_QUEUE_SIZE; }
+};
+
+TEST_F(MenuCommands, TheGateAndThePlayerCheckDecideWhoMayGiveACommand)
+{
+    const struct {
+        int phase, auto_play, game_type, player, local_side, command, runs;
+    } cases[] = {
+        {928, 0, 3, 0, 0, 40008, 1},  // the player moving here: grid
+        {929, 0, 3, 1, 0, 40008, 1},
+        {928, 1, 0, 1, 0, 40008, 0},  // the computer moving: refused
+        {928, 1, 0, 1, 0, 40148, 1},  // a command without the check still runs
+        {928, 1, 6, 1, 0, 40008, 0},  // the other machine moving
+        {978, 0, 3, 0, 0, 40008, 0},  // the command tent: every command is ignored
+        {986, 0, 3, 0, 0, 40148, 0},
+        {945, 0, 3, 0, 0, 40148, 0},
+        {7, 0, 3, 0, 0, 40148, 0},
+        {-1, 0, 3, 0, 0, 40148, 1},
+    };
+    for (const auto& c : cases) {
+        CurrentPhase = c.phase;
+        AutoPlay = c.auto_play;
+        GameType = c.game_type;
+        CurrentPlayer = c.player;
+        LocalSide = c.local_side;
+        ShowGrid = 0;
+        auto_resolution = 0;
+        command(c.command);
+        const int ran = c.command == 40008 ? ShowGrid : auto_resolution;
+        EXPECT_EQ(ran, c.runs) << c.phase << " autoplay " << c.auto_play << " command " << c.command;
+    }
+}
+
+TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    set_menu_bar(0, MENU_BAR_SHOW);
+    command(40052);  // the command tent
+    EXPECT_EQ(not_built_last, 40052);
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+    EXPECT_EQ(gMenuShown, 1);
+    command(40156);  // a hex overlay of the view
+    EXPECT_EQ(not_built_last, 40156);
+    const int said = not_built_count;
+    command(40008);
+    EXPECT_EQ(not_built_count, said);  // built: nothing said
+    // Every item not built yet says so when its refusals let it through.
+    campaigngame = 1;
+    for (const MenuBarModel* menu : {&GameMenu, &EditorMenu}) {
+        gEditMode = menu == &EditorMenu ? 1 : 0;
+        for (int i = 0; i < menu->count; ++i) {
+            const MenuBarItem& item = menu->items[i];
+            if (item.kind == MENU_COMMAND && !menu_command_built(item.command)) {
+                const int before = not_built_count;
+                CurrentPhase = PHASE_FIRST_PART;
+                CurrentUnit = 0;
+                command(item.command);
+                EXPECT_GT(not_built_count, before) << item.command;
+            }
+        }
+    }
+    gEditMode = 0;
+}
+
+TEST_F(MenuCommands, UndoWithNothingHeldChangesNothing)
+{
+    CurrentUnit = 3;
+    command(40131);
+    EXPECT_EQ(CurrentUnit, 3);
+    EXPECT_EQ(held_message_pending, 0);
+}
+
+TEST_F(MenuCommands, NewAsksBeforeItEndsTheGame)
+{
+    g_answer = BOX_NO;
+    command(40007);
+    ASSERT_EQ(g_questions.size(), 1u);
+    EXPECT_EQ(g_questions[0], QUESTION_EXIT_GAME);
+    EXPECT_EQ(local_messages(), 0);
+    g_answer = BOX_YES;
+    command(40007);
+    ASSERT_EQ(local_messages(), 1);
+    const GameMessage m = pop_game_message();
+    EXPECT_EQ(m.type(), 'G');
+    EXPECT_EQ(decode_payload<GameControlPayload>(m).sub_op, 10);
+}
+
+TEST_F(MenuCommands, ASaveBetweenMachinesTellsTheOthersAndSavesHereOnce)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    gNumMachines = 2;
+    net_game = 1;
+    (void)std::snprintf(last_save_name, sizeof last_save_name, "%s", "mine.sav");
+    command(40005);
+    int saves = 0;
+    for (const GameMessage& m : g_sent) {
+        if (m.type() == 'G') {
+            ++saves;
+            EXPECT_EQ(m.recipients(), TO_OTHER_MACHINES);
+            EXPECT_EQ(decode_payload<GameControlPayload>(m).sub_op, 8);
+        }
+    }
+    EXPECT_EQ(saves, 1);
+    // This machine is not told to save again through its own queue.
+    EXPECT_EQ(local_messages(), 0);
+}
+
+class TurnLimit : public MenuCommands {
+protected:
+    void SetUp() override
+    {
+        MenuCommands::SetUp();
+        show_window(TopLevelWindow, 1);
+        time_limit = 5;
+        gPartStartTime = get_wall_time_ms() / 1000;
+        start_part_timer();
+    }
+    // Runs the frame's due timers for the time given, in half-second steps.
+    static void run_for(std::uint32_t ms)
+    {
+        for (std::uint32_t t = 0; t < ms; t += 500) {
+            advance_manual_clock(500);
+            WindowMessage m;
+            while (peek_window_message(&m, 1)) {
+                dispatch_window_message(m);
+            }
+        }
+    }
+};
+
+TEST_F(TurnLimit, TheSideToMoveEndsItsPartOnceWhenTimeRunsOut)
+{
+    run_for(299000);
+    EXPECT_EQ(local_messages(), 0);
+    EXPECT_TRUE(g_questions.empty());
+    run_for(2000);
+    ASSERT_EQ(local_messages(), 1);
+    EXPECT_EQ(pop_game_message().type(), 'T');
+    ASSERT_EQ(g_questions.size(), 1u);
+    EXPECT_EQ(g_questions[0], QUESTION_TIME_RAN_OUT);
+    run_for(60000);  // the timer is not started again by the frame
+    EXPECT_EQ(local_messages(), 0);
+}
+
+TEST_F(TurnLimit, TheMachineThatDoesNotPlayTheSideToMoveSendsNothing)
+{
+    gNumMachines = 2;
+    net_game = 1;
+    CurrentPlayer = 0;
+    LocalSide = 1;
+    run_for(400000);
+    EXPECT_EQ(local_messages(), 0);
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_TRUE(g_questions.empty());
+}
+
+TEST_F(TurnLimit, NoLimitNeverEndsAPart)
+{
+    time_limit = 0;
+    run_for(3600000 / 4);
+    EXPECT_EQ(local_messages(), 0);
+}
+
+TEST_F(MenuCommands, AnEditorRoundTripLeavesTheFlagsFileByteForByte)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    const std::string players("\x01\x00\x05\x06\x00\x00\x00\x00\x02\x01\x01\x00\x01\x00\x00\x01"
+                              "\x00\x01\x02\x01\x01\x00\x03\x01\x00\x01\x00\x00\x00\x01\x00",
+                              31);
+    game.write("flags.cfg", players);
+    load_option_flags();
+    time_limit = 10;
+    command(40121);
+    ASSERT_EQ(gEditMode, 1);
+    EXPECT_EQ(time_limit, 0);
+    EXPECT_EQ(FOW, 0);
+    EXPECT_EQ(MusicOn, 0);
+    command(40008);  // an option changed in the editor
+    command(40054);
+    EXPECT_EQ(game.read("flags.cfg"), players);  // nothing written while editing
+    command(40121);
+    EXPECT_EQ(gEditMode, 0);
+    EXPECT_EQ(gMenuShown, 0);
+    save_option_flags();
+    EXPECT_EQ(game.read("flags.cfg"), players);
+}
+
+}  // namespace

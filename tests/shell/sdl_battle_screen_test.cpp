@@ -1,0 +1,118 @@
+// The battle screen of the demo battle in the real window under a virtual
+// display, with its menu bar drawn over it and a menu open: read back from
+// the window and written as a PNG for people to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/game_state.h"
+#include "game_folder.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/imgui_layer.h"
+#include "platform/menu_bar_panel.h"
+#include "platform/sdl/display_sdl.h"
+#include "platform/window.h"
+#include "png_file.h"
+#include "shell/menu_bar.h"
+#include "shell/phase_change.h"
+#include "shell/single_instance.h"
+#include "shell/startup.h"
+
+namespace {
+
+std::vector<std::uint32_t> g_pixels;
+int g_width = 0;
+int g_height = 0;
+int g_phase = 0;
+int g_shown = 0;
+int g_step = 0;
+PixelRect g_title{};
+PixelRect g_item{};
+
+void redraw()
+{
+    mark_whole_display_changed();
+    flush_display();
+}
+
+// Opens the first menu of the bar with a click on its title, then reads the window back.
+void drive(WindowHandle, int id, std::uint32_t)
+{
+    switch (g_step++) {
+    case 0:
+        g_phase = CurrentPhase;
+        g_shown = gMenuShown;
+        redraw();
+        menu_bar_item_box(0, &g_title);
+        imgui_mouse_position((g_title.left + g_title.right) / 2, (g_title.top + g_title.bottom) / 2);
+        redraw();
+        imgui_mouse_button(0, true);
+        redraw();
+        imgui_mouse_button(0, false);
+        redraw();
+        break;
+    case 1:
+        menu_bar_item_box(1, &g_item);
+        // The pointer rests on the first item, as a player's would.
+        imgui_mouse_position((g_item.left + g_item.right) / 2, (g_item.top + g_item.bottom) / 2);
+        redraw();
+        redraw();
+        read_sdl_window_pixels(&g_pixels, &g_width, &g_height);
+        break;
+    default:
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+        break;
+    }
+}
+
+std::uint32_t rgb(float r, float g, float b)
+{
+    auto c = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255.0f)); };
+    return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
+{
+    TestGameFolder game;
+    use_real_clock();
+    ShellRunOptions options;
+    options.sdl.window_width = 640;
+    options.sdl.window_height = 480;
+    options.sdl.software_renderer = 1;
+    options.start_battle = "ashford.nsc";
+    set_window_timer(NO_WINDOW, 0, 400, drive);
+    static char program[] = "ironvale";
+    static char skip_intro[] = "-i";
+    char* argv[] = {program, skip_intro};
+    EXPECT_EQ(run_ironvale(2, argv, options), 0);
+    release_single_instance_lock();
+
+    EXPECT_TRUE(is_battle_screen_phase(g_phase)) << g_phase;
+    EXPECT_EQ(g_shown, 1);
+    ASSERT_EQ(g_width, 640);
+    ASSERT_EQ(g_height, 480);
+    ASSERT_FALSE(rect_is_empty(g_title));
+    ASSERT_GT(g_item.top, g_title.bottom - 1);
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    std::string error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-menu-open.png", g_pixels, g_width,
+                               g_height, &error))
+        << error;
+    // The bar across the top, right of its titles, in the bar's colour.
+    const std::uint32_t bar = g_pixels[static_cast<std::size_t>(g_title.top + 2) * 640 + 600];
+    EXPECT_EQ(bar, rgb(0.84f, 0.77f, 0.60f));
+    // The open menu below its title, in the menu's paper colour.
+    const int x = g_item.right - 3;
+    const int y = g_item.bottom + 2;
+    EXPECT_EQ(g_pixels[static_cast<std::size_t>(y) * 640 + x], rgb(0.93f, 0.88f, 0.74f));
+    // The background below the bar, away from the menu: the brass frame's top row sits
+    // just under the bar, shifted down by the bar's height.
+    EXPECT_NE(g_pixels[static_cast<std::size_t>(g_title.bottom + 1) * 640 + 600], bar);
+}
+
+}  // namespace
