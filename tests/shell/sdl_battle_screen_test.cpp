@@ -21,6 +21,7 @@
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "view/message_box.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ void redraw()
 // Opens the first menu of the bar with a click on its title, then reads the window back.
 void drive(WindowHandle, int id, std::uint32_t)
 {
+    // The turn's notice comes first, in the program's own box: Enter answers it.
+    if (hwndMyMsgBox != NO_WINDOW) {
+        queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        return;
+    }
     switch (g_step++) {
     case 0:
         g_phase = CurrentPhase;
