@@ -3,6 +3,7 @@
 #include "view/file_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -11,6 +12,8 @@
 
 #include "data/vok_support.h"
 #include "data/wait_message.h"
+#include "platform/display.h"
+#include "platform/file_dialog_panel.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "view/game_cursor.h"
@@ -77,7 +80,64 @@ int scripted_chooser(FileDialogState& state)
     return 1;
 }
 
+struct PanelLoop {
+    FileDialogState* state;
+    FileDialogPanelModel* model;
+};
+
+int panel_answered(void* context)
+{
+    auto* loop = static_cast<PanelLoop*>(context);
+    FileDialogPanelModel& m = *loop->model;
+    if (m.relist) {
+        m.relist = 0;
+        loop->state->folder = loop->state->folders[static_cast<std::size_t>(m.folder)];
+        loop->state->all_files = m.filter == 1 ? 1 : 0;
+        list_file_dialog_folder(loop->state);
+        m.files = loop->state->files;
+    }
+    // The panel is drawn with the frame: each turn of the loop shows one.
+    mark_whole_display_changed();
+    return m.answer != FILE_PANEL_OPEN;
+}
+
 }  // namespace
+
+int imgui_file_chooser(FileDialogState& state)
+{
+    FileDialogPanelModel model;
+    model.title = state.spec ? state.spec->title : "";
+    model.save = state.spec ? state.spec->save : 0;
+    for (std::size_t i = 0; i < state.folders.size(); ++i) {
+        std::string name = data_folder_name(state.folders[i]);
+        if (!name.empty() && name.back() == '\\') {
+            name.pop_back();
+        }
+        model.folders.push_back(name);
+        if (state.folders[i] == state.folder) {
+            model.folder = static_cast<int>(i);
+        }
+    }
+    model.filters = {state.spec ? state.spec->filter : "", "All Files (*.*)"};
+    model.filter = state.all_files;
+    model.files = state.files;
+    (void)std::snprintf(model.name, sizeof model.name, "%s", state.name.c_str());
+    show_file_dialog_panel(&model);
+    PanelLoop context{&state, &model};
+    ModalLoop loop;
+    loop.filter = MODAL_DROP_OTHER_INPUT;
+    loop.finished = panel_answered;
+    loop.context = &context;
+    loop.idle_wait_ms = 10;
+    const int how = run_modal_loop(loop);
+    close_file_dialog_panel();
+    if (how != MODAL_FINISHED || model.answer != FILE_PANEL_OK) {
+        return 0;
+    }
+    state.name = model.name;
+    state.folder = state.folders[static_cast<std::size_t>(model.folder)];
+    return 1;
+}
 
 const FileDialogSpec* file_dialog_spec(int command)
 {

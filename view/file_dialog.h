@@ -57,6 +57,9 @@ void set_file_chooser(FileChooser chooser);
 // a folder, -1 the dialog's own), or Cancel for a null name. It records the
 // states it was shown.
 void use_scripted_file_chooser();
+// The chooser of the game: the dialog drawn by the ImGui layer, in a loop of
+// its own that keeps the idle step running.
+int imgui_file_chooser(FileDialogState& state);
 void script_file_dialog_answer(const char* name, int folder = -1);
 const std::vector<FileDialogState>& scripted_file_dialogs_shown();
 

@@ -4,6 +4,7 @@
 #include "view/view_hooks.h"
 
 #include "data/hooks.h"
+#include "view/file_dialog.h"
 #include "view/map_view.h"
 #include "view/message_box.h"
 
@@ -14,4 +15,5 @@ void install_view_hooks()
         (void)open_nowait_box(ignored, count, lines);
     };
     battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
+    set_file_chooser(imgui_file_chooser);
 }
