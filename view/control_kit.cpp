@@ -473,19 +473,26 @@ UiControl* new_control(UiControl* head, int kind, int lookup_id, int x, int y, i
     return c;
 }
 
+// A button of three looks from a row of either button layout.
+template <class Row>
+UiControl* new_button(UiControl* head, int kind, const Row& r, const std::uint8_t* picture, const Sprite* sprites)
+{
+    head = new_control(head, kind, r.lookup_id, r.x, r.y, r.width, r.height, picture);
+    head->count = 3;
+    head->sticky = r.sticky;
+    head->sprites = sprites;
+    head->sprite_index = r.sprite_index;
+    head->command = r.command;
+    return head;
+}
+
 UiControl* add_buttons(UiControl* head, int kind, const PushButtonRow* rows, const std::uint8_t* picture,
                        const Sprite* sprites, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const PushButtonRow& r = rows[i];
-        head = new_control(head, kind, r.lookup_id, r.x, r.y, r.width, r.height, picture);
-        head->count = 3;
-        head->sticky = r.sticky;
-        head->sprites = sprites;
-        head->sprite_index = r.sprite_index;
-        head->command = r.command;
-        head->caption_id = r.caption_id;
-        head->style = r.caption_style;
+        head = new_button(head, kind, rows[i], picture, sprites);
+        head->caption_id = rows[i].caption_id;
+        head->style = rows[i].caption_style;
     }
     return head;
 }
@@ -616,13 +623,7 @@ UiControl* add_shaped_buttons(UiControl* head, const ShapedButtonRow* rows, cons
                               const Sprite* sprites, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const ShapedButtonRow& r = rows[i];
-        head = new_control(head, UI_SHAPED_BUTTON, r.lookup_id, r.x, r.y, r.width, r.height, picture);
-        head->count = 3;
-        head->sticky = r.sticky;
-        head->sprites = sprites;
-        head->sprite_index = r.sprite_index;
-        head->command = r.command;
+        head = new_button(head, UI_SHAPED_BUTTON, rows[i], picture, sprites);
     }
     return head;
 }

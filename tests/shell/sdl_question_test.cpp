@@ -10,15 +10,12 @@
 
 #include "data/game_state.h"
 #include "data/question_box.h"
-#include "game_folder.h"
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
+#include "sdl_battle_run.h"
 #include "shell/phase_change.h"
-#include "shell/single_instance.h"
-#include "shell/startup.h"
 #include "view/message_box.h"
 
 namespace {
@@ -68,19 +65,7 @@ void drive(WindowHandle, int id, std::uint32_t)
 
 TEST(BattleScreenInItsWindow, AQuestionShowsInTheProgramsOwnBox)
 {
-    TestGameFolder game;
-    use_real_clock();
-    ShellRunOptions options;
-    options.sdl.window_width = 640;
-    options.sdl.window_height = 480;
-    options.sdl.software_renderer = 1;
-    options.start_battle = "ashford.nsc";
-    set_window_timer(NO_WINDOW, 0, 400, drive);
-    static char program[] = "ironvale";
-    static char skip_intro[] = "-i";
-    char* argv[] = {program, skip_intro};
-    EXPECT_EQ(run_ironvale(2, argv, options), 0);
-    release_single_instance_lock();
+    EXPECT_EQ(run_demo_battle_in_window(drive, 400), 0);
 
     EXPECT_TRUE(is_battle_screen_phase(g_phase)) << g_phase;
     EXPECT_EQ(g_answer, 7);  // Tab went from Yes to No
