@@ -8,6 +8,7 @@
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"
 #include "view/control_kit.h"
+#include "view/message_box.h"
 
 int pending_scroll_dir = 0;
 int app_active = 1;
@@ -115,7 +116,7 @@ void idle_step(int mode)
         last_repeat_tick = now;
         ui_send_repeat_tick();
     }
-    if (program_box_up) {
+    if (program_box_up || hwndMyMsgBox != NO_WINDOW) {
         return;
     }
     VOK_ai_idle_step();

@@ -244,8 +244,7 @@ LParam box_procedure(WindowHandle window, unsigned message, WParam wparam, LPara
         }
         box = reinterpret_cast<OpenBox*>(lparam);
         box->window = window;
-        const WindowHandle active = get_active_window();
-        box->earlier_active = active != NO_WINDOW ? active : NO_WINDOW;
+        box->earlier_active = get_active_window();
         center_window(window, top_level());
         if (is_window(top_level())) {
             tarni_log(9999, "#42       EnableWindow(TopLevelWindow, FALSE)");
