@@ -389,7 +389,7 @@ void build_cursor_sheet(std::vector<std::uint8_t>* pixels)
         const int y0 = cursor_cell_y(cell);
         for (int y = 0; y < kCell; ++y) {
             for (int x = 0; x < kCell; ++x) {
-                (*pixels)[static_cast<std::size_t>((y0 + y) * kSheetWidth + x0 + x)] =
+                (*pixels)[static_cast<std::size_t>(y0 + y) * kSheetWidth + static_cast<std::size_t>(x0 + x)] =
                     static_cast<std::uint8_t>(c.px[y][x]);
             }
         }

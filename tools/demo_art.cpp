@@ -11,7 +11,6 @@
 #include "platform/font_layout.h"
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
-#include "tools/screen_sprite_art.h"
 
 namespace {
 
@@ -429,9 +428,6 @@ bool write_demo_art(const std::string& pics_folder, const std::string& font_fold
             return false;
         }
     }
-    if (!build_test_card(font_folder, &pixels, error) ||
-        !write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error)) {
-        return false;
-    }
-    return write_screen_sprite_art(pics_folder, palette, error);
+    return build_test_card(font_folder, &pixels, error) &&
+           write_lbm(pics_folder + "/" + TEST_CARD_NAME, pixels.data(), kSheetWidth, kSheetHeight, &palette, error);
 }

@@ -4,7 +4,9 @@
 
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
+#include "tools/demo_palette.h"
 #include "tools/main_screen_art.h"
+#include "tools/screen_sprite_art.h"
 
 namespace {
 
@@ -13,6 +15,11 @@ using SheetWriter = bool (*)(const std::string& pics_folder, std::string* error)
 const SheetWriter kSheetWriters[] = {
     write_main_screen_art,
     write_cursor_sheet,
+    [](const std::string& pics_folder, std::string* error) {
+        Palette palette;
+        make_demo_palette(&palette);
+        return write_screen_sprite_art(pics_folder, palette, error);
+    },
 };
 
 }  // namespace

@@ -58,7 +58,8 @@ void draw_background_box(const UiControl* c)
     const int x1 = std::min(SCREEN_PITCH - 1, c->x + c->width);
     const int y1 = std::min(SCREEN_ROWS - 1, c->y + c->height);
     for (int y = y0; y <= y1; ++y) {
-        std::memcpy(screen_buffer + y * SCREEN_PITCH + x0, c->background + y * SCREEN_PITCH + x0,
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH;
+        std::memcpy(screen_buffer + row + x0, c->background + row + x0,
                     static_cast<std::size_t>(std::max(0, x1 - x0 + 1)));
     }
 }

@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 
 // Each command's own title and filter; a save does not ask for an existing file.
 constexpr FileDialogSpec kSpecs[] = {
-    {CMD_SAVE_GAME, 1, "Save Game", FOLDER_SAVEGAME, "Save Games(*.sav)", "*.sav", "*.sav", "sav", 0},
-    {CMD_LOAD_GAME, 0, "Load Saved Game", FOLDER_SAVEGAME, "Save Games(*.sav)", "*.sav", "*.sav", "sav", 1},
-    {CMD_OPEN_SCENARIO, 0, "Open Scenario", FOLDER_SCENARIO, "New Scenario File(*.nsc)", "*.nsc", "*.nsc", "nsc", 1},
-    {CMD_SAVE_SCENARIO, 1, "Save Scenario", FOLDER_SCENARIO, "New Scenario File(*.nsc)", "*.nsc", "*.nsc", "nsc", 0},
-    {CMD_OPEN_CAMPAIGN, 0, "Open Campaign", FOLDER_CAMPAIGN, "Campaign File(*.cmp)", "*.cmp", "*.cmp", "cmp", 1},
+    {CMD_SAVE_GAME, 1, FOLDER_SAVEGAME, 0, "Save Game", "Save Games(*.sav)", "*.sav", "*.sav", "sav"},
+    {CMD_LOAD_GAME, 0, FOLDER_SAVEGAME, 1, "Load Saved Game", "Save Games(*.sav)", "*.sav", "*.sav", "sav"},
+    {CMD_OPEN_SCENARIO, 0, FOLDER_SCENARIO, 1, "Open Scenario", "New Scenario File(*.nsc)", "*.nsc", "*.nsc", "nsc"},
+    {CMD_SAVE_SCENARIO, 1, FOLDER_SCENARIO, 0, "Save Scenario", "New Scenario File(*.nsc)", "*.nsc", "*.nsc", "nsc"},
+    {CMD_OPEN_CAMPAIGN, 0, FOLDER_CAMPAIGN, 1, "Open Campaign", "Campaign File(*.cmp)", "*.cmp", "*.cmp", "cmp"},
 };
 // The folders a player may look in: those the game keeps its files in.
 constexpr int kAllowedFolders[] = {FOLDER_SCENARIO, FOLDER_SAVEGAME, FOLDER_CAMPAIGN, FOLDER_NETSAVES};

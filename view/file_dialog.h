@@ -22,14 +22,14 @@ inline constexpr int FILE_DIALOG_NAME_LEN = 256;
 
 struct FileDialogSpec {
     int command;
-    int save;  // 1 a save dialog: the file need not exist
-    const char* title;
+    int save;    // 1 a save dialog: the file need not exist
     int folder;  // the data folder it opens in
+    int must_exist;
+    const char* title;
     const char* filter;   // the first filter's description
     const char* pattern;  // and its pattern
     const char* default_name;
     const char* extension;
-    int must_exist;
 };
 // Null for a command without a dialog.
 const FileDialogSpec* file_dialog_spec(int command);

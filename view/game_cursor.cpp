@@ -286,7 +286,7 @@ void draw_game_cursor(std::uint8_t* buffer)
     g_cursor.saved = box;
     g_cursor.saved_phase = CurrentPhase;
     for (int r = 0; r < h; ++r) {
-        std::memcpy(g_cursor.under + r * CURSOR_SIZE, buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x,
+        std::memcpy(g_cursor.under + static_cast<std::ptrdiff_t>(r) * CURSOR_SIZE, buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x,
                     static_cast<std::size_t>(w));
     }
     PutSprite(g_cursor.shape, g_cursor.table, buffer, g_cursor.draw_x, g_cursor.draw_y, nullptr, __FILE__, __LINE__);
@@ -304,7 +304,7 @@ void draw_game_cursor(std::uint8_t* buffer)
     show_box(buffer, copy);
     g_cursor.copied = copy;
     for (int r = 0; r < h; ++r) {
-        std::memcpy(buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x, g_cursor.under + r * CURSOR_SIZE,
+        std::memcpy(buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x, g_cursor.under + static_cast<std::ptrdiff_t>(r) * CURSOR_SIZE,
                     static_cast<std::size_t>(w));
     }
     g_cursor.previous = box;
@@ -325,7 +325,7 @@ void hide_game_cursor()
         const CursorBox& s = g_cursor.saved;
         for (int r = 0; r < s.height; ++r) {
             std::memcpy(screen_buffer + static_cast<std::ptrdiff_t>(s.y + r) * SCREEN_PITCH + s.x,
-                        g_cursor.under + r * CURSOR_SIZE, static_cast<std::size_t>(s.width));
+                        g_cursor.under + static_cast<std::ptrdiff_t>(r) * CURSOR_SIZE, static_cast<std::size_t>(s.width));
         }
         show_screen_box(s.x, s.y, s.width, s.height);
     }

@@ -80,8 +80,8 @@ void save_under(WindowHandle window, SavedUnder* saved)
     saved->pixels.clear();
     const std::uint8_t* picture = display_picture();
     for (int y = saved->box.top; y < saved->box.bottom; ++y) {
-        saved->pixels.insert(saved->pixels.end(), picture + y * DISPLAY_WIDTH + saved->box.left,
-                             picture + y * DISPLAY_WIDTH + saved->box.right);
+        const std::uint8_t* row = picture + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH;
+        saved->pixels.insert(saved->pixels.end(), row + saved->box.left, row + saved->box.right);
     }
 }
 
@@ -93,7 +93,7 @@ void restore_under(const SavedUnder& saved)
     }
     std::uint8_t* picture = display_picture();
     for (int y = saved.box.top; y < saved.box.bottom; ++y) {
-        std::memcpy(picture + y * DISPLAY_WIDTH + saved.box.left,
+        std::memcpy(picture + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + saved.box.left,
                     saved.pixels.data() + static_cast<std::size_t>((y - saved.box.top) * width),
                     static_cast<std::size_t>(width));
     }
@@ -128,6 +128,7 @@ int g_box_count = 0;
 WindowHandle g_nowait = NO_WINDOW;
 std::vector<std::string> g_shown;
 constexpr std::size_t kShownKept = 64;
+// NOLINTNEXTLINE(bugprone-sizeof-expression): the pointer itself is the state kept
 LOCAL_STATE(g_font);
 LOCAL_STATE(g_nowait);
 
@@ -242,6 +243,7 @@ LParam box_procedure(WindowHandle window, unsigned message, WParam wparam, LPara
             warning_message("This function must be called from its wrapper");
             return -1;
         }
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the creation parameter carries the box
         box = reinterpret_cast<OpenBox*>(lparam);
         box->window = window;
         box->earlier_active = get_active_window();

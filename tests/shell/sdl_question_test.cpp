@@ -4,6 +4,7 @@
 // and answered from the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ TEST(BattleScreenInItsWindow, AQuestionShowsInTheProgramsOwnBox)
                                g_height, &error))
         << error;
     // The box stands centred on the frame.
-    EXPECT_NEAR((g_box.left + g_box.right) / 2, 320, 1);
+    EXPECT_LE(std::abs((g_box.left + g_box.right) / 2 - 320), 1);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ protected:
             for (int y = 0; y < 20; ++y) {
                 for (int x = 0; x < 20; ++x) {
                     const bool ink = k != 3 || (x < 10 && y < 10);
-                    sheet[static_cast<std::size_t>(y * 640 + k * 20 + x)] = ink ? static_cast<std::uint8_t>(k + 1) : 0;
+                    sheet[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(k * 20 + x)] = ink ? static_cast<std::uint8_t>(k + 1) : 0;
                 }
             }
             rows.push_back({k * 20, 0, 20, 20, 1});
@@ -108,7 +108,7 @@ TEST_F(ControlKit, HoverSendsLeaveAndEnterAndAHotSpotShowsItsHelp)
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(SCREEN_BYTES), 0);
     for (int y = 200; y < 220; ++y) {
         for (int x = 300; x < 340; ++x) {
-            mask[static_cast<std::size_t>(y * 640 + x)] = 44;
+            mask[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = 44;
         }
     }
     const HotSpotRow spots[] = {{3, 44, 603, 2081}};

@@ -41,8 +41,8 @@ protected:
         for (int cell = 0; cell < CURSOR_CELL_COUNT; ++cell) {
             for (int y = 0; y < CURSOR_SIZE; ++y) {
                 for (int x = 0; x < CURSOR_SIZE; ++x) {
-                    sheet[static_cast<std::size_t>((cursor_cell_y(cell) + y) * SCREEN_PITCH + cursor_cell_x(cell) +
-                                                   x)] = static_cast<std::uint8_t>(cell + 1);
+                    sheet[static_cast<std::size_t>(cursor_cell_y(cell) + y) * SCREEN_PITCH +
+                          static_cast<std::size_t>(cursor_cell_x(cell) + x)] = static_cast<std::uint8_t>(cell + 1);
                 }
             }
         }
@@ -79,7 +79,7 @@ TEST_F(Cursor, NearTheCornerOnlyTheVisiblePartIsDrawnAndTheBufferStaysAsItWas)
     const std::uint8_t* shown = display_picture();
     for (int y = 460; y < 480; ++y) {
         for (int x = 620; x < 640; ++x) {
-            const std::uint8_t want = x >= 630 && y >= 470 ? 1 : before[static_cast<std::size_t>(y * 640 + x)];
+            const std::uint8_t want = x >= 630 && y >= 470 ? 1 : before[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
             ASSERT_EQ(shown[y * 640 + x], want) << x << "," << y;
         }
     }
@@ -205,7 +205,7 @@ TEST(CursorSheet, LoadsOnceFromThePicturesFolderAndIsWrittenForALook)
     std::vector<std::uint8_t> look(static_cast<std::size_t>(640 * 200));
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 640; ++x) {
-            look[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(y < 100 ? 236 : 90);
+            look[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(y < 100 ? 236 : 90);
         }
     }
     for (int cell = 0; cell < CURSOR_CELL_COUNT; ++cell) {
@@ -217,7 +217,8 @@ TEST(CursorSheet, LoadsOnceFromThePicturesFolderAndIsWrittenForALook)
     std::vector<std::uint8_t> large(static_cast<std::size_t>(kWidth * kHeight));
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            large[static_cast<std::size_t>(y * kWidth + x)] = look[static_cast<std::size_t>((y / kScale) * 640 + x / kScale)];
+            large[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
+                look[static_cast<std::size_t>(y / kScale) * 640 + static_cast<std::size_t>(x / kScale)];
         }
     }
     std::string error;

@@ -85,6 +85,7 @@ TEST(MessageBoxLayout, SizesRoundUpAndButtonsStandFromTheRight)
     EXPECT_EQ(l.buttons[0].h, 22);
     EXPECT_EQ(l.buttons[0].id, BOX_OK);
 
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order
     struct Case {
         int type;
         std::vector<int> ids;  // rightmost first
@@ -170,6 +171,7 @@ std::size_t MessageBox::g_step = 0;
 
 TEST_F(MessageBox, KeysMoveTheFocusInTabOrderAndEnterChooses)
 {
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): fields kept in reading order
     struct Case {
         int type;
         std::vector<int> keys;
