@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,7 @@ TEST_F(MiniCaption, ThreeToolWindowsAreDrawnForALook)
             static_cast<std::uint32_t>(c[1] * 255 / 63) << 8 | static_cast<std::uint32_t>(c[2] * 255 / 63);
     }
     std::string error;
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
     EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/caption-bar.png", rgb, 640, 480, &error))
         << error;
     free_fonts();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,10 +164,11 @@ protected:
 
     BitmapFont font;
     WindowHandle frame = NO_WINDOW;
-    static std::vector<std::function<void()>> g_script;
+    // A deque: a step may add steps while it runs.
+    static std::deque<std::function<void()>> g_script;
     static std::size_t g_step;
 };
-std::vector<std::function<void()>> MessageBox::g_script;
+std::deque<std::function<void()>> MessageBox::g_script;
 std::size_t MessageBox::g_step = 0;
 
 TEST_F(MessageBox, KeysMoveTheFocusInTabOrderAndEnterChooses)
