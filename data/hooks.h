@@ -176,6 +176,11 @@ struct BattleViewHooks {
     // Draws the smoke of the map's zoom 5 pixels above the hex's screen
     // position and copies the changed map area to the screen.
     WatchedHook<void(int hex)> show_battle_smoke{"show_battle_smoke", [](int) {}};
+
+    // ---- the no-wait message, up while the program works (saves and loads) ----
+    WatchedHook<void(int ignored, int count, const char* const* lines)> nowait_message{
+        "nowait_message", [](int, int, const char* const*) {}};
+    WatchedHook<void()> close_nowait_message{"close_nowait_message", [] {}};
 };
 
 // The shell: the screens and their windows, the frame window, the main

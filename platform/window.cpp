@@ -1040,6 +1040,12 @@ int is_window_visible(WindowHandle window)
     return w && visible(*w) ? 1 : 0;
 }
 
+unsigned get_window_style(WindowHandle window)
+{
+    const WindowEntry* w = lookup(window);
+    return w ? w->style : 0;
+}
+
 WindowHandle get_parent(WindowHandle window)
 {
     const WindowEntry* w = lookup(window);
@@ -1535,6 +1541,9 @@ int run_modal_loop(const ModalLoop& loop)
         if (!peek_window_message(&m, 1)) {
             host_hooks.idle_step(loop.idle_mode);
             check_timeout();
+            if (loop.idle_wait_ms && !finished()) {
+                wait_for_window_message(loop.idle_wait_ms);
+            }
             continue;
         }
         if (m.message == MSG_QUIT) {

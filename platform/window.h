@@ -217,6 +217,8 @@ WindowHandle window_from_point(int x, int y);
 int show_window(WindowHandle window, int show);
 int is_window_visible(WindowHandle window);
 WindowHandle get_parent(WindowHandle window);
+// The style the window was created with, as changed since (0 for no window).
+unsigned get_window_style(WindowHandle window);
 WindowHandle get_top_level_window(WindowHandle window);
 int is_descendant_window(WindowHandle window, WindowHandle ancestor);
 int get_window_id(WindowHandle window);
@@ -307,6 +309,9 @@ struct ModalLoop {
     // Runs once when this many milliseconds have passed (0: never).
     std::uint32_t timeout_ms = 0;
     void (*timed_out)(void* context) = nullptr;
+    // After an idle step with nothing waiting, wait this long for input or a
+    // timer (0: go round at once), so a loop that waits long does not spin.
+    std::uint32_t idle_wait_ms = 0;
 };
 enum ModalResult : int {
     MODAL_FINISHED = 0,

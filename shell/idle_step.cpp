@@ -7,6 +7,8 @@
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"
+#include "view/control_kit.h"
+#include "view/message_box.h"
 
 int pending_scroll_dir = 0;
 int app_active = 1;
@@ -112,9 +114,9 @@ void idle_step(int mode)
     const std::uint32_t now = get_tick_count();
     if (const WindowHandle held = get_capture(); held && now - last_repeat_tick >= REPEAT_TICK_INTERVAL_MS) {
         last_repeat_tick = now;
-        send_window_message(held, MSG_REPEAT_TICK, 0, 0);
+        ui_send_repeat_tick();
     }
-    if (program_box_up) {
+    if (program_box_up || hwndMyMsgBox != NO_WINDOW) {
         return;
     }
     ai_idle_step();

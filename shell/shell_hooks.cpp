@@ -13,6 +13,8 @@
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/window_title.h"
+#include "view/control_kit.h"
+#include "view/message_box.h"
 
 void install_shell_hooks()
 {
@@ -20,6 +22,7 @@ void install_shell_hooks()
     host_hooks.idle_step = idle_step;
     host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
     host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
+    host_hooks.program_message_box = program_message_box;
     shell_hooks.update_main_window_title = [] { update_main_window_title(); };
     shell_hooks.top_level_window_state = [] {
         return is_window(TopLevelWindow) ? is_window_enabled(TopLevelWindow) : -1;
@@ -31,8 +34,8 @@ void install_shell_hooks()
     };
     shell_hooks.update_edge_scroll = update_edge_scroll;
     shell_hooks.control_repeat_tick = [] {
-        if (const WindowHandle held = get_capture()) {
-            send_window_message(held, MSG_REPEAT_TICK, 0, 0);
+        if (get_capture()) {
+            ui_send_repeat_tick();
         }
     };
     shell_hooks.read_main_setting = read_main_setting;

@@ -45,7 +45,9 @@
 #include "shell/single_instance.h"
 #include "shell/splash.h"
 #include "shell/string_table.h"
+#include "view/game_cursor.h"
 #include "view/map_view.h"
+#include "view/message_box.h"
 #include "view/screen_sprites.h"
 
 int exit_started = 0;
@@ -137,9 +139,21 @@ void start_sound(const ShellRunOptions& options)
     init_sound();
 }
 
+// The cursors and the message box's font; the panel and button frames come
+// with the interface sprites.
+void init_ui()
+{
+    load_mouse_cursors();
+    register_message_box_font(small_font);
+    if (mouse_cursor_sprites) {
+        SetupMouseShape(0, mouse_cursor_sprites);
+    }
+}
+
 void shutdown_modules(bool save_options)
 {
     shutdown_sound();
+    free_mouse_cursors();
     free_fonts();
     free_work_buffers();
     if (save_options) {
@@ -274,6 +288,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
         finish_shutdown(options, false);
         return 0;
     }
+    init_ui();
     // The menu bar comes with the first battle screen; the screens before it are full screens.
     map_view_defaults();
     menu_restore_pending = 1;

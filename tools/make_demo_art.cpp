@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/cursor_art.h"
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
 #include "tools/main_screen_art.h"
@@ -14,6 +15,7 @@ namespace {
 using SheetWriter = bool (*)(const std::string& pics_folder, std::string* error);
 const SheetWriter kSheetWriters[] = {
     write_main_screen_art,
+    write_cursor_sheet,
 };
 
 }  // namespace

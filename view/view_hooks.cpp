@@ -11,6 +11,8 @@
 #include "view/map_view.h"
 #include "view/sound_view.h"
 #include "view/vok_map_view.h"
+#include "view/file_dialog.h"
+#include "view/message_box.h"
 
 void install_view_hooks()
 {
@@ -27,4 +29,8 @@ void install_view_hooks()
     };
     battle_view_hooks.VOK_is_unit_visible = VOK_is_unit_visible;
     install_sound_view_hooks();
+    battle_view_hooks.nowait_message = [](int ignored, int count, const char* const* lines) {
+        (void)open_nowait_box(ignored, count, lines);
+    battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
+    set_file_chooser(imgui_file_chooser);
 }

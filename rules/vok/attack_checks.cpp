@@ -10,6 +10,7 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
+#include "data/wait_message.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/random.h"
@@ -97,7 +98,7 @@ constexpr RefusalText kRefusalTexts[] = {
 // The program's wait message: a notice for this machine, with no caption.
 void show_wait_notice(const char* text)
 {
-    request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", text);
+    wait_message(1, "%s", text);
 }
 
 bool night_now()

@@ -1,6 +1,7 @@
 // The save and load of a vok game in play.
 #include "rules/vok/game_saves.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/saved_game.h"
+#include "data/wait_message.h"
 #include "platform/support.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr int kSessionJoinsSavedGame = 2;
 // A game whose kind is still to be decided from the sides.
 constexpr int kGameTypeFromSides = 6;
+
+const char* const kSavingLines[] = {"Please Wait", "Game is being saved."};
+const char* const kLoadingLines[] = {"Please Wait", "Loading and Initializing Data"};
 
 void tell_player(const std::string& fault)
 {
@@ -36,7 +41,15 @@ bool save_game_files(const char* index_name, std::string* error)
     settings.morale_VP[1] = morale_victory_points[1];
     std::vector<std::string> dropped;
     std::string fault;
+    // The save the game makes by itself between parts goes without a notice.
+    const bool noticed = std::strcmp(index_name, RECENT_SAVE_NAME) != 0;
+    if (noticed) {
+        nowait_message(0, 2, kSavingLines);
+    }
     const bool saved = write_saved_game(index_name, saved_game_folder(gNumMachines), settings, &dropped, &fault);
+    if (noticed) {
+        close_nowait_message();
+    }
     for (const std::string& warning : dropped) {
         warning_message("%s", warning.c_str());
     }
@@ -60,7 +73,11 @@ int load_game_files(const char* index_name, std::string* error)
 {
     auto image = std::make_unique<SavedGameImage>();
     std::string fault;
+    nowait_message(0, 2, kLoadingLines);
     const SavedGameRead read = read_saved_game(index_name, saved_game_folder(gNumMachines), image.get(), &fault);
+    if (read != SavedGameRead::Read) {
+        close_nowait_message();
+    }
     if (read == SavedGameRead::NoIndex && gSessionType == kSessionJoinsSavedGame) {
         if (error) {
             *error = fault;
@@ -68,6 +85,7 @@ int load_game_files(const char* index_name, std::string* error)
         return LOAD_GAME_NO_SESSION_INDEX;
     }
     if (read != SavedGameRead::Read || !reload_tile_info(&fault)) {
+        close_nowait_message();
         tell_player(fault);
         if (error) {
             *error = fault;
@@ -101,6 +119,7 @@ int load_game_files(const char* index_name, std::string* error)
     battle_view_hooks.load_battle_pictures();
     gLoading = 1;
     ai_hooks.reset_ai_current_units();
+    close_nowait_message();
     const int unit = CurrentUnit;
     VOK_end_side_turn(0);
     CurrentUnit = unit;

@@ -22,6 +22,7 @@
 #include "shell/single_instance.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
+#include "view/message_box.h"
 
 namespace {
 
@@ -121,17 +122,17 @@ TEST_F(Program, TheLogSwitchWritesTheTraceLogIntoTheGameFolder)
 TEST_F(Program, TheQuitKeyAsksAndEndsOnYesOnly)
 {
     game.write("flags.cfg", kPlayersFlags);
-    script_system_box_answer(BOX_NO);
-    script_system_box_answer(BOX_YES);
-    g_script = {{KEY_CONTROL, 'X'}, {-'X', -KEY_CONTROL}, {'X'}, {-'X'}, {KEY_CONTROL, 'X'}, {-'X', -KEY_CONTROL}};
+    // The question shows in the program's own box: Tab and Enter answer No, then Enter answers Yes.
+    g_script = {{KEY_CONTROL, 'X'}, {-'X', -KEY_CONTROL}, {KEY_TAB}, {-KEY_TAB}, {KEY_RETURN}, {-KEY_RETURN},
+                {'X'},           {-'X'},             {KEY_CONTROL, 'X'}, {-'X', -KEY_CONTROL}, {KEY_RETURN}};
     g_script_line = 0;
     set_window_timer(NO_WINDOW, 0, 50, play_script_line);
     EXPECT_EQ(run({"-i", "-s"}), 0);
-    EXPECT_EQ(g_script_line, 5u);
-    ASSERT_EQ(shown_system_boxes().size(), 2u);
-    for (const ShownSystemBox& box : shown_system_boxes()) {
-        EXPECT_EQ(box.caption, "Question?");
-        EXPECT_EQ(box.text, "Do you wish to abort the game in progress?");
+    EXPECT_EQ(g_script_line, 11u);
+    EXPECT_TRUE(shown_system_boxes().empty());
+    ASSERT_EQ(message_boxes_shown().size(), 2u);
+    for (const std::string& text : message_boxes_shown()) {
+        EXPECT_EQ(text, "Do you wish to abort the game in progress?");
     }
     EXPECT_EQ(steps_run().back(), "shutdown");
     EXPECT_EQ(game.read("flags.cfg"), kPlayersFlags);

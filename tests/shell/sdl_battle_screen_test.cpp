@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "data/game_state.h"
-#include "game_folder.h"
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/imgui_layer.h"
 #include "platform/menu_bar_panel.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
+#include "sdl_battle_run.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
-#include "shell/single_instance.h"
-#include "shell/startup.h"
+#include "view/message_box.h"
 
 namespace {
 
@@ -42,6 +40,12 @@ void redraw()
 // Opens the first menu of the bar with a click on its title, then reads the window back.
 void drive(WindowHandle, int id, std::uint32_t)
 {
+    // The turn's notice comes first, in the program's own box: Enter answers it.
+    if (hwndMyMsgBox != NO_WINDOW) {
+        queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        return;
+    }
     switch (g_step++) {
     case 0:
         g_phase = CurrentPhase;
@@ -78,19 +82,7 @@ std::uint32_t rgb(float r, float g, float b)
 
 TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
 {
-    TestGameFolder game;
-    use_real_clock();
-    ShellRunOptions options;
-    options.sdl.window_width = 640;
-    options.sdl.window_height = 480;
-    options.sdl.software_renderer = 1;
-    options.start_battle = "ashford.nsc";
-    set_window_timer(NO_WINDOW, 0, 400, drive);
-    static char program[] = "ironvale";
-    static char skip_intro[] = "-i";
-    char* argv[] = {program, skip_intro};
-    EXPECT_EQ(run_ironvale(2, argv, options), 0);
-    release_single_instance_lock();
+    EXPECT_EQ(run_demo_battle_in_window(drive, 400), 0);
 
     EXPECT_TRUE(is_battle_screen_phase(g_phase)) << g_phase;
     EXPECT_EQ(g_shown, 1);

@@ -1,0 +1,25 @@
+// Runs the demo battle in the real window for the SDL tests.
+#include "sdl_battle_run.h"
+
+#include "game_folder.h"
+#include "platform/clock.h"
+#include "shell/single_instance.h"
+#include "shell/startup.h"
+
+int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms)
+{
+    TestGameFolder game;
+    use_real_clock();
+    ShellRunOptions options;
+    options.sdl.window_width = 640;
+    options.sdl.window_height = 480;
+    options.sdl.software_renderer = 1;
+    options.start_battle = "ashford.nsc";
+    set_window_timer(NO_WINDOW, 0, interval_ms, drive);
+    static char program[] = "ironvale";
+    static char skip_intro[] = "-i";
+    char* argv[] = {program, skip_intro};
+    const int code = run_ironvale(2, argv, options);
+    release_single_instance_lock();
+    return code;
+}
