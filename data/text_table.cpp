@@ -367,7 +367,9 @@ void TextTableWriter::write_header(std::string_view header)
     if (header.empty()) {
         return;
     }
-    if (header.find_first_of("\r\n") != std::string_view::npos) {
+    // A carriage return inside the header is kept as it was read: only a line
+    // end would break the table.
+    if (header.find('\n') != std::string_view::npos) {
         fault("the header holds a line end");
         return;
     }

@@ -6,13 +6,13 @@
 
 #include "data/hooks.h"
 #include "platform/surface.h"
+#include "view/file_dialog.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
+#include "view/message_box.h"
 #include "view/sound_view.h"
 #include "view/vok_map_view.h"
-#include "view/file_dialog.h"
-#include "view/message_box.h"
 
 void install_view_hooks()
 {
@@ -31,6 +31,7 @@ void install_view_hooks()
     install_sound_view_hooks();
     battle_view_hooks.nowait_message = [](int ignored, int count, const char* const* lines) {
         (void)open_nowait_box(ignored, count, lines);
+    };
     battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
     set_file_chooser(imgui_file_chooser);
 }

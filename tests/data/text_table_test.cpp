@@ -406,6 +406,21 @@ TEST(TextTableWriter, WritesTheFormatAndReadsBackTheSame)
     EXPECT_EQ(std::vector<int>(list_back, list_back + 4), std::vector<int>(list, list + 4));
 }
 
+TEST(TextTableWriter, AHeaderIsWrittenBackAsItWasRead)
+{
+    // The fuzzer found a header with a carriage return inside it, which loaded
+    // and could then not be saved.
+    TextTable table;
+    split_text_table("Labels\rof the map\r\n1\tx\n", "m.mlb", kIds, &table);
+    EXPECT_EQ(table.header, "Labels\rof the map");
+    TextTableWriter w("m.mlb");
+    w.write_header(table.header);
+    ASSERT_TRUE(w.ok()) << w.error();
+    EXPECT_EQ(w.text(), "Labels\rof the map\n");
+    w.write_header("two\nlines");
+    EXPECT_EQ(w.error(), "m.mlb, line 2, column 0: the header holds a line end");
+}
+
 TEST(TextTableWriter, RefusesTextsThatWouldBreakTheTable)
 {
     char full[4] = {'a', 'b', 'c', 'd'};  // no terminator within its field
