@@ -1,15 +1,17 @@
 // The view's part of the start-up wiring: the battle view's hooks that the
 // view answers so far (the map view's origin, the map window's redraws and
-// scrolls, the hex pictures, centring and the visibility of units); the
-// panels and screens fill theirs as they arrive.
+// scrolls, the hex pictures, centring, the visibility of units and the
+// selection); the panels and screens fill theirs as they arrive.
 #include "view/view_hooks.h"
 
 #include "data/hooks.h"
+#include "data/game_state.h"
 #include "platform/surface.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/sound_view.h"
+#include "view/unit_selection.h"
 #include "view/vok_map_view.h"
 
 void install_view_hooks()
@@ -26,5 +28,7 @@ void install_view_hooks()
         VOK_redraw_hex(hex, &x, &y, screen_buffer);
     };
     battle_view_hooks.VOK_is_unit_visible = VOK_is_unit_visible;
+    battle_view_hooks.select_current_unit = [] { select_unit(-1, CurrentUnit, 0); };
+    battle_view_hooks.select_unit_and_refresh = select_unit_and_refresh;
     install_sound_view_hooks();
 }
