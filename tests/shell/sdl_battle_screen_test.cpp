@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/hex_math.h"
+#include "data/vok_tables.h"
 #include "game_folder.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -21,6 +23,7 @@
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "view/map_view.h"
 
 namespace {
 
@@ -32,6 +35,10 @@ int g_shown = 0;
 int g_step = 0;
 PixelRect g_title{};
 PixelRect g_item{};
+// The top left corner of the selected unit's hex in the window (the picture
+// stands below the menu bar); -1 without one.
+int g_unit_hex_x = -1;
+int g_unit_hex_y = -1;
 
 void redraw()
 {
@@ -46,6 +53,13 @@ void drive(WindowHandle, int id, std::uint32_t)
     case 0:
         g_phase = CurrentPhase;
         g_shown = gMenuShown;
+        if (CurrentUnit >= 0 && CurrentUnit < gNumUnits) {
+            int column = 0;
+            int row = 0;
+            split_hex_num(gUnitDataTable[CurrentUnit].hex, &column, &row);
+            hex_to_screen_pos(column, row, &g_unit_hex_x, &g_unit_hex_y);
+            g_unit_hex_y += gMenuShown ? menu_bar_height() : 0;
+        }
         redraw();
         menu_bar_item_box(0, &g_title);
         imgui_mouse_position((g_title.left + g_title.right) / 2, (g_title.top + g_title.bottom) / 2);
@@ -113,6 +127,23 @@ TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
     // The background below the bar, away from the menu: the brass frame's top row sits
     // just under the bar, shifted down by the bar's height.
     EXPECT_NE(g_pixels[static_cast<std::size_t>(g_title.bottom + 1) * 640 + 600], bar);
+    // The selected unit can stay in its own hex, so that hex is not greyed out:
+    // the grey-out lays a dark grey on every other pixel, and the ground is
+    // painted in colours that are never a pure grey.
+    ASSERT_GE(g_unit_hex_x, 0);
+    ASSERT_GE(g_unit_hex_y, g_title.bottom);
+    ASSERT_LE(g_unit_hex_x + 70, 640);
+    ASSERT_LE(g_unit_hex_y + 60, 480);
+    int greys = 0;
+    for (int py = g_unit_hex_y + 15; py < g_unit_hex_y + 45; ++py) {
+        for (int px = g_unit_hex_x + 20; px < g_unit_hex_x + 50; ++px) {
+            const std::uint32_t p = g_pixels[static_cast<std::size_t>(py) * 640 + static_cast<std::size_t>(px)];
+            const std::uint32_t r = (p >> 16) & 0xFF;
+            const std::uint32_t g = (p >> 8) & 0xFF;
+            greys += r == g && g == (p & 0xFF);
+        }
+    }
+    EXPECT_EQ(greys, 0) << "the selected unit's hex at " << g_unit_hex_x << "," << g_unit_hex_y;
 }
 
 }  // namespace
