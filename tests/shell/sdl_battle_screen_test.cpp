@@ -23,7 +23,9 @@
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "view/map_painting.h"
 #include "view/map_view.h"
+#include "view/map_window.h"
 
 namespace {
 
@@ -90,6 +92,44 @@ std::uint32_t rgb(float r, float g, float b)
     return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
+// The window after the zoom switch, back at full size before and after a key
+// scroll, and after a whole redraw of the scrolled view.
+std::vector<std::uint32_t> g_zoomed;
+std::vector<std::uint32_t> g_unscrolled;
+std::vector<std::uint32_t> g_scrolled;
+std::vector<std::uint32_t> g_redrawn;
+int g_zoom_after_switch = -1;
+
+void drive_the_map(WindowHandle, int id, std::uint32_t)
+{
+    int width = 0;
+    int height = 0;
+    switch (g_step++) {
+    case 0:
+        toggle_map_zoom();
+        g_zoom_after_switch = gZoomedOut;
+        redraw();
+        read_sdl_window_pixels(&g_zoomed, &width, &height);
+        break;
+    case 1:
+        toggle_map_zoom();
+        redraw();
+        read_sdl_window_pixels(&g_unscrolled, &width, &height);
+        send_window_message(map_window_handle, MSG_KEY_DOWN, KEY_RIGHT, 0);
+        send_window_message(map_window_handle, MSG_KEY_DOWN, KEY_DOWN, 0);
+        redraw();
+        read_sdl_window_pixels(&g_scrolled, &width, &height);
+        refresh_map_window(1);
+        redraw();
+        read_sdl_window_pixels(&g_redrawn, &width, &height);
+        break;
+    default:
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+        break;
+    }
+}
+
 TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
 {
     TestGameFolder game;
@@ -144,6 +184,51 @@ TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
         }
     }
     EXPECT_EQ(greys, 0) << "the selected unit's hex at " << g_unit_hex_x << "," << g_unit_hex_y;
+}
+
+TEST(BattleScreenInItsWindow, ShowsTheMapAfterAZoomSwitchAndAKeyScroll)
+{
+    TestGameFolder game;
+    use_real_clock();
+    ShellRunOptions options;
+    options.sdl.window_width = 640;
+    options.sdl.window_height = 480;
+    options.sdl.software_renderer = 1;
+    options.start_battle = "ashford.nsc";
+    g_step = 0;
+    set_window_timer(NO_WINDOW, 0, 400, drive_the_map);
+    static char program[] = "ironvale";
+    static char skip_intro[] = "-i";
+    char* argv[] = {program, skip_intro};
+    EXPECT_EQ(run_ironvale(2, argv, options), 0);
+    release_single_instance_lock();
+
+    EXPECT_EQ(g_zoom_after_switch, 1);
+    ASSERT_EQ(g_zoomed.size(), 640u * 480u);
+    ASSERT_EQ(g_unscrolled.size(), 640u * 480u);
+    ASSERT_EQ(g_scrolled.size(), 640u * 480u);
+    ASSERT_EQ(g_redrawn.size(), 640u * 480u);
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    std::string error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-half-zoom.png", g_zoomed, 640, 480, &error))
+        << error;
+    EXPECT_TRUE(
+        write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-scrolled.png", g_scrolled, 640, 480, &error))
+        << error;
+    // The strip scroll leaves the window as a whole redraw of the view draws it.
+    int differing = 0;
+    for (std::size_t i = 0; i < g_scrolled.size(); ++i) {
+        differing += g_scrolled[i] != g_redrawn[i];
+    }
+    EXPECT_EQ(differing, 0);
+    // The scroll moves the map's pixels only: the unit panels below the map
+    // window (its bottom is the bar's height higher than without the bar) stay.
+    const std::size_t panels = static_cast<std::size_t>(366) * 640;
+    int panel_changes = 0;
+    for (std::size_t i = panels; i < g_scrolled.size(); ++i) {
+        panel_changes += g_scrolled[i] != g_unscrolled[i];
+    }
+    EXPECT_EQ(panel_changes, 0);
 }
 
 }  // namespace
