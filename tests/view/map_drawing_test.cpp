@@ -436,6 +436,27 @@ TEST_F(DemoMap, SelectingAnOwnUnitGreysOutOnlyWhatItCannotReach)
     EXPECT_EQ(marked_hexes(), 0);
 }
 
+// The grey-out lets the ground show through every other pixel at both sizes
+// (halving the full cell would make it solid).
+TEST_F(DemoMap, TheGreyOutIsACheckerAtBothZooms)
+{
+    const int shade = map_marker_slot(MARKER_SHADE);
+    for (const SpriteSlot* slot : {&map_marker_slots[shade], &half_map_marker_slots[shade]}) {
+        ASSERT_NE(slot->pixels, nullptr);
+        int drawn = 0;
+        int side_by_side = 0;
+        for (int y = 0; y < slot->height; ++y) {
+            const std::uint8_t* row = slot->pixels + static_cast<std::ptrdiff_t>(y) * slot->width;
+            for (int x = 0; x < slot->width; ++x) {
+                drawn += row[x] != 0;
+                side_by_side += x > 0 && row[x] != 0 && row[x - 1] != 0;
+            }
+        }
+        EXPECT_GT(drawn, slot->width * slot->height / 4) << slot->width;
+        EXPECT_EQ(side_by_side, 0) << slot->width;
+    }
+}
+
 TEST_F(DemoMap, TheMapWindowRedrawsOnItsMessageAndScrollsWithTheKeys)
 {
     ASSERT_TRUE(register_window_class("MapWindowTest", MapWndProc, 0, 0));
