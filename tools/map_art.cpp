@@ -815,6 +815,27 @@ void shrink(const std::vector<std::uint8_t>& full, std::vector<std::uint8_t>* ha
     }
 }
 
+// Halving takes every other pixel, so a pattern of alternate pixels comes out
+// solid: the half-size shade and range cells keep the full cells' share of
+// drawn pixels, in the same diagonal pattern.
+void thin_half_patterns(std::vector<std::uint8_t>* half)
+{
+    constexpr int kHalfPitch = kPitch / 2;
+    for (const MapMarkerCell& m : map_marker_cells) {
+        if (m.kind != MARKER_SHADE && m.kind != MARKER_INDIRECT_RANGE) {
+            continue;
+        }
+        const int period = m.kind == MARKER_SHADE ? 2 : 4;
+        for (int py = 0; py < kCellH / 2; ++py) {
+            for (int px = 0; px < kCellW / 2; ++px) {
+                if ((px + py) % period != 0) {
+                    (*half)[index(m.x / 2 + px, m.y / 2 + py, kHalfPitch)] = 0;
+                }
+            }
+        }
+    }
+}
+
 bool write(const std::string& folder, const std::string& name, const std::vector<std::uint8_t>& pixels, int width,
            int height, const Palette& palette, std::string* error)
 {
@@ -870,6 +891,7 @@ bool write_map_art(const std::string& pics_folder, const std::string& tile_table
     }
     build_marker_sheet(&full);
     shrink(full, &half);
+    thin_half_patterns(&half);
     if (!write(pics_folder, "mapbits.lbm", full, kPitch, kRows, palette, error) ||
         !write(pics_folder, "halfbits.lbm", half, kPitch / 2, kRows / 2, palette, error)) {
         return false;

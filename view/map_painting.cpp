@@ -8,6 +8,7 @@
 #include "data/hex_math.h"
 #include "data/map.h"
 #include "platform/machine_state.h"
+#include "platform/menu_bar_panel.h"
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 #include "platform/surface.h"
@@ -106,7 +107,10 @@ void map_view_box(int* x, int* y, int* width, int* height)
     *x = map_view_x;
     *y = map_view_y;
     *width = map_view_right;
-    *height = std::min(map_view_bottom, MAP_AREA_ROWS - map_view_y);
+    // The view's bottom is set without the menu bar; while the bar shows, the
+    // map window is shorter by its height, and the unit panels stand below.
+    const int menu_offset = gMenuShown ? -menu_bar_height() : 0;
+    *height = std::max(0, std::min(map_view_bottom + menu_offset, MAP_AREA_ROWS - map_view_y));
 }
 
 void draw_hex_terrain(int column, int row, int* x, int* y, std::uint8_t* buffer)

@@ -1,10 +1,11 @@
 // The view's part of the start-up wiring: the battle view's hooks that the
 // view answers so far (the map view's origin, the map window's redraws and
-// scrolls, the hex pictures, centring and the visibility of units); the
-// panels and screens fill theirs as they arrive.
+// scrolls, the hex pictures, centring, the visibility of units and the
+// selection); the panels and screens fill theirs as they arrive.
 #include "view/view_hooks.h"
 
 #include "data/hooks.h"
+#include "data/game_state.h"
 #include "platform/surface.h"
 #include "view/file_dialog.h"
 #include "view/hex_tiles.h"
@@ -12,6 +13,7 @@
 #include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/sound_view.h"
+#include "view/unit_selection.h"
 #include "view/vok_map_view.h"
 
 void install_view_hooks()
@@ -28,6 +30,8 @@ void install_view_hooks()
         VOK_redraw_hex(hex, &x, &y, screen_buffer);
     };
     battle_view_hooks.VOK_is_unit_visible = VOK_is_unit_visible;
+    battle_view_hooks.select_current_unit = [] { select_unit(-1, CurrentUnit, 0); };
+    battle_view_hooks.select_unit_and_refresh = select_unit_and_refresh;
     install_sound_view_hooks();
     battle_view_hooks.nowait_message = [](int ignored, int count, const char* const* lines) {
         (void)open_nowait_box(ignored, count, lines);

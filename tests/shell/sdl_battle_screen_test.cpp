@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/hex_math.h"
+#include "data/vok_tables.h"
 #include "platform/display.h"
 #include "platform/imgui_layer.h"
 #include "platform/menu_bar_panel.h"
@@ -18,6 +20,9 @@
 #include "sdl_battle_run.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
+#include "view/map_painting.h"
+#include "view/map_view.h"
+#include "view/map_window.h"
 #include "view/message_box.h"
 
 namespace {
@@ -30,6 +35,10 @@ int g_shown = 0;
 int g_step = 0;
 PixelRect g_title{};
 PixelRect g_item{};
+// The top left corner of the selected unit's hex in the window (the picture
+// stands below the menu bar); -1 without one.
+int g_unit_hex_x = -1;
+int g_unit_hex_y = -1;
 
 void redraw()
 {
@@ -37,19 +46,34 @@ void redraw()
     flush_display();
 }
 
+// The turn's notice comes first, in the program's own box: Enter answers it.
+bool answer_open_box()
+{
+    if (hwndMyMsgBox == NO_WINDOW) {
+        return false;
+    }
+    queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+    queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+    return true;
+}
+
 // Opens the first menu of the bar with a click on its title, then reads the window back.
 void drive(WindowHandle, int id, std::uint32_t)
 {
-    // The turn's notice comes first, in the program's own box: Enter answers it.
-    if (hwndMyMsgBox != NO_WINDOW) {
-        queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
-        queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+    if (answer_open_box()) {
         return;
     }
     switch (g_step++) {
     case 0:
         g_phase = CurrentPhase;
         g_shown = gMenuShown;
+        if (CurrentUnit >= 0 && CurrentUnit < gNumUnits) {
+            int column = 0;
+            int row = 0;
+            split_hex_num(gUnitDataTable[CurrentUnit].hex, &column, &row);
+            hex_to_screen_pos(column, row, &g_unit_hex_x, &g_unit_hex_y);
+            g_unit_hex_y += gMenuShown ? menu_bar_height() : 0;
+        }
         redraw();
         menu_bar_item_box(0, &g_title);
         imgui_mouse_position((g_title.left + g_title.right) / 2, (g_title.top + g_title.bottom) / 2);
@@ -80,6 +104,47 @@ std::uint32_t rgb(float r, float g, float b)
     return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
+// The window after the zoom switch, back at full size before and after a key
+// scroll, and after a whole redraw of the scrolled view.
+std::vector<std::uint32_t> g_zoomed;
+std::vector<std::uint32_t> g_unscrolled;
+std::vector<std::uint32_t> g_scrolled;
+std::vector<std::uint32_t> g_redrawn;
+int g_zoom_after_switch = -1;
+
+void drive_the_map(WindowHandle, int id, std::uint32_t)
+{
+    if (answer_open_box()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    switch (g_step++) {
+    case 0:
+        toggle_map_zoom();
+        g_zoom_after_switch = gZoomedOut;
+        redraw();
+        read_sdl_window_pixels(&g_zoomed, &width, &height);
+        break;
+    case 1:
+        toggle_map_zoom();
+        redraw();
+        read_sdl_window_pixels(&g_unscrolled, &width, &height);
+        send_window_message(map_window_handle, MSG_KEY_DOWN, KEY_RIGHT, 0);
+        send_window_message(map_window_handle, MSG_KEY_DOWN, KEY_DOWN, 0);
+        redraw();
+        read_sdl_window_pixels(&g_scrolled, &width, &height);
+        refresh_map_window(1);
+        redraw();
+        read_sdl_window_pixels(&g_redrawn, &width, &height);
+        break;
+    default:
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+        break;
+    }
+}
+
 TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
 {
     EXPECT_EQ(run_demo_battle_in_window(drive, 400), 0);
@@ -105,6 +170,56 @@ TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
     // The background below the bar, away from the menu: the brass frame's top row sits
     // just under the bar, shifted down by the bar's height.
     EXPECT_NE(g_pixels[static_cast<std::size_t>(g_title.bottom + 1) * 640 + 600], bar);
+    // The selected unit can stay in its own hex, so that hex is not greyed out:
+    // the grey-out lays a dark grey on every other pixel, and the ground is
+    // painted in colours that are never a pure grey.
+    ASSERT_GE(g_unit_hex_x, 0);
+    ASSERT_GE(g_unit_hex_y, g_title.bottom);
+    ASSERT_LE(g_unit_hex_x + 70, 640);
+    ASSERT_LE(g_unit_hex_y + 60, 480);
+    int greys = 0;
+    for (int py = g_unit_hex_y + 15; py < g_unit_hex_y + 45; ++py) {
+        for (int px = g_unit_hex_x + 20; px < g_unit_hex_x + 50; ++px) {
+            const std::uint32_t p = g_pixels[static_cast<std::size_t>(py) * 640 + static_cast<std::size_t>(px)];
+            const std::uint32_t r = (p >> 16) & 0xFF;
+            const std::uint32_t g = (p >> 8) & 0xFF;
+            greys += r == g && g == (p & 0xFF);
+        }
+    }
+    EXPECT_EQ(greys, 0) << "the selected unit's hex at " << g_unit_hex_x << "," << g_unit_hex_y;
+}
+
+TEST(BattleScreenInItsWindow, ShowsTheMapAfterAZoomSwitchAndAKeyScroll)
+{
+    g_step = 0;
+    EXPECT_EQ(run_demo_battle_in_window(drive_the_map, 400), 0);
+
+    EXPECT_EQ(g_zoom_after_switch, 1);
+    ASSERT_EQ(g_zoomed.size(), 640u * 480u);
+    ASSERT_EQ(g_unscrolled.size(), 640u * 480u);
+    ASSERT_EQ(g_scrolled.size(), 640u * 480u);
+    ASSERT_EQ(g_redrawn.size(), 640u * 480u);
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    std::string error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-half-zoom.png", g_zoomed, 640, 480, &error))
+        << error;
+    EXPECT_TRUE(
+        write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-scrolled.png", g_scrolled, 640, 480, &error))
+        << error;
+    // The strip scroll leaves the window as a whole redraw of the view draws it.
+    int differing = 0;
+    for (std::size_t i = 0; i < g_scrolled.size(); ++i) {
+        differing += g_scrolled[i] != g_redrawn[i];
+    }
+    EXPECT_EQ(differing, 0);
+    // The scroll moves the map's pixels only: the unit panels below the map
+    // window (its bottom is the bar's height higher than without the bar) stay.
+    const std::size_t panels = static_cast<std::size_t>(366) * 640;
+    int panel_changes = 0;
+    for (std::size_t i = panels; i < g_scrolled.size(); ++i) {
+        panel_changes += g_scrolled[i] != g_unscrolled[i];
+    }
+    EXPECT_EQ(panel_changes, 0);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "view/map_view.h"
 #include "view/map_window.h"
 #include "view/screen_sprites.h"
+#include "view/unit_selection.h"
 #include "view/vok_map_view.h"
 #include "view_pictures.h"
 
@@ -326,6 +327,133 @@ TEST_F(DemoMap, TheDemoBattleIsPicturedAtBothZoomsByDayAndNight)
             }
             EXPECT_EQ(unpainted, 0) << name;
         }
+    }
+}
+
+// Selecting an own unit works out its movement area, so the map greys out
+// only what it cannot reach; an enemy is only shown, and without the option
+// or while the computer moves no area is worked out.
+TEST_F(DemoMap, SelectingAnOwnUnitGreysOutOnlyWhatItCannotReach)
+{
+    shell_hooks.map_display_option = [](int option) { return option == MAP_SHOW_MOVE_AREA ? 1 : 0; };
+    CurrentPlayer = 0;
+    AutoPlay = 0;
+    int own = -1;
+    int enemy = -1;
+    for (int u = 0; u < gNumUnits; ++u) {
+        const UnitData& unit = gUnitDataTable[u];
+        if (unit.hex < 0) {
+            continue;
+        }
+        if (unit.side == 0 && unit.move_points > 0 && own < 0) {
+            own = u;
+        } else if (unit.side == 1 && enemy < 0) {
+            enemy = u;
+        }
+    }
+    ASSERT_GE(own, 0);
+    ASSERT_GE(enemy, 0);
+    int column = 0;
+    int row = 0;
+    split_hex_num(gUnitDataTable[own].hex, &column, &row);
+    center_view_on_hex_number(gUnitDataTable[own].hex);
+    auto marked_hexes = [] {
+        int n = 0;
+        for (int x = 0; x < gMapDesc.xsize; ++x) {
+            for (int y = 0; y < gMapDesc.ysize; ++y) {
+                n += gWorld[x][y].map_mark;
+            }
+        }
+        return n;
+    };
+    ASSERT_EQ(marked_hexes(), 0);
+
+    // The unit's own hex as the map shows it with no unit selected.
+    CurrentUnit = -1;
+    redraw();
+    int x = 0;
+    int y = 0;
+    hex_to_screen_pos(column, row, &x, &y);
+    auto hex_inside = [&](const std::vector<std::uint8_t>& picture) {
+        std::vector<std::uint8_t> inside;
+        for (int py = y + 15; py < y + 45; ++py) {
+            inside.insert(inside.end(), picture.begin() + py * SCREEN_PITCH + x + 20,
+                          picture.begin() + py * SCREEN_PITCH + x + 50);
+        }
+        return inside;
+    };
+    const std::vector<std::uint8_t> unselected = hex_inside(screen_);
+
+    AutoPlay = 1;
+    select_unit(-1, own, 0);
+    EXPECT_EQ(CurrentUnit, own);
+    EXPECT_EQ(marked_hexes(), 0) << "an area worked out while the computer moves";
+    AutoPlay = 0;
+    select_unit(-1, enemy, 0);
+    EXPECT_EQ(EnemyUnit, enemy);
+    EXPECT_EQ(CurrentUnit, own);
+    EXPECT_EQ(marked_hexes(), 0) << "an area worked out for an enemy";
+    select_unit(-1, gNumUnits, 0);
+    select_unit(-1, -5, 0);
+    EXPECT_EQ(CurrentUnit, own);
+
+    select_unit(-1, own, 0);
+    EXPECT_EQ(gWorld[column][row].map_mark, 1);
+    const int reached = marked_hexes();
+    EXPECT_GT(reached, 1);
+    EXPECT_LT(reached, gMapDesc.xsize * gMapDesc.ysize);
+    redraw();
+    EXPECT_EQ(hex_inside(screen_), unselected) << "the unit's own hex is greyed out";
+
+    // A hex out of reach in view is greyed: its picture differs from the plain one.
+    int far_column = -1;
+    int far_row = -1;
+    for (int c = map_origin_x; c < map_origin_x + view_columns() && far_column < 0; ++c) {
+        for (int r = map_origin_y; r < map_origin_y + view_rows() - 1; ++r) {
+            if (c >= 0 && r >= 0 && c < gMapDesc.xsize && r < gMapDesc.ysize && gWorld[c][r].map_mark == 0) {
+                far_column = c;
+                far_row = r;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(far_column, 0);
+    hex_to_screen_pos(far_column, far_row, &x, &y);
+    const std::vector<std::uint8_t> greyed = hex_inside(screen_);
+    CurrentUnit = -1;
+    redraw();
+    EXPECT_NE(hex_inside(screen_), greyed);
+
+    // Without the option the selection works out no area.
+    shell_hooks.map_display_option = [](int) { return 0; };
+    for (int c = 0; c < gMapDesc.xsize; ++c) {
+        for (int r = 0; r < gMapDesc.ysize; ++r) {
+            gWorld[c][r].map_mark = 0;
+        }
+    }
+    select_unit_and_refresh(-1, own);
+    EXPECT_EQ(CurrentUnit, own);
+    EXPECT_EQ(marked_hexes(), 0);
+}
+
+// The grey-out lets the ground show through every other pixel at both sizes
+// (halving the full cell would make it solid).
+TEST_F(DemoMap, TheGreyOutIsACheckerAtBothZooms)
+{
+    const int shade = map_marker_slot(MARKER_SHADE);
+    for (const SpriteSlot* slot : {&map_marker_slots[shade], &half_map_marker_slots[shade]}) {
+        ASSERT_NE(slot->pixels, nullptr);
+        int drawn = 0;
+        int side_by_side = 0;
+        for (int y = 0; y < slot->height; ++y) {
+            const std::uint8_t* row = slot->pixels + static_cast<std::ptrdiff_t>(y) * slot->width;
+            for (int x = 0; x < slot->width; ++x) {
+                drawn += row[x] != 0;
+                side_by_side += x > 0 && row[x] != 0 && row[x - 1] != 0;
+            }
+        }
+        EXPECT_GT(drawn, slot->width * slot->height / 4) << slot->width;
+        EXPECT_EQ(side_by_side, 0) << slot->width;
     }
 }
 

@@ -1,0 +1,11 @@
+// Selecting a unit on the map: the own side's unit becomes the current one,
+// the other side's the enemy unit; its hex is redrawn with its mark and, with
+// the "show move area" option on, an own unit's movement area is worked out
+// so that the map greys out the hexes it cannot reach.
+#pragma once
+
+// previous: the unit selected before (its hex is redrawn without its mark
+// unless the view is centred), or -1. An index off the unit table selects nothing.
+void select_unit(int previous, int unit, int centre);
+// The selection and a repaint of the unit panels; nothing when both are -1.
+void select_unit_and_refresh(int previous, int unit);
