@@ -185,8 +185,11 @@ void finish_shutdown(const ShellRunOptions& options, bool save_options)
 // scenario that cannot be loaded is shown and the frame stays as it is.
 void start_first_battle(const char* index_name)
 {
-    constexpr int kHotSeat = 3;
-    GameType = kHotSeat;
+    // A battle against the computer: the player takes side 0, the computer
+    // the other, as the list screen's first choice would start it.
+    GameType = kNoGameYet;
+    humanside = 0;
+    LocalSide = 0;
     gVokEngine = 1;
     std::string error;
     if (!load_and_start_battle(index_name, &error)) {

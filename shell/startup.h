@@ -14,8 +14,8 @@ inline constexpr int EXIT_STARTUP_FAULT = 2;
 struct ShellRunOptions {
     bool sdl_display = true;
     SdlDisplayOptions sdl;
-    // The scenario (index name) whose battle the program opens on, in hot
-    // seat, until the title screen offers the starts; null for none.
+    // The scenario (index name) whose battle the program opens on, against
+    // the computer, until the title screen offers the starts; null for none.
     const char* start_battle = nullptr;
 };
 

@@ -3,11 +3,14 @@
 // the window and written as a PNG for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ai/ai_records.h"
+#include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/vok_tables.h"
@@ -145,6 +148,30 @@ void drive_the_map(WindowHandle, int id, std::uint32_t)
     }
 }
 
+// The player ends his part with the menu's End Turn; the computer plays its
+// part in the idle steps and gives the turn back.
+int g_computer_orders = 0;
+int g_player_again = 0;
+
+void drive_against_the_computer(WindowHandle, int id, std::uint32_t)
+{
+    if (answer_open_box()) {
+        return;
+    }
+    const int step = g_step++;
+    if (step == 0) {
+        send_window_message(get_main_window(), MSG_COMMAND, 40086, 0);
+    } else if (CurrentPlayer != humanside) {
+        g_computer_orders = std::max(g_computer_orders, num_of_ai_orders);
+    } else if (step > 1) {
+        g_player_again = 1;
+    }
+    if (g_player_again || step > 150) {
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+    }
+}
+
 TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
 {
     EXPECT_EQ(run_demo_battle_in_window(drive, 400), 0);
@@ -220,6 +247,14 @@ TEST(BattleScreenInItsWindow, ShowsTheMapAfterAZoomSwitchAndAKeyScroll)
         panel_changes += g_scrolled[i] != g_unscrolled[i];
     }
     EXPECT_EQ(panel_changes, 0);
+}
+
+TEST(BattleScreenInItsWindow, TheComputerPlaysItsPartAfterThePlayerEndsHis)
+{
+    g_step = 0;
+    EXPECT_EQ(run_demo_battle_in_window(drive_against_the_computer, 100), 0);
+    EXPECT_GT(g_computer_orders, 1) << "the computer's orders for its part";
+    EXPECT_EQ(g_player_again, 1) << "the turn came back to the player";
 }
 
 }  // namespace
