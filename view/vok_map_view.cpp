@@ -445,14 +445,7 @@ void VOK_center_view_on_hex(int hex, int unit)
                 return;
             }
         }
-        map_origin_x = column - view_columns() / 2;
-        map_origin_y = row - view_rows() / 2;
-        clamp_view_origin();
-        if (gZoomedOut) {
-            VOK_set_view_origin_half(map_origin_x, map_origin_y);
-        } else {
-            set_view_origin(map_origin_x, map_origin_y);
-        }
+        center_view_on_hex_number(hex);
         if (unit != -1 && valid_unit(unit)) {
             CurrentHex = gUnitDataTable[unit].hex;
         }
