@@ -42,11 +42,6 @@ constexpr int kIssuingOrdersText = 494;
 constexpr int kStatusAttacked = 4;
 constexpr int kChargeClass = 5;
 
-bool valid_unit(int unit)
-{
-    return unit >= 0 && unit < gNumUnits;
-}
-
 void mark_unit(int unit, int bits)
 {
     if (unit >= 0 && unit < VOK_MAX_UNITS) {
@@ -163,7 +158,7 @@ void end_part(const AiOrder& order)
                          &order == &ai_orders[current_ai_order_num];
     if (in_list && current_ai_order_num + 1 < num_of_ai_orders) {
         // Orders were appended behind it: they run first, and it comes last again.
-        const int unit = valid_unit(order.unit_num) ? order.unit_num : 0;
+        const int unit = is_formula_unit(order.unit_num) ? order.unit_num : 0;
         add_ai_order(unit, 0, 0, gUnitDataTable[unit].hex, AI_ORDER_END_TURN, 0, order.ptr_to_group);
         return;
     }
@@ -211,7 +206,7 @@ void prepare_move(AiOrder& o, AiOrder& c)
         }
         warn_not_selected(unit);
     }
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         return;
     }
     {
@@ -228,7 +223,7 @@ void prepare_move(AiOrder& o, AiOrder& c)
         const SavedMovePoints saved(unit);
         dispatch_as(c, AI_ORDER_MOVE, e);
     }
-    if (valid_unit(unit) && gUnitDataTable[unit].hex == e) {
+    if (is_formula_unit(unit) && gUnitDataTable[unit].hex == e) {
         mark_unit(unit, AI_MARK_REACHED);
     }
 }
@@ -238,7 +233,7 @@ bool handed_to_behaviours(const AiOrder& o)
     if (o.order_type == AI_ORDER_ATTACK || o.order_type == AI_ORDER_DEFEND || o.order_type == AI_ORDER_HOLD) {
         return true;
     }
-    if (o.order_type != AI_ORDER_MOVE || !valid_unit(o.unit_num)) {
+    if (o.order_type != AI_ORDER_MOVE || !is_formula_unit(o.unit_num)) {
         return false;
     }
     const int cls = unit_class(o.unit_num);
@@ -249,14 +244,14 @@ bool handed_to_behaviours(const AiOrder& o)
 
 SavedMovePoints::SavedMovePoints(int unit) : unit_(unit)
 {
-    if (ai_pending_move_points == -1 && valid_unit(unit)) {
+    if (ai_pending_move_points == -1 && is_formula_unit(unit)) {
         ai_pending_move_points = gUnitDataTable[unit].move_points;
     }
 }
 
 SavedMovePoints::~SavedMovePoints()
 {
-    if (valid_unit(unit_)) {
+    if (is_formula_unit(unit_)) {
         VOK_apply_pending_move_points(unit_);
     }
     // Whatever the rules took or left, nothing stays pending for another unit.
@@ -265,7 +260,7 @@ SavedMovePoints::~SavedMovePoints()
 
 int unit_can_act(int side, int unit)
 {
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         return 0;
     }
     const UnitData& u = gUnitDataTable[unit];
@@ -313,7 +308,7 @@ int step_toward_hex(int unit, int from, int to)
 
 int ai_formation_wish(int unit, int after_move)
 {
-    if (!valid_unit(unit) || !type_changes_formation(unit)) {
+    if (!is_formula_unit(unit) || !type_changes_formation(unit)) {
         return 0;
     }
     const UnitData& u = gUnitDataTable[unit];
@@ -330,7 +325,7 @@ int charge_wanted(int unit, int hex)
 {
     const WorldHex* h = world_hex(hex);
     VOK_ASSERT(h != nullptr && h->num_units > 0);
-    if (h == nullptr || h->num_units <= 0 || !valid_unit(h->unit_num[0])) {
+    if (h == nullptr || h->num_units <= 0 || !is_formula_unit(h->unit_num[0])) {
         return 0;
     }
     const UnitData& u = gUnitDataTable[unit];
@@ -350,7 +345,7 @@ int charge_wanted(int unit, int hex)
 void ExecuteUnitOrder(AiOrder& o)
 {
     const int unit = o.unit_num;
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         o.order_type = AI_ORDER_DONE;
         return;
     }
@@ -371,7 +366,7 @@ void ExecuteUnitOrder(AiOrder& o)
             dispatch_as(o, AI_ORDER_FORMATION, o.arg3);
         }
     }
-    if (valid_unit(unit) && unit_can_act(CurrentPlayer, unit)) {
+    if (is_formula_unit(unit) && unit_can_act(CurrentPlayer, unit)) {
         dispatch_as(o, o.order_type, o.dest);
     }
     o.order_type = AI_ORDER_DONE;
@@ -432,7 +427,7 @@ void VOK_execute_ai_order(AiOrder& o)
             select_order_unit(c.arg3, c, unit, c.arg3);
             dispatch_as(c, AI_ORDER_DIG_IN, c.arg3);
         }
-        if (valid_unit(unit) && gUnitDataTable[unit].dug_in) {
+        if (is_formula_unit(unit) && gUnitDataTable[unit].dug_in) {
             mark_unit(unit, AI_MARK_REACHED);
         }
         o.order_type = AI_ORDER_DONE;
@@ -455,7 +450,7 @@ void VOK_execute_ai_order(AiOrder& o)
     case AI_ORDER_MOVE:
         prepare_move(o, c);
         // What is left of a move is the formation for where it ended.
-        o.order_type = valid_unit(unit) && ai_formation_wish(unit, 1) ? AI_ORDER_FORMATION : AI_ORDER_DONE;
+        o.order_type = is_formula_unit(unit) && ai_formation_wish(unit, 1) ? AI_ORDER_FORMATION : AI_ORDER_DONE;
         return;
     default:
         // The step back after an attack is carried out as it stands.

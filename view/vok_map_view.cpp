@@ -21,6 +21,7 @@
 #include "platform/surface.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
+#include "rules/vok/formula_support.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -44,11 +45,6 @@ bool on_map(int column, int row)
 {
     return column >= 0 && row >= 0 && column < gMapDesc.xsize && row < gMapDesc.ysize && column < VOK_MAX_MAP_X &&
            row < VOK_MAX_MAP_Y;
-}
-
-bool valid_unit(int unit)
-{
-    return unit >= 0 && unit < gNumUnits;
 }
 
 const Sprite* outline_sprites(int* index)
@@ -98,7 +94,7 @@ void draw_number(std::uint8_t* buffer, const char* format, int value, int x, int
 int visible_first_unit(const WorldHex& hex)
 {
     const int first = hex.num_units > 0 ? hex.unit_num[0] : -1;
-    return valid_unit(first) && VOK_is_unit_visible(first) ? first : -1;
+    return is_formula_unit(first) && VOK_is_unit_visible(first) ? first : -1;
 }
 
 bool shows_sight_range(int unit)
@@ -178,7 +174,7 @@ void VOK_draw_hex_overlays(std::uint8_t* buffer, int column, int row, int x, int
     }
     const int shade = map_marker_slot(MARKER_SHADE);
     const bool ai_moving = is_ai_turn() != 0;
-    if (valid_unit(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA) && !ai_moving &&
+    if (is_formula_unit(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA) && !ai_moving &&
         VOK_is_unit_visible(CurrentUnit)) {
         if (shows_sight_range(CurrentUnit)) {
             if (!gEditMode) {
@@ -285,7 +281,7 @@ void VOK_draw_all_units(std::uint8_t* buffer)
 
 void VOK_draw_selection_marks()
 {
-    if (gNumUnits <= 0 || !valid_unit(CurrentUnit)) {
+    if (gNumUnits <= 0 || !is_formula_unit(CurrentUnit)) {
         return;
     }
     int column = 0;
@@ -303,7 +299,7 @@ void VOK_draw_selection_marks()
         // Only an enemy this machine's player may see is outlined.
         const WorldHex* h = on_map(column, row) ? &gWorld[column][row] : nullptr;
         const int first = h && h->num_units > 0 ? h->unit_num[0] : -1;
-        if (!valid_unit(first) || VOK_is_unit_visible(first)) {
+        if (!is_formula_unit(first) || VOK_is_unit_visible(first)) {
             zoom_position(column, row, &x, &y);
             draw_outline(screen_buffer, x, y, MARK_ENEMY);
         }
@@ -313,7 +309,7 @@ void VOK_draw_selection_marks()
 void VOK_mark_unit_with_moves(int unit, std::uint8_t* buffer, int column, int row)
 {
     VOK_ASSERT(unit < gNumUnits);
-    if (!valid_unit(unit) || map_mark_mode != -1) {
+    if (!is_formula_unit(unit) || map_mark_mode != -1) {
         return;
     }
     const int phase = CurrentPhase;
@@ -344,14 +340,14 @@ int VOK_redraw_hex(int hex, int* x, int* y, std::uint8_t* buffer)
     int row = 0;
     split_hex_num(hex, &column, &row);
     VOK_draw_hex_terrain(column, row, x, y, buffer);
-    if (valid_unit(CurrentUnit) && !VOK_is_unit_visible(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA)) {
+    if (is_formula_unit(CurrentUnit) && !VOK_is_unit_visible(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA)) {
         draw_marker(buffer, map_marker_slot(MARKER_SHADE), *x, *y);
     }
     VOK_draw_hex_overlays(buffer, column, row, *x, *y);
     const WorldHex& h = gWorld[column][row];
     for (int i = 0; i < h.num_units && i < MAX_UNITS_PER_HEX; ++i) {
         const int unit = h.unit_num[i];
-        if (valid_unit(unit) && VOK_is_unit_visible(unit)) {
+        if (is_formula_unit(unit) && VOK_is_unit_visible(unit)) {
             if (vok_unit_drawer) {
                 vok_unit_drawer(unit, buffer, *x, *y);
             }
@@ -414,7 +410,7 @@ int vok_viewing_side()
 
 int VOK_is_unit_visible(int unit)
 {
-    if (!valid_unit(unit)) {
+    if (!is_formula_unit(unit)) {
         return 0;
     }
     const UnitData& u = gUnitDataTable[unit];
@@ -432,7 +428,7 @@ void VOK_center_view_on_hex(int hex, int unit)
     if (map_display_option(MAP_AUTO_CENTER) || gProgrammaticClick) {
         VOK_log_int("hexnum", hex);
         VOK_log_int("unitnum", unit);
-        if (unit != -1 && valid_unit(unit)) {
+        if (unit != -1 && is_formula_unit(unit)) {
             hex = gUnitDataTable[unit].hex;
         }
         int column = 0;
@@ -441,12 +437,12 @@ void VOK_center_view_on_hex(int hex, int unit)
         if (on_map(column, row)) {
             const WorldHex& h = gWorld[column][row];
             const int first = h.num_units > 0 ? h.unit_num[0] : -1;
-            if (valid_unit(first) && gUnitDataTable[first].side != CurrentPlayer && !VOK_is_unit_visible(first)) {
+            if (is_formula_unit(first) && gUnitDataTable[first].side != CurrentPlayer && !VOK_is_unit_visible(first)) {
                 return;
             }
         }
         center_view_on_hex_number(hex);
-        if (unit != -1 && valid_unit(unit)) {
+        if (unit != -1 && is_formula_unit(unit)) {
             CurrentHex = gUnitDataTable[unit].hex;
         }
     }
