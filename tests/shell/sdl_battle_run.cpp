@@ -1,4 +1,4 @@
-// Runs the demo battle in the real window for the SDL tests.
+// Runs the program in the real window for the SDL tests.
 #include "sdl_battle_run.h"
 
 #include "game_folder.h"
@@ -8,13 +8,18 @@
 
 int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms)
 {
+    return run_program_in_window(drive, interval_ms, "ashford.nsc");
+}
+
+int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle)
+{
     TestGameFolder game;
     use_real_clock();
     ShellRunOptions options;
     options.sdl.window_width = 640;
     options.sdl.window_height = 480;
     options.sdl.software_renderer = 1;
-    options.start_battle = "ashford.nsc";
+    options.start_battle = start_battle;
     set_window_timer(NO_WINDOW, 0, interval_ms, drive);
     static char program[] = "ironvale";
     static char skip_intro[] = "-i";

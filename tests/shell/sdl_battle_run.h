@@ -1,5 +1,6 @@
-// The demo battle played in the real 640 x 480 window with a software
-// renderer, driven by a timer routine of the test; the run's exit code.
+// The program in the real 640 x 480 window with a software renderer, driven
+// by a timer routine of the test; the run's exit code. The first opens on the
+// demo battle, the second on the scenario given (null: on no battle).
 #pragma once
 
 #include <cstdint>
@@ -7,3 +8,4 @@
 #include "platform/window.h"
 
 int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms);
+int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle);

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game_folder.h"
-#include "platform/clock.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
-#include "shell/single_instance.h"
-#include "shell/startup.h"
+#include "sdl_battle_run.h"
 
 namespace {
 
@@ -31,19 +28,7 @@ void look_and_close(WindowHandle, int id, std::uint32_t)
 
 TEST(ProgramInItsWindow, ShowsItsPictureAndEndsFromTheCloseBox)
 {
-    TestGameFolder game;
-    // The real window waits on the real clock.
-    use_real_clock();
-    ShellRunOptions options;
-    options.sdl.window_width = 640;
-    options.sdl.window_height = 480;
-    options.sdl.software_renderer = 1;
-    set_window_timer(NO_WINDOW, 0, 500, look_and_close);
-    static char program[] = "ironvale";
-    static char skip_intro[] = "-i";
-    char* argv[] = {program, skip_intro};
-    EXPECT_EQ(run_ironvale(2, argv, options), 0);
-    release_single_instance_lock();
+    EXPECT_EQ(run_program_in_window(look_and_close, 500, nullptr), 0);
     EXPECT_FALSE(sdl_display_is_open());
 
     ASSERT_EQ(g_width, 640);
