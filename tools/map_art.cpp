@@ -581,19 +581,28 @@ int paint(const TileArt& t, double x, double y)
     return 0;
 }
 
-void paint_tile(const TileArt& art, int column, int row, std::vector<std::uint8_t>* pixels)
+// Calls body(px, py, dx, dy) for every pixel of a full-size cell that lies in
+// its hex, dx and dy measured from the hex's centre.
+template <class Body>
+void for_each_hex_pixel(Body&& body)
 {
     for (int py = 0; py < kCellH; ++py) {
         for (int px = 0; px < kCellW; ++px) {
             const double dx = px + 0.5 - kCentreX;
             const double dy = py + 0.5 - kCentreY;
-            if (!in_hex(dx, dy)) {
-                continue;
+            if (in_hex(dx, dy)) {
+                body(px, py, dx, dy);
             }
-            (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] =
-                static_cast<std::uint8_t>(paint(art, dx, dy));
         }
     }
+}
+
+void paint_tile(const TileArt& art, int column, int row, std::vector<std::uint8_t>* pixels)
+{
+    for_each_hex_pixel([&](int px, int py, double dx, double dy) {
+        (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] =
+            static_cast<std::uint8_t>(paint(art, dx, dy));
+    });
 }
 
 }  // namespace
@@ -685,15 +694,7 @@ void build_marker_sheet(std::vector<std::uint8_t>* pixels)
     Canvas c{pixels, kPitch, kRows};
     auto hex_cells = [&](int x, int y, auto&& body) {
         c.cell(x, y, kCellW, kCellH);
-        for (int py = 0; py < kCellH; ++py) {
-            for (int px = 0; px < kCellW; ++px) {
-                const double dx = px + 0.5 - kCentreX;
-                const double dy = py + 0.5 - kCentreY;
-                if (in_hex(dx, dy)) {
-                    body(px, py, dx, dy);
-                }
-            }
-        }
+        for_each_hex_pixel(body);
     };
     const Ramp sides[2] = {RAMP_STONE, RAMP_BLUE};
     for (const MapMarkerCell& m : map_marker_cells) {
@@ -783,25 +784,18 @@ void build_mask(int set, std::vector<std::uint8_t>* pixels)
     for (int cell = 0; cell < 72; ++cell) {
         const int column = cell / 8;
         const int row = cell % 8;
-        for (int py = 0; py < kCellH; ++py) {
-            for (int px = 0; px < kCellW; ++px) {
-                const double dx = px + 0.5 - kCentreX;
-                const double dy = py + 0.5 - kCentreY;
-                if (!in_hex(dx, dy)) {
-                    continue;
-                }
-                int v = 0;
-                if (set < 3) {
-                    const double a = std::atan2(dy, dx) + kTau * (cell % 6) / 6.0 + set;
-                    v = std::sin(a) > 0 ? 137 : 128;
-                } else if (set == 3) {
-                    v = shade(RAMP_EARTH, 0.55 + 0.1 * (lattice_noise(dx, dy, 91, 4) - 0.5));
-                } else {
-                    v = shade(RAMP_GREEN, 0.3 + 0.1 * (lattice_noise(dx, dy, 92, 4) - 0.5));
-                }
-                (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] = static_cast<std::uint8_t>(v);
+        for_each_hex_pixel([&](int px, int py, double dx, double dy) {
+            int v = 0;
+            if (set < 3) {
+                const double a = std::atan2(dy, dx) + kTau * (cell % 6) / 6.0 + set;
+                v = std::sin(a) > 0 ? 137 : 128;
+            } else if (set == 3) {
+                v = shade(RAMP_EARTH, 0.55 + 0.1 * (lattice_noise(dx, dy, 91, 4) - 0.5));
+            } else {
+                v = shade(RAMP_GREEN, 0.3 + 0.1 * (lattice_noise(dx, dy, 92, 4) - 0.5));
             }
-        }
+            (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] = static_cast<std::uint8_t>(v);
+        });
     }
 }
 
