@@ -7,6 +7,7 @@
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
+#include "rules/battle_result.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/turn_changeover.h"
 
@@ -16,6 +17,8 @@ void start_loaded_battle(LoadKind kind)
     gEditTurn = 0;
 
     gBattleStats = BattleStats{};
+    // A battle put into play has no result booked yet.
+    reset_battle_result();
     gBattleStats.victory_pts[0] = CurrentScenario.VP[0];
     gBattleStats.victory_pts[1] = CurrentScenario.VP[1];
     ai_hooks.reset_ai_current_units();
