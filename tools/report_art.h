@@ -1,0 +1,54 @@
+// The report screens' demo pictures: the battle result's first pictures (a
+// side's colours raised under a laurel for a victory, torn and lowered for a
+// defeat, two colours crossed for a draw) and their statistics pages, the game
+// over and reinforcement report pages, and the combat report panel, all
+// parchment on wood in brass frames, drawn from the cell tables below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+
+// What a 640 x 480 report picture shows.
+enum ReportPictureKind : int {
+    REPORT_VICTORY = 0,   // the side's colours raised under a laurel
+    REPORT_DEFEAT = 1,    // the side's colours torn and lowered in smoke
+    REPORT_DRAW = 2,      // both colours crossed
+    REPORT_STATS = 3,     // a parchment page for the statistics panel
+    REPORT_GAME_OVER = 4, // the statistics page with the turn and ending time
+    REPORT_REINFORCEMENTS = 5,
+};
+struct ReportPictureSheet {
+    const char* name;
+    int kind;
+    int side;  // the side whose colours show; -1 both
+};
+inline constexpr int NUM_REPORT_PICTURES = 12;
+extern const ReportPictureSheet report_picture_sheets[NUM_REPORT_PICTURES];
+
+// A rectangle of a picture: where the game draws, or where a button is painted.
+struct ReportCell {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+// The statistics page's parchment, which holds the panel's texts.
+inline constexpr ReportCell REPORT_STATS_PAGE = {150, 50, 340, 300};
+inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {150, 50, 340, 355};
+// The reinforcement report's list page, its two scroll arrows, its two
+// arrival-turn buttons and its leave button (the screen's click areas).
+inline constexpr ReportCell REPORT_REINF_PAGE = {66, 40, 220, 380};
+inline constexpr ReportCell REPORT_REINF_CELLS[5] = {
+    {36, 48, 23, 36}, {36, 356, 23, 36}, {486, 150, 36, 23}, {538, 150, 36, 23}, {590, 439, 35, 18}};
+// The combat report panel at the top-left of its picture, and its OK button.
+inline constexpr ReportCell COMBAT_REPORT_PANEL = {0, 0, 260, 163};
+inline constexpr ReportCell COMBAT_REPORT_OK_CELL = {220, 140, 35, 18};
+inline constexpr const char* COMBAT_REPORT_SHEET = "comb_rpt.lbm";
+
+void build_report_picture(const ReportPictureSheet& sheet, std::vector<std::uint8_t>* pixels);
+void build_combat_report_picture(std::vector<std::uint8_t>* pixels);
+// Writes the twelve report pictures and the combat report into the pictures folder.
+bool write_report_art(const std::string& pics_folder, std::string* error);
