@@ -19,6 +19,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_layouts.h"
 #include "shell/splash.h"
+#include "view/report_screens.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ void redraw_main_screen(int relayout)
     const int result = path ? load_lbm(path, g_drawing, &palette) : PICTURE_MISSING;
     // Composed in the screen surface, then shown whole in the frame.
     std::uint8_t* screen = screen_buffer ? screen_buffer : display_picture();
+    if (palette_reset_pending) {
+        // Back from a report screen: nothing of its picture shows in the battle's colours.
+        std::memset(screen, 0, DISPLAY_PIXELS);
+        palette_reset_pending = 0;
+    }
     if (result == PICTURE_LOADED) {
         std::memcpy(screen, g_drawing, DISPLAY_PIXELS);
         // The game palette is made once a run, from the first picture that needs it.

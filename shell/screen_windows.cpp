@@ -5,6 +5,7 @@
 
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
+#include "view/generic_screen.h"
 #include "view/map_window.h"
 
 namespace {
@@ -23,8 +24,8 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"TurnDisplayClass", StandInWndProc},
     {"CommandTentClass", StandInWndProc},
     {"GameIntroClass", StandInWndProc},
-    {"GenericWindowClass", StandInWndProc},
-    {"GenericWindowWithCursor", StandInWndProc},
+    {"GenericWindowClass", GenericWndProc},
+    {"GenericWindowWithCursor", GenericWndProc},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "data/hooks.h"
 #include "data/game_state.h"
 #include "platform/surface.h"
+#include "view/combat_report_window.h"
 #include "view/file_dialog.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
@@ -38,4 +39,5 @@ void install_view_hooks()
     };
     battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
     set_file_chooser(imgui_file_chooser);
+    battle_view_hooks.run_combat_report_screen = run_combat_report_screen;
 }

@@ -1,0 +1,42 @@
+// The host of the full-screen screens: GenericWndProc hands every message of
+// the generic window to the screen that the screen state in force names,
+// through one table; and the steps every full-screen screen shares (its
+// picture loaded with its colours, the composed screen shown, the cursor).
+#pragma once
+
+#include "platform/window.h"
+
+LParam GenericWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
+
+// One row of the table: a screen state and the procedure of its screen.
+struct GenericScreenRow {
+    int state;
+    WindowProcedure procedure;
+};
+// The procedure for a state: the screen's own, the default handling for a
+// screen of the table not built yet, null for a state outside the table.
+WindowProcedure generic_screen_procedure(int state);
+// What a screen not built yet gets: nothing drawn over the background.
+LParam unbuilt_screen_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
+
+// The one change of screen for the screens: to the new state, from the one
+// in force; the shell builds it (and keeps the old one when it refuses).
+void change_screen_state(int new_state);
+
+// The generic window while one lives, else NO_WINDOW.
+WindowHandle generic_screen_window();
+
+// A full-screen picture from the pictures folder into background_buffer with
+// its colours: the screen is cleared first, then palette entries 10 to 245
+// come from the picture. A picture that cannot be read is warned of by name
+// and leaves a plain background. Returns 1 when loaded.
+int load_full_screen_picture(const char* name);
+// The background copied into the screen buffer, ready for the screen's parts.
+void begin_full_screen_paint();
+// The screen buffer shown in the window.
+void show_full_screen(WindowHandle window);
+// Answers every full-screen screen gives alike: erase background (nothing
+// drawn), hit test and mouse move (the game cursor), the rest by default.
+LParam full_screen_default(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
+
+void reset_generic_screen();

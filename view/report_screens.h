@@ -1,0 +1,65 @@
+// The report screens of the generic window: the battle result (its picture,
+// then its statistics), game over / the casualty report and the
+// reinforcement report, with the statistics panel, the result names and
+// lines, and the screen flags they share.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+// The battle result screen: 0 while its first picture shows, 1 with the statistics.
+extern int stats_shown;
+// Set by the command tent before it opens a report; the report goes back to it.
+extern int return_to_tent;
+// The reinforcement report: the arrival turn shown as an offset from the
+// current turn (never negative), whether the list holds more rows than a
+// page, and what the next paint asks of the list (-1 its first page, 0 the same).
+extern int reinf_turn_offset;
+extern int reinf_more_rows;
+extern int reinf_redraw_action;
+// Set when a report screen's window goes: the next battle-screen redraw
+// clears the screen and takes the palette afresh.
+extern int palette_reset_pending;
+
+// The side whose view the result's name, line, picture and music take: the
+// side played here; with both sides or none played here (humanside 2), the
+// winner's, side 0 for a draw.
+int result_viewpoint(int level);
+// The result's name by level for that side ("Major Victory" .. "Major
+// Defeat"); an empty text for a level outside 1 to 5.
+const char* battle_result_name(int level);
+// The battle result screen's line ("A Draw", "A %s for the Confederate
+// player", ...) into out.
+void battle_result_line(int level, char* out, int size);
+// The first picture, the screen cursor and the tune of the result screen.
+const char* battle_result_picture(int level);
+int battle_result_cursor(int level);
+int battle_result_music(int level);
+// The statistics page's picture of a first picture: the name cut at its
+// first dot with "2.lbm" appended, into out.
+void statistics_picture_name(const char* first, char* out, int size);
+
+// The value of the victory hexes a side holds: the hexes of the map with
+// victory points, held by the side, that are no side's supply source.
+int controlled_victory_hex_value(int side);
+
+// The statistics panel into a 640-pitch buffer: the heads, the ten rows and,
+// on the result screen (game_over 0), the result line; on the game over
+// screen the value of the held victory hexes and the turn and ending time.
+void draw_battle_statistics(std::uint8_t* buffer, int level, int game_over);
+
+// The reinforcement report's arrival turn offset kept within its range: not
+// past the last arrival turn of the side's units still to come (0 with none),
+// never below 0.
+int clamp_reinforcement_offset(int offset, int side);
+// The list of the side's units arriving on turn currentturn + offset, one
+// page from the first row (action -1 the first page, 0 the same page, 869 a
+// page up, 870 a page down); sets reinf_more_rows.
+void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int side_art);
+
+LParam BattleResultWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
+LParam GameOverWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
+LParam ReinforcementReportWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
+
+void reset_report_screens();
