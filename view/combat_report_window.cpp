@@ -32,9 +32,15 @@ SCRATCH_STATE(g_picture_loaded);
 // The report's place while its picture is missing.
 constexpr int kPlainColour = 0;
 
-const BitmapFont* label_font()
+// The column heads bold; the row labels plain, so the longest ends before the first column.
+const BitmapFont* head_font()
 {
     return sheet2_font2;
+}
+
+const BitmapFont* label_font()
+{
+    return sheet2_font3;
 }
 
 const BitmapFont* value_font()
@@ -127,8 +133,8 @@ void draw_combat_report(std::uint8_t* buffer, int x, int y)
         fill_box(buffer, box.left, box.top, box.right, box.bottom, kPlainColour, &full_screen_clip);
     }
     const CombatReportRecord& r = gCombatReport;
-    draw_at("Attacker", label_font(), buffer, x + 105, y + 14);
-    draw_at("Defender", label_font(), buffer, x + 180, y + 14);
+    draw_at("Attacker", head_font(), buffer, x + 105, y + 14);
+    draw_at("Defender", head_font(), buffer, x + 180, y + 14);
     const char* labels[] = {"Firepower", "Casualties", "Morale/VPs", "Supply"};
     const int values[2][4] = {
         {r.strength_after[0] - r.strength_before[0], r.casualties[0], r.morale_change[0], r.supply_captured[0]},
