@@ -292,6 +292,16 @@ void toggle_combat_report(int)
     save_option_flags();
 }
 
+// The casualty and reinforcement reports: the battle screen shows the menu
+// bar again, as it was, when play comes back to it.
+void open_report_screen(int command)
+{
+    trace(command == 40085 ? "PM casualty rpt" : "PM Turned on reinf rpt");
+    menu_restore_pending = gMenuShown;
+    set_menu_bar(0, MENU_BAR_HIDE);
+    change_phase(command == 40085 ? PHASE_GAME_OVER : PHASE_REINFORCEMENT_REPORT);
+}
+
 void end_of_turn_resupply(int command)
 {
     const int side = command - 40102;
@@ -437,14 +447,14 @@ const MenuCommand kCommands[] = {
     {40076, 40076, NEEDS_PLAYER | NEEDS_UNIT, center_on_unit},
     {40077, 40077, NEEDS_PLAYER, nullptr},  // the help contents
     {40084, 40084, NEEDS_PLAYER, nullptr},  // the help search
-    {40085, 40085, NEEDS_PLAYER, nullptr},  // the casualty report
+    {40085, 40085, NEEDS_PLAYER, open_report_screen},
     {40086, 40086, NEEDS_PLAYER, end_turn},
     {40087, 40089, NEEDS_PLAYER | NEEDS_UNIT, nullptr},  // the button bar's dig in, rest, formation
     {40090, 40091, NEEDS_PLAYER, nullptr},               // the unit panels' pages
     {40093, 40093, NEEDS_PLAYER, toggle_menu},
     {40094, 40094, NEEDS_NOT_PLACING, nullptr},  // skip unit: the units-to-move list
     {40095, 40095, NEEDS_UNIT, nullptr},         // reassigning commanders
-    {40096, 40096, NEEDS_PLAYER, nullptr},       // the reinforcement report
+    {40096, 40096, NEEDS_PLAYER, open_report_screen},
     {40097, 40097, NEEDS_PLAYER, nullptr},       // the objectives report
     {40098, 40098, NEEDS_PLAYER, toggle_combat_report},
     {40099, 40099, NEEDS_NOTHING, nullptr},  // the chat window

@@ -11,6 +11,7 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/map.h"
 #include "data/question_box.h"
 #include "game_folder.h"
 #include "platform/clock.h"
@@ -27,6 +28,7 @@
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
 #include "shell/settings_file.h"
+#include "shell/startup.h"
 #include "view/screen_sprites.h"
 
 namespace {
@@ -254,6 +256,34 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
         }
     }
     gEditMode = 0;
+}
+
+TEST_F(MenuCommands, TheReportsHideTheBarAndPlayComesBackWithIt)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    install_shell_hooks();  // the screens change through the shell
+    gMapDesc.xsize = 10;  // the reinforcement report stands beside the overview of the map
+    gMapDesc.ysize = 8;
+    for (const int report : {40085, 40096}) {
+        ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+        set_menu_bar(0, MENU_BAR_SHOW);
+        command(report);
+        EXPECT_EQ(CurrentPhase, report == 40085 ? PHASE_GAME_OVER : PHASE_REINFORCEMENT_REPORT);
+        EXPECT_EQ(gMenuShown, 0);
+        EXPECT_EQ(menu_restore_pending, 1);
+        ASSERT_TRUE(is_window(hwndGeneric)) << report;
+    }
+    // The game over screen leaves on a click; the reinforcement report by its leave button.
+    ASSERT_EQ(change_phase(PHASE_GAME_OVER), 1);
+    send_window_message(hwndGeneric, MSG_LEFT_DOWN, 0, make_point_param(100, 100));
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+    EXPECT_EQ(gMenuShown, 1);
+    ASSERT_EQ(change_phase(PHASE_REINFORCEMENT_REPORT), 1);
+    send_window_message(hwndGeneric, MSG_LEFT_DOWN, 0, make_point_param(600, 445));
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
 }
 
 TEST_F(MenuCommands, TheMapsOverlaysAndHighlightsSwitchFromTheMenuWithTheirChecks)
