@@ -193,34 +193,23 @@ void leave_report()
     }
 }
 
-void report_destroyed()
-{
-    palette_reset_pending = 1;
-    if (!gShuttingDown && screen_buffer) {
-        std::memset(screen_buffer, 0, SCREEN_BYTES);
-        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-    }
-}
-
-// The paint every report shares: the background, the screen's parts, the window.
-template <class Parts>
-LParam paint_report(WindowHandle window, Parts parts)
-{
-    PaintRecord paint;
-    begin_paint(window, &paint);
-    if (!gShuttingDown) {
-        begin_full_screen_paint();
-        parts();
-        show_full_screen(window);
-    }
-    end_paint(window, paint);
-    return 0;
-}
-
 int last_turn_of_battle()
 {
     return turns_between_dates(CurrentScenario.first, CurrentScenario.last);
 }
+
+// What the result screen shows and plays: by the side whose view it takes,
+// for side 0's win and for side 1's; and for a draw.
+struct ResultLook {
+    const char* picture;
+    int cursor;
+    int music;
+};
+constexpr ResultLook kResultLooks[2][2] = {
+    {{"rebwin.lbm", 25, 8}, {"rebdef.lbm", 23, 10}},
+    {{"unondef.lbm", 31, 9}, {"unonwin.lbm", 33, 7}},
+};
+constexpr ResultLook kDrawLook = {"draw.lbm", 39, 11};
 
 // The battle result screen's first picture, kept for the name of its second.
 char g_result_picture[16] = "";
@@ -244,6 +233,18 @@ int result_viewpoint(int level)
     }
     return level >= RESULT_MINOR_VICTORY_1 ? 1 : 0;
 }
+
+namespace {
+
+const ResultLook& result_look(int level)
+{
+    if (level == RESULT_DRAW) {
+        return kDrawLook;
+    }
+    return kResultLooks[result_viewpoint(level)][level < RESULT_DRAW ? 0 : 1];
+}
+
+}  // namespace
 
 const char* battle_result_name(int level)
 {
@@ -273,38 +274,17 @@ void battle_result_line(int level, char* out, int size)
 
 const char* battle_result_picture(int level)
 {
-    if (level == RESULT_DRAW) {
-        return "draw.lbm";
-    }
-    const bool side_0_won = level < RESULT_DRAW;
-    if (result_viewpoint(level) == 0) {
-        return side_0_won ? "rebwin.lbm" : "rebdef.lbm";
-    }
-    return side_0_won ? "unondef.lbm" : "unonwin.lbm";
+    return result_look(level).picture;
 }
 
 int battle_result_cursor(int level)
 {
-    if (level == RESULT_DRAW) {
-        return 39;
-    }
-    const bool side_0_won = level < RESULT_DRAW;
-    if (result_viewpoint(level) == 0) {
-        return side_0_won ? 25 : 23;
-    }
-    return side_0_won ? 31 : 33;
+    return result_look(level).cursor;
 }
 
 int battle_result_music(int level)
 {
-    if (level == RESULT_DRAW) {
-        return 11;
-    }
-    const bool side_0_won = level < RESULT_DRAW;
-    if (result_viewpoint(level) == 0) {
-        return side_0_won ? 8 : 10;
-    }
-    return side_0_won ? 9 : 7;
+    return result_look(level).music;
 }
 
 void statistics_picture_name(const char* first, char* out, int size)
@@ -444,122 +424,154 @@ void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int s
     }
 }
 
-LParam BattleResultWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+namespace {
+
+// A report screen's own steps; the messages every report answers alike are
+// answered by report_procedure.
+struct ReportSteps {
+    void (*create)();
+    void (*parts)();
+    void (*click)(WindowHandle window, LParam point);
+};
+
+LParam report_procedure(const ReportSteps& steps, WindowHandle window, unsigned message, WParam wparam,
+                        LParam lparam)
 {
     switch (message) {
-    case MSG_CREATE: {
-        input_mode = 7;
-        campaign_battle_over = 0;
-        stats_shown = 0;
-        g_result_level = compute_battle_result();
-        start_music_by_id(battle_result_music(g_result_level));
-        (void)std::snprintf(g_result_picture, sizeof g_result_picture, "%s", battle_result_picture(g_result_level));
-        screen_cursor = battle_result_cursor(g_result_level);
+    case MSG_CREATE:
         shell_hooks.hide_menu_bar();
-        (void)load_full_screen_picture(g_result_picture);
+        steps.create();
+        return 0;
+    case MSG_PAINT: {
+        PaintRecord paint;
+        begin_paint(window, &paint);
+        if (!gShuttingDown) {
+            begin_full_screen_paint();
+            steps.parts();
+            show_full_screen(window);
+        }
+        end_paint(window, paint);
         return 0;
     }
-    case MSG_PAINT:
-        return paint_report(window, [] {
-            if (stats_shown) {
-                draw_battle_statistics(screen_buffer, g_result_level, 0);
-            }
-        });
     case MSG_LEFT_DOWN:
-        if (!stats_shown) {
-            char second[24];
-            statistics_picture_name(g_result_picture, second, sizeof second);
-            (void)load_full_screen_picture(second);
-            stats_shown = 1;
-            invalidate_window(window, nullptr, 0);
-            return 0;
-        }
-        screen_cursor = 0;
-        input_mode = 0;
-        if (campaigngame) {
-            // The campaign goes on to its interlude.
-            change_screen_state(PHASE_HOSPITAL_REPORT);
-            return 0;
-        }
-        GameType = -1;
-        change_screen_state(PHASE_TITLE_MENU);
+        steps.click(window, lparam);
         return 0;
     case MSG_DESTROY:
-        report_destroyed();
+        // The battle screen takes its colours afresh after a report.
+        palette_reset_pending = 1;
+        if (!gShuttingDown && screen_buffer) {
+            std::memset(screen_buffer, 0, SCREEN_BYTES);
+            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+        }
         return 0;
     default:
         return full_screen_default(window, message, wparam, lparam);
     }
+}
+
+void battle_result_created()
+{
+    input_mode = 7;
+    campaign_battle_over = 0;
+    stats_shown = 0;
+    g_result_level = compute_battle_result();
+    start_music_by_id(battle_result_music(g_result_level));
+    (void)std::snprintf(g_result_picture, sizeof g_result_picture, "%s", battle_result_picture(g_result_level));
+    screen_cursor = battle_result_cursor(g_result_level);
+    (void)load_full_screen_picture(g_result_picture);
+}
+
+void battle_result_parts()
+{
+    if (stats_shown) {
+        draw_battle_statistics(screen_buffer, g_result_level, 0);
+    }
+}
+
+void battle_result_click(WindowHandle window, LParam)
+{
+    if (!stats_shown) {
+        char second[24];
+        statistics_picture_name(g_result_picture, second, sizeof second);
+        (void)load_full_screen_picture(second);
+        stats_shown = 1;
+        invalidate_window(window, nullptr, 0);
+        return;
+    }
+    screen_cursor = 0;
+    input_mode = 0;
+    if (campaigngame) {
+        // The campaign goes on to its interlude.
+        change_screen_state(PHASE_HOSPITAL_REPORT);
+        return;
+    }
+    GameType = -1;
+    change_screen_state(PHASE_TITLE_MENU);
+}
+
+void reinforcement_report_click(WindowHandle window, LParam point)
+{
+    int index = -1;
+    const int area = get_mouse_click_area(point_param_x(point), point_param_y(point), window, &index);
+    switch (area) {
+    case 869:
+    case 870:
+        if (!reinf_more_rows) {
+            return;
+        }
+        reinf_redraw_action = area;
+        break;
+    case 871:
+        play_sound_effect(3, 1);
+        leave_report();
+        return;
+    case 889:
+        reinf_redraw_action = -1;
+        reinf_turn_offset = std::max(0, reinf_turn_offset - 1);
+        break;
+    case 890:
+        reinf_redraw_action = -1;
+        reinf_turn_offset = clamp_reinforcement_offset(reinf_turn_offset + 1, CurrentPlayer);
+        break;
+    default:
+        return;
+    }
+    invalidate_window(window, nullptr, 0);
+}
+
+constexpr ReportSteps kBattleResult = {battle_result_created, battle_result_parts, battle_result_click};
+constexpr ReportSteps kGameOver = {
+    [] { (void)load_full_screen_picture("gameover.lbm"); },
+    [] { draw_battle_statistics(screen_buffer, RESULT_DRAW, 1); },
+    [](WindowHandle, LParam) { leave_report(); },
+};
+constexpr ReportSteps kReinforcementReport = {
+    [] {
+        (void)load_full_screen_picture("reinfrpt.lbm");
+        reinf_redraw_action = -1;
+    },
+    [] {
+        draw_reinforcement_report(screen_buffer, reinf_redraw_action, CurrentPlayer, CurrentPlayer == 0 ? 0 : 5);
+        reinf_redraw_action = 0;
+    },
+    reinforcement_report_click,
+};
+
+}  // namespace
+
+LParam BattleResultWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
+{
+    return report_procedure(kBattleResult, window, message, wparam, lparam);
 }
 
 LParam GameOverWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
-    switch (message) {
-    case MSG_CREATE:
-        shell_hooks.hide_menu_bar();
-        (void)load_full_screen_picture("gameover.lbm");
-        return 0;
-    case MSG_PAINT:
-        return paint_report(window, [] { draw_battle_statistics(screen_buffer, RESULT_DRAW, 1); });
-    case MSG_LEFT_DOWN:
-        leave_report();
-        return 0;
-    case MSG_DESTROY:
-        report_destroyed();
-        return 0;
-    default:
-        return full_screen_default(window, message, wparam, lparam);
-    }
+    return report_procedure(kGameOver, window, message, wparam, lparam);
 }
 
 LParam ReinforcementReportWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
-    switch (message) {
-    case MSG_CREATE:
-        shell_hooks.hide_menu_bar();
-        (void)load_full_screen_picture("reinfrpt.lbm");
-        reinf_redraw_action = -1;
-        return 0;
-    case MSG_PAINT:
-        return paint_report(window, [] {
-            draw_reinforcement_report(screen_buffer, reinf_redraw_action, CurrentPlayer, CurrentPlayer == 0 ? 0 : 5);
-            reinf_redraw_action = 0;
-        });
-    case MSG_LEFT_DOWN: {
-        int index = -1;
-        const int area = get_mouse_click_area(point_param_x(lparam), point_param_y(lparam), window, &index);
-        switch (area) {
-        case 869:
-        case 870:
-            if (!reinf_more_rows) {
-                return 0;
-            }
-            reinf_redraw_action = area;
-            break;
-        case 871:
-            play_sound_effect(3, 1);
-            leave_report();
-            return 0;
-        case 889:
-            reinf_redraw_action = -1;
-            reinf_turn_offset = std::max(0, reinf_turn_offset - 1);
-            break;
-        case 890:
-            reinf_redraw_action = -1;
-            reinf_turn_offset = clamp_reinforcement_offset(reinf_turn_offset + 1, CurrentPlayer);
-            break;
-        default:
-            return 0;
-        }
-        invalidate_window(window, nullptr, 0);
-        return 0;
-    }
-    case MSG_DESTROY:
-        report_destroyed();
-        return 0;
-    default:
-        return full_screen_default(window, message, wparam, lparam);
-    }
+    return report_procedure(kReinforcementReport, window, message, wparam, lparam);
 }
 
 void reset_report_screens()
