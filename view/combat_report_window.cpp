@@ -1,12 +1,10 @@
 // The vok combat report's window and its run.
 #include "view/combat_report_window.h"
 
-#include <cstring>
 #include <string>
 
 #include "data/game_state.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"

@@ -6,7 +6,6 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
