@@ -63,6 +63,16 @@ int battle_result_grade(int first_victory_points, int second_victory_points, int
     return level;
 }
 
+namespace {
+
+int early_side_of_ended_battle()
+{
+    const int last = turns_between_dates(CurrentScenario.first, CurrentScenario.last);
+    return early_end_side(currentturn < last - 1, side_has_units(0) ? 1 : 0, side_has_units(1) ? 1 : 0);
+}
+
+}  // namespace
+
 int compute_battle_result()
 {
     // Entering the result screen again (after a save, say) books nothing twice.
@@ -70,8 +80,7 @@ int compute_battle_result()
         return battle_result_level;
     }
     BattleStats& s = gBattleStats;
-    const int last = turns_between_dates(CurrentScenario.first, CurrentScenario.last);
-    const int side = early_end_side(currentturn < last - 1, side_has_units(0) ? 1 : 0, side_has_units(1) ? 1 : 0);
+    const int side = early_side_of_ended_battle();
     const int level = battle_result_grade(s.victory_pts[0], s.victory_pts[1], side);
     if (side >= 0) {
         s.weapons_captured[side] = scaled(s.weapons_captured[side], 1.25);

@@ -128,8 +128,7 @@ int flag_colour(int side, double u, double v, double light)
         const double d2 = std::abs(u - (1.0 - v));
         const double d = std::min(d1, d2);
         if (d < 0.07) {
-            const double along = d1 < d2 ? u : u;
-            const double star = std::fmod(along * 6.5 + 0.25, 1.0);
+            const double star = std::fmod(u * 6.5 + 0.25, 1.0);
             if (d < 0.03 && star < 0.22) {
                 return kWhite;
             }

@@ -12,6 +12,7 @@
 #include "data/saved_game.h"
 #include "data/wait_message.h"
 #include "platform/support.h"
+#include "rules/battle_result.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
@@ -94,6 +95,9 @@ int load_game_files(const char* index_name, std::string* error)
     }
 
     install_saved_game(*image);
+    // Results are booked after the save that the end of a battle offers, so
+    // the battle loaded has none booked yet.
+    reset_battle_result();
     morale_victory_points[0] = image->settings.morale_VP[0];
     morale_victory_points[1] = image->settings.morale_VP[1];
     ai_hooks.VOK_reset_ai_groups();

@@ -22,6 +22,7 @@
 #include "platform/sound_pump.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/battle_result.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
@@ -447,6 +448,10 @@ void VOK_end_battle()
             return;
         }
     }
+    // Booked here, from the end's game message on every machine; after the
+    // save offered above the result screen books it, so the save holds the
+    // battle as it ended and its reload books it once.
+    (void)compute_battle_result();
     change_phase(CurrentPhase, BattlePhase);
 }
 

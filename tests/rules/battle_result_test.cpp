@@ -8,7 +8,9 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/scenario_info.h"
+#include "data/screen_states.h"
 #include "data/vok_tables.h"
+#include "rules/vok/turn_changeover.h"
 
 namespace {
 
@@ -121,6 +123,17 @@ TEST_F(BattleResultBooking, ABattleFoughtToItsEndOrWithBothArmiesLeftHasNoStep)
     gBattleStats.weapons_captured[0] = 0;
     EXPECT_EQ(compute_battle_result(), 3);
     EXPECT_EQ(gBattleStats.weapons_captured[0], 300);
+}
+
+TEST_F(BattleResultBooking, TheEndOfTheBattleBooksItAndTheResultScreenBooksNothingMore)
+{
+    VOK_end_battle();
+    EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT);
+    EXPECT_EQ(battle_result_counted, 1);
+    EXPECT_EQ(battle_result_level, 2);
+    EXPECT_EQ(gBattleStats.weapons_captured[0], 126 + 300);
+    EXPECT_EQ(compute_battle_result(), 2);
+    EXPECT_EQ(gBattleStats.weapons_captured[0], 126 + 300);
 }
 
 }  // namespace

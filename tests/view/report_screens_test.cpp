@@ -288,9 +288,9 @@ TEST_F(ReportScreens, GameOverShowsTheHeldHexesTurnAndEndingTimeAndLeavesOnlyToA
     gMapDesc.ysize = 2;
     gWorld[1][1].victory_points[1] = 25;
     gWorld[1][1].owner = 1;
-    std::vector<int> changes;
-    static std::vector<int>* log = &changes;
-    shell_hooks.change_phase = [](int, int to) { log->push_back(to); };
+    static std::vector<int> changes;
+    changes.clear();
+    shell_hooks.change_phase = [](int, int to) { changes.push_back(to); };
     BattlePhase = PHASE_BATTLE_RESULT;  // no game in progress
     const WindowHandle w = open_screen(PHASE_GAME_OVER);
     EXPECT_GT(drawn_pixels(435, 290, 470, 305), 0) << "side 1's held victory hexes";
