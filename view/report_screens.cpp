@@ -158,9 +158,8 @@ const BitmapFont* head_font(int game_over)
 }
 
 // The rows' labels must end before the first column of numbers at x 385.
-const BitmapFont* row_font(int game_over)
+const BitmapFont* row_font()
 {
-    (void)game_over;
     return sheet2_font3;
 }
 
@@ -314,7 +313,7 @@ int controlled_victory_hex_value(int side)
 void draw_battle_statistics(std::uint8_t* buffer, int level, int game_over)
 {
     const BitmapFont* heads = head_font(game_over);
-    const BitmapFont* rows = row_font(game_over);
+    const BitmapFont* rows = row_font();
     draw_text(text(TEXT_HEAD_CONFEDERATE), heads, buffer, 367, 100);
     draw_text(text(TEXT_HEAD_UNION), heads, buffer, 421, 100);
     const BattleStats& s = gBattleStats;
