@@ -1,10 +1,12 @@
 // The vok campaign files: the description's keys and limits, the battle graph
 // (the next battle by result and side, the first battle, the end choices),
-// the numbered texts, and the result list recorded and carried by a saved game.
+// the numbered texts, the result list recorded and carried by a saved game,
+// and the demo campaign walked along every path.
 #include "data/vok_campaign.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -298,6 +300,99 @@ TEST_F(CampaignResultsSaved, ResultsRecordedInPlayTravelWithASavedGame)
     EXPECT_EQ(set_battle_result(1), 1);
     EXPECT_EQ(gBattleResults.count, 2);
     reset_battle_results();
+}
+
+// The demo campaign walked through every result for a player of either side:
+// each battle it names loads, each step has its text, a win, a loss and a
+// draw of the first battle lead three ways, and every path ends.
+class DemoCampaign : public DemoBattleFixture {
+protected:
+    void TearDown() override
+    {
+        reset_battle_state();
+        DemoBattleFixture::TearDown();
+    }
+
+    struct Ends {
+        int won = 0;
+        int lost = 0;
+        int early = 0;
+        int steps = 0;
+    };
+
+    void walk(const std::string& battle, int number, Ends* ends)
+    {
+        ASSERT_LE(number, 5) << "the campaign does not end";
+        std::string error;
+        ASSERT_TRUE(load_scenario_files((battle + ".nsc").c_str(), &error)) << error;
+        ASSERT_EQ(std::string(CurrentScenario.filename), battle + ".scf");
+        for (int side = 0; side < 2; ++side) {
+            for (int result = 1; result <= 5; ++result) {
+                battlenum = number;
+                humanside = side;
+                NextCampaignBattle next{};
+                ASSERT_TRUE(find_next_campaign_battle(result, &next, &error)) << error;
+                std::string text;
+                EXPECT_EQ(lookup_numbered_text(campaign_name, next.text_number, &text, &error), NumberedText::Found)
+                    << battle << " result " << result << " side " << side << " text " << next.text_number;
+                pick_name_by_result(next.names.c_str(), result);
+                const std::string choices = next_battle_choices;
+                ++ends->steps;
+                if (choices == "WC" || choices == "LC" || choices == "EC") {
+                    ++(choices == "WC" ? ends->won : choices == "LC" ? ends->lost : ends->early);
+                    continue;
+                }
+                const std::vector<std::string> names = [&] {
+                    std::vector<std::string> words;
+                    std::size_t at = 0;
+                    while (at < choices.size()) {
+                        const std::size_t end = std::min(choices.find(' ', at), choices.size());
+                        if (end > at) {
+                            words.push_back(choices.substr(at, end - at));
+                        }
+                        at = end + 1;
+                    }
+                    return words;
+                }();
+                for (const std::string& name : names) {
+                    ASSERT_NE(name, "EC");
+                    walk(name, number + 1, ends);
+                    ASSERT_TRUE(load_scenario_files((battle + ".nsc").c_str(), &error)) << error;
+                }
+            }
+        }
+    }
+};
+
+TEST_F(DemoCampaign, EveryPathLoadsItsBattlesShowsItsTextsAndEnds)
+{
+    CampaignInfo info{};
+    std::string error;
+    ASSERT_TRUE(read_campaign_file(&info, "tallow.cmp", &error)) << error;
+    EXPECT_STREQ(info.fullname, "The Tallow Valley, 1862");
+    EXPECT_EQ(std::string(info.description).find("\n"), std::string::npos);
+    EXPECT_NE(std::string(info.description).find("the mills at Elden and the road to the east"), std::string::npos);
+    (void)std::snprintf(campaign_name, sizeof campaign_name, "%s", info.campaign);
+    std::string first;
+    ASSERT_TRUE(find_first_campaign_battle(&first, &error)) << error;
+    EXPECT_EQ(first, info.curr_battle_name);
+
+    // The first battle branches: a win, a draw and a loss of the western side.
+    ASSERT_TRUE(load_scenario_files((first + ".nsc").c_str(), &error)) << error;
+    battlenum = 1;
+    humanside = 0;
+    for (const auto& [result, chosen] : {std::pair{1, "eldenmill"}, std::pair{3, "EC"}, std::pair{5, "harrowgap"}}) {
+        NextCampaignBattle next{};
+        ASSERT_TRUE(find_next_campaign_battle(result, &next, &error)) << error;
+        pick_name_by_result(next.names.c_str(), result);
+        EXPECT_STREQ(next_battle_choices, chosen) << result;
+    }
+
+    Ends ends;
+    walk(first, 1, &ends);
+    EXPECT_GT(ends.won, 0);
+    EXPECT_GT(ends.lost, 0);
+    EXPECT_GT(ends.early, 0);
 }
 
 }  // namespace
