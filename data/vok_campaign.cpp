@@ -89,7 +89,7 @@ std::string line_fault(const std::string& file, int line, const std::string& wha
 }
 
 // One file of the campaign folder, split into lines; a line longer than
-// "longest" is a fault.
+// "longest", or with a carriage return inside it, is a fault.
 struct CampaignTextFile {
     std::string label;
     std::string content;
@@ -111,6 +111,11 @@ bool read_campaign_lines(const std::string& name, std::size_t longest, CampaignT
     for_each_line(file->content, [&](int number, std::string_view line) {
         if (ok && line.size() > longest) {
             *error = line_fault(file->label, number, "the line is longer than " + std::to_string(longest) + " characters");
+            ok = false;
+        }
+        // A carriage return inside a line would end up inside a name or a text.
+        if (ok && line.find('\r') != std::string_view::npos) {
+            *error = line_fault(file->label, number, "a carriage return inside the line");
             ok = false;
         }
         file->lines.push_back(line);
@@ -163,6 +168,16 @@ bool read_campaign_info(CampaignInfo* record, const char* path, std::string* err
     };
     if (!read_keys(file, keys, error)) {
         return false;
+    }
+    // A carriage return inside a line would end up inside a name.
+    for (const KeyValueLine& line : file.lines) {
+        for (const KeyField& key : keys) {
+            if (key.kind != KeyKind::Int && line.text.compare(0, std::strlen(key.key), key.key) == 0 &&
+                line.text.find('\r') != std::string::npos) {
+                *error = key_fault(file.name, line.line, key.key, "the text holds a carriage return");
+                return false;
+            }
+        }
     }
     *record = read;
     return true;

@@ -45,9 +45,9 @@ extern char next_battle_choices[NEXT_BATTLE_CHOICES_LEN];
 extern int last_battle_result;
 
 // Reads a campaign description (host path) into the record. Texts are taken
-// without their line ends; a value too long for its field, a number that is not
-// one, or a player side other than 0 or 1 is a fault naming the file, line and
-// key. False with "File not found: ..." when the file cannot be read. The record
+// without their line ends; a value too long for its field, a text with a
+// carriage return inside its line, a number that is not one, or a player side
+// other than 0 or 1 is a fault naming the file, line and key. False with "File not found: ..." when the file cannot be read. The record
 // is changed only on success.
 bool read_campaign_info(CampaignInfo* record, const char* path, std::string* error);
 // The same for a description file in the campaign folder.

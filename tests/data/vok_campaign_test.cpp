@@ -87,6 +87,7 @@ TEST_F(CampaignFiles, DamagedDescriptionIsRefusedNamingLineAndKeyAndChangesNothi
         {"campaign=vale.btl\nplayer_side=2\n", "player_side="},
         {"campaign=vale.btl\ncurr_battle=two\n", "curr_battle="},
         {"campaign=vale.btl\ntext=twenty-one letters..\n", "text="},
+        {"campaign=vale.btl\nfullname=The\rVale\r\n", "fullname="},
     };
     for (const Case& c : cases) {
         write_file(FOLDER_CAMPAIGN, "bad.cmp", c.text);
@@ -176,8 +177,10 @@ TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
     // A line too long for the list, and a list that is not there, are errors
     // too, not the end of the program.
     write_file(FOLDER_CAMPAIGN, "wide.btl", "#Battle1\nford\t" + std::string(BATTLE_LIST_LINE_LEN, 'x') + "\n");
+    write_file(FOLDER_CAMPAIGN, "cr.btl", "#Battle1\r\nford\tmill\r\t1\r\n");
     const std::pair<const char*, const char*> lists[] = {
         {"wide.btl", "wide.btl, line 2: the line is longer than 498"},
+        {"cr.btl", "cr.btl, line 2: a carriage return inside the line"},
         {"gone.btl", "File not found"},
     };
     for (const auto& [list, fault] : lists) {
