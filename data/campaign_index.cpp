@@ -172,6 +172,15 @@ private:
         return false;
     }
 
+    bool add_description_line(const IndexLine& line, std::string_view value, DataLine* lines, int* count)
+    {
+        if (*count == MAX_LINES_FOR_FULL_DESC) {
+            return fault(line, "more than " + std::to_string(MAX_LINES_FOR_FULL_DESC) + " description lines");
+        }
+        store(lines[(*count)++], value);
+        return true;
+    }
+
     bool read_lines(const std::string& text)
     {
         bool ok = true;
@@ -202,11 +211,14 @@ private:
         CampaignBattleInfo& c = index_->campaigns[index_->NumOfCampaigns];
         for (++*at; *at < lines_.size() && !is_header(lines_[*at].text); ++*at) {
             const IndexLine& line = lines_[*at];
+            const auto invalid = [&] {
+                return fault(line, c.num_of_battles == 0 ? "At least one 'IdOfBattle' must be defined"
+                                                         : "Invalid item in [Campaing] section=" + std::string(line.text));
+            };
             KeyValue kv;
             std::string what;
             if (!split_key_value(line.text, &kv, &what)) {
-                return fault(line, c.num_of_battles == 0 ? "At least one 'IdOfBattle' must be defined"
-                                                         : "Invalid item in [Campaing] section=" + std::string(line.text));
+                return invalid();
             }
             if (kv.token == TOKEN_ID_OF_BATTLE) {
                 if (c.num_of_battles == MAX_BATTLES_PER_CAMPAIGN) {
@@ -217,15 +229,13 @@ private:
                 }
                 store(c.battle_ids[c.num_of_battles++], kv.value);
             } else if (kv.token == TOKEN_FULL_DESCRIPTION) {
-                if (c.num_of_desc_lines == MAX_LINES_FOR_FULL_DESC) {
-                    return fault(line, "more than " + std::to_string(MAX_LINES_FOR_FULL_DESC) + " description lines");
+                if (!add_description_line(line, kv.value, c.description_lines, &c.num_of_desc_lines)) {
+                    return false;
                 }
-                store(c.description_lines[c.num_of_desc_lines++], kv.value);
             } else if (kv.token == TOKEN_SHORT_DESCRIPTION) {
                 store(c.short_description, kv.value);
             } else {
-                return fault(line, c.num_of_battles == 0 ? "At least one 'IdOfBattle' must be defined"
-                                                         : "Invalid item in [Campaing] section=" + std::string(line.text));
+                return invalid();
             }
         }
         if (c.num_of_battles == 0) {
@@ -268,10 +278,9 @@ private:
                 store(b.directory, kv.value);
                 break;
             case TOKEN_FULL_DESCRIPTION:
-                if (b.num_of_desc_lines == MAX_LINES_FOR_FULL_DESC) {
-                    return fault(line, "more than " + std::to_string(MAX_LINES_FOR_FULL_DESC) + " description lines");
+                if (!add_description_line(line, kv.value, b.description_lines, &b.num_of_desc_lines)) {
+                    return false;
                 }
-                store(b.description_lines[b.num_of_desc_lines++], kv.value);
                 break;
             default:
                 if (kv.value.size() > DATA_DATE_LEN) {
