@@ -151,7 +151,7 @@ TEST_F(CampaignFiles, NextBattleTakesTheResultsPairOfFieldsAndTheSidesText)
 
 TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
 {
-    write_file(FOLDER_CAMPAIGN, "vale.btl", std::string(kBattleList) + "#Battle3\nstore\tWC\tmany\n");
+    write_file(FOLDER_CAMPAIGN, "vale.btl", std::string(kBattleList) + "#Battle3\nstore\tWC\tmany\nhalf\tWC\t12 x\n");
     (void)std::snprintf(campaign_name, sizeof campaign_name, "vale.btl");
     struct Case {
         const char* scenario;
@@ -165,6 +165,7 @@ TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
         {"ridge.scf", 2, 2, "vale.btl, line 8"},          // no fields for result 2
         {"ford.scf", 1, 0, "vale.btl, line 3"},           // no result 0
         {"store.scf", 3, 1, "vale.btl, line 10"},         // the text number is no number
+        {"half.scf", 3, 1, "vale.btl, line 11"},          // nor is side 1's, even for side 0
     };
     for (const Case& c : cases) {
         play(c.scenario, c.battle, 0);
