@@ -141,7 +141,8 @@ public:
 
     bool run(const std::string& text)
     {
-        *index_ = CampaignIndex{};
+        // A large record of ints and texts: cleared in place, not through a temporary.
+        std::memset(static_cast<void*>(index_), 0, sizeof *index_);
         if (!read_lines(text)) {
             return false;
         }
@@ -437,7 +438,7 @@ bool start_board_battle(bool by_campaign, int campaign_num, int battle_num, int 
 
 void reset_campaign_index()
 {
-    gCampaignIndex = CampaignIndex{};
+    std::memset(static_cast<void*>(&gCampaignIndex), 0, sizeof gCampaignIndex);
     current_data_battle = -1;
     gDataBattleFolder[0] = '\0';
     if (gBattleFolder == gDataBattleFolder) {
