@@ -273,10 +273,12 @@ private:
                 store(b.short_description, kv.value);
                 break;
             case TOKEN_DATA_FILE:
-                store(b.data_file, kv.value);
-                break;
             case TOKEN_DIRECTORY:
-                store(b.directory, kv.value);
+                // Both are joined to the battle's folder, which they must not leave.
+                store(kv.token == TOKEN_DATA_FILE ? b.data_file : b.directory, kv.value);
+                if (!is_contained_name(kv.token == TOKEN_DATA_FILE ? b.data_file : b.directory)) {
+                    return fault(line, "the name leaves its folder");
+                }
                 break;
             case TOKEN_FULL_DESCRIPTION:
                 if (!add_description_line(line, kv.value, b.description_lines, &b.num_of_desc_lines)) {
