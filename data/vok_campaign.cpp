@@ -241,7 +241,7 @@ bool find_next_campaign_battle(int result, NextCampaignBattle* next, std::string
             *error = line_fault(list.label, line, "no fields for result " + std::to_string(result));
             return false;
         }
-        const auto names_at = static_cast<std::size_t>(2 * (result - 1) + 1);
+        const std::size_t names_at = 2 * static_cast<std::size_t>(result - 1) + 1;
         if (names_at + 1 >= fields.size() || words_of(fields[names_at]).empty()) {
             *error = line_fault(list.label, line, "no next battle for result " + std::to_string(result));
             return false;
@@ -285,10 +285,8 @@ void pick_name_by_result(const char* names, int result)
         chosen = "";
     } else if (!player_not_beaten(result) || words.size() == 1) {
         chosen = words.front();
-    } else if (words[0] == "EC") {
-        chosen = words[1];
-    } else if (words[1] == "EC") {
-        chosen = words[1];
+    } else if (words[0] == "EC" || words[1] == "EC") {
+        chosen = words[1];  // the name beside an early end, or the early end itself
     } else {
         chosen = names;
     }

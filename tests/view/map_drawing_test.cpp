@@ -401,8 +401,8 @@ TEST_F(DemoMap, SelectingAnOwnUnitGreysOutOnlyWhatItCannotReach)
     auto hex_inside = [&](const std::vector<std::uint8_t>& picture) {
         std::vector<std::uint8_t> inside;
         for (int py = y + 15; py < y + 45; ++py) {
-            inside.insert(inside.end(), picture.begin() + py * SCREEN_PITCH + x + 20,
-                          picture.begin() + py * SCREEN_PITCH + x + 50);
+            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(py) * SCREEN_PITCH;
+            inside.insert(inside.end(), picture.begin() + row + x + 20, picture.begin() + row + x + 50);
         }
         return inside;
     };
