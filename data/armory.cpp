@@ -112,7 +112,7 @@ bool build_weapon_availability(std::string* error)
         }
         for (int t = 0; t < gNumUnitTypes; ++t) {
             if (unit_type_at(t) && gUnitTypeTable[static_cast<std::size_t>(t)].id == weapon->unittype_id) {
-                // Whole numbers over 100, so 10 brigades at 30% are 3.0 exactly, not a hair above.
+                // Brigades x percent / 100, rounded away from zero: 7 at 30% (2.1) give 3.
                 const int percent_of_brigades = brigades[static_cast<std::size_t>(t)] * weapon->availability[date.year];
                 availability[static_cast<std::size_t>(w)] = round_away_from_zero(percent_of_brigades / 100.0);
                 break;
