@@ -67,6 +67,17 @@ protected:
         std::memset(screen_buffer, 0, SCREEN_BYTES);
         redraw_visible_map(screen_buffer);
     }
+    // The pixels of the map view left unpainted, its edges aside.
+    static int unpainted_pixels()
+    {
+        int unpainted = 0;
+        for (int y = map_view_y + 30; y < map_view_y + map_view_bottom - 30; ++y) {
+            for (int x = map_view_x + 20; x < map_view_x + map_view_right - 20; ++x) {
+                unpainted += screen_buffer[y * SCREEN_PITCH + x] == 0;
+            }
+        }
+        return unpainted;
+    }
     std::uint64_t view_digest() const
     {
         Digest d;
@@ -319,14 +330,27 @@ TEST_F(DemoMap, TheDemoBattleIsPicturedAtBothZoomsByDayAndNight)
             ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, palette, &error))
                 << error;
             // Every pixel of the map view is painted: the tiles join without gaps.
-            int unpainted = 0;
-            for (int y = map_view_y + 30; y < map_view_y + map_view_bottom - 30; ++y) {
-                for (int x = map_view_x + 20; x < map_view_x + map_view_right - 20; ++x) {
-                    unpainted += screen_buffer[y * SCREEN_PITCH + x] == 0;
-                }
-            }
-            EXPECT_EQ(unpainted, 0) << name;
+            EXPECT_EQ(unpainted_pixels(), 0) << name;
         }
+    }
+}
+
+// The demo campaign's battles, each pictured whole at half zoom by day.
+TEST_F(DemoMap, TheCampaignBattlesArePicturedAtHalfZoom)
+{
+    std::string error;
+    const Palette palette = demo_picture_palette("hex1.lbm");
+    for (const char* battle : {"wrenford", "eldenmill", "harrowgap"}) {
+        ASSERT_TRUE(load_scenario_files((std::string(battle) + ".nsc").c_str(), &error)) << error;
+        currenttime = 1;
+        set_map_scroll_limits();
+        gZoomedOut = 1;
+        center_view_on_hex_number(make_hex_num(gMapDesc.xsize / 2, gMapDesc.ysize / 2));
+        redraw();
+        ASSERT_TRUE(write_screen_png(std::string("campaign-") + battle, screen_buffer, SCREEN_PITCH, SCREEN_ROWS,
+                                     SCREEN_PITCH, palette, &error))
+            << error;
+        EXPECT_EQ(unpainted_pixels(), 0) << battle;
     }
 }
 
@@ -377,8 +401,8 @@ TEST_F(DemoMap, SelectingAnOwnUnitGreysOutOnlyWhatItCannotReach)
     auto hex_inside = [&](const std::vector<std::uint8_t>& picture) {
         std::vector<std::uint8_t> inside;
         for (int py = y + 15; py < y + 45; ++py) {
-            inside.insert(inside.end(), picture.begin() + py * SCREEN_PITCH + x + 20,
-                          picture.begin() + py * SCREEN_PITCH + x + 50);
+            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(py) * SCREEN_PITCH;
+            inside.insert(inside.end(), picture.begin() + row + x + 20, picture.begin() + row + x + 50);
         }
         return inside;
     };
