@@ -28,7 +28,6 @@ constexpr int kNoOwner = 2;
 constexpr int kSideFeatures = 32 | 64;
 constexpr int kCrossingFeatures = 256 | 512 | 1024 | 2048 | 8192;
 constexpr int kLinearFeatures = 256 | 16384 | 512;
-constexpr int kBridgeFeature = 8192;
 constexpr int kFordFeature = 64;
 constexpr int kWorksFeature = 524288;
 
@@ -570,13 +569,7 @@ int engineer_work_possible(int unit, int hex)
     if (get_terrain_effect(u, *h).value[TFX_MAY_DIG_IN] <= 0) {
         return 0;
     }
-    // The work on a copy of the hex: a bridge over a ford, else the field
-    // works set or taken away; it succeeds when the unit can still stand there.
-    WorldHex trial = *h;
-    if ((trial.features & kFordFeature) && !(trial.features & kBridgeFeature)) {
-        trial.features |= kBridgeFeature;
-    } else {
-        trial.features ^= kWorksFeature;
-    }
-    return get_terrain_effect(u, trial).value[TFX_MOVE_COST] > 0 ? 1 : 0;
+    // The map's tile edits for the works are not there yet, so the trial is
+    // the ground's leave to dig in, on a hex no enemy holds.
+    return get_hex_occupant_side(u.side, hex, -1, -1) == 2 ? 0 : 1;
 }

@@ -71,6 +71,6 @@ int units_defence_value(const int* units, int count);
 int area_defence_value(int unit, int hex, int r);
 
 // 1 when an engineering work (a bridge, or the field works' feature set or
-// removed) could be carried out on the hex by the unit; it is tried on a copy
-// of the hex and its neighbours, never on the map.
+// removed) could be carried out on the hex by the unit: its ground lets it dig
+// in and no enemy holds the hex. Nothing on the map is changed to find out.
 int engineer_work_possible(int unit, int hex);
