@@ -167,6 +167,14 @@ int own_centre_near(int group, int hex, int r)
     return side_centre_near(group, hex, r, true);
 }
 
+int direction_toward(int from, int to)
+{
+    if (from == to || world_hex(from) == nullptr || world_hex(to) == nullptr) {
+        return -1;
+    }
+    return get_first_step_direction(from, to);
+}
+
 int steps_from_hex(int hex, int direction, int k)
 {
     for (int i = 0; i < k; ++i) {
@@ -192,7 +200,7 @@ int hex_away_from_enemy(int group, int k)
     if (e == NO_NOTHING || e == c) {
         return c;
     }
-    const int direction = get_first_step_direction(e, c);
+    const int direction = direction_toward(e, c);
     return direction >= 0 && direction < 6 ? steps_from_hex(c, direction, k) : c;
 }
 

@@ -21,6 +21,9 @@ int own_centre_near(int group, int hex, int r);
 // all of it); the centre itself when the two agree, NO_NOTHING without a centre.
 int hex_away_from_enemy(int group, int k);
 int fallback_hex(int group);
+// The direction of the first step of the line from one hex toward another;
+// -1 when they are the same or either is off the map.
+int direction_toward(int from, int to);
 // k steps in the direction, stopping at the last hex on the map.
 int steps_from_hex(int hex, int direction, int k);
 int unit_move_goal(int unit, int group);

@@ -756,7 +756,7 @@ int move_destination(const AiOrder& c, int retry)
                 }
             }
             if (world_hex(c.dest) != nullptr && u.hex != c.dest) {
-                const int direction = get_first_step_direction(u.hex, c.dest);
+                const int direction = direction_toward(u.hex, c.dest);
                 if (direction >= 0 && direction < 6) {
                     AiOrder part = c;
                     part.dest = steps_from_hex(u.hex, direction, 6);
@@ -813,7 +813,7 @@ int post_attack_step_hex(int unit, int attacked_hex)
         return best;
     }
     case 5: {
-        const int direction = get_first_step_direction(attacked_hex, gAttack.attacker_hex);
+        const int direction = direction_toward(attacked_hex, gAttack.attacker_hex);
         if (direction < 0 || direction >= 6) {
             return NO_NOTHING;
         }

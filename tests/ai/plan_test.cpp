@@ -20,6 +20,7 @@
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "platform/random.h"
+#include "rules/vok/combat_record.h"
 #include "tests/data/map_tables.h"
 
 using namespace map_tables;
@@ -538,6 +539,26 @@ TEST_F(Plan, AGroupWithEveryCandidateOutOfReachKeepsItsCentre)
     group_of(1, {u}, AI_MISSION_ATTACK, 1515);
     EXPECT_EQ(attack_hex(1), 1010);
     EXPECT_EQ(defence_hex(1), 1010);
+}
+
+}  // namespace
+
+namespace {
+
+// The step of a cavalry unit after its attack goes away from the last attack;
+// a last attack without a direction (its hexes the same, or off the map) gives
+// no step instead of a line with no first step.
+TEST_F(Plan, CavalryStepsBackAwayFromTheLastAttackOrNotAtAll)
+{
+    const int u = add(0, 1010, cavalry_);
+    add(1, 1009);
+    gAttack.attacker_hex = 1010;
+    EXPECT_EQ(post_attack_step_hex(u, 1009), 1013);
+    for (const int stale : {1009, -1, NO_NOTHING}) {
+        gAttack.attacker_hex = stale;
+        EXPECT_EQ(post_attack_step_hex(u, 1009), NO_NOTHING) << stale;
+    }
+    EXPECT_EQ(post_attack_step_hex(add(0, 1212), 1009), NO_NOTHING) << "infantry on even ground has no better hex to step to";
 }
 
 }  // namespace
