@@ -226,6 +226,34 @@ void assign_hexes_to_units(const int* units, int count, int group, const int* he
     }
 }
 
+namespace {
+
+// Among the entries given to fewer than two units before, the first of the
+// highest value; its use is counted. The first entry once all are used twice.
+template <class Value>
+int least_used_best(std::vector<int>& used, Value value)
+{
+    int best = -1;
+    int best_value = 0;
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        if (used[k] >= 2) {
+            continue;
+        }
+        const int v = value(static_cast<int>(k));
+        if (best < 0 || v > best_value) {
+            best = static_cast<int>(k);
+            best_value = v;
+        }
+    }
+    if (best < 0) {
+        return 0;
+    }
+    ++used[static_cast<std::size_t>(best)];
+    return best;
+}
+
+}  // namespace
+
 void assign_targets_to_units(const int* units, int count, int group, const int* targets, int target_count,
                              int fallback)
 {
@@ -237,23 +265,9 @@ void assign_targets_to_units(const int* units, int count, int group, const int* 
         }
         int dest = fallback;
         if (target_count > 0) {
-            int best = -1;
-            int best_distance = 0;
-            for (int k = 0; k < target_count; ++k) {
-                if (used[static_cast<std::size_t>(k)] >= 2) {
-                    continue;
-                }
-                const int d = get_hex_distance(gUnitDataTable[u].hex, gUnitDataTable[targets[k]].hex);
-                if (best < 0 || d < best_distance) {
-                    best = k;
-                    best_distance = d;
-                }
-            }
-            if (best >= 0) {
-                ++used[static_cast<std::size_t>(best)];
-            } else {
-                best = 0;
-            }
+            // The nearest: the highest value is the shortest distance.
+            const int best = least_used_best(
+                used, [&](int k) { return -get_hex_distance(gUnitDataTable[u].hex, gUnitDataTable[targets[k]].hex); });
             dest = gUnitDataTable[targets[best]].hex;
         }
         order(u, AI_ORDER_ATTACK, dest, group);
@@ -265,27 +279,10 @@ void assign_victory_hexes_to_units(const int* units, int count, int group, const
     std::vector<int> used(static_cast<std::size_t>(hex_count), 0);
     for (int i = 0; i < count && hex_count > 0; ++i) {
         const int u = units[i];
-        if (!own_side_unit(u)) {
-            continue;
+        if (own_side_unit(u)) {
+            const int best = least_used_best(used, [&](int k) { return victory_attack_value(u, hexes[k]); });
+            order(u, AI_ORDER_MOVE, hexes[best], group);
         }
-        int best = -1;
-        int best_value = 0;
-        for (int k = 0; k < hex_count; ++k) {
-            if (used[static_cast<std::size_t>(k)] >= 2) {
-                continue;
-            }
-            const int value = victory_attack_value(u, hexes[k]);
-            if (best < 0 || value > best_value) {
-                best = k;
-                best_value = value;
-            }
-        }
-        if (best >= 0) {
-            ++used[static_cast<std::size_t>(best)];
-        } else {
-            best = 0;
-        }
-        order(u, AI_ORDER_MOVE, hexes[best], group);
     }
 }
 

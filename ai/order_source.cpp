@@ -6,6 +6,7 @@
 #include "ai/group_orders.h"
 #include "ai/computer_player.h"
 #include "ai/order_executor.h"
+#include "ai/unit_behaviours.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
@@ -190,19 +191,10 @@ int standin_orders_for(int side)
 
 void standin_execute_unit_order(AiOrder& o)
 {
+    if (order_settled_before_behaviours(o)) {
+        return;
+    }
     const int unit = o.unit_num;
-    if (!is_formula_unit(unit)) {
-        o.order_type = AI_ORDER_DONE;
-        return;
-    }
-    if (gUnitDataTable[unit].state == UNIT_ROUTED) {
-        o.order_type = AI_ORDER_RALLY;
-        return;
-    }
-    if (!unit_can_act(CurrentPlayer, unit)) {
-        o.order_type = AI_ORDER_DONE;
-        return;
-    }
     const UnitData& u = gUnitDataTable[unit];
     const bool target = world_hex(o.dest) && get_hex_occupant_side(u.side, o.dest, -1, -1) == 2;
     // Guns and skirmishers fire deployed and march limbered.

@@ -118,10 +118,64 @@ void close_in(const Act& a, int hex)
     a.formation();
 }
 
-void attack_7_10(Act& a)
+// Supply below 4: the unit digs in and does nothing else.
+bool dug_in_for_supply(const Act& a)
 {
     if (a.u().supply < 4) {
         a.dig_in();
+        return true;
+    }
+    return false;
+}
+
+// The unit's own area, the targets in reach and the weakest of them, which it
+// attacks when the odds test passes; the weakest (NO_NOTHING when none) in
+// *weakest, true when it attacked.
+template <class Odds>
+bool attacked_weakest(const Act& a, Odds odds, int* weakest)
+{
+    own_area(a.unit);
+    int targets[MAX_AI_TARGETS];
+    const int n = targets_in_reach(a.unit, targets);
+    *weakest = n > 0 ? weakest_target(targets, n) : NO_NOTHING;
+    if (*weakest != NO_NOTHING && odds(a.unit, *weakest)) {
+        a.attack(*weakest);
+        return true;
+    }
+    return false;
+}
+
+// On toward h: in formation 0 near an enemy it closes in (short of enemies,
+// or with a formation change after), in formation 1 away from enemies it
+// changes formation and comes back later with later_kind (none for -1), else
+// it moves; with form_after a unit that moved in formation 0 changes after.
+void approach(const Act& a, int h, int later_kind, bool short_of_enemies, bool form_after = false)
+{
+    if (h == NO_NOTHING) {
+        return;
+    }
+    const bool near = a.near(h);
+    const int formation = a.formation_now();
+    if (formation == 0 && near) {
+        if (short_of_enemies) {
+            a.move(short_of_enemies_cut(a.unit, h, -1));
+        } else {
+            close_in(a, h);
+        }
+    } else if (later_kind >= 0 && formation == 1 && !near && VOK_formation_change_allowed(a.unit)) {
+        a.formation();
+        a.later(later_kind, a.c.dest);
+    } else {
+        a.move(h);
+        if (form_after && formation == 0) {
+            a.formation();
+        }
+    }
+}
+
+void attack_7_10(Act& a)
+{
+    if (dug_in_for_supply(a)) {
         return;
     }
     int targets[MAX_AI_TARGETS];
@@ -224,19 +278,14 @@ void class_11_12(Act& a)
 
 void attack_class_1(Act& a)
 {
-    if (a.u().supply < 4) {
-        a.dig_in();
+    if (dug_in_for_supply(a)) {
         return;
     }
-    own_area(a.unit);
-    int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
-    if (n > 0) {
-        const int t = weakest_target(targets, n);
-        if (odds_class_1_attack(a.unit, t)) {
-            a.attack(t);
-            return;
-        }
+    int t = NO_NOTHING;
+    if (attacked_weakest(a, odds_class_1_attack, &t)) {
+        return;
+    }
+    if (t != NO_NOTHING) {
         if (a.formation_now() == 0) {
             a.formation();
         }
@@ -251,64 +300,31 @@ void attack_class_1(Act& a)
         dig_in_rest_or_nothing(a);
         return;
     }
-    const int h = move_destination(a.c, 0);
-    if (h == NO_NOTHING) {
-        return;
-    }
-    const bool near = a.near(h);
-    if (a.formation_now() == 0 && near) {
-        close_in(a, h);
-    } else if (a.formation_now() == 1 && !near && VOK_formation_change_allowed(a.unit)) {
-        a.formation();
-        a.later(AI_ORDER_ATTACK, a.c.dest);
-    } else {
-        a.move(h);
-    }
+    approach(a, move_destination(a.c, 0), AI_ORDER_ATTACK, false);
 }
 
 void defend_class_1(Act& a)
 {
-    if (a.u().supply < 4) {
-        a.dig_in();
+    if (dug_in_for_supply(a)) {
         return;
     }
     if (a.u().hex == a.c.dest) {
-        own_area(a.unit);
-        int targets[MAX_AI_TARGETS];
-        const int n = targets_in_reach(a.unit, targets);
-        if (n == 0) {
+        int t = NO_NOTHING;
+        if (attacked_weakest(a, odds_class_1_defend, &t)) {
+            return;
+        }
+        if (t == NO_NOTHING) {
             if (a.formation_now() == 0) {
                 a.formation();
             }
             dig_in_rest_or_nothing(a);
             return;
         }
-        const int t = weakest_target(targets, n);
-        if (odds_class_1_defend(a.unit, t)) {
-            a.attack(t);
-            return;
-        }
     }
     if (count_enemy_held_hexes(a.unit, a.u().hex, 5) > 1) {
         a.c.dest = best_adjacent_hex(a.unit);
     }
-    const int h = move_destination(a.c, 0);
-    if (h == NO_NOTHING) {
-        return;
-    }
-    const bool near = a.near(h);
-    if (a.formation_now() == 0 && near) {
-        close_in(a, h);
-    } else if (a.formation_now() == 1 && !near && VOK_formation_change_allowed(a.unit)) {
-        a.formation();
-        a.later(AI_ORDER_DEFEND, a.c.dest);
-    } else {
-        const int was = a.formation_now();
-        a.move(h);
-        if (a.c.order_type == AI_ORDER_HOLD && was == 0) {
-            a.formation();
-        }
-    }
+    approach(a, move_destination(a.c, 0), AI_ORDER_DEFEND, false, a.c.order_type == AI_ORDER_HOLD);
 }
 
 // The engineers work (dig in) in formation 1, else take it.
@@ -350,92 +366,44 @@ void class_2(Act& a)
 
 void class_3(Act& a)
 {
-    if (a.u().supply < 4) {
-        a.dig_in();
+    if (dug_in_for_supply(a)) {
         return;
     }
-    own_area(a.unit);
-    int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
-    if (n > 0) {
-        const int t = weakest_target(targets, n);
-        if (target_close(a.unit, t)) {
-            a.attack(t);
-            return;
-        }
+    int t = NO_NOTHING;
+    if (!attacked_weakest(a, target_close, &t)) {
+        a.move(move_destination(a.c, 0));
     }
-    a.move(move_destination(a.c, 0));
 }
 
 void attack_class_5(Act& a)
 {
-    if (a.u().supply < 4) {
-        a.dig_in();
+    if (dug_in_for_supply(a)) {
         return;
     }
-    own_area(a.unit);
-    int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
-    if (n > 0) {
-        const int t = weakest_target(targets, n);
-        if (odds_class_5(a.unit, t)) {
-            a.attack(t);
-            return;
-        }
-    }
-    const int h = move_destination(a.c, 0);
-    if (h == NO_NOTHING) {
-        return;
-    }
-    const bool near = a.near(h);
-    if (a.formation_now() == 0 && near) {
-        a.move(short_of_enemies_cut(a.unit, h, -1));
-    } else if (a.formation_now() == 1 && !near && VOK_formation_change_allowed(a.unit)) {
-        a.formation();
-        a.later(AI_ORDER_ATTACK, a.c.dest);
-    } else {
-        a.move(h);
+    int t = NO_NOTHING;
+    if (!attacked_weakest(a, odds_class_5, &t)) {
+        approach(a, move_destination(a.c, 0), AI_ORDER_ATTACK, true);
     }
 }
 
 void defend_class_5(Act& a)
 {
-    if (a.u().supply < 4) {
-        a.dig_in();
+    if (dug_in_for_supply(a)) {
         return;
     }
-    own_area(a.unit);
-    int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
-    int h = NO_NOTHING;
-    if (n > 0) {
-        const int t = weakest_target(targets, n);
-        if (odds_class_5(a.unit, t)) {
-            a.attack(t);
-            return;
-        }
-        h = hex_away_from_enemy(a.c.ptr_to_group, 3);
-    } else {
-        h = move_destination(a.c, 0);
-    }
-    if (h == NO_NOTHING) {
+    int t = NO_NOTHING;
+    if (attacked_weakest(a, odds_class_5, &t)) {
         return;
     }
-    if (a.formation_now() == 0 && a.near(h)) {
-        close_in(a, h);
-    } else {
-        a.move(h);
-    }
+    approach(a, t != NO_NOTHING ? hex_away_from_enemy(a.c.ptr_to_group, 3) : move_destination(a.c, 0), -1, false);
 }
 
 void class_6(Act& a)
 {
-    if (a.u().supply < 4) {
-        a.dig_in();
-        return;
+    if (!dug_in_for_supply(a)) {
+        own_area(a.unit);
+        a.move(move_destination(a.c, 0));
     }
-    own_area(a.unit);
-    a.move(move_destination(a.c, 0));
 }
 
 void class_4(Act& a)
@@ -560,25 +528,30 @@ BehaviourRun behaviours_for(int kind, int cls)
     return run;
 }
 
+bool order_settled_before_behaviours(AiOrder& o)
+{
+    const int unit = o.unit_num;
+    if (is_formula_unit(unit) && gUnitDataTable[unit].state == UNIT_ROUTED) {
+        o.order_type = AI_ORDER_RALLY;
+        return true;
+    }
+    if (!is_formula_unit(unit) || !unit_can_act(CurrentPlayer, unit)) {
+        o.order_type = AI_ORDER_DONE;
+        return true;
+    }
+    return false;
+}
+
 void ExecuteUnitOrder(AiOrder& o)
 {
     if (standin_orders_for(CurrentPlayer)) {
         standin_execute_unit_order(o);
         return;
     }
+    if (order_settled_before_behaviours(o)) {
+        return;
+    }
     const int unit = o.unit_num;
-    if (!is_formula_unit(unit)) {
-        o.order_type = AI_ORDER_DONE;
-        return;
-    }
-    if (gUnitDataTable[unit].state == UNIT_ROUTED) {
-        o.order_type = AI_ORDER_RALLY;
-        return;
-    }
-    if (!unit_can_act(CurrentPlayer, unit)) {
-        o.order_type = AI_ORDER_DONE;
-        return;
-    }
     AiOrder c = o;
     if (should_withdraw(unit)) {
         const int away = hex_away_from_enemy(o.ptr_to_group, 3);

@@ -31,6 +31,9 @@ BehaviourRun behaviours_for(int kind, int unit_class);
 // The entry from the executor: the order's kind is 1 after it (71 for a
 // routed unit, which rallies).
 void ExecuteUnitOrder(AiOrder& order);
+// Before any behaviour: a routed unit's order becomes the rally (71), that of
+// a unit gone from the table or unable to act is done (1); true for those.
+bool order_settled_before_behaviours(AiOrder& order);
 
 // Searches.
 // Units of another side the unit could attack: by the last movement search's
