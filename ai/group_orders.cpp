@@ -96,7 +96,7 @@ void defend_orders(const AiUnitList& list, int group, int own_hex)
 void target_orders(const AiUnitList& list, int group, int r)
 {
     const AiGroup& g = ai_group(group);
-    int targets[MAX_AI_TARGETS];
+    int targets[MAX_AI_TARGETS] = {};
     const int n = enemy_units_near_hex(list.units[0], g.th, r, targets);
     assign_targets_to_units(list.units, list.count, group, targets, n, g.th);
 }
@@ -148,7 +148,7 @@ void orders_for_mission(const AiUnitList& list, int group, int m)
             assign_victory_hexes_to_units(list.units, list.count, group, hexes, count);
             return;
         }
-        int targets[MAX_AI_TARGETS];
+        int targets[MAX_AI_TARGETS] = {};
         const int n = enemy_units_near_hex(list.units[0], g.th, 10, targets);
         if (n > 0) {
             assign_targets_to_units(list.units, list.count, group, targets, n, g.th);

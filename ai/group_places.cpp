@@ -27,8 +27,11 @@ struct Mean {
 
     void add(int hex)
     {
-        x += hex / 100;
-        y += hex % 100;
+        int column = 0;
+        int row = 0;
+        split_hex_num(hex, &column, &row);
+        x += column;
+        y += row;
         ++n;
     }
     int hex() const

@@ -203,9 +203,7 @@ void attack_7_10(Act& a)
     }
     const int h = move_destination(a.c, 0);
     const bool near = a.near(h);
-    if (near && a.formation_now() == 1) {
-        a.dig_in();
-    } else if (a.formation_now() == 1 && !unit_type(a.unit).may_change_formation) {
+    if (a.formation_now() == 1 && (near || !unit_type(a.unit).may_change_formation)) {
         a.dig_in();
     } else if (near) {
         close_in(a, h);
@@ -623,12 +621,12 @@ int nearest_enemy_unit(int unit)
 int best_target(int unit, const int* targets, int count)
 {
     int best = targets[0];
-    double best_score = 0;
+    int best_score = 0;
     for (int i = 0; i < count; ++i) {
         const int t = targets[i];
         const int d = get_hex_distance(gUnitDataTable[unit].hex, gUnitDataTable[t].hex);
-        const double score = get_unit_effective_strength(t) / 50 + 50 * count_adjacent_enemy_hexes(t) -
-                             (unit_weapon_range(t) > 1 ? 50 : 0) + (d > 0 ? 500 / d : 500);
+        const int score = get_unit_effective_strength(t) / 50 + 50 * count_adjacent_enemy_hexes(t) -
+                          (unit_weapon_range(t) > 1 ? 50 : 0) + (d > 0 ? 500 / d : 500);
         if (i == 0 || score > best_score) {
             best = t;
             best_score = score;

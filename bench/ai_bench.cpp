@@ -38,13 +38,13 @@ const MachineStateImage& battle_start(bool eager = false)
     if (made) {
         return eager ? eager_start : start;
     }
-    std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
     std::filesystem::create_directories(std::filesystem::path(IRONVALE_MAX_BATTLE) / "savegame");
-    std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     install_ai_hooks();
     std::string error;
     if (!load_rule_tables(&error) || !load_and_start_battle("maxsize.nsc", &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        (void)std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
     for (int i = 0; i < gNumUnits; ++i) {
@@ -73,7 +73,7 @@ void computer_part(benchmark::State& state, bool eager)
 {
     const MachineStateImage& start = battle_start(eager);
     int orders = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         restore_machine_state(start);
         init_ai_for_new_game();
@@ -110,7 +110,7 @@ void SearchAndSightPerUnit(benchmark::State& state)
     const MachineStateImage& start = battle_start();
     restore_machine_state(start);
     int units = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         int clear = 0;
         units = 0;
         for (int a = 0; a < gNumUnits; ++a) {

@@ -128,7 +128,7 @@ TEST_F(PlanBattle, DISABLED_StrengthAgainstAPassiveSideAndTheFirstOrderSource)
                 const Outcome o = play(seed, standin ? -1 : 1 - computer, 40000);
                 std::printf("%d | %d | %d | %d%s | %d\n", seed, o.vp[0], o.vp[1], o.turn, o.over ? "" : " (not over)",
                             result_level(o));
-                std::fflush(stdout);
+                (void)std::fflush(stdout);
                 ai_standin_side = -1;
             }
         }

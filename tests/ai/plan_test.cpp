@@ -5,7 +5,6 @@
 // bonus, and searches that leave every unit and hex as they were.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "ai/ai_prefs.h"
@@ -501,10 +500,28 @@ TEST_F(Plan, ScoringLeavesUnitsAndHexesUntouched)
     gWorld[12][12].features = kFord;
     gWorld[12][12].victory_points[1] = 5;
     group_of(1, {u, v}, AI_MISSION_ATTACK, 1414);
-    const std::vector<UnitData> units(gUnitDataTable, gUnitDataTable + gNumUnits);
-    std::vector<WorldHex> hexes;
-    for (int x = 0; x < 20; ++x) {
-        hexes.insert(hexes.end(), gWorld[x], gWorld[x] + 20);
+    // What a unit placed elsewhere for a moment, or valued as another type,
+    // would carry away; and what an edit of a hex would change.
+    auto unit_fields = [](const UnitData& x) {
+        return std::vector<int>{x.hex,           x.arrx,      x.arry,      x.unittype_addr, x.unittype_id,
+                                x.weapon_addr,   x.weapon_id, x.formation, x.move_points,   x.supply,
+                                x.morale,        x.state,     x.dug_in,    x.status_flags,  x.organization};
+    };
+    auto hex_fields = [](const WorldHex& h) {
+        return std::vector<int>{h.features,        h.num_units,       h.unit_num[0],      h.unit_num[1],
+                                h.owner,           h.victory_points[0], h.victory_points[1], h.elevation,
+                                h.supply_source[0], h.supply_source[1], h.tile_id,         h.overlay_ids[0]};
+    };
+    std::vector<std::vector<int>> units;
+    units.reserve(static_cast<std::size_t>(gNumUnits));
+    for (int i = 0; i < gNumUnits; ++i) {
+        units.push_back(unit_fields(gUnitDataTable[i]));
+    }
+    std::vector<std::vector<int>> hexes;
+    for (const auto& column : gWorld) {
+        for (const WorldHex& h : column) {
+            hexes.push_back(hex_fields(h));
+        }
     }
     const int attack = attack_hex(1);
     const int defence = defence_hex(1);
@@ -513,15 +530,13 @@ TEST_F(Plan, ScoringLeavesUnitsAndHexesUntouched)
     engineer_work_possible(u, 1212);
     engineer_hex_value(u, 1212);
     for (int i = 0; i < gNumUnits; ++i) {
-        EXPECT_EQ(std::memcmp(&units[static_cast<std::size_t>(i)], &gUnitDataTable[i], sizeof(UnitData)), 0) << i;
+        EXPECT_EQ(unit_fields(gUnitDataTable[i]), units[static_cast<std::size_t>(i)]) << i;
     }
-    for (int x = 0; x < 20; ++x) {
-        for (int y = 0; y < 20; ++y) {
-            // The search's reach mark is the display's, set by every search.
-            WorldHex now = gWorld[x][y];
-            WorldHex before = hexes[static_cast<std::size_t>(x * 20 + y)];
-            now.map_mark = before.map_mark = 0;
-            EXPECT_EQ(std::memcmp(&before, &now, sizeof(WorldHex)), 0) << x << "," << y;
+    std::size_t k = 0;
+    for (const auto& column : gWorld) {
+        for (const WorldHex& h : column) {
+            EXPECT_EQ(hex_fields(h), hexes[k]) << h.hex_num;
+            ++k;
         }
     }
     EXPECT_NE(attack, group_centre(1)) << "a candidate in reach wins";
