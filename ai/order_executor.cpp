@@ -2,6 +2,7 @@
 #include "ai/order_executor.h"
 
 #include "ai/map_actions.h"
+#include "ai/unit_behaviours.h"
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
@@ -258,6 +259,11 @@ SavedMovePoints::~SavedMovePoints()
     ai_pending_move_points = -1;
 }
 
+void dispatch_ai_order_as(const AiOrder& order, int kind, int dest)
+{
+    dispatch_as(order, kind, dest);
+}
+
 int unit_can_act(int side, int unit)
 {
     if (!is_formula_unit(unit)) {
@@ -340,41 +346,6 @@ int charge_wanted(int unit, int hex)
         return 1;
     }
     return static_cast<double>(VOK_unit_fire_power_rating(unit)) / defence > 4.0 ? 1 : 0;
-}
-
-void ExecuteUnitOrder(AiOrder& o)
-{
-    const int unit = o.unit_num;
-    if (!is_formula_unit(unit)) {
-        o.order_type = AI_ORDER_DONE;
-        return;
-    }
-    if (gUnitDataTable[unit].state == UNIT_ROUTED) {
-        o.order_type = AI_ORDER_RALLY;
-        return;
-    }
-    if (!unit_can_act(CurrentPlayer, unit)) {
-        o.order_type = AI_ORDER_DONE;
-        return;
-    }
-    const UnitData& u = gUnitDataTable[unit];
-    const bool target = world_hex(o.dest) && enemy_in_hex(unit, o.dest);
-    // Guns and skirmishers fire deployed and march limbered.
-    if (unit_weapon_range(unit) >= 2 && type_changes_formation(unit)) {
-        const int wanted = target ? 1 : 0;
-        if (u.formation != wanted && VOK_formation_change_allowed(unit)) {
-            dispatch_as(o, AI_ORDER_FORMATION, o.arg3);
-        }
-    }
-    if (is_formula_unit(unit) && unit_can_act(CurrentPlayer, unit)) {
-        dispatch_as(o, o.order_type, o.dest);
-    }
-    o.order_type = AI_ORDER_DONE;
-}
-
-int post_attack_step_hex(int, int)
-{
-    return NO_NOTHING;
 }
 
 AiOrder* VOK_get_next_ai_order()

@@ -55,12 +55,7 @@ int ai_formation_wish(int unit, int after_move);
 // 1 when an attack on the hex (which holds units) should be a charge.
 int charge_wanted(int unit, int hex);
 
-// The stand-in for the class behaviours until the plan brings them: a routed
-// unit rallies, a unit that cannot act is done, an artillery or skirmisher
-// unit takes the formation its order needs first, then the copy of the order
-// is carried out as it stands (attack or move toward its hex).
-void ExecuteUnitOrder(AiOrder& order);
-// The hex a unit steps to after its attack; none (99999) until the plan.
-int post_attack_step_hex(int unit, int attacked_hex);
+// Dispatches a copy of the order as another kind to another hex (traced).
+void dispatch_ai_order_as(const AiOrder& order, int kind, int dest);
 
 void reset_order_executor();

@@ -1,9 +1,12 @@
-// The computer side's set-up and its order source.
+// The computer side's set-up, and the first order source kept to measure the plan against.
 #include "ai/order_source.h"
 
 #include "ai/ai_records.h"
+#include "ai/global_strategy.h"
+#include "ai/group_orders.h"
 #include "ai/computer_player.h"
 #include "ai/order_executor.h"
+#include "ai/unit_behaviours.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
@@ -11,12 +14,16 @@
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "platform/machine_state.h"
+#include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/hex_choice.h"
 #include "rules/vok/line_of_sight.h"
+#include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/unit_orders.h"
 
 namespace {
 
@@ -101,11 +108,6 @@ void order_unit(int unit, int group)
 
 }  // namespace
 
-int enemy_within_two_hexes(int unit)
-{
-    return count_enemy_units_in_radius(unit, gUnitDataTable[unit].hex, 2) >= 1 ? 1 : 0;
-}
-
 int enemy_in_reach(int unit)
 {
     const UnitData& u = gUnitDataTable[unit];
@@ -142,7 +144,7 @@ int nearest_victory_hex_to_take(int unit)
     return best;
 }
 
-void VOK_plan_ai_groups()
+void standin_plan_ai_groups()
 {
     AiGroup& group = ai_side_tables[ai_active_table].groups[1];
     for (int i = 0; i < gNumUnits; ++i) {
@@ -162,7 +164,7 @@ void VOK_plan_ai_groups()
     }
 }
 
-void VOK_generate_ai_orders()
+void standin_generate_ai_orders()
 {
     const AiSideTable& table = ai_side_tables[ai_active_table];
     for (int g = 1; g < MAX_AI_GROUPS; ++g) {
@@ -179,6 +181,35 @@ void VOK_generate_ai_orders()
     }
 }
 
+int ai_standin_side = -1;
+LOCAL_STATE(ai_standin_side);
+
+int standin_orders_for(int side)
+{
+    return ai_standin_side == 2 || (ai_standin_side >= 0 && ai_standin_side == side) ? 1 : 0;
+}
+
+void standin_execute_unit_order(AiOrder& o)
+{
+    if (order_settled_before_behaviours(o)) {
+        return;
+    }
+    const int unit = o.unit_num;
+    const UnitData& u = gUnitDataTable[unit];
+    const bool target = world_hex(o.dest) && get_hex_occupant_side(u.side, o.dest, -1, -1) == 2;
+    // Guns and skirmishers fire deployed and march limbered.
+    if (unit_weapon_range(unit) >= 2 && unit_type(unit).may_change_formation) {
+        const int wanted = target ? 1 : 0;
+        if (u.formation != wanted && VOK_formation_change_allowed(unit)) {
+            dispatch_ai_order_as(o, AI_ORDER_FORMATION, o.arg3);
+        }
+    }
+    if (is_formula_unit(unit) && unit_can_act(CurrentPlayer, unit)) {
+        dispatch_ai_order_as(o, o.order_type, o.dest);
+    }
+    o.order_type = AI_ORDER_DONE;
+}
+
 void VOK_setup_ai_turn()
 {
     if (!computer_moves_here()) {
@@ -192,9 +223,21 @@ void VOK_setup_ai_turn()
     ai_list_part = current_part_key();
     battle_view_hooks.show_message_bar_text(kPlanningText);
     select_ai_side_table();
-    VOK_plan_ai_groups();
-    VOK_log_ai_groups();
-    VOK_generate_ai_orders();
+    if (standin_orders_for(CurrentPlayer)) {
+        standin_plan_ai_groups();
+        VOK_log_ai_groups();
+        standin_generate_ai_orders();
+    } else {
+        VOK_plan_ai_groups();
+        VOK_log_ai_groups();
+        VOK_generate_ai_orders();
+    }
     add_ai_order(0, 0, 0, 0, AI_ORDER_END_TURN, 0, 0);
     VOK_log_ai_order_list();
 }
+
+void reset_order_source()
+{
+    ai_standin_side = -1;
+}
+RESET_ENTRY(reset_order_source);

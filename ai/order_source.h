@@ -1,23 +1,32 @@
-// The set-up of a computer side's part: its groups and the order list. Until
-// the plan (strategy, missions, hex scoring) arrives, one group holds every
-// unit that can act, and each unit gets one order of the executor's kinds:
-// at night it rests (digs in with an enemy within two hexes); by day it
-// attacks an enemy in reach, else advances on the nearest victory hex that
-// its side does not hold, else on the nearest enemy.
+// The set-up of a computer side's part: its plan (strategy, groups and
+// missions) and the order list that ends with the end-of-turn order.
+//
+// The first, simpler order source stays for measuring the plan's strength
+// against it: with ai_standin_side set, that side (2 for both) is played by
+// it: each unit rests at night (digs in with an enemy within two hexes), by
+// day attacks an enemy in reach, else advances on the nearest victory hex its
+// side does not hold, else on the nearest enemy, and carries its order out as
+// it stands.
 #pragma once
+
+#include "ai/ai_records.h"
 
 // Builds the order list of the side to move, ending with the end-of-turn
 // order; nothing unless the computer plays the side to move here.
 void VOK_setup_ai_turn();
 
-// The groups of the side: every unit that can act and is in no group joins
-// group 1 of its table.
-void VOK_plan_ai_groups();
-// One order per unit of the active table's groups.
-void VOK_generate_ai_orders();
+// The side the first order source plays, 2 for both, -1 for none (the plan
+// plays every computer side).
+extern int ai_standin_side;
+int standin_orders_for(int side);
 
-// 1 when an enemy-held hex lies within two hexes of the unit.
-int enemy_within_two_hexes(int unit);
+// The first order source: one group of every unit that can act, one order each.
+void standin_plan_ai_groups();
+void standin_generate_ai_orders();
+// Its handling of an attack, defend or move order: the formation its weapon
+// wants, then the order as it stands.
+void standin_execute_unit_order(AiOrder& order);
+
 // The enemy unit that the unit can attack from where it stands or within
 // its movement points, nearest first; -1 when none.
 int enemy_in_reach(int unit);

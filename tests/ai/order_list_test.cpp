@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/computer_player.h"
+#include "ai/global_strategy.h"
 #include "ai/order_source.h"
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
@@ -72,24 +73,32 @@ TEST_F(OrderList, BothSidesTablesFollowARemovalWhenTheComputerPlaysBoth)
     }
     const int gone = second_unit_of(0);
     ASSERT_GE(gone, 1);
+    // The plan's groups, in table order, as one list per side.
+    auto units_of = [](int side) {
+        std::vector<int> units;
+        for (const AiGroup& g : ai_side_tables[side].groups) {
+            units.insert(units.end(), g.luig.units, g.luig.units + g.luig.count);
+        }
+        return units;
+    };
     std::vector<int> ids[2];
     for (int side = 0; side < 2; ++side) {
-        const AiUnitList& list = ai_side_tables[side].groups[1].luig;
-        ASSERT_GT(list.count, 0) << side;
-        for (int i = 0; i < list.count; ++i) {
-            if (list.units[i] != gone) {
-                ids[side].push_back(gUnitDataTable[list.units[i]].id);
+        const std::vector<int> list = units_of(side);
+        ASSERT_FALSE(list.empty()) << side;
+        for (const int unit : list) {
+            if (unit != gone) {
+                ids[side].push_back(gUnitDataTable[unit].id);
             }
         }
     }
     delete_unit(gone);
     for (int side = 0; side < 2; ++side) {
-        const AiUnitList& list = ai_side_tables[side].groups[1].luig;
-        ASSERT_EQ(list.count, static_cast<int>(ids[side].size())) << side;
-        for (int i = 0; i < list.count; ++i) {
-            ASSERT_LT(list.units[i], gNumUnits);
-            EXPECT_EQ(gUnitDataTable[list.units[i]].id, ids[side][static_cast<std::size_t>(i)]) << side << " " << i;
-            EXPECT_EQ(gUnitDataTable[list.units[i]].side, side);
+        const std::vector<int> list = units_of(side);
+        ASSERT_EQ(list.size(), ids[side].size()) << side;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ASSERT_LT(list[i], gNumUnits);
+            EXPECT_EQ(gUnitDataTable[list[i]].id, ids[side][i]) << side << " " << i;
+            EXPECT_EQ(gUnitDataTable[list[i]].side, side);
         }
     }
 }

@@ -1,0 +1,869 @@
+// The computer player's behaviours per unit class, its target searches and odds tests.
+#include "ai/unit_behaviours.h"
+
+#include <cmath>
+
+#include "ai/global_strategy.h"
+#include "ai/group_places.h"
+#include "ai/hex_scoring.h"
+#include "ai/order_executor.h"
+#include "ai/order_source.h"
+#include "data/game_state.h"
+#include "data/hex_math.h"
+#include "data/hex_occupancy.h"
+#include "data/map.h"
+#include "data/terrain_effect.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "platform/types.h"
+#include "rules/message_layer.h"
+#include "rules/vok/attack_tests.h"
+#include "rules/vok/combat_record.h"
+#include "rules/vok/fire_power.h"
+#include "rules/vok/formula_support.h"
+#include "rules/vok/hex_choice.h"
+#include "rules/vok/line_of_sight.h"
+#include "rules/vok/movement.h"
+#include "rules/vok/movement_area.h"
+#include "rules/vok/rest_and_supply.h"
+
+namespace {
+
+int g_path[MAX_MOVE_PATH];
+
+// The order copy a behaviour works on, and the unit it stands for.
+struct Act {
+    AiOrder& c;
+    int unit;
+    int id;
+
+    const UnitData& u() const { return gUnitDataTable[unit]; }
+    // The unit is still the one the order was for and may still act.
+    bool live() const
+    {
+        return is_formula_unit(unit) && gUnitDataTable[unit].id == id && unit_can_act(CurrentPlayer, unit);
+    }
+    void as(int kind, int dest) const
+    {
+        if (live()) {
+            dispatch_ai_order_as(c, kind, dest);
+        }
+    }
+    void dig_in() const { as(AI_ORDER_DIG_IN, u().hex); }
+    void rest() const { as(AI_ORDER_REST, u().hex); }
+    void formation() const { as(AI_ORDER_FORMATION, u().hex); }
+    void move(int hex) const
+    {
+        if (hex >= 0 && hex != NO_NOTHING) {
+            as(AI_ORDER_MOVE, hex);
+        }
+    }
+    void attack(int target) const { as(c.order_type, gUnitDataTable[target].hex); }
+    void later(int kind, int dest) const { add_ai_order(unit, 0, 0, u().hex, kind, dest, c.ptr_to_group); }
+    int formation_now() const { return u().formation; }
+    bool near(int hex) const { return count_enemy_held_hexes(unit, hex, 2) > 0; }
+};
+
+void own_area(int unit)
+{
+    VOK_calculate_movement_area(unit, 0, -1, 0, 0);
+}
+
+// The hex the unit's own points take it toward the hex, by the cut given.
+template <class Cut>
+int cut_path_to(int unit, int hex, int budget, Cut cut)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (world_hex(hex) == nullptr) {
+        return u.hex;
+    }
+    VOK_calculate_movement_area(unit, 0, budget, 0, 0);
+    int count = 0;
+    if (!VOK_get_move_path(unit, u.hex, hex, &count, g_path) || count <= 0) {
+        return u.hex;
+    }
+    return cut(unit, g_path, count);
+}
+
+int ai_cut(int unit, int hex)
+{
+    return cut_path_to(unit, hex, -1, trim_ai_path_to_move_points);
+}
+
+int short_of_enemies_cut(int unit, int hex, int budget)
+{
+    return cut_path_to(unit, hex, budget,
+                       [](int u, const int* p, int n) { return trim_ai_path_short_of_enemies(u, p, n, 2); });
+}
+
+int plain_cut(int unit, int hex, int budget)
+{
+    return cut_path_to(unit, hex, budget, [](int u, const int* p, int n) { return trim_path_to_move_points(u, p, n, 0); });
+}
+
+// Dig in where it can, else rest where it can, else nothing.
+void dig_in_rest_or_nothing(const Act& a)
+{
+    if (VOK_can_unit_dig_in(a.unit)) {
+        a.dig_in();
+    } else if (VOK_can_unit_rest(a.unit)) {
+        a.rest();
+    }
+}
+
+// The move with a formation change after it, the close approach of most classes.
+void close_in(const Act& a, int hex)
+{
+    a.move(ai_cut(a.unit, hex));
+    a.formation();
+}
+
+// Supply below 4: the unit digs in and does nothing else.
+bool dug_in_for_supply(const Act& a)
+{
+    if (a.u().supply < 4) {
+        a.dig_in();
+        return true;
+    }
+    return false;
+}
+
+// The unit's own area, the targets in reach and the weakest of them, which it
+// attacks when the odds test passes; the weakest (NO_NOTHING when none) in
+// *weakest, true when it attacked.
+template <class Odds>
+bool attacked_weakest(const Act& a, Odds odds, int* weakest)
+{
+    own_area(a.unit);
+    int targets[MAX_AI_TARGETS];
+    const int n = targets_in_reach(a.unit, targets);
+    *weakest = n > 0 ? weakest_target(targets, n) : NO_NOTHING;
+    if (*weakest != NO_NOTHING && odds(a.unit, *weakest)) {
+        a.attack(*weakest);
+        return true;
+    }
+    return false;
+}
+
+// On toward h: in formation 0 near an enemy it closes in (short of enemies,
+// or with a formation change after), in formation 1 away from enemies it
+// changes formation and comes back later with later_kind (none for -1), else
+// it moves; with form_after a unit that moved in formation 0 changes after.
+void approach(const Act& a, int h, int later_kind, bool short_of_enemies, bool form_after = false)
+{
+    if (h == NO_NOTHING) {
+        return;
+    }
+    const bool near = a.near(h);
+    const int formation = a.formation_now();
+    if (formation == 0 && near) {
+        if (short_of_enemies) {
+            a.move(short_of_enemies_cut(a.unit, h, -1));
+        } else {
+            close_in(a, h);
+        }
+    } else if (later_kind >= 0 && formation == 1 && !near && VOK_formation_change_allowed(a.unit)) {
+        a.formation();
+        a.later(later_kind, a.c.dest);
+    } else {
+        a.move(h);
+        if (form_after && formation == 0) {
+            a.formation();
+        }
+    }
+}
+
+void attack_7_10(Act& a)
+{
+    if (dug_in_for_supply(a)) {
+        return;
+    }
+    int targets[MAX_AI_TARGETS];
+    const int n = targets_in_reach(a.unit, targets);
+    if (n > 0) {
+        const int enemy = nearest_enemy_unit(a.unit);
+        const int far = enemy == NO_NOTHING || get_hex_distance(a.u().hex, gUnitDataTable[enemy].hex) >= 4;
+        if (far && a.formation_now() == 0) {
+            const int h = best_hex_within(a.unit, 3);
+            if (h != a.u().hex) {
+                a.move(h);
+                drain_game_messages();
+                if (a.live() && a.u().hex == h && VOK_formation_change_allowed(a.unit)) {
+                    a.formation();
+                }
+                return;
+            }
+        }
+        if (a.formation_now() == 1) {
+            a.attack(best_target(a.unit, targets, n));
+        } else {
+            a.formation();
+        }
+        return;
+    }
+    const int h = move_destination(a.c, 0);
+    const bool near = a.near(h);
+    if (a.formation_now() == 1 && (near || !unit_type(a.unit).may_change_formation)) {
+        a.dig_in();
+    } else if (near) {
+        close_in(a, h);
+    } else if (a.formation_now() == 1) {
+        a.formation();
+        a.later(AI_ORDER_ATTACK, h);
+    } else if (h != NO_NOTHING) {
+        a.move(h);
+    }
+}
+
+void defend_7_10(Act& a)
+{
+    if (a.u().supply < 4 && a.formation_now() == 1) {
+        a.dig_in();
+        return;
+    }
+    int targets[MAX_AI_TARGETS];
+    const int n = targets_in_reach(a.unit, targets);
+    if (n > 0) {
+        if (a.formation_now() == 0) {
+            a.formation();
+        } else {
+            a.attack(best_target(a.unit, targets, n));
+        }
+        return;
+    }
+    if (ai_group(a.c.ptr_to_group).go == AI_MISSION_DEFEND_IN_PLACE) {
+        if (a.formation_now() == 0) {
+            a.formation();
+        } else {
+            a.dig_in();
+        }
+        return;
+    }
+    if (a.formation_now() == 1) {
+        a.formation();
+        a.later(AI_ORDER_DEFEND, a.c.dest);
+        return;
+    }
+    const int h = move_destination(a.c, 0);
+    if (a.near(h)) {
+        close_in(a, h);
+    } else if (h != NO_NOTHING) {
+        a.move(h);
+    }
+}
+
+void class_11_12(Act& a)
+{
+    if (a.u().supply <= 3) {
+        a.rest();
+        return;
+    }
+    // The unit's own area first: the grid of the last search may be another's.
+    own_area(a.unit);
+    int targets[MAX_AI_TARGETS];
+    const int n = targets_in_reach(a.unit, targets);
+    if (n > 0) {
+        a.attack(best_target(a.unit, targets, n));
+        return;
+    }
+    const int b = best_reach_hex(a.unit);
+    if (b != NO_NOTHING) {
+        a.c.dest = b;
+    }
+    const int h = move_destination(a.c, 0);
+    a.move(plain_cut(a.unit, h, -1));
+}
+
+void attack_class_1(Act& a)
+{
+    if (dug_in_for_supply(a)) {
+        return;
+    }
+    int t = NO_NOTHING;
+    if (attacked_weakest(a, odds_class_1_attack, &t)) {
+        return;
+    }
+    if (t != NO_NOTHING) {
+        if (a.formation_now() == 0) {
+            a.formation();
+        }
+        const int th = gUnitDataTable[t].hex;
+        if (a.live() && !are_hexes_adjacent(a.u().hex, th)) {
+            const int step = common_neighbour(a.unit, a.u().hex, th);
+            if (step != NO_NOTHING) {
+                a.move(step);
+                return;
+            }
+        }
+        dig_in_rest_or_nothing(a);
+        return;
+    }
+    approach(a, move_destination(a.c, 0), AI_ORDER_ATTACK, false);
+}
+
+void defend_class_1(Act& a)
+{
+    if (dug_in_for_supply(a)) {
+        return;
+    }
+    if (a.u().hex == a.c.dest) {
+        int t = NO_NOTHING;
+        if (attacked_weakest(a, odds_class_1_defend, &t)) {
+            return;
+        }
+        if (t == NO_NOTHING) {
+            if (a.formation_now() == 0) {
+                a.formation();
+            }
+            dig_in_rest_or_nothing(a);
+            return;
+        }
+    }
+    if (count_enemy_held_hexes(a.unit, a.u().hex, 5) > 1) {
+        a.c.dest = best_adjacent_hex(a.unit);
+    }
+    approach(a, move_destination(a.c, 0), AI_ORDER_DEFEND, false, a.c.order_type == AI_ORDER_HOLD);
+}
+
+// The engineers work (dig in) in formation 1, else take it.
+void work_or_form(const Act& a)
+{
+    if (a.formation_now() == 1) {
+        a.dig_in();
+    } else {
+        a.formation();
+    }
+}
+
+void class_2(Act& a)
+{
+    const int target = engineer_target_hex(a.c.ptr_to_group);
+    if (target != NO_NOTHING) {
+        a.c.dest = target;
+    }
+    const WorldHex* here = world_hex(a.u().hex);
+    const bool defending = gGlobalStrategy[CurrentPlayer == 1 ? 1 : 0] == AI_STRATEGY_DEFEND;
+    const bool works = here && (here->features & 524288);
+    if (defending && !works && engineer_work_possible(a.unit, a.u().hex)) {
+        work_or_form(a);
+        return;
+    }
+    if (a.u().hex == a.c.dest) {
+        if ((defending && !works) || (!defending && here && (here->features & (524288 | 64)))) {
+            work_or_form(a);
+        }
+        return;
+    }
+    if (a.formation_now() == 1) {
+        a.formation();
+        a.later(AI_ORDER_DEFEND, a.c.dest);
+        return;
+    }
+    a.move(move_destination(a.c, 0));
+}
+
+void class_3(Act& a)
+{
+    if (dug_in_for_supply(a)) {
+        return;
+    }
+    int t = NO_NOTHING;
+    if (!attacked_weakest(a, target_close, &t)) {
+        a.move(move_destination(a.c, 0));
+    }
+}
+
+void attack_class_5(Act& a)
+{
+    if (dug_in_for_supply(a)) {
+        return;
+    }
+    int t = NO_NOTHING;
+    if (!attacked_weakest(a, odds_class_5, &t)) {
+        approach(a, move_destination(a.c, 0), AI_ORDER_ATTACK, true);
+    }
+}
+
+void defend_class_5(Act& a)
+{
+    if (dug_in_for_supply(a)) {
+        return;
+    }
+    int t = NO_NOTHING;
+    if (attacked_weakest(a, odds_class_5, &t)) {
+        return;
+    }
+    approach(a, t != NO_NOTHING ? hex_away_from_enemy(a.c.ptr_to_group, 3) : move_destination(a.c, 0), -1, false);
+}
+
+void class_6(Act& a)
+{
+    if (!dug_in_for_supply(a)) {
+        own_area(a.unit);
+        a.move(move_destination(a.c, 0));
+    }
+}
+
+void class_4(Act& a)
+{
+    const int own = a.u().hex;
+    auto or_own = [own](int h) { return h == NO_NOTHING || h < 0 ? own : h; };
+    int h = 0;
+    bool moving = true;
+    if (count_enemy_held_hexes(a.unit, own, 2) > 0) {
+        h = or_own(hex_away_from_enemy(a.c.ptr_to_group, 3));
+    } else {
+        h = or_own(unit_move_goal(a.unit, a.c.ptr_to_group));
+        if (count_enemy_held_hexes(a.unit, h, 3) > 0) {
+            h = short_of_enemies_cut(a.unit, h, 250);
+        }
+        const int here = subordinates_near(a.unit, own, 5);
+        const int there = subordinates_near(a.unit, h, 5);
+        moving = (here == 0 && there == 0) || (there > 0 && static_cast<double>(here) / there <= 0.75);
+    }
+    if (moving) {
+        if (a.formation_now() == 1) {
+            a.formation();
+            a.later(AI_ORDER_MOVE, h);
+        } else {
+            a.move(h);
+        }
+    } else if (a.formation_now() == 0) {
+        a.formation();
+    } else {
+        a.dig_in();
+    }
+}
+
+void run_behaviour(int behaviour, Act& a)
+{
+    if (!a.live()) {
+        return;
+    }
+    switch (behaviour) {
+    case BEHAVIOUR_ATTACK_7_10: attack_7_10(a); break;
+    case BEHAVIOUR_DEFEND_7_10: defend_7_10(a); break;
+    case BEHAVIOUR_CLASS_11_12: class_11_12(a); break;
+    case BEHAVIOUR_ATTACK_CLASS_1: attack_class_1(a); break;
+    case BEHAVIOUR_DEFEND_CLASS_1: defend_class_1(a); break;
+    case BEHAVIOUR_CLASS_2: class_2(a); break;
+    case BEHAVIOUR_CLASS_3: class_3(a); break;
+    case BEHAVIOUR_ATTACK_CLASS_5: attack_class_5(a); break;
+    case BEHAVIOUR_DEFEND_CLASS_5: defend_class_5(a); break;
+    case BEHAVIOUR_CLASS_6: class_6(a); break;
+    case BEHAVIOUR_CLASS_4: class_4(a); break;
+    default: break;
+    }
+}
+
+// The behaviour of a kind's row for a class, -1 for none.
+int row_behaviour(int kind, int cls)
+{
+    const bool attack = kind == AI_ORDER_ATTACK;
+    const bool defend = kind == AI_ORDER_DEFEND || kind == AI_ORDER_HOLD;
+    switch (cls) {
+    case 1: return attack ? BEHAVIOUR_ATTACK_CLASS_1 : defend ? BEHAVIOUR_DEFEND_CLASS_1 : -1;
+    case 2: return BEHAVIOUR_CLASS_2;
+    case 3: return BEHAVIOUR_CLASS_3;
+    case 4: return attack || defend ? -1 : BEHAVIOUR_CLASS_4;
+    case 5: return defend ? BEHAVIOUR_DEFEND_CLASS_5 : BEHAVIOUR_ATTACK_CLASS_5;
+    case 6: return BEHAVIOUR_CLASS_6;
+    case 7: case 8: case 9: case 10:
+        return attack ? BEHAVIOUR_ATTACK_7_10 : defend ? BEHAVIOUR_DEFEND_7_10 : -1;
+    case 11: case 12: return BEHAVIOUR_CLASS_11_12;
+    default: return -1;
+    }
+}
+
+// r(x): the unit's fire power over the target hex's total, or its own when
+// the total is 0.
+double share(int power, int total)
+{
+    return total == 0 ? power : static_cast<double>(power) / total;
+}
+
+int from_the_rear(int unit, int target)
+{
+    return VOK_are_we_attacking_from_the_rear(target, gUnitDataTable[unit].hex, gUnitDataTable[target].hex, 0, unit);
+}
+
+// The shared part of the odds tests: r(u) and the bonus of the target's other attackers.
+double odds_of(int unit, int target, double factor, double step)
+{
+    int attackers[6];
+    const int n = enemies_next_to(target, attackers);
+    int powers[6];
+    int own = -1;
+    for (int i = 0; i < n; ++i) {
+        powers[i] = VOK_unit_fire_power_rating(attackers[i]);
+        own = attackers[i] == unit ? i : own;
+    }
+    const int total = VOK_total_fire_power_in_hex(target);
+    return share(VOK_unit_fire_power_rating(unit), total) + attackers_bonus(powers, n, total, own, factor, step);
+}
+
+bool mounted_target(int target)
+{
+    return unit_class(target) == 5 && gUnitDataTable[target].formation == 0;
+}
+
+}  // namespace
+
+BehaviourRun behaviours_for(int kind, int cls)
+{
+    BehaviourRun run{0, {-1, -1}};
+    auto add = [&run](int b) {
+        if (b >= 0) {
+            run.behaviour[run.count++] = b;
+        }
+    };
+    if (kind == AI_ORDER_DEFEND || kind == AI_ORDER_HOLD) {
+        add(row_behaviour(kind, cls));
+        add(row_behaviour(AI_ORDER_MOVE, cls));
+    } else if (kind == AI_ORDER_ATTACK || kind == AI_ORDER_MOVE) {
+        add(row_behaviour(kind, cls));
+    }
+    return run;
+}
+
+bool order_settled_before_behaviours(AiOrder& o)
+{
+    const int unit = o.unit_num;
+    if (is_formula_unit(unit) && gUnitDataTable[unit].state == UNIT_ROUTED) {
+        o.order_type = AI_ORDER_RALLY;
+        return true;
+    }
+    if (!is_formula_unit(unit) || !unit_can_act(CurrentPlayer, unit)) {
+        o.order_type = AI_ORDER_DONE;
+        return true;
+    }
+    return false;
+}
+
+void ExecuteUnitOrder(AiOrder& o)
+{
+    if (standin_orders_for(CurrentPlayer)) {
+        standin_execute_unit_order(o);
+        return;
+    }
+    if (order_settled_before_behaviours(o)) {
+        return;
+    }
+    const int unit = o.unit_num;
+    AiOrder c = o;
+    if (should_withdraw(unit)) {
+        const int away = hex_away_from_enemy(o.ptr_to_group, 3);
+        o.dest = away == NO_NOTHING || away < 0 ? gUnitDataTable[unit].hex : away;
+        dispatch_ai_order_as(o, AI_ORDER_MOVE, o.dest);
+        o.order_type = AI_ORDER_DONE;
+        return;
+    }
+    if (should_defend(unit)) {
+        c.order_type = AI_ORDER_DEFEND;
+        c.dest = gUnitDataTable[unit].hex;
+    }
+    Act a{c, unit, gUnitDataTable[unit].id};
+    const BehaviourRun run = behaviours_for(c.order_type, unit_class(unit));
+    for (int i = 0; i < run.count; ++i) {
+        run_behaviour(run.behaviour[i], a);
+    }
+    o.order_type = AI_ORDER_DONE;
+}
+
+int targets_in_reach_from(int unit, int hex, int* out)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    const int range = unit_weapon_range(unit);
+    int n = 0;
+    for (int i = 0; i < gNumUnits && n < MAX_AI_TARGETS; ++i) {
+        const UnitData& e = gUnitDataTable[i];
+        if (e.side == u.side || !ai_unit_on_map(i)) {
+            continue;
+        }
+        bool reach = false;
+        if (range < 2) {
+            reach = gMoveCostGrid[e.hex / 100][e.hex % 100].cost <= u.move_points;
+        } else {
+            reach = get_hex_distance(hex, e.hex) <= range &&
+                    VOK_line_of_sight_xy(hex / 100, hex % 100, e.hex / 100, e.hex % 100);
+        }
+        if (reach) {
+            out[n++] = i;
+        }
+    }
+    return n;
+}
+
+int targets_in_reach(int unit, int* out)
+{
+    return targets_in_reach_from(unit, gUnitDataTable[unit].hex, out);
+}
+
+int nearest_enemy_unit(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    int best = NO_NOTHING;
+    int best_distance = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& e = gUnitDataTable[i];
+        if (e.side == u.side || !ai_unit_on_map(i)) {
+            continue;
+        }
+        const int d = get_hex_distance(u.hex, e.hex);
+        if (best == NO_NOTHING || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+int best_target(int unit, const int* targets, int count)
+{
+    int best = targets[0];
+    int best_score = 0;
+    for (int i = 0; i < count; ++i) {
+        const int t = targets[i];
+        const int d = get_hex_distance(gUnitDataTable[unit].hex, gUnitDataTable[t].hex);
+        const int score = get_unit_effective_strength(t) / 50 + 50 * count_adjacent_enemy_hexes(t) -
+                          (unit_weapon_range(t) > 1 ? 50 : 0) + (d > 0 ? 500 / d : 500);
+        if (i == 0 || score > best_score) {
+            best = t;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+int weakest_target(const int* targets, int count)
+{
+    int best = targets[0];
+    int best_power = 0;
+    for (int i = 0; i < count; ++i) {
+        const int power = VOK_total_fire_power_in_hex(targets[i]);
+        if (i == 0 || power < best_power) {
+            best = targets[i];
+            best_power = power;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+int first_next_to(int unit, int* out, bool enemies)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    int n = 0;
+    for (int d = 0; d < 6; ++d) {
+        const WorldHex* h = world_hex(get_neighbour_hex(u.hex, d));
+        if (h == nullptr || h->num_units <= 0 || !is_formula_unit(h->unit_num[0])) {
+            continue;
+        }
+        for (int k = 0; k < h->num_units && k < MAX_UNITS_PER_HEX; ++k) {
+            const int v = h->unit_num[k];
+            if (is_formula_unit(v) && (gUnitDataTable[v].side != u.side) == enemies) {
+                out[n++] = v;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+int enemies_next_to(int unit, int* out)
+{
+    return first_next_to(unit, out, true);
+}
+
+int friends_next_to(int unit, int* out)
+{
+    return first_next_to(unit, out, false);
+}
+
+int common_neighbour(int unit, int from, int to)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    for (int d = 0; d < 6; ++d) {
+        const int n = get_neighbour_hex(from, d);
+        if (n >= 0 && are_hexes_adjacent(n, to) && CanStackUnitHere(n / 100, n % 100, u, 0)) {
+            return n;
+        }
+    }
+    return NO_NOTHING;
+}
+
+int move_destination(const AiOrder& c, int retry)
+{
+    const int unit = c.unit_num;
+    const UnitData& u = gUnitDataTable[unit];
+    const int victory = nearest_enemy_victory_hex(unit, 3);
+    if (victory != NO_NOTHING) {
+        return victory;
+    }
+    int a = u.hex;
+    int b = u.hex;
+    if (world_hex(c.dest) != nullptr) {
+        const int d = get_hex_distance(u.hex, c.dest);
+        a = plain_cut(unit, c.dest, 10 * d);
+        if (d < 9) {
+            gAvoidOwnHexes = 1;
+            b = plain_cut(unit, c.dest, 10 * d);
+            gAvoidOwnHexes = 0;
+        }
+    }
+    if (a == u.hex && b == u.hex) {
+        if (retry == 0 && c.order_type == AI_ORDER_ATTACK) {
+            // Without an enemy on the map there is nothing to aim the retry at.
+            const int enemy = nearest_enemy_unit(unit);
+            if (enemy != NO_NOTHING) {
+                AiOrder toward = c;
+                toward.dest = gUnitDataTable[enemy].hex;
+                const int h = move_destination(toward, 1);
+                if (h != a) {
+                    return h;
+                }
+            }
+            if (world_hex(c.dest) != nullptr && u.hex != c.dest) {
+                const int direction = direction_toward(u.hex, c.dest);
+                if (direction >= 0 && direction < 6) {
+                    AiOrder part = c;
+                    part.dest = steps_from_hex(u.hex, direction, 6);
+                    return move_destination(part, 1);
+                }
+            }
+        }
+        return u.hex;
+    }
+    if (a == u.hex) {
+        return b;
+    }
+    if (b == u.hex) {
+        return a;
+    }
+    return get_hex_distance(a, c.dest) <= get_hex_distance(b, c.dest) ? a : b;
+}
+
+int post_attack_step_hex(int unit, int attacked_hex)
+{
+    if (standin_orders_for(CurrentPlayer) || !is_formula_unit(unit)) {
+        return NO_NOTHING;
+    }
+    const UnitData& u = gUnitDataTable[unit];
+    const WorldHex* here = world_hex(u.hex);
+    if (here == nullptr) {
+        return NO_NOTHING;
+    }
+    const int side = u.side == 1 ? 1 : 0;
+    switch (unit_class(unit)) {
+    case 1: {
+        const TerrFXEntry e = get_terrain_effect(u, *here);
+        const int own = e.value[TFX_NATURAL_COVER] + (u.dug_in ? e.value[TFX_PREPARED_COVER] : 0) +
+                        4 * e.value[TFX_MORALE] + here->victory_points[side];
+        int best = NO_NOTHING;
+        int best_value = own;
+        for (int d = 0; d < 6; ++d) {
+            const int n = get_neighbour_hex(u.hex, d);
+            if (n < 0) {
+                continue;
+            }
+            const int reached = plain_cut(unit, n, -1);
+            if (reached == NO_NOTHING || reached == u.hex || world_hex(reached) == nullptr) {
+                continue;
+            }
+            const TerrFXEntry step = get_move_terrain_effect(u, reached, u.hex, 0);
+            const int value =
+                world_hex(reached)->victory_points[side] + 4 * step.value[TFX_MORALE] + step.value[TFX_NATURAL_COVER];
+            if (value > best_value) {
+                best_value = value;
+                best = reached;
+            }
+        }
+        return best;
+    }
+    case 5: {
+        const int direction = direction_toward(attacked_hex, gAttack.attacker_hex);
+        if (direction < 0 || direction >= 6) {
+            return NO_NOTHING;
+        }
+        const int reached = plain_cut(unit, steps_from_hex(u.hex, direction, 3), -1);
+        return reached == u.hex ? NO_NOTHING : reached;
+    }
+    case 11:
+    case 12: {
+        int goal = own_victory_hex(unit);
+        if (goal == NO_NOTHING) {
+            goal = best_reach_hex(unit);
+        }
+        const int reached = plain_cut(unit, goal, -1);
+        return reached == u.hex ? NO_NOTHING : reached;
+    }
+    default:
+        return NO_NOTHING;
+    }
+}
+
+int should_withdraw(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    const int n = count_enemy_held_hexes(unit, u.hex, 1);
+    if ((u.supply <= 3 && n >= 3) || (u.morale < 50 && n >= 1)) {
+        return 1;
+    }
+    const int single[1] = {unit};
+    const double enemy = adjacent_enemy_fire_power(single, 1);
+    const int own = VOK_unit_fire_power_rating(unit);
+    if (own == 0) {
+        return enemy > 0 ? 1 : 0;
+    }
+    return std::lround(enemy / own) > 3.5 ? 1 : 0;
+}
+
+int should_defend(int unit)
+{
+    return gUnitDataTable[unit].supply <= 3 || !VOK_morale_ok_to_attack(unit, 0.1) ? 1 : 0;
+}
+
+int target_close(int unit, int target)
+{
+    return get_hex_distance(gUnitDataTable[unit].hex, gUnitDataTable[target].hex) <= 2 ? 1 : 0;
+}
+
+double attackers_bonus(const int* powers, int count, int total, int own_index, double factor, double step)
+{
+    double bonus = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i != own_index && share(powers[i], total) >= factor / count) {
+            bonus += count * step;
+        }
+    }
+    return bonus;
+}
+
+int odds_class_5(int unit, int target)
+{
+    if (from_the_rear(unit, target)) {
+        return 1;
+    }
+    return odds_of(unit, target, 1.6, 0.1) > 3.0 ? 1 : 0;
+}
+
+int odds_class_1_attack(int unit, int target)
+{
+    if (from_the_rear(unit, target) || mounted_target(target)) {
+        return 1;
+    }
+    int friends[6];
+    const int f = friends_next_to(unit, friends);
+    return odds_of(unit, target, 1.6, 0.2) + 0.1 * f > 1.0 ? 1 : 0;
+}
+
+int odds_class_1_defend(int unit, int target)
+{
+    if (from_the_rear(unit, target) || mounted_target(target)) {
+        return 1;
+    }
+    return odds_of(unit, target, 3.2, 0.1) > 2.0 ? 1 : 0;
+}
