@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/battle_state.h"
@@ -20,6 +21,8 @@
 #include "platform/hooks.h"
 #include "platform/palette.h"
 #include "platform/surface.h"
+#include "rules/message_layer.h"
+#include "rules/vok/formula_support.h"
 #include "tools/lbm_writer.h"
 #include "tools/unit_art.h"
 #include "view/hex_tiles.h"
@@ -28,6 +31,7 @@
 #include "view/screen_sprites.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_sprites.h"
+#include "demo_units_fixture.h"
 #include "view_pictures.h"
 
 namespace {
@@ -185,75 +189,6 @@ TEST_F(SyntheticSheets, ASlotNeverFilledShowsTheKindsPlainPictureOrNothing)
     EXPECT_EQ(unit_sprite_for(3, 0, 0, 0, 7, 0), &unit_sprite_slots[unit_sprite_slot_number(3, 0, 0, 0, 0, 0)]);
 }
 
-// The demo battle with its pictures cut, as the game has it after start-up.
-class DemoUnits : public DemoBattleFixture {
-protected:
-    void SetUp() override
-    {
-        DemoBattleFixture::SetUp();
-        use_demo_pictures();
-        load_demo();
-        gVokEngine = 1;
-        screen_buffer = screen_.data();
-        set_default_tile_info(1);
-        set_map_scroll_limits();
-        clip_area = {3, 3, 636, 364};
-        init_hex_cursor_sprites();
-        VOK_load_misc_map_sprites();
-        VOK_load_hex_sprite_pages(1);
-        VOK_build_unit_sprites();
-        compute_unit_strength_classes();
-        humanside = 0;
-        FOW = 0;
-    }
-    void TearDown() override
-    {
-        screen_buffer = nullptr;
-        VOK_free_unit_sprites();
-        DemoBattleFixture::TearDown();
-    }
-    void redraw()
-    {
-        std::memset(screen_buffer, 0, SCREEN_BYTES);
-        redraw_visible_map(screen_buffer);
-    }
-    // The first turn time of a light (night or day).
-    static int time_of_light(int night)
-    {
-        for (int t = 0; t < gNumTurnTimes; ++t) {
-            if (gTurnTimes[static_cast<std::size_t>(t)].night == night) {
-                return t;
-            }
-        }
-        return -1;
-    }
-    void light(int night)
-    {
-        currenttime = time_of_light(night);
-        ASSERT_GE(currenttime, 0);
-        VOK_free_hex_graphics();
-        init_hex_cursor_sprites();
-        VOK_load_misc_map_sprites();
-        VOK_load_hex_sprite_pages(1);
-    }
-    // The middle of a side's units on the map.
-    static int side_centre(int side)
-    {
-        long cx = 0;
-        long cy = 0;
-        long n = 0;
-        for (int u = 0; u < gNumUnits; ++u) {
-            if (gUnitDataTable[u].side == side && gUnitDataTable[u].hex >= 0 && gUnitDataTable[u].arrival_turn <= 0) {
-                cx += gUnitDataTable[u].hex / 100;
-                cy += gUnitDataTable[u].hex % 100;
-                ++n;
-            }
-        }
-        return n ? make_hex_num(static_cast<int>(cx / n), static_cast<int>(cy / n)) : 0;
-    }
-    std::vector<std::uint8_t> screen_ = std::vector<std::uint8_t>(SCREEN_BYTES);
-};
-
 TEST_F(DemoUnits, TheSheetsAndTheBattleArePicturedForPeople)
 {
     std::string error;
@@ -296,6 +231,157 @@ TEST_F(DemoUnits, TheSheetsAndTheBattleArePicturedForPeople)
             << error;
     }
     gZoomedOut = 0;
+}
+
+TEST_F(DemoUnits, StrengthClassesTakeAShareOfTheLargestUnitWhateverTheOrder)
+{
+    int a = -1;
+    int b = -1;
+    for (int u = 0; u < gNumUnits && b < 0; ++u) {
+        if (unit_type(u).unit_class == 1) {
+            (a < 0 ? a : b) = u;
+        }
+    }
+    ASSERT_GE(b, 0);
+    for (int u = 0; u < gNumUnits; ++u) {
+        if (unit_type(u).unit_class == 1) {
+            gUnitDataTable[u].men = 100;
+        }
+    }
+    // The larger unit first and last: the same reference either way.
+    for (const auto& men : {std::pair{1000, 900}, std::pair{900, 1000}}) {
+        gUnitDataTable[a].men = men.first;
+        gUnitDataTable[b].men = men.second;
+        compute_unit_strength_classes();
+        EXPECT_EQ(gClassStrength[1], 800) << men.first << " then " << men.second;
+    }
+
+    // A reference of 300 gives steps of 100; effective strength = men at full
+    // organisation and health.
+    UnitData& u = gUnitDataTable[a];
+    u.organization = 100;
+    u.health = 100;
+    gClassStrength[1] = 300;
+    const struct {
+        int men, strength_class;
+    } cases[] = {{1, 0}, {100, 0}, {101, 1}, {150, 1}, {200, 1}, {201, 2}, {5000, 2}};
+    for (const auto& c : cases) {
+        u.men = c.men;
+        ASSERT_EQ(get_unit_effective_strength(a), c.men);
+        EXPECT_EQ(VOK_unit_strength_class(a), c.strength_class) << c.men;
+    }
+    // A unit type that shows no strength class is always class 0.
+    UnitTypeData& type = gUnitTypeTable[static_cast<std::size_t>(u.unittype_addr)];
+    type.shows_strength_class = 0;
+    EXPECT_EQ(VOK_unit_strength_class(a), 0);
+    type.shows_strength_class = 1;
+}
+
+TEST_F(DemoUnits, TheHighestOrganisationIdOfEachSideOnlyGrows)
+{
+    ASSERT_GT(gNumOrgs, 0);
+    const int kept = gOrgTable[0].id;
+    const int side = gOrgTable[0].side;
+    gOrgTable[0].id = 79999;
+    compute_unit_strength_classes();
+    EXPECT_EQ(gNextOrgId[side], 79999);
+    gOrgTable[0].id = kept;
+    compute_unit_strength_classes();
+    EXPECT_EQ(gNextOrgId[side], 79999);
+}
+
+// The picture a unit is drawn with, by light, selection, stacking, rout and zoom.
+TEST_F(DemoUnits, ThePictureFollowsLightSelectionStackingAndRout)
+{
+    const UnitAndNeighbour lone = lone_unit(0);
+    ASSERT_GE(lone.unit, 0);
+    const int unit = lone.unit;
+    UnitData& u = gUnitDataTable[unit];
+    u.formation = 1;
+    const int kind = unit_type(unit).marker;
+    const int strength = VOK_unit_strength_class(unit);
+    int other = -1;
+    for (int i = 0; i < gNumUnits && other < 0; ++i) {
+        other = i != unit && gUnitDataTable[i].side == 0 ? i : -1;
+    }
+    const int column = u.hex / 100;
+    const int row = u.hex % 100;
+    WorldHex& hex = gWorld[column][row];
+    enum Picture { OWN, NIGHT };
+    const struct {
+        const char* what;
+        int night, selected, stacked, routed, zoom;
+        Picture picture;
+        int formation, strength;
+    } cases[] = {
+        {"by day", 0, 0, 0, 0, 0, OWN, 1, strength},
+        {"by day at half size", 0, 0, 0, 0, 1, OWN, 1, strength},
+        {"routed", 0, 0, 0, 1, 0, OWN, FORMATION_ROUTED_PICTURE, 0},
+        {"sharing its hex", 0, 0, 1, 0, 0, OWN, 1, strength},
+        {"by night", 1, 0, 0, 0, 0, NIGHT, 0, 0},
+        {"by night at half size", 1, 0, 0, 0, 1, NIGHT, 0, 0},
+        {"selected by night", 1, 1, 0, 0, 0, OWN, 1, strength},
+        {"sharing its hex by night", 1, 0, 1, 0, 0, OWN, 1, strength},
+        {"routed and selected by night", 1, 1, 0, 1, 0, OWN, FORMATION_ROUTED_PICTURE, 0},
+    };
+    for (const auto& c : cases) {
+        currenttime = time_of_light(c.night);
+        CurrentUnit = c.selected ? unit : -1;
+        u.state = c.routed ? UNIT_ROUTED : UNIT_GOOD_ORDER;
+        hex.num_units = c.stacked ? 2 : 1;
+        hex.unit_num[1] = other;
+        gZoomedOut = c.zoom;
+        center_view_on_hex_number(u.hex);
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        int x = -1;
+        int y = -1;
+        VOK_draw_unit(unit, screen_buffer, &x, &y, column, row, 1);
+        int ex = 0;
+        int ey = 0;
+        if (c.zoom) {
+            VOK_get_half_hex_screen_pos(column, row, &ex, &ey);
+        } else {
+            hex_to_screen_pos(column, row, &ex, &ey);
+        }
+        EXPECT_EQ(x, ex) << c.what;
+        EXPECT_EQ(y, ey) << c.what;
+        const SpriteSlot* wanted =
+            c.picture == NIGHT
+                ? &(c.zoom ? half_map_marker_slots : map_marker_slots)[map_marker_slot(MARKER_NIGHT_UNIT, 0)]
+                : &unit_sprite_slots[unit_sprite_slot_number(kind, 0, c.zoom, c.stacked, c.formation, c.strength)];
+        EXPECT_TRUE(drawn_at(wanted, ex, ey)) << c.what;
+    }
+    hex.num_units = 1;
+    gZoomedOut = 0;
+}
+
+TEST_F(DemoUnits, NothingIsDrawnForAUnitNotThereNotArrivedOrHidden)
+{
+    const UnitAndNeighbour lone = lone_unit(0);
+    ASSERT_GE(lone.unit, 0);
+    UnitData& u = gUnitDataTable[lone.unit];
+    const int column = u.hex / 100;
+    const int row = u.hex % 100;
+    const std::vector<std::uint8_t> blank(SCREEN_BYTES);
+    auto draws = [&](int at_column, int at_row) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        int x = 0;
+        int y = 0;
+        VOK_draw_unit(lone.unit, screen_buffer, &x, &y, at_column, at_row, 1);
+        return screen_ != blank;
+    };
+    EXPECT_TRUE(draws(column, row));
+    EXPECT_FALSE(draws(column, row + 1)) << "another hex";
+    u.arrival_turn = 3;
+    EXPECT_FALSE(draws(column, row)) << "not arrived yet";
+    u.arrival_turn = 0;
+    FOW = 1;
+    u.spotted = 0;
+    LocalSide = 1;
+    gSessionType = 3;
+    EXPECT_FALSE(draws(column, row)) << "hidden from this machine's side";
+    gSessionType = 0;
+    LocalSide = 0;
 }
 
 }  // namespace
