@@ -274,10 +274,34 @@ public:
         auto at = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < c_.width && y < c_.height && solid[static_cast<std::size_t>(y) * c_.width + x];
         };
+        int left = c_.width;
+        int right = -1;
+        int bottom = -1;
         for (int y = 0; y < c_.height; ++y) {
             for (int x = 0; x < c_.width; ++x) {
                 if (!at(x, y) && (at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1))) {
                     c_.put(x, y, kOutline);
+                }
+                if (at(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        // A dithered shadow on the ground under the group gives it a footing
+        // on any terrain.
+        if (right >= left && !silhouette_) {
+            const double cx = (left + right) / 2.0 + 1;
+            const double rx = (right - left) / 2.0 + (half_ ? 2 : 3);
+            const double ry = half_ ? 1.6 : 3.2;
+            const double cy = bottom - (half_ ? 0.5 : 1.0);
+            for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry) + 1; ++y) {
+                for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx) + 1; ++x) {
+                    const double e = std::pow((x + 0.5 - cx) / rx, 2) + std::pow((y + 0.5 - cy) / ry, 2);
+                    if (e <= 1 && (x + y) % 2 == 0 && c_.get(x, y) == 0) {
+                        c_.put(x, y, shade(RAMP_GREY, 0.1));
+                    }
                 }
             }
         }
@@ -652,27 +676,12 @@ void paint_night_unit(Canvas& c, int side)
 void build_unit_sheet(int index, std::vector<std::uint8_t>* pixels)
 {
     const UnitSheet sheet = unit_sheet(index);
-    const int pitch = sheet.zoom ? HALF_UNIT_SHEET_WIDTH : UNIT_SHEET_WIDTH;
-    const int rows = sheet.zoom ? HALF_UNIT_SHEET_HEIGHT : UNIT_SHEET_HEIGHT;
-    const int width = sheet.zoom ? HALF_UNIT_CELL_WIDTH : UNIT_CELL_WIDTH;
-    const int height = sheet.zoom ? HALF_UNIT_CELL_HEIGHT : UNIT_CELL_HEIGHT;
-    pixels->assign(static_cast<std::size_t>(pitch) * rows, 0);
-    Canvas c{pixels, pitch, rows};
-    for (int k = 0; k < KINDS_PER_UNIT_SHEET; ++k) {
-        const int kind = (sheet.number - 1) * KINDS_PER_UNIT_SHEET + k;
-        for (int stacked = 0; stacked < 2; ++stacked) {
-            for (int formation = 0; formation < UNIT_FORMATIONS; ++formation) {
-                for (int strength = 0; strength < UNIT_STRENGTH_CLASSES; ++strength) {
-                    if (!unit_cell_filled(kind, sheet.side, stacked, formation, strength)) {
-                        continue;
-                    }
-                    c.cell(unit_cell_column(formation, strength) * width, unit_cell_row(kind, stacked) * height, width,
-                           height);
-                    paint_cell(c, {kind, sheet.side, sheet.zoom, stacked, formation, strength});
-                }
-            }
-        }
-    }
+    pixels->assign(static_cast<std::size_t>(sheet.width()) * sheet.height(), 0);
+    Canvas c{pixels, sheet.width(), sheet.height()};
+    for_each_filled_unit_cell(sheet, [&](int kind, int stacked, int formation, int strength, int x, int y) {
+        c.cell(x, y, sheet.cell_width(), sheet.cell_height());
+        paint_cell(c, {kind, sheet.side, sheet.zoom, stacked, formation, strength});
+    });
 }
 
 bool write_unit_sheets(const std::string& pics_folder, std::string* error)
@@ -685,9 +694,7 @@ bool write_unit_sheets(const std::string& pics_folder, std::string* error)
         char name[16];
         unit_sheet_name(sheet, name, static_cast<int>(sizeof name));
         build_unit_sheet(index, &pixels);
-        const int width = sheet.zoom ? HALF_UNIT_SHEET_WIDTH : UNIT_SHEET_WIDTH;
-        const int height = sheet.zoom ? HALF_UNIT_SHEET_HEIGHT : UNIT_SHEET_HEIGHT;
-        if (!write_lbm(pics_folder + "/" + name, pixels.data(), width, height, &palette, error)) {
+        if (!write_lbm(pics_folder + "/" + name, pixels.data(), sheet.width(), sheet.height(), &palette, error)) {
             return false;
         }
     }

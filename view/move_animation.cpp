@@ -39,18 +39,6 @@ Zoom zoom_cell()
     return gZoomedOut ? Zoom{HALF_UNIT_CELL_WIDTH, HALF_UNIT_CELL_HEIGHT} : Zoom{UNIT_CELL_WIDTH, UNIT_CELL_HEIGHT};
 }
 
-void hex_position(int hex, int* x, int* y)
-{
-    int column = 0;
-    int row = 0;
-    split_hex_num(hex, &column, &row);
-    if (gZoomedOut) {
-        VOK_get_half_hex_screen_pos(column, row, x, y);
-    } else {
-        get_hex_screen_position(column, row, x, y);
-    }
-}
-
 int step_toward(int value, int target, int step)
 {
     return value < target ? std::min(value + step, target) : std::max(value - step, target);
@@ -123,8 +111,8 @@ void slide(int from_hex, int to_hex, int unit)
     int y1 = 0;
     int x2 = 0;
     int y2 = 0;
-    hex_position(from_hex, &x1, &y1);
-    hex_position(to_hex, &x2, &y2);
+    hex_position_at_zoom(from_hex, &x1, &y1);
+    hex_position_at_zoom(to_hex, &x2, &y2);
     int xs[MAX_MOVING_POINTS];
     int ys[MAX_MOVING_POINTS];
     int count = 0;
@@ -254,6 +242,18 @@ void VOK_redraw_area_around_hex(int hex, int unit, int* left, int* top, int* rig
     });
     VOK_draw_selection_marks();
     VOK_draw_place_names(screen_buffer);
+}
+
+void hex_position_at_zoom(int hex, int* x, int* y)
+{
+    int column = 0;
+    int row = 0;
+    split_hex_num(hex, &column, &row);
+    if (gZoomedOut) {
+        VOK_get_half_hex_screen_pos(column, row, x, y);
+    } else {
+        get_hex_screen_position(column, row, x, y);
+    }
 }
 
 void follow_step(int hex)

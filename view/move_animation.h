@@ -29,6 +29,8 @@ void VOK_draw_unit_at_hex(int unit, int x, int y);
 // but the one given (-1: all), and gives back the box they cover.
 void VOK_redraw_area_around_hex(int hex, int unit, int* left, int* top, int* right, int* bottom);
 
+// The hex's place in the map window at the current zoom.
+void hex_position_at_zoom(int hex, int* x, int* y);
 // Centres the view on a step's hex when it lies outside the view's margin.
 void follow_step(int hex);
 // Shows a line of text for a moment, in a box that asks for nothing.

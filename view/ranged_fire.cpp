@@ -9,7 +9,6 @@
 #include "platform/support_helpers.h"
 #include "platform/surface.h"
 #include "rules/vok/formula_support.h"
-#include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/move_animation.h"
@@ -40,18 +39,6 @@ void bring_into_view(int hex)
 {
     if (!is_hex_inside_view_margin(hex)) {
         follow_step(hex);
-    }
-}
-
-void hex_place(int hex, int* x, int* y)
-{
-    int column = 0;
-    int row = 0;
-    split_hex_num(hex, &column, &row);
-    if (gZoomedOut) {
-        VOK_get_half_hex_screen_pos(column, row, x, y);
-    } else {
-        get_hex_screen_position(column, row, x, y);
     }
 }
 
@@ -97,7 +84,7 @@ void show_ranged_fire(int firing_hex, int target_hex, int counter)
     bring_into_view(firing_hex);
     int x = 0;
     int y = 0;
-    hex_place(firing_hex, &x, &y);
+    hex_position_at_zoom(firing_hex, &x, &y);
     VOK_play_unit_event_sound(sounding, EVENT_FIRE, 0);
     const Sprite& flash = combat_effect_sprites[EFFECT_FLASH + side];
     // Side 0 fires to the right, side 1 to the left.
@@ -110,7 +97,7 @@ void show_ranged_fire(int firing_hex, int target_hex, int counter)
     if (target >= 0 && gUnitDataTable[target].side != CurrentPlayer && VOK_is_unit_visible(target)) {
         EnemyHex = target_hex;
     }
-    hex_place(target_hex, &x, &y);
+    hex_position_at_zoom(target_hex, &x, &y);
     const int hit = half ? EFFECT_FLASH + 1 - side : EFFECT_BURST + side;
     const Sprite& burst = combat_effect_sprites[hit];
     VOK_play_unit_event_sound(sounding, EVENT_HIT, 0);

@@ -68,6 +68,11 @@ struct UnitSheet {
     int side;
     int zoom;
     int number;  // 1 to 4
+
+    constexpr int width() const { return zoom ? HALF_UNIT_SHEET_WIDTH : UNIT_SHEET_WIDTH; }
+    constexpr int height() const { return zoom ? HALF_UNIT_SHEET_HEIGHT : UNIT_SHEET_HEIGHT; }
+    constexpr int cell_width() const { return zoom ? HALF_UNIT_CELL_WIDTH : UNIT_CELL_WIDTH; }
+    constexpr int cell_height() const { return zoom ? HALF_UNIT_CELL_HEIGHT : UNIT_CELL_HEIGHT; }
 };
 constexpr UnitSheet unit_sheet(int index)
 {
@@ -79,4 +84,24 @@ inline void unit_sheet_name(const UnitSheet& sheet, char* name, int size)
 {
     const char* stem = sheet.side == 1 ? (sheet.zoom ? "N" : "north") : (sheet.zoom ? "S" : "south");
     (void)std::snprintf(name, static_cast<std::size_t>(size), "%s%d.lbm", stem, sheet.number);
+}
+
+// Calls visit(kind, stacked, formation, strength, x, y) for every filled cell
+// of the sheet, (x, y) its top-left pixel.
+template <class Visit>
+void for_each_filled_unit_cell(const UnitSheet& sheet, Visit visit)
+{
+    for (int k = 0; k < KINDS_PER_UNIT_SHEET; ++k) {
+        const int kind = (sheet.number - 1) * KINDS_PER_UNIT_SHEET + k;
+        for (int stacked = 0; stacked < 2; ++stacked) {
+            for (int formation = 0; formation < UNIT_FORMATIONS; ++formation) {
+                for (int strength = 0; strength < UNIT_STRENGTH_CLASSES; ++strength) {
+                    if (unit_cell_filled(kind, sheet.side, stacked, formation, strength)) {
+                        visit(kind, stacked, formation, strength, unit_cell_column(formation, strength) * sheet.cell_width(),
+                              unit_cell_row(kind, stacked) * sheet.cell_height());
+                    }
+                }
+            }
+        }
+    }
 }

@@ -188,30 +188,14 @@ void VOK_build_unit_sprites()
         const UnitSheet sheet = unit_sheet(index);
         char name[16];
         unit_sheet_name(sheet, name, static_cast<int>(sizeof name));
-        const int pitch = sheet.zoom ? HALF_UNIT_SHEET_WIDTH : UNIT_SHEET_WIDTH;
-        const int rows = sheet.zoom ? HALF_UNIT_SHEET_HEIGHT : UNIT_SHEET_HEIGHT;
-        const int width = sheet.zoom ? HALF_UNIT_CELL_WIDTH : UNIT_CELL_WIDTH;
-        const int height = sheet.zoom ? HALF_UNIT_CELL_HEIGHT : UNIT_CELL_HEIGHT;
-        if (!load_unit_sheet(name, work.data(), static_cast<std::size_t>(pitch) * rows)) {
+        if (!load_unit_sheet(name, work.data(), static_cast<std::size_t>(sheet.width()) * sheet.height())) {
             continue;
         }
-        for (int k = 0; k < KINDS_PER_UNIT_SHEET; ++k) {
-            const int kind = (sheet.number - 1) * KINDS_PER_UNIT_SHEET + k;
-            for (int stacked = 0; stacked < 2; ++stacked) {
-                for (int formation = 0; formation < UNIT_FORMATIONS; ++formation) {
-                    for (int strength = 0; strength < UNIT_STRENGTH_CLASSES; ++strength) {
-                        if (!unit_cell_filled(kind, sheet.side, stacked, formation, strength)) {
-                            continue;
-                        }
-                        const int slot =
-                            unit_sprite_slot_number(kind, sheet.side, sheet.zoom, stacked, formation, strength);
-                        cut_unit_cell(&unit_sprite_slots[slot], work.data(), pitch,
-                                      unit_cell_column(formation, strength) * width, unit_cell_row(kind, stacked) * height,
-                                      width, height);
-                    }
-                }
-            }
-        }
+        for_each_filled_unit_cell(sheet, [&](int kind, int stacked, int formation, int strength, int x, int y) {
+            const int slot = unit_sprite_slot_number(kind, sheet.side, sheet.zoom, stacked, formation, strength);
+            cut_unit_cell(&unit_sprite_slots[slot], work.data(), sheet.width(), x, y, sheet.cell_width(),
+                          sheet.cell_height());
+        });
     }
     vok_unit_drawer = draw_for_map_view;
 }

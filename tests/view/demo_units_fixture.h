@@ -31,14 +31,7 @@ protected:
         DemoBattleFixture::SetUp();
         use_demo_pictures();
         load_demo();
-        gVokEngine = 1;
-        screen_buffer = screen_.data();
-        set_default_tile_info(1);
-        set_map_scroll_limits();
-        clip_area = {3, 3, 636, 364};
-        init_hex_cursor_sprites();
-        VOK_load_misc_map_sprites();
-        VOK_load_hex_sprite_pages(1);
+        set_up_demo_map_view(screen_.data());
         VOK_build_unit_sprites();
         compute_unit_strength_classes();
         humanside = 0;
@@ -69,10 +62,7 @@ protected:
     {
         currenttime = time_of_light(night);
         ASSERT_GE(currenttime, 0);
-        VOK_free_hex_graphics();
-        init_hex_cursor_sprites();
-        VOK_load_misc_map_sprites();
-        VOK_load_hex_sprite_pages(1);
+        load_demo_map_pictures();
     }
     // The middle of a side's units on the map.
     static int side_centre(int side)

@@ -45,15 +45,8 @@ protected:
         DemoBattleFixture::SetUp();
         use_demo_pictures();
         load_demo();
-        gVokEngine = 1;
-        screen_buffer = screen_.data();
         back_buffer = back_.data();
-        set_default_tile_info(1);
-        set_map_scroll_limits();
-        clip_area = {3, 3, 636, 364};
-        init_hex_cursor_sprites();
-        VOK_load_misc_map_sprites();
-        VOK_load_hex_sprite_pages(1);
+        set_up_demo_map_view(screen_.data());
         set_view_origin(0, 0);
     }
     void TearDown() override

@@ -102,10 +102,10 @@ protected:
             if (index == kMissingSheet) {
                 continue;
             }
-            const int width = sheet.zoom ? HALF_UNIT_SHEET_WIDTH : UNIT_SHEET_WIDTH;
-            const int height = sheet.zoom ? HALF_UNIT_SHEET_HEIGHT : UNIT_SHEET_HEIGHT;
-            const int cw = sheet.zoom ? HALF_UNIT_CELL_WIDTH : UNIT_CELL_WIDTH;
-            const int ch = sheet.zoom ? HALF_UNIT_CELL_HEIGHT : UNIT_CELL_HEIGHT;
+            const int width = sheet.width();
+            const int height = sheet.height();
+            const int cw = sheet.cell_width();
+            const int ch = sheet.cell_height();
             std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
@@ -137,8 +137,8 @@ TEST_F(SyntheticSheets, EachFilledSlotHoldsItsOwnCellAndTheOthersStayEmpty)
     int filled = 0;
     for (int index = 0; index < NUM_UNIT_SHEETS; ++index) {
         const UnitSheet sheet = unit_sheet(index);
-        const int cw = sheet.zoom ? HALF_UNIT_CELL_WIDTH : UNIT_CELL_WIDTH;
-        const int ch = sheet.zoom ? HALF_UNIT_CELL_HEIGHT : UNIT_CELL_HEIGHT;
+        const int cw = sheet.cell_width();
+        const int ch = sheet.cell_height();
         for (int k = 0; k < KINDS_PER_UNIT_SHEET; ++k) {
             const int kind = (sheet.number - 1) * KINDS_PER_UNIT_SHEET + k;
             for (int stacked = 0; stacked < 2; ++stacked) {
@@ -199,8 +199,8 @@ TEST_F(DemoUnits, TheSheetsAndTheBattleArePicturedForPeople)
         char name[16];
         unit_sheet_name(sheet, name, static_cast<int>(sizeof name));
         build_unit_sheet(index, &pixels);
-        const int width = sheet.zoom ? HALF_UNIT_SHEET_WIDTH : UNIT_SHEET_WIDTH;
-        const int height = sheet.zoom ? HALF_UNIT_SHEET_HEIGHT : UNIT_SHEET_HEIGHT;
+        const int width = sheet.width();
+        const int height = sheet.height();
         // Magnified, so that a person sees every pixel: full-size sheets twice,
         // half-size ones four times.
         const int scale = sheet.zoom ? 4 : 2;

@@ -11,6 +11,10 @@
 // Points the host's picture look-up at the built demo pictures and allocates
 // the work buffers.
 void use_demo_pictures();
+// The map view's geometry at its defaults over the given 640 x 480 screen,
+// the hex cursors and the map's pictures loaded (again) for the current light.
+void set_up_demo_map_view(std::uint8_t* screen);
+void load_demo_map_pictures();
 // The palette of a built demo picture.
 Palette demo_picture_palette(const char* name);
 // Writes width x height pixels of a buffer of the given pitch as
