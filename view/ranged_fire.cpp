@@ -3,6 +3,7 @@
 
 #include "data/game_state.h"
 #include "data/hex_math.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/sprite.h"
@@ -13,7 +14,6 @@
 #include "view/map_view.h"
 #include "view/move_animation.h"
 #include "view/screen_sprites.h"
-#include "view/sound_view.h"
 #include "view/vok_map_view.h"
 
 namespace {
@@ -42,13 +42,16 @@ void bring_into_view(int hex)
     }
 }
 
-// One combat effect over the map, shown for a moment, then the hexes under it
-// drawn again and shown.
-void show_effect(int effect, int hex, int x, int y)
+// One combat effect over the map with its sound, shown for a moment, then
+// the hexes under it drawn again and shown.
+void show_effect(int effect, int hex, int x, int y, int sounding, int event)
 {
     if (effect < combat_effect_count) {
-        const Sprite& s = combat_effect_sprites[effect];
         PutSprite(effect, combat_effect_sprites, screen_buffer, x, y, &clip_area, __FILE__, __LINE__);
+    }
+    battle_view_hooks.play_unit_event_sound(sounding, event, 0);
+    if (effect < combat_effect_count) {
+        const Sprite& s = combat_effect_sprites[effect];
         int x1 = x;
         int y1 = y;
         int x2 = x + s.width;
@@ -85,12 +88,12 @@ void show_ranged_fire(int firing_hex, int target_hex, int counter)
     int x = 0;
     int y = 0;
     hex_position_at_zoom(firing_hex, &x, &y);
-    VOK_play_unit_event_sound(sounding, EVENT_FIRE, 0);
     const Sprite& flash = combat_effect_sprites[EFFECT_FLASH + side];
     // Side 0 fires to the right, side 1 to the left.
     const int reach = half ? kHalfFlashReach : kFlashReach;
     const int muzzle = side == 0 ? x + reach : x + cell_width - reach;
-    show_effect(EFFECT_FLASH + side, firing_hex, muzzle - flash.width / 2, y + cell_height / 2 - flash.height / 2);
+    show_effect(EFFECT_FLASH + side, firing_hex, muzzle - flash.width / 2, y + cell_height / 2 - flash.height / 2,
+                sounding, EVENT_FIRE);
 
     bring_into_view(target_hex);
     const int target = first_unit_at(target_hex);
@@ -100,6 +103,6 @@ void show_ranged_fire(int firing_hex, int target_hex, int counter)
     hex_position_at_zoom(target_hex, &x, &y);
     const int hit = half ? EFFECT_FLASH + 1 - side : EFFECT_BURST + side;
     const Sprite& burst = combat_effect_sprites[hit];
-    VOK_play_unit_event_sound(sounding, EVENT_HIT, 0);
-    show_effect(hit, target_hex, x + cell_width / 2 - burst.width / 2, y + cell_height / 2 - burst.height / 2);
+    show_effect(hit, target_hex, x + cell_width / 2 - burst.width / 2, y + cell_height / 2 - burst.height / 2, sounding,
+                EVENT_HIT);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/battle_state.h"
@@ -88,6 +89,8 @@ protected:
     {
         DemoUnits::SetUp();
         set_manual_clock(1000, 0);
+        // The combat effects, as every game start cuts them.
+        load_all_screen_sprites();
         CurrentUnit = -1;
         EnemyHex = -1;
     }
@@ -121,6 +124,11 @@ TEST_F(Slides, AfterTheSlideThePictureIsARedrawWithTheUnitAtItsEnd)
         animate_unit_move(from, lone.to_hex, lone.unit);
         const std::vector<std::uint8_t> slid = map_view_pixels();
         EXPECT_NE(slid, before) << "zoom " << zoom;
+        std::string error;
+        ASSERT_TRUE(write_screen_png(zoom ? "battle-slide-end-half" : "battle-slide-end-full", screen_.data(),
+                                     SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, demo_picture_palette("hex1.lbm"),
+                                     &error))
+            << error;
         // The tables as the move leaves them, and the whole map drawn again.
         u.hex = lone.to_hex;
         set_unit_xy_from_hex(lone.unit);
@@ -198,8 +206,30 @@ TEST_F(Slides, RangedFireShowsItsPicturesForTheirTimeAndPutsTheMapBack)
     redraw();
     const std::vector<std::uint8_t> before = map_view_pixels();
     const std::uint32_t start = get_tick_count();
+    // Each sound goes with its picture: the map as it is then is kept.
+    static std::vector<std::vector<std::uint8_t>> shown;
+    static std::vector<int> events;
+    static const std::vector<std::uint8_t>* screen = nullptr;
+    shown.clear();
+    events.clear();
+    screen = &screen_;
+    battle_view_hooks.play_unit_event_sound = [](int, int event, int) {
+        events.push_back(event);
+        shown.push_back(*screen);
+    };
     show_ranged_fire(gUnitDataTable[gun.unit].hex, target, 0);
+    battle_view_hooks.play_unit_event_sound = [](int, int, int) {};
     EXPECT_EQ(get_tick_count() - start, static_cast<std::uint32_t>(2 * FIRE_PICTURE_MS));
+    EXPECT_EQ(events, (std::vector<int>{EVENT_FIRE, EVENT_HIT}));
+    ASSERT_EQ(shown.size(), 2u);
+    std::string error;
+    const Palette palette = demo_picture_palette("hex1.lbm");
+    const char* const names[] = {"battle-fire-flash", "battle-fire-burst"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(shown[i], screen_) << names[i] << " is drawn over the map";
+        ASSERT_TRUE(write_screen_png(names[i], shown[i].data(), SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, palette, &error))
+            << error;
+    }
     EXPECT_EQ(map_view_pixels(), before);
     EXPECT_EQ(EnemyHex, -1) << "an empty target is no enemy";
 
