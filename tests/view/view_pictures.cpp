@@ -1,19 +1,19 @@
-// The view tests' demo pictures and PNG files.
+// The view tests' demo pictures, the demo map view's set-up, and PNG files.
 #include "view_pictures.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
 #include "platform/work_buffers.h"
-#include "data/game_state.h"
+#include "shell/png_file.h"
 #include "view/hex_tiles.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
-#include "shell/png_file.h"
 
 void use_demo_pictures()
 {

@@ -1,6 +1,7 @@
 // What the view's tests share: the pictures folder of the built demo art as
-// the game's pictures folder, the work buffers, and PNG files of what a test
-// drew, written into the build folder's screens/ for people to look at.
+// the game's pictures folder, the work buffers, the demo map view set up for
+// drawing, and PNG files of what a test drew, written into the build folder's
+// screens/ for people to look at.
 #pragma once
 
 #include <cstdint>
