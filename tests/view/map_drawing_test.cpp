@@ -370,8 +370,8 @@ TEST_F(DemoMap, SelectingAnOwnUnitGreysOutOnlyWhatItCannotReach)
     auto hex_inside = [&](const std::vector<std::uint8_t>& picture) {
         std::vector<std::uint8_t> inside;
         for (int py = y + 15; py < y + 45; ++py) {
-            inside.insert(inside.end(), picture.begin() + py * SCREEN_PITCH + x + 20,
-                          picture.begin() + py * SCREEN_PITCH + x + 50);
+            const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(py) * SCREEN_PITCH + x;
+            inside.insert(inside.end(), picture.begin() + line + 20, picture.begin() + line + 50);
         }
         return inside;
     };
