@@ -224,6 +224,14 @@ struct ShellHooks {
     // ---- the map view's display options ----
     // This machine's option of the map display (0 grid, 1 movement area, 2 auto-centre): 1 on, 0 off.
     WatchedHook<int(int option)> map_display_option{"map_display_option", [](int) { return 0; }};
+
+    // ---- what the unit pictures and the move animation read of the shell ----
+    // 1 while a unit or a leader is being placed on the map.
+    WatchedHook<int()> placing_mode{"placing_mode", [] { return 0; }};
+    // The wait per frame of a unit's slide (milliseconds, 0 to 255) and the
+    // slide's step byte (a frame moves on by 2 x step + 1 points).
+    WatchedHook<int()> move_speed{"move_speed", [] { return 0; }};
+    WatchedHook<int()> move_animation_step{"move_animation_step", [] { return 0; }};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

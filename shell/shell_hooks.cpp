@@ -67,4 +67,7 @@ void install_shell_hooks()
         const std::uint8_t values[] = {ShowGrid, ShowMoveArea, AutoCenter};
         return option >= 0 && option < 3 && values[option] ? 1 : 0;
     };
+    shell_hooks.placing_mode = [] { return gPlacingMode; };
+    shell_hooks.move_speed = [] { return static_cast<int>(MoveSpeed); };
+    shell_hooks.move_animation_step = [] { return static_cast<int>(anim_step); };
 }

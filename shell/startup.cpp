@@ -50,6 +50,7 @@
 #include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/screen_sprites.h"
+#include "view/vok_unit_sprites.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -280,6 +281,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     set_startup_colours();
     load_fonts();
     load_interface_sprites();
+    VOK_build_unit_sprites();
     hModeless = create_splash_window();
     VOK_ASSERT(hModeless != NO_WINDOW);
     update_window(hModeless);

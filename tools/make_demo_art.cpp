@@ -9,6 +9,7 @@
 #include "tools/map_art.h"
 #include "tools/report_art.h"
 #include "tools/screen_sprite_art.h"
+#include "tools/unit_art.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ const SheetWriter kSheetWriters[] = {
     write_main_screen_art,
     write_cursor_sheet,
     write_report_art,
+    write_unit_sheets,
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "tools/lbm_writer.h"
 #include "tools/paint_kit.h"
+#include "tools/unit_art.h"
 #include "view/hex_tile_cells.h"
 
 namespace {
@@ -748,8 +749,7 @@ void build_marker_sheet(std::vector<std::uint8_t>* pixels)
             }
             break;
         case MARKER_NIGHT_UNIT:
-            c.disc(35, 30, 10, shade(sides[m.side], 0.15));
-            c.fill(25, 28, 21, 8, shade(sides[m.side], 0.15));
+            paint_night_unit(c, m.side);
             break;
         case MARKER_FIRE:
             for (int i = 0; i < 5; ++i) {

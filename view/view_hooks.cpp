@@ -13,9 +13,12 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/message_box.h"
+#include "view/move_animation.h"
+#include "view/ranged_fire.h"
 #include "view/sound_view.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_view.h"
+#include "view/vok_unit_sprites.h"
 
 void install_view_hooks()
 {
@@ -40,4 +43,9 @@ void install_view_hooks()
     battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
     set_file_chooser(imgui_file_chooser);
     battle_view_hooks.run_combat_report_screen = run_combat_report_screen;
+    battle_view_hooks.compute_unit_strength_classes = compute_unit_strength_classes;
+    battle_view_hooks.animate_unit_move = animate_unit_move;
+    battle_view_hooks.follow_step = follow_step;
+    battle_view_hooks.show_ranged_fire = show_ranged_fire;
+    battle_view_hooks.show_wait_message_line = show_wait_message_line;
 }

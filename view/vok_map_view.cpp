@@ -26,6 +26,7 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
+#include "view/vok_unit_sprites.h"
 
 int show_los = 0;
 LOCAL_STATE(show_los);
@@ -139,6 +140,7 @@ int map_display_option(int option)
 
 void VOK_draw_hex_layers(std::uint8_t* buffer, int column, int row, int x, int y)
 {
+    VOK_draw_hex_unit_marker(buffer, column, row, x, y);
     if (gZoomedOut) {
         draw_vp_markers_half_size(buffer, column, row, x, y);
     } else {

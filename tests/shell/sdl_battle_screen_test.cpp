@@ -199,13 +199,14 @@ TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)
     EXPECT_NE(g_pixels[static_cast<std::size_t>(g_title.bottom + 1) * 640 + 600], bar);
     // The selected unit can stay in its own hex, so that hex is not greyed out:
     // the grey-out lays a dark grey on every other pixel, and the ground is
-    // painted in colours that are never a pure grey.
+    // painted in colours that are never a pure grey. The band looked at lies
+    // below the unit's picture, whose outline is black.
     ASSERT_GE(g_unit_hex_x, 0);
     ASSERT_GE(g_unit_hex_y, g_title.bottom);
     ASSERT_LE(g_unit_hex_x + 70, 640);
     ASSERT_LE(g_unit_hex_y + 60, 480);
     int greys = 0;
-    for (int py = g_unit_hex_y + 15; py < g_unit_hex_y + 45; ++py) {
+    for (int py = g_unit_hex_y + 49; py < g_unit_hex_y + 57; ++py) {
         for (int px = g_unit_hex_x + 20; px < g_unit_hex_x + 50; ++px) {
             const std::uint32_t p = g_pixels[static_cast<std::size_t>(py) * 640 + static_cast<std::size_t>(px)];
             const std::uint32_t r = (p >> 16) & 0xFF;

@@ -45,15 +45,8 @@ protected:
         DemoBattleFixture::SetUp();
         use_demo_pictures();
         load_demo();
-        gVokEngine = 1;
-        screen_buffer = screen_.data();
         back_buffer = back_.data();
-        set_default_tile_info(1);
-        set_map_scroll_limits();
-        clip_area = {3, 3, 636, 364};
-        init_hex_cursor_sprites();
-        VOK_load_misc_map_sprites();
-        VOK_load_hex_sprite_pages(1);
+        set_up_demo_map_view(screen_.data());
         set_view_origin(0, 0);
     }
     void TearDown() override
@@ -401,8 +394,8 @@ TEST_F(DemoMap, SelectingAnOwnUnitGreysOutOnlyWhatItCannotReach)
     auto hex_inside = [&](const std::vector<std::uint8_t>& picture) {
         std::vector<std::uint8_t> inside;
         for (int py = y + 15; py < y + 45; ++py) {
-            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(py) * SCREEN_PITCH;
-            inside.insert(inside.end(), picture.begin() + row + x + 20, picture.begin() + row + x + 50);
+            const std::ptrdiff_t line = static_cast<std::ptrdiff_t>(py) * SCREEN_PITCH + x;
+            inside.insert(inside.end(), picture.begin() + line + 20, picture.begin() + line + 50);
         }
         return inside;
     };

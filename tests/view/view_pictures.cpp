@@ -1,14 +1,19 @@
-// The view tests' demo pictures and PNG files.
+// The view tests' demo pictures, the demo map view's set-up, and PNG files.
 #include "view_pictures.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/picture.h"
+#include "platform/surface.h"
 #include "platform/work_buffers.h"
 #include "shell/png_file.h"
+#include "view/hex_tiles.h"
+#include "view/map_view.h"
+#include "view/screen_sprites.h"
 
 void use_demo_pictures()
 {
@@ -18,6 +23,24 @@ void use_demo_pictures()
         return std::filesystem::exists(path) ? path.c_str() : nullptr;
     };
     alloc_work_buffers();
+}
+
+void set_up_demo_map_view(std::uint8_t* screen)
+{
+    gVokEngine = 1;
+    screen_buffer = screen;
+    set_default_tile_info(1);
+    set_map_scroll_limits();
+    clip_area = {3, 3, 636, 364};
+    load_demo_map_pictures();
+}
+
+void load_demo_map_pictures()
+{
+    VOK_free_hex_graphics();
+    init_hex_cursor_sprites();
+    VOK_load_misc_map_sprites();
+    VOK_load_hex_sprite_pages(1);
 }
 
 Palette demo_picture_palette(const char* name)

@@ -1,6 +1,7 @@
 // What the view's tests share: the pictures folder of the built demo art as
-// the game's pictures folder, the work buffers, and PNG files of what a test
-// drew, written into the build folder's screens/ for people to look at.
+// the game's pictures folder, the work buffers, the demo map view set up for
+// drawing, and PNG files of what a test drew, written into the build folder's
+// screens/ for people to look at.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,10 @@
 // Points the host's picture look-up at the built demo pictures and allocates
 // the work buffers.
 void use_demo_pictures();
+// The map view's geometry at its defaults over the given 640 x 480 screen,
+// the hex cursors and the map's pictures loaded (again) for the current light.
+void set_up_demo_map_view(std::uint8_t* screen);
+void load_demo_map_pictures();
 // The palette of a built demo picture.
 Palette demo_picture_palette(const char* name);
 // Writes width x height pixels of a buffer of the given pitch as
