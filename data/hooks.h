@@ -224,6 +224,10 @@ struct ShellHooks {
     // ---- the map view's display options ----
     // This machine's option of the map display (0 grid, 1 movement area, 2 auto-centre): 1 on, 0 off.
     WatchedHook<int(int option)> map_display_option{"map_display_option", [](int) { return 0; }};
+
+    // ---- the campaign between battles ----
+    // The next battle's army is in play: the shell goes on to its briefing.
+    WatchedHook<void()> show_battle_briefing{"show_battle_briefing", [] {}};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/campaign_deltas.h"
 #include "data/campaign_results.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
@@ -87,6 +88,8 @@ struct SavedGameImage {
     MapImage map;
     ArmyImage army;
     BattleResultList results;
+    // A campaign game's delta tables ("campdelta=" .dlt); zero when not named.
+    DeltaTables deltas;
 };
 
 enum class SavedGameRead {

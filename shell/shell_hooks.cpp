@@ -1,6 +1,7 @@
 // What the shell gives the lower layers' hooks at start-up: its own and the host's.
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
@@ -67,4 +68,5 @@ void install_shell_hooks()
         const std::uint8_t values[] = {ShowGrid, ShowMoveArea, AutoCenter};
         return option >= 0 && option < 3 && values[option] ? 1 : 0;
     };
+    shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
 }
