@@ -211,6 +211,16 @@ void merge_commander(int org, int leader_id, bool appended)
     }
 }
 
+void put_in_pool(OrgData& o, int leader_id)
+{
+    for (int& slot : o.pool_ids) {
+        if (empty_slot(slot)) {
+            slot = leader_id;
+            return;
+        }
+    }
+}
+
 bool pool_holds(const OrgData& o, int leader_id)
 {
     return std::find(std::begin(o.pool_ids), std::end(o.pool_ids), leader_id) != std::end(o.pool_ids);
@@ -295,14 +305,8 @@ int is_leader_fit(const LeaderData& leader)
 
 void put_leader_in_org_pool(int leader_id, int org)
 {
-    if (!valid_org(org)) {
-        return;
-    }
-    for (int& slot : gOrgTable[org].pool_ids) {
-        if (empty_slot(slot)) {
-            slot = leader_id;
-            return;
-        }
+    if (valid_org(org)) {
+        put_in_pool(gOrgTable[org], leader_id);
     }
 }
 
@@ -457,7 +461,8 @@ bool merge_new_orgs(std::string* error)
             int commands = 0;
             if (!find_leader_by_id(p, &index) ||
                 (is_leader_fit(gLeaderTable[index]) && find_org_of_leader(p, &commands) == NO_NOTHING)) {
-                put_leader_in_org_pool(p, org);
+                // An appended row is not counted yet.
+                put_in_pool(gOrgTable[org], p);
             }
         }
         if (appended) {
@@ -605,6 +610,15 @@ void copy_org_values_to_units()
     }
 }
 
+void reset_campaign_army()
+{
+    gNewOrgTable.clear();
+    gNewLeaderTable.clear();
+    gNumNewOrgs = gNumNewLeaders = 0;
+    gNewOrgFile = {};
+    gNewLeaderFile = {};
+}
+
 // ---- the load ----
 
 bool load_battle_army_files(const char* base, std::string* error)
@@ -634,9 +648,7 @@ bool load_battle_army_files(const char* base, std::string* error)
                       room_for(count_appended(gNewLeaderTable, gLeaderTable, gNumLeaders), gNumLeaders,
                                leader_capacity, gNewLeaderFile.name, "leaders", error);
     if (!fits) {
-        gNewOrgTable.clear();
-        gNewLeaderTable.clear();
-        gNumNewOrgs = gNumNewLeaders = 0;
+        reset_campaign_army();
         close_nowait_message();
         return false;
     }

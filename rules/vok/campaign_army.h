@@ -79,3 +79,6 @@ int spread_rating(int base, int position, int spread, int running_sum);
 // Every unit takes its organisation's weapon, leader and ratings, and the
 // weapon's full supply.
 void copy_org_values_to_units();
+
+// Empties the new tables (tests).
+void reset_campaign_army();
