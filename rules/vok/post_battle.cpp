@@ -48,6 +48,12 @@ int linked_leader(int addr, int id)
     return id != NO_NOTHING && valid_leader(addr) && gLeaderTable[addr].id == id ? addr : NO_NOTHING;
 }
 
+// The organisation an index and id name together, or NO_NOTHING.
+int linked_org(int addr, int id)
+{
+    return id != NO_NOTHING && valid_org(addr) && gOrgTable[addr].id == id ? addr : NO_NOTHING;
+}
+
 int commander_of(int org)
 {
     return linked_leader(gOrgTable[org].leader_addr, gOrgTable[org].leader_id);
@@ -320,6 +326,10 @@ void write_fates(SideReports& reports)
             reports.line(l.side, SideReports::REPLACEMENTS,
                          "\n%s %s of %s suffered a mortal wound while courageously leading his troops in battle.\n",
                          rank_name(i), l.name, text.c_str());
+            // The battle replaces a fallen commander; one it did not is replaced here.
+            if (commander_of(org) == i) {
+                find_leader_for_org(org);
+            }
         } else if (h <= 0 && l.out_of_action) {
             l.out_of_action = 0;
             reports.line(l.side, SideReports::REPLACEMENTS,
@@ -406,10 +416,16 @@ void restore_leader(int leader, int depth)
         }
     }
     if (post == NO_NOTHING) {
-        if (pool_has_free_slot(org)) {
-            put_leader_in_org_pool(gLeaderTable[t].id, org);
-        } else {
-            unassign(gLeaderTable[t]);
+        // A stand-in without a post of his own joins the staff, and the
+        // leader who came back takes his command again.
+        if (t != leader) {
+            if (pool_has_free_slot(org)) {
+                put_leader_in_org_pool(gLeaderTable[t].id, org);
+            } else {
+                unassign(gLeaderTable[t]);
+            }
+            o.leader_id = l.id;
+            o.leader_addr = leader;
         }
         return;
     }
@@ -711,13 +727,16 @@ void roll_post_battle_changes()
     for (int j = 0; j < gNumOrgs; ++j) {
         const OrgData& o = gOrgTable[j];
         if (!regiments && o.org_level == BRIGADE) {
-            for (const int parent : {o.division_addr, o.corps_addr}) {
-                if (valid_org(parent)) {
+            for (const int parent : {linked_org(o.division_addr, o.division_id), linked_org(o.corps_addr, o.corps_id)}) {
+                if (parent != NO_NOTHING) {
                     gOrgTable[parent].battle_points += o.battle_points;
                 }
             }
-        } else if (regiments && o.org_level == REGIMENT && valid_org(o.division_addr)) {
-            gOrgTable[o.division_addr].battle_points += o.battle_points;
+        } else if (regiments && o.org_level == REGIMENT) {
+            const int division = linked_org(o.division_addr, o.division_id);
+            if (division != NO_NOTHING) {
+                gOrgTable[division].battle_points += o.battle_points;
+            }
         }
     }
     for (int i = 0; i < gNumLeaders; ++i) {

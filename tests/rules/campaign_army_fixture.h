@@ -114,7 +114,7 @@ protected:
         l.rank_id = rank;
         l.influence = l.organization = l.loyalty = 50;
         l.health = l.curr_health = health;
-        l.org_id = NO_NOTHING;
+        l.org_id = l.org_addr = l.branch_addr = l.rank_addr = NO_NOTHING;
         return gNumLeaders++;
     }
 
@@ -142,6 +142,9 @@ protected:
         for (int p = 0; p < MAX_LEADERS_IN_POOL; ++p) {
             o.pool_ids[p] = o.pool_addrs[p] = NO_NOTHING;
         }
+        // As the file readers leave them until the linking pass.
+        o.unittype_addr = o.weapon_addr = o.leader_addr = o.perm_leader_addr = NO_NOTHING;
+        o.corps_addr = o.division_addr = o.brigade_addr = o.unit_addr = NO_NOTHING;
         return gNumOrgs++;
     }
 
@@ -184,7 +187,7 @@ protected:
     template <class Accept>
     static std::uint32_t seed_where(int draws, Accept accept)
     {
-        for (std::uint32_t seed = 1;; ++seed) {
+        for (std::uint32_t seed = 1; seed < 1000000; ++seed) {
             seed_rules_random(seed);
             bool all = true;
             for (int i = 0; i < draws && all; ++i) {
@@ -195,5 +198,7 @@ protected:
                 return seed;
             }
         }
+        ADD_FAILURE() << "no seed gives those draws";
+        return 0;
     }
 };
