@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "data/keyvalue_file.h"
+#include "data/scenario_info.h"
 #include "data/text_file.h"
+#include "data/vok_campaign.h"
 #include "platform/machine_state.h"
 
 BattleResultList gBattleResults{};
@@ -94,4 +96,27 @@ bool write_battle_results(const BattleResultList& list, const char* path, std::s
 void reset_battle_results()
 {
     gBattleResults = BattleResultList{};
+}
+
+int set_battle_result(int result)
+{
+    last_battle_result = result;
+    const char* name = CurrentScenario.full_filename;
+    const int length = field_text_length(name, sizeof CurrentScenario.full_filename);
+    if (length < 0 || length >= BATTLE_RESULT_NAME_LEN) {
+        return -1;
+    }
+    for (int i = 0; i < gBattleResults.count && i < MAX_BATTLE_RESULTS; ++i) {
+        if (std::strcmp(gBattleResults.entries[i].name, name) == 0) {
+            gBattleResults.entries[i].result = result;
+            return i;
+        }
+    }
+    if (gBattleResults.count >= MAX_BATTLE_RESULTS) {
+        return -1;
+    }
+    BattleResult& entry = gBattleResults.entries[gBattleResults.count];
+    std::memcpy(entry.name, name, static_cast<std::size_t>(length) + 1);
+    entry.result = result;
+    return gBattleResults.count++;
 }

@@ -28,3 +28,9 @@ bool read_battle_results(const char* path, BattleResultList* list, std::string* 
 bool write_battle_results(const BattleResultList& list, const char* path, std::string* error);
 
 void reset_battle_results();
+
+// Records the result of the battle in play (`CurrentScenario.full_filename`)
+// in gBattleResults and as `last_battle_result`: the entry of that name gets
+// the result, or a new entry is appended. The row of the entry; -1, and the
+// list unchanged, when the list is full or the name does not fit an entry.
+int set_battle_result(int result);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/battle_state.h"
+#include "data/campaign_index.h"
 #include "data/game_state.h"
 #include "data/media_tables.h"
 #include "data/rule_tables.h"
@@ -260,6 +261,11 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     if (acquire_single_instance_lock(gGameFolder) == 0) {
         startup_box(message_string(STR_ONLY_ONE_COPY));
         return 0;
+    }
+    // The campaign index; a damaged one leaves the board engine's battles out
+    // and the game goes on without them.
+    if (!read_campaign_index(&error)) {
+        warning_message("%s", error.c_str());
     }
     step("init_program_state");
     init_program_state();

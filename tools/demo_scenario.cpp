@@ -260,6 +260,30 @@ bool apply_plan(const MapPlan& plan, std::string* error)
     return true;
 }
 
+// Town hexes take the tile that matches their town neighbours.
+void join_town_tiles(const std::set<int>& town_hexes)
+{
+    for (const int number : town_hexes) {
+        int hx = 0;
+        int hy = 0;
+        split_hex_num(number, &hx, &hy);
+        int joins = 0;
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0;
+            int ny = 0;
+            if (get_neighbour_xy(hx, hy, &nx, &ny, d) >= 0 && town_hexes.count(make_hex_num(nx, ny))) {
+                joins += digit_of(d);
+            }
+        }
+        const int tile = joined_tile(F_TOWN, joins);
+        if (tile >= 0) {
+            remove_overlay_by_feature(gWorld[hx][hy], F_TOWN);
+            set_hex_overlay(gWorld[hx][hy], gTileDesc[static_cast<std::size_t>(tile)].id, tile);
+        }
+    }
+    update_all_hex_links();
+}
+
 void add_label(int number, Hex at, const char* text)
 {
     MapLabel& l = gLabels[gNumLabels++];
@@ -749,23 +773,7 @@ bool build_ashford_map(std::string* error)
     if (!apply_plan(*plan, error)) {
         return false;
     }
-    // Town hexes take the tile that matches their town neighbours.
-    for (const Hex h : town) {
-        int joins = 0;
-        for (int d = 0; d < 6; ++d) {
-            int nx = 0;
-            int ny = 0;
-            if (get_neighbour_xy(h.x, h.y, &nx, &ny, d) >= 0 && town_hexes.count(make_hex_num(nx, ny))) {
-                joins += digit_of(d);
-            }
-        }
-        const int tile = joined_tile(F_TOWN, joins);
-        if (tile >= 0) {
-            remove_overlay_by_feature(gWorld[h.x][h.y], F_TOWN);
-            set_hex_overlay(gWorld[h.x][h.y], gTileDesc[static_cast<std::size_t>(tile)].id, tile);
-        }
-    }
-    update_all_hex_links();
+    join_town_tiles(town_hexes);
 
     // Labels.
     add_label(1, {16, 13}, "Ashford");
@@ -905,6 +913,355 @@ bool build_max_scenario(std::string* error)
     s.last = DateTime{5, 17, 2, {0, 0, 0}, 8, 0};
     CurrentScenario = s;
     gScenarioFullText.clear();
+    update_all_hex_links();
+    return true;
+}
+
+// ---- the demo campaign ----
+
+namespace {
+
+// One battle of the spring march down the Tallow valley: the two corps of
+// Ashford, a year earlier, on maps of their own.
+struct Patch {
+    double cx, cy, rx, ry;
+};
+struct Objective {
+    Hex at;
+    int points;
+    int owner;  // -1 for none
+};
+struct CampaignBattleSpec {
+    const char* index;
+    const char* filename;
+    const char* full_name;
+    const char* description;
+    const char* briefing;
+    int xsize;
+    int ysize;
+    std::vector<Patch> woods;
+    std::vector<Patch> fields;
+    std::vector<Patch> hills;  // raise the ground by 2, their centres by 3
+    std::vector<Hex> river;    // north to south; empty for none
+    std::vector<std::vector<Hex>> roads;
+    std::vector<Hex> trail;
+    std::vector<Hex> town;
+    std::vector<std::pair<Hex, const char*>> labels;
+    std::vector<Objective> objectives;
+    Hex supply[2];
+    // The top-left hex of each division's block of ten, two columns by five rows.
+    Hex west_first, west_second, east_first, east_second;
+    int west_arrival;  // turn the second division of side 0 arrives on
+    int east_arrival;
+    DateTime first;
+    DateTime last;
+    int supply_points[2];
+    int morale_points[2];
+};
+
+std::array<Hex, 10> block_at(Hex origin)
+{
+    std::array<Hex, 10> hexes{};
+    for (int i = 0; i < 10; ++i) {
+        hexes[static_cast<std::size_t>(i)] = Hex{origin.x + i % 2, origin.y + i / 2};
+    }
+    return hexes;
+}
+
+bool build_campaign_map(const CampaignBattleSpec& c, std::string* error)
+{
+    begin_map(c.xsize, c.ysize, c.full_name);
+    auto plan = std::make_unique<MapPlan>();
+    const auto in_any = [](const std::vector<Patch>& patches, int x, int y, double scale) {
+        return std::any_of(patches.begin(), patches.end(), [&](const Patch& p) {
+            return in_ellipse(x, y, p.cx, p.cy, p.rx * scale, p.ry * scale);
+        });
+    };
+    for (int x = 0; x < c.xsize; ++x) {
+        for (int y = 0; y < c.ysize; ++y) {
+            int base = F_PLAIN;
+            if (in_any(c.fields, x, y, 1.0) && (x * 5 + y * 3) % 7 != 0) {
+                base = F_FIELDS;
+            }
+            if (in_any(c.woods, x, y, 1.0)) {
+                base = F_WOODS;
+            }
+            plan->base[x][y] = base;
+            gWorld[x][y].elevation = 5 + (in_any(c.hills, x, y, 1.0) ? 2 : 0) + (in_any(c.hills, x, y, 0.45) ? 1 : 0);
+        }
+    }
+    if (!c.river.empty()) {
+        lay_line(*plan, 0, F_RIVER, c.river, 0, 3);
+        for (int x = 0; x < c.xsize; ++x) {
+            for (int y = 0; y < c.ysize; ++y) {
+                if (plan->base[x][y] == F_RIVER) {
+                    gWorld[x][y].elevation = 4;
+                }
+            }
+        }
+    }
+    for (const std::vector<Hex>& road : c.roads) {
+        // The ends on the map's edge lead off it.
+        const int enter = road.front().x == 0 ? 4 : road.front().y == 0 ? 0 : -1;
+        const int leave = road.back().x == c.xsize - 1 ? 2 : road.back().y == c.ysize - 1 ? 3 : -1;
+        lay_line(*plan, 1, F_ROAD, road, enter, leave);
+    }
+    if (!c.trail.empty()) {
+        lay_line(*plan, 1, F_TRAIL, c.trail, -1, -1);
+    }
+    std::set<int> town_hexes;
+    for (const Hex h : c.town) {
+        town_hexes.insert(make_hex_num(h.x, h.y));
+        plan->base[h.x][h.y] = F_PLAIN;
+        plan->overlays[h.x][h.y] |= F_TOWN;
+    }
+    if (!apply_plan(*plan, error)) {
+        return false;
+    }
+    join_town_tiles(town_hexes);
+    int number = 1;
+    for (const auto& [at, text] : c.labels) {
+        add_label(number++, at, text);
+    }
+    for (const Objective& o : c.objectives) {
+        WorldHex& h = gWorld[o.at.x][o.at.y];
+        h.victory_points[0] = o.points;
+        h.victory_points[1] = o.points;
+        if (o.owner >= 0) {
+            h.owner = o.owner;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        gWorld[c.supply[side].x][c.supply[side].y].supply_source[side] = 1;
+    }
+    return true;
+}
+
+void build_campaign_armies(const CampaignBattleSpec& c)
+{
+    begin_tables();
+    ArmyBuilder b;
+    // Spring 1862: both corps greener than they are a year later at Ashford.
+    const Ratings veteran{66, 88, 66, 62, 55};
+    const Ratings line{58, 84, 60, 54, 40};
+    SideSpec west = kWest;
+    west.first_div = block_at(c.west_first);
+    west.second_div = block_at(c.west_second);
+    SideSpec east = kEast;
+    east.first_div = block_at(c.east_first);
+    east.second_div = block_at(c.east_second);
+    for (int i = 0; i < 10; ++i) {
+        west.second_arrival[i] = c.west_arrival;
+        east.second_arrival[i] = c.east_arrival;
+    }
+    build_side(b, west, line, veteran);
+    build_side(b, east, line, veteran);
+    link_table_ids();
+}
+
+void build_campaign_description(const CampaignBattleSpec& c)
+{
+    ScenarioInfo s{};
+    std::snprintf(s.filename, sizeof s.filename, "%s", c.filename);
+    std::snprintf(s.full_filename, sizeof s.full_filename, "%s", c.full_name);
+    std::snprintf(s.description, sizeof s.description, "%s", c.description);
+    s.first_player = 0;
+    s.level = 3;
+    s.supply[0] = c.supply_points[0];
+    s.supply[1] = c.supply_points[1];
+    s.morale[0] = c.morale_points[0];
+    s.morale[1] = c.morale_points[1];
+    s.first = c.first;
+    s.last = c.last;
+    std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "%s", kWest.commanders[0]);
+    std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "%s", kEast.commanders[0]);
+    s.r_leader_gfx_id = 1;
+    s.u_leader_gfx_id = 1;
+    CurrentScenario = s;
+    gScenarioFullText = c.briefing;
+}
+
+const CampaignBattleSpec& campaign_battle_spec(int n)
+{
+    static const CampaignBattleSpec kBattles[] = {
+        {
+            "wrenford.nsc",
+            "wrenford.scf",
+            "The Fords of the Wren, April 12, 1862",
+            "The western army opens its spring march by forcing the upper Wren at Gilley's and Ruddock's fords. "
+            "The eastern corps watches the river from the Orrin hills with its second division a march behind.",
+            "HEADQUARTERS, SECOND CORPS\r\n"
+            "Camp on the Tallow pike, April 11th, 1862\r\n"
+            "\r\n"
+            "General,\r\n"
+            "\r\n"
+            "The river has fallen three feet since Sunday and both fords above the Orrin hills can be waded. "
+            "The commanding general wishes the corps across the Wren by the evening of the 12th, so that the "
+            "army may follow down the valley to Elden Mills.\r\n"
+            "\r\n"
+            "The enemy's Fourth Corps holds the hills beyond the river with one division; the other is reported "
+            "at Elden and cannot be up before the afternoon. Strike before it comes.\r\n"
+            "\r\n"
+            "Gilley's Ford carries the pike; Ruddock's Ford, a mile and a half south, the wagon trail to the "
+            "Orrin farms. The woods along the east bank will hide his skirmishers; do not let them hold you "
+            "at the water.\r\n"
+            "\r\n"
+            "By command,\r\n"
+            "T. Merriam, Assistant Adjutant General\r\n",
+            36,
+            26,
+            {{3, 4, 3, 2.5}, {24, 22, 4, 2.5}, {31, 5, 3, 3}},
+            {{8, 18, 6, 5}, {28, 12, 5, 5}},
+            {{27, 8, 4, 3.5}, {6, 9, 3, 3}},
+            {{17, 0}, {16, 7}, {18, 13}, {17, 19}, {18, 25}},
+            {{{0, 8}, {9, 9}, {16, 8}, {24, 9}, {35, 9}}},
+            {{8, 17}, {14, 18}, {18, 18}, {26, 16}},
+            {{25, 10}, {26, 10}, {25, 11}, {26, 11}},
+            {{{16, 6}, "Gilley's Ford"},
+             {{18, 17}, "Ruddock's Ford"},
+             {{26, 7}, "Orrin Hills"},
+             {{17, 2}, "Wren River"},
+             {{24, 11}, "Orrin"},
+             {{2, 9}, "Tallow Pike"},
+             {{23, 21}, "Cobb's Woods"}},
+            {{{16, 8}, 50, -1}, {{18, 18}, 40, -1}, {{27, 8}, 80, 1}, {{25, 10}, 40, 1}, {{6, 9}, 30, 0}},
+            {{1, 8}, {34, 9}},
+            {6, 7},
+            {2, 14},
+            {23, 7},
+            {33, 14},
+            2,
+            4,
+            DateTime{3, 11, 1, {0, 0, 0}, 1, 0},
+            DateTime{3, 11, 1, {0, 0, 0}, 8, 0},
+            {550, 600},
+            {55, 50},
+        },
+        {
+            "eldenmill.nsc",
+            "eldenmill.scf",
+            "Elden Mills, April 19, 1862",
+            "Across the Wren, the western corps comes down the valley on the mills at Elden, where the eastern "
+            "corps has turned to fight behind the mill race with the town at its back.",
+            "HEADQUARTERS, SECOND CORPS\r\n"
+            "Beyond the Wren, April 18th, 1862\r\n"
+            "\r\n"
+            "General,\r\n"
+            "\r\n"
+            "The enemy has halted at Elden Mills. His corps lies behind the mill race that runs down from "
+            "Sawyer's Pond, with the town and the mills at its back and the Elden road open behind them.\r\n"
+            "\r\n"
+            "The mills grind the flour of half the valley; the army that holds them feeds itself through the "
+            "summer. You will take the town and the bridge over the race, and keep the road to the east open "
+            "for the trains.\r\n"
+            "\r\n"
+            "Our second division comes on from the fords and may be looked for before noon. The enemy's "
+            "cavalry was seen on the northern road last evening.\r\n"
+            "\r\n"
+            "By command,\r\n"
+            "T. Merriam, Assistant Adjutant General\r\n",
+            38,
+            28,
+            {{10, 3, 5, 2.5}, {30, 24, 4, 3}, {34, 4, 3, 2}},
+            {{8, 16, 6, 6}, {24, 8, 6, 4}},
+            {{30, 12, 4, 4}},
+            {{22, 0}, {21, 6}, {22, 13}, {21, 20}, {22, 27}},
+            {{{0, 14}, {10, 13}, {20, 14}, {26, 13}, {37, 13}}, {{27, 0}, {26, 7}, {26, 13}}},
+            {},
+            {{23, 12}, {24, 12}, {23, 13}, {24, 13}, {25, 13}, {24, 14}, {23, 14}},
+            {{{24, 11}, "Elden"},
+             {{21, 15}, "Mill Race"},
+             {{30, 10}, "Gallows Hill"},
+             {{10, 2}, "Sawyer's Wood"},
+             {{1, 14}, "Elden Road"},
+             {{26, 2}, "Northern Road"}},
+            {{{24, 13}, 70, 1}, {{22, 14}, 40, -1}, {{30, 12}, 60, 1}, {{10, 13}, 30, 0}},
+            {{1, 14}, {36, 13}},
+            {8, 10},
+            {2, 16},
+            {26, 16},
+            {33, 6},
+            3,
+            2,
+            DateTime{3, 18, 1, {0, 0, 0}, 1, 0},
+            DateTime{3, 18, 1, {0, 0, 0}, 8, 0},
+            {520, 580},
+            {50, 55},
+        },
+        {
+            "harrowgap.nsc",
+            "harrowgap.scf",
+            "Harrow Gap, April 26, 1862",
+            "The road east runs through Harrow Gap between Kestle Ridge and the Bald Knob. Whoever holds the gap "
+            "holds the valley; both corps march for it on the same morning.",
+            "HEADQUARTERS, SECOND CORPS\r\n"
+            "On the Elden road, April 25th, 1862\r\n"
+            "\r\n"
+            "General,\r\n"
+            "\r\n"
+            "The valley narrows at Harrow Gap, where the Elden road passes between Kestle Ridge and the Bald "
+            "Knob by the hamlet of Tolley's. Scouts report the enemy's corps on the march for the same place "
+            "from the east.\r\n"
+            "\r\n"
+            "You will seize the gap and both heights, and hold them until the army comes up. A brook runs "
+            "through the gap and can be crossed anywhere by men on foot; the guns must keep to the road.\r\n"
+            "\r\n"
+            "The woods on the ridge are thick. Do not let the enemy's sharpshooters settle in them above the "
+            "road.\r\n"
+            "\r\n"
+            "By command,\r\n"
+            "T. Merriam, Assistant Adjutant General\r\n",
+            34,
+            26,
+            {{16, 3, 4, 3}, {17, 22, 4, 3}, {4, 22, 3, 2}},
+            {{6, 8, 5, 4}, {28, 16, 5, 5}},
+            {{16, 5, 5, 4}, {17, 20, 5, 4}},
+            {{19, 0}, {18, 8}, {19, 14}, {18, 25}},
+            {{{0, 12}, {10, 12}, {17, 13}, {24, 12}, {33, 12}}},
+            {{5, 19}, {12, 17}, {17, 13}},
+            {{16, 12}, {17, 12}, {16, 13}},
+            {{{16, 11}, "Tolley's"},
+             {{16, 4}, "Kestle Ridge"},
+             {{17, 21}, "Bald Knob"},
+             {{19, 9}, "Harrow Brook"},
+             {{1, 12}, "Elden Road"}},
+            {{{17, 13}, 80, -1}, {{16, 5}, 60, -1}, {{17, 20}, 60, -1}, {{6, 12}, 20, 0}, {{28, 12}, 20, 1}},
+            {{1, 12}, {32, 12}},
+            {4, 9},
+            {2, 15},
+            {27, 9},
+            {30, 15},
+            2,
+            2,
+            DateTime{3, 25, 1, {0, 0, 0}, 1, 0},
+            DateTime{3, 25, 1, {0, 0, 0}, 8, 0},
+            {500, 500},
+            {50, 50},
+        },
+    };
+    return kBattles[n];
+}
+
+}  // namespace
+
+const char* campaign_battle_index(int n)
+{
+    return n >= 0 && n < DEMO_CAMPAIGN_BATTLES ? campaign_battle_spec(n).index : nullptr;
+}
+
+bool build_campaign_battle(int n, std::string* error)
+{
+    if (n < 0 || n >= DEMO_CAMPAIGN_BATTLES) {
+        *error = "no campaign battle " + std::to_string(n);
+        return false;
+    }
+    const CampaignBattleSpec& c = campaign_battle_spec(n);
+    std::memset(gTerrMods, 0, sizeof gTerrMods);
+    if (!build_campaign_map(c, error)) {
+        return false;
+    }
+    build_campaign_armies(c);
+    build_campaign_description(c);
     update_all_hex_links();
     return true;
 }

@@ -16,3 +16,11 @@ bool build_demo_scenario(std::string* error);
 
 // A 100 x 100 map with the army tables and the labels at their limits.
 bool build_max_scenario(std::string* error);
+
+// The battles of the demo campaign, 0 .. DEMO_CAMPAIGN_BATTLES - 1: the two
+// corps of Ashford, with the same organisation and leader ids in every battle
+// so that the campaign carries them over, on maps of their own.
+inline constexpr int DEMO_CAMPAIGN_BATTLES = 3;
+// The index name battle n is saved under; null outside the campaign.
+const char* campaign_battle_index(int n);
+bool build_campaign_battle(int n, std::string* error);

@@ -1,9 +1,13 @@
-// The demo scenario builder: writes the demo battle, or the maximum-size
-// battle, through the scenario saver, and reads it back to check it.
+// The demo scenario builder: writes the demo battle and the demo campaign's
+// battles, or the maximum-size battle, through the scenario saver, and reads
+// each back to check it.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/game_state.h"
 #include "data/map.h"
@@ -21,6 +25,40 @@ bool set_game_path(const std::string& path)
         return false;
     }
     (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", path.c_str());
+    return true;
+}
+
+// Builds one set, saves it into the output folder and reads it back; false
+// (with the fault printed) when any step fails. "all_kept" turns false when
+// the saver left a unit out.
+bool write_and_check(const char* index, const std::function<bool(std::string*)>& build, const std::string& out,
+                     bool* all_kept)
+{
+    std::string error;
+    gEditMode = 1;
+    std::vector<std::string> dropped;
+    if (!build(&error) || !set_game_path(out) || !save_scenario_files(index, &dropped, &error)) {
+        (void)std::fprintf(stderr, "make_demo_scenario: %s: %s\n", index, error.c_str());
+        return false;
+    }
+    for (const std::string& problem : check_scenario_data()) {
+        (void)std::fprintf(stderr, "make_demo_scenario: %s: %s\n", index, problem.c_str());
+    }
+    // What was written must load back to the same tables and map.
+    const std::uint64_t tables_digest = digest_vok_tables();
+    const std::uint64_t map_digest = digest_map();
+    gEditMode = 0;
+    if (!load_scenario_files(index, &error)) {
+        (void)std::fprintf(stderr, "make_demo_scenario: reading back %s: %s\n", index, error.c_str());
+        return false;
+    }
+    if (digest_vok_tables() != tables_digest || digest_map() != map_digest) {
+        (void)std::fprintf(stderr, "make_demo_scenario: the set %s read back differs from what was built\n", index);
+        return false;
+    }
+    std::printf("%s: %d x %d hexes, %d units, %d organisations, %d leaders, %d labels\n", index, gMapDesc.xsize,
+                gMapDesc.ysize, gNumUnits, gNumOrgs, gNumLeaders, gNumLabels);
+    *all_kept = *all_kept && dropped.empty();
     return true;
 }
 
@@ -45,30 +83,22 @@ int main(int argc, char** argv)
     (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", tables.c_str());
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(out) / "scenario", ignored);
-    const char* index = max ? MAX_SCENARIO_INDEX : DEMO_SCENARIO_INDEX;
-    gEditMode = 1;
-    std::vector<std::string> dropped;
-    if (!(max ? build_max_scenario(&error) : build_demo_scenario(&error)) || !set_game_path(out) ||
-        !save_scenario_files(index, &dropped, &error)) {
-        (void)std::fprintf(stderr, "make_demo_scenario: %s\n", error.c_str());
-        return 1;
+    // The demo battle and the demo campaign's battles, or the maximum-size battle alone.
+    std::vector<std::pair<const char*, std::function<bool(std::string*)>>> sets;
+    if (max) {
+        sets.emplace_back(MAX_SCENARIO_INDEX, build_max_scenario);
+    } else {
+        sets.emplace_back(DEMO_SCENARIO_INDEX, build_demo_scenario);
+        for (int n = 0; n < DEMO_CAMPAIGN_BATTLES; ++n) {
+            sets.emplace_back(campaign_battle_index(n), [n](std::string* e) { return build_campaign_battle(n, e); });
+        }
     }
-    for (const std::string& problem : check_scenario_data()) {
-        (void)std::fprintf(stderr, "make_demo_scenario: %s\n", problem.c_str());
+    bool all_kept = true;
+    for (const auto& [index, build] : sets) {
+        if (!set_game_path(tables) || !write_and_check(index, build, out, &all_kept)) {
+            return 1;
+        }
     }
-    // What was written must load back to the same tables and map.
-    const std::uint64_t tables_digest = digest_vok_tables();
-    const std::uint64_t map_digest = digest_map();
-    gEditMode = 0;
-    if (!load_scenario_files(index, &error)) {
-        (void)std::fprintf(stderr, "make_demo_scenario: reading back: %s\n", error.c_str());
-        return 1;
-    }
-    if (digest_vok_tables() != tables_digest || digest_map() != map_digest) {
-        (void)std::fprintf(stderr, "make_demo_scenario: the set read back differs from what was built\n");
-        return 1;
-    }
-    std::printf("%s: %d x %d hexes, %d units, %d organisations, %d leaders, %d labels\n", index, gMapDesc.xsize,
-                gMapDesc.ysize, gNumUnits, gNumOrgs, gNumLeaders, gNumLabels);
-    return dropped.empty() ? 0 : 1;
+    return all_kept ? 0 : 1;
 }
+

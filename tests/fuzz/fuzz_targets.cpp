@@ -13,6 +13,9 @@ std::span<const FuzzTarget> fuzz_targets()
             all.push_back(t);
         }
         all.push_back(ai_prefs_fuzz_target());
+        for (const FuzzTarget& t : campaign_fuzz_targets()) {
+            all.push_back(t);
+        }
         return all;
     }();
     return targets;

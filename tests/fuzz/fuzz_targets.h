@@ -31,3 +31,7 @@ std::span<const FuzzTarget> reader_fuzz_targets();
 
 // The computer player's tuning file "aiprefs.txt".
 const FuzzTarget& ai_prefs_fuzz_target();
+
+// The campaign files: the vok description, battle list and numbered texts,
+// and the board engine's campaign index.
+std::span<const FuzzTarget> campaign_fuzz_targets();

@@ -330,6 +330,31 @@ TEST_F(DemoMap, TheDemoBattleIsPicturedAtBothZoomsByDayAndNight)
     }
 }
 
+// The demo campaign's battles, each pictured whole at half zoom by day.
+TEST_F(DemoMap, TheCampaignBattlesArePicturedAtHalfZoom)
+{
+    std::string error;
+    const Palette palette = demo_picture_palette("hex1.lbm");
+    for (const char* battle : {"wrenford", "eldenmill", "harrowgap"}) {
+        ASSERT_TRUE(load_scenario_files((std::string(battle) + ".nsc").c_str(), &error)) << error;
+        currenttime = 1;
+        set_map_scroll_limits();
+        gZoomedOut = 1;
+        center_view_on_hex_number(make_hex_num(gMapDesc.xsize / 2, gMapDesc.ysize / 2));
+        redraw();
+        ASSERT_TRUE(write_screen_png(std::string("campaign-") + battle, screen_buffer, SCREEN_PITCH, SCREEN_ROWS,
+                                     SCREEN_PITCH, palette, &error))
+            << error;
+        int unpainted = 0;
+        for (int y = map_view_y + 30; y < map_view_y + map_view_bottom - 30; ++y) {
+            for (int x = map_view_x + 20; x < map_view_x + map_view_right - 20; ++x) {
+                unpainted += screen_buffer[y * SCREEN_PITCH + x] == 0;
+            }
+        }
+        EXPECT_EQ(unpainted, 0) << battle;
+    }
+}
+
 // Selecting an own unit works out its movement area, so the map greys out
 // only what it cannot reach; an enemy is only shown, and without the option
 // or while the computer moves no area is worked out.
