@@ -528,7 +528,9 @@ void split_brigade_regiments(int brigade)
         }
     }
     const int n = static_cast<int>(regiments.size());
-    if (n <= 0) {
+    // A brigade without men of its own (a battle fought by regiments lists
+    // them there) leaves its regiments as they are.
+    if (n <= 0 || b.men_start <= 0) {
         return;
     }
     if (n == 1) {

@@ -68,7 +68,8 @@ void take_leader_from_org_pool(int leader_id, int org);
 // nothing for NO_NOTHING.
 void detach_leader_from_org(int leader_id, int org);
 
-// Splits every brigade's values among its regiments.
+// Splits every brigade's values among its regiments; a brigade without men
+// at the start keeps out of it.
 void split_all_brigades();
 void split_brigade_regiments(int brigade);
 // A value near base for the regiment at this position: within base - spread
