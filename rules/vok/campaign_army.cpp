@@ -118,42 +118,13 @@ bool check_new_orgs(std::string* error)
 // the running or the new tables, or a row of the rule tables.
 bool check_new_units(const ArmyFile<UnitData>& units, std::string* error)
 {
-    IdIndex orgs(gOrgTable, gNumOrgs);
-    IdIndex new_orgs(gNewOrgTable);
-    IdIndex leaders(gLeaderTable, gNumLeaders);
-    IdIndex new_leaders(gNewLeaderTable);
-    const IdIndex unit_types(gUnitTypeTable);
-    const IdIndex weapons(gWeaponTable);
-    const auto org_exists = [&](int id) { return orgs.has(id) || new_orgs.has(id); };
-    const auto none = [](int id) { return id == NO_NOTHING || id == 0; };
-    for (std::size_t i = 0; i < units.rows.size(); ++i) {
-        const UnitData& u = units.rows[i];
-        if (!org_exists(u.org_id)) {
-            *error = row_fault(units, i, 1, "organisation " + std::to_string(u.org_id) + " does not exist");
-            return false;
-        }
-        if (!unit_types.has(u.unittype_id)) {
-            *error = row_fault(units, i, 4, "unit type " + std::to_string(u.unittype_id) + " does not exist");
-            return false;
-        }
-        if (!weapons.has(u.weapon_id)) {
-            *error = row_fault(units, i, 5, "weapon " + std::to_string(u.weapon_id) + " does not exist");
-            return false;
-        }
-        if (!none(u.leader_id) && !leaders.has(u.leader_id) && !new_leaders.has(u.leader_id)) {
-            *error = row_fault(units, i, 6, "leader " + std::to_string(u.leader_id) + " does not exist");
-            return false;
-        }
-        if (!none(u.attached_id) && !org_exists(u.attached_id)) {
-            *error = row_fault(units, i, 22, "organisation " + std::to_string(u.attached_id) + " does not exist");
-            return false;
-        }
-        if (u.side != 0 && u.side != 1) {
-            *error = row_fault(units, i, 19, "side " + std::to_string(u.side) + " is not 0 or 1");
-            return false;
-        }
-    }
-    return true;
+    const IdIndex orgs(gOrgTable, gNumOrgs);
+    const IdIndex new_orgs(gNewOrgTable);
+    const IdIndex leaders(gLeaderTable, gNumLeaders);
+    const IdIndex new_leaders(gNewLeaderTable);
+    return check_unit_links(
+        units, [&](int id) { return orgs.has(id) || new_orgs.has(id); },
+        [&](int id) { return leaders.has(id) || new_leaders.has(id); }, error);
 }
 
 bool room_for(int appended, int count, int capacity, const std::string& file, const char* what, std::string* error)
@@ -176,17 +147,6 @@ std::string battle_member(const char* base, const char* extension, std::string* 
         return "";
     }
     return path;
-}
-
-// The organisation a leader stands in: the one he commands first, else his own.
-int post_of(int leader)
-{
-    for (int j = 0; j < gNumOrgs; ++j) {
-        if (gOrgTable[j].leader_id == gLeaderTable[leader].id) {
-            return j;
-        }
-    }
-    return gLeaderTable[leader].org_addr;
 }
 
 // The commander of an appended or found organisation (the running row at
@@ -383,7 +343,7 @@ int find_leader_for_org(int org)
     if (l != NO_NOTHING) {
         // The search offers commanders of the level below only, so filling
         // his old post first goes down the chain and ends.
-        const int old_post = post_of(l);
+        const int old_post = VOK_org_commanded_by(l);
         if (old_post != org && valid_org(old_post) && gOrgTable[old_post].org_level > gOrgTable[org].org_level) {
             find_leader_for_org(old_post);
         }

@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/support.h"
 #include "rules/vok/campaign_army.h"
+#include "rules/vok/leader_replacement.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ bool valid_leader(int leader)
     return leader >= 0 && leader < gNumLeaders;
 }
 
-// The leader an index and id name together, or NO_NOTHING.
-int linked_leader(int addr, int id)
-{
-    return id != NO_NOTHING && valid_leader(addr) && gLeaderTable[addr].id == id ? addr : NO_NOTHING;
-}
-
 // The organisation an index and id name together, or NO_NOTHING.
 int linked_org(int addr, int id)
 {
@@ -56,12 +51,12 @@ int linked_org(int addr, int id)
 
 int commander_of(int org)
 {
-    return linked_leader(gOrgTable[org].leader_addr, gOrgTable[org].leader_id);
+    return VOK_linked_leader(gOrgTable[org].leader_addr, gOrgTable[org].leader_id);
 }
 
 int leader_of_record(int org)
 {
-    return linked_leader(gOrgTable[org].perm_leader_addr, gOrgTable[org].perm_leader_id);
+    return VOK_linked_leader(gOrgTable[org].perm_leader_addr, gOrgTable[org].perm_leader_id);
 }
 
 int org_of(int leader)
@@ -502,7 +497,7 @@ void store_units_in_orgs()
         store_unit_in_org(i);
     }
     const auto leaving = [](int addr, int id) {
-        const int l = linked_leader(addr, id);
+        const int l = VOK_linked_leader(addr, id);
         return l != NO_NOTHING && gLeaderTable[l].pool_drop != 0;
     };
     for (int j = 0; j < gNumOrgs; ++j) {
