@@ -87,6 +87,18 @@ protected:
         }
     }
 
+    // The start of a campaign battle marks the brigades its regiments fight
+    // in, and its delta tables start from zero.
+    static void check_marked()
+    {
+        for (int i = 0; i < gNumUnits; ++i) {
+            const OrgData& o = gOrgTable[gUnitDataTable[i].org_addr];
+            ASSERT_EQ(o.org_level, REGIMENT);
+            EXPECT_EQ(gOrgTable[o.brigade_addr].in_battle, 1) << o.id;
+        }
+        EXPECT_EQ(gLeaderDeltaTable[0].health, 0);
+    }
+
     static Carried carried()
     {
         Carried c;
@@ -116,7 +128,7 @@ protected:
         start_loaded_battle(LOAD_ALL);
         gOrgTableCapacity = VOK_MAX_ORGS;
         gLeaderTableCapacity = VOK_MAX_LEADERS;
-        mark_battle_orgs();
+        check_marked();
         for (const int result : results) {
             SCOPED_TRACE(battle + ", result " + std::to_string(result));
             battles->push_back(battle);
@@ -148,7 +160,7 @@ protected:
             check_carried(before, fallen);
             EXPECT_TRUE(load_scenario_map_files((choice + ".nsc").c_str(), &error)) << error;
             start_loaded_battle(LOAD_MAP_ONLY);
-            mark_battle_orgs();
+            check_marked();
             battle = choice;
         }
         ADD_FAILURE() << "the campaign did not end";
