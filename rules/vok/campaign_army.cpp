@@ -77,10 +77,11 @@ int find_org_by_id(int id)
     return NO_NOTHING;
 }
 
+// Rows put into a new table by hand have no line.
 template <class Record>
 std::string row_fault(const ArmyFile<Record>& file, std::size_t row, int column, const std::string& what)
 {
-    return table_fault(file.name, file.lines[row], column, what);
+    return table_fault(file.name, row < file.lines.size() ? file.lines[row] : 0, column, what);
 }
 
 // The distinct ids of the rows that no running record has: what a merge appends.
@@ -108,6 +109,18 @@ bool check_new_orgs(std::string* error)
         }
         if (o.side != 0 && o.side != 1) {
             *error = row_fault(gNewOrgFile, i, 12, "side " + std::to_string(o.side) + " is not 0 or 1");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool check_new_leaders(std::string* error)
+{
+    for (std::size_t i = 0; i < gNewLeaderTable.size(); ++i) {
+        const int side = gNewLeaderTable[i].side;
+        if (side != 0 && side != 1) {
+            *error = row_fault(gNewLeaderFile, i, 3, "side " + std::to_string(side) + " is not 0 or 1");
             return false;
         }
     }
@@ -435,14 +448,8 @@ bool merge_new_orgs(std::string* error)
 bool merge_new_leaders(std::string* error)
 {
     const int capacity = std::min(gLeaderTableCapacity, VOK_MAX_LEADERS + VOK_SPARE_LEADERS);
-    for (std::size_t i = 0; i < gNewLeaderTable.size(); ++i) {
-        const int side = gNewLeaderTable[i].side;
-        if (side != 0 && side != 1) {
-            *error = row_fault(gNewLeaderFile, i, 3, "side " + std::to_string(side) + " is not 0 or 1");
-            return false;
-        }
-    }
-    if (!room_for(count_appended(gNewLeaderTable, gLeaderTable, gNumLeaders), gNumLeaders, capacity,
+    if (!check_new_leaders(error) ||
+        !room_for(count_appended(gNewLeaderTable, gLeaderTable, gNumLeaders), gNumLeaders, capacity,
                   gNewLeaderFile.name, "leaders", error)) {
         return false;
     }
@@ -598,7 +605,7 @@ bool load_battle_army_files(const char* base, std::string* error)
                       !(udt_path = battle_member(base, ".udt", error)).empty() &&
                       !(scf_path = battle_member(base, ".scf", error)).empty() &&
                       read_new_org_file(org_path.c_str(), error) && read_new_ldr_file(ldr_path.c_str(), error) &&
-                      read_udt_file(&units, udt_path.c_str(), error) && check_new_orgs(error) &&
+                      read_udt_file(&units, udt_path.c_str(), error) && check_new_orgs(error) && check_new_leaders(error) &&
                       check_new_units(units, error) &&
                       read_scenario_description(&info, &full_text, scf_path.c_str(), error);
     // The leaders' room is counted before the organisations merge, so that a

@@ -34,10 +34,16 @@ bool load_battle_army_files(const char* base, std::string* error);
 bool read_new_org_file(const char* path, std::string* error);
 bool read_new_ldr_file(const char* path, std::string* error);
 
-// Merge the new tables into the running ones (see the module's file for the
-// rules of each field). Before anything changes, the organisations or leaders
-// the merge would append are counted against the table's room: false with the
-// fault and nothing merged when they do not fit.
+// Merge the new tables into the running ones, by id, in file order. A
+// running organisation of the same unit type takes the battle's strength,
+// arrival and parents (and, off the human side, its weapon) and keeps its
+// name, ratings, leaders and points; one of another type is replaced whole;
+// a new one is appended. Its commander comes from the new row unless he is
+// out of action (the command is then vacant) or commands elsewhere; pool
+// leaders join when free. A running leader is replaced only when marked to
+// leave; a new one is appended. Before anything changes, the rows the merge
+// would append are counted against the table's room: false with the fault
+// and nothing merged when they do not fit, or for a row out of range.
 bool merge_new_orgs(std::string* error);
 bool merge_new_leaders(std::string* error);
 

@@ -401,9 +401,18 @@ TEST_F(NextBattleLoad, ADamagedOrMissingFileLeavesTheGameInPlayUntouched)
     bad_unit.replace(bad_unit.find("\n1\t1\t") + 3, 1, "77");  // unit 1 of organisation 717
     std::string bad_level = org;
     bad_level.replace(bad_level.rfind("\t2\t0\t"), 5, "\t7\t0\t");
+    // Leader 3's row with side 2.
+    std::string bad_side = read_file(FOLDER_SCENARIO, "next.ldr");
+    const std::size_t row = bad_side.find("\n3\t") + 1;
+    std::size_t side_at = row;
+    for (int tab = 0; tab < 3; ++tab) {
+        side_at = bad_side.find('\t', side_at) + 1;
+    }
+    bad_side.replace(side_at, 1, "2");
     const Case cases[] = {
         {"a unit of no organisation", "next.udt", bad_unit, "next.udt, line"},
         {"an organisation level", "next.org", bad_level, "organisation level 7"},
+        {"a leader's side", "next.ldr", bad_side, "side 2 is not 0 or 1"},
         {"no leader file", "next.ldr", "", "File not found: scenario\\next.ldr"},
         {"a broken row", "next.org", org + "500\tx\n", "next.org, line"},
     };
