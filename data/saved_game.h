@@ -2,7 +2,7 @@
 // members, the settings file (.saf) with the scenario description and the game
 // state, the game's own copies of the hexes, labels, terrain modifiers, map
 // description, leaders, units and organisations, the campaign's result list
-// (.cps) and the overview picture.
+// (.cps), in a campaign game its delta tables (.dlt), and the overview picture.
 //
 // The members share the index's base name and lie in its folder (the saved
 // games' folder, or the network saves' folder when two machines play). An

@@ -162,7 +162,7 @@ public:
         };
         if (!headed_[side][part]) {
             headed_[side][part] = true;
-            std::fputs(kHeaders[part], files_[side]);
+            (void)std::fputs(kHeaders[part], files_[side]);
         }
         va_list args;
         va_start(args, format);
