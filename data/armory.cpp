@@ -64,6 +64,18 @@ bool is_playing_brigade(const OrgData& o)
     return o.org_level == kBrigadeLevel && o.in_battle != 0 && o.side == humanside;
 }
 
+// True when a brigade in the battle belongs to the organisation through the link.
+bool has_brigade_in_battle(int org, int OrgData::*link)
+{
+    for (int b = 0; b < gNumOrgs && b < VOK_MAX_ORGS; ++b) {
+        const OrgData& o = gOrgTable[b];
+        if (o.org_level == kBrigadeLevel && o.in_battle != 0 && o.*link == org) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Appends to a list; false once it is full.
 bool append(int* list, int* count, int capacity, int org)
 {
@@ -141,15 +153,9 @@ bool list_player_corps()
     gNumCorpsList = 0;
     bool fits = true;
     for (int c = 0; c < gNumOrgs && c < VOK_MAX_ORGS; ++c) {
-        if (gOrgTable[c].org_level != kCorpsLevel || gOrgTable[c].side != humanside) {
-            continue;
-        }
-        for (int b = 0; b < gNumOrgs && b < VOK_MAX_ORGS; ++b) {
-            const OrgData& o = gOrgTable[b];
-            if (o.org_level == kBrigadeLevel && o.in_battle != 0 && o.corps_addr == c) {
-                fits = append(gCorpsList, &gNumCorpsList, MAX_CORPS_LIST, c) && fits;
-                break;
-            }
+        if (gOrgTable[c].org_level == kCorpsLevel && gOrgTable[c].side == humanside &&
+            has_brigade_in_battle(c, &OrgData::corps_addr)) {
+            fits = append(gCorpsList, &gNumCorpsList, MAX_CORPS_LIST, c) && fits;
         }
     }
     return fits;
@@ -160,15 +166,9 @@ bool list_corps_divisions(int corps)
     gNumDivisionList = 0;
     bool fits = true;
     for (int d = 0; d < gNumOrgs && d < VOK_MAX_ORGS; ++d) {
-        if (gOrgTable[d].org_level != kDivisionLevel || gOrgTable[d].corps_addr != corps) {
-            continue;
-        }
-        for (int b = 0; b < gNumOrgs && b < VOK_MAX_ORGS; ++b) {
-            const OrgData& o = gOrgTable[b];
-            if (o.org_level == kBrigadeLevel && o.in_battle != 0 && o.division_addr == d) {
-                fits = append(gDivisionList, &gNumDivisionList, MAX_DIVISION_LIST, d) && fits;
-                break;
-            }
+        if (gOrgTable[d].org_level == kDivisionLevel && gOrgTable[d].corps_addr == corps &&
+            has_brigade_in_battle(d, &OrgData::division_addr)) {
+            fits = append(gDivisionList, &gNumDivisionList, MAX_DIVISION_LIST, d) && fits;
         }
     }
     return fits;

@@ -141,7 +141,8 @@ public:
 
     bool run(const std::string& text)
     {
-        *index_ = CampaignIndex{};
+        // A large record of ints and texts: cleared in place, not through a temporary.
+        std::memset(static_cast<void*>(index_), 0, sizeof *index_);
         if (!read_lines(text)) {
             return false;
         }
@@ -170,6 +171,15 @@ private:
     {
         *error_ = name_ + ", line " + std::to_string(line.number) + ": " + what;
         return false;
+    }
+
+    bool add_description_line(const IndexLine& line, std::string_view value, DataLine* lines, int* count)
+    {
+        if (*count == MAX_LINES_FOR_FULL_DESC) {
+            return fault(line, "more than " + std::to_string(MAX_LINES_FOR_FULL_DESC) + " description lines");
+        }
+        store(lines[(*count)++], value);
+        return true;
     }
 
     bool read_lines(const std::string& text)
@@ -202,11 +212,14 @@ private:
         CampaignBattleInfo& c = index_->campaigns[index_->NumOfCampaigns];
         for (++*at; *at < lines_.size() && !is_header(lines_[*at].text); ++*at) {
             const IndexLine& line = lines_[*at];
+            const auto invalid = [&] {
+                return fault(line, c.num_of_battles == 0 ? "At least one 'IdOfBattle' must be defined"
+                                                         : "Invalid item in [Campaing] section=" + std::string(line.text));
+            };
             KeyValue kv;
             std::string what;
             if (!split_key_value(line.text, &kv, &what)) {
-                return fault(line, c.num_of_battles == 0 ? "At least one 'IdOfBattle' must be defined"
-                                                         : "Invalid item in [Campaing] section=" + std::string(line.text));
+                return invalid();
             }
             if (kv.token == TOKEN_ID_OF_BATTLE) {
                 if (c.num_of_battles == MAX_BATTLES_PER_CAMPAIGN) {
@@ -217,15 +230,13 @@ private:
                 }
                 store(c.battle_ids[c.num_of_battles++], kv.value);
             } else if (kv.token == TOKEN_FULL_DESCRIPTION) {
-                if (c.num_of_desc_lines == MAX_LINES_FOR_FULL_DESC) {
-                    return fault(line, "more than " + std::to_string(MAX_LINES_FOR_FULL_DESC) + " description lines");
+                if (!add_description_line(line, kv.value, c.description_lines, &c.num_of_desc_lines)) {
+                    return false;
                 }
-                store(c.description_lines[c.num_of_desc_lines++], kv.value);
             } else if (kv.token == TOKEN_SHORT_DESCRIPTION) {
                 store(c.short_description, kv.value);
             } else {
-                return fault(line, c.num_of_battles == 0 ? "At least one 'IdOfBattle' must be defined"
-                                                         : "Invalid item in [Campaing] section=" + std::string(line.text));
+                return invalid();
             }
         }
         if (c.num_of_battles == 0) {
@@ -262,16 +273,17 @@ private:
                 store(b.short_description, kv.value);
                 break;
             case TOKEN_DATA_FILE:
-                store(b.data_file, kv.value);
-                break;
             case TOKEN_DIRECTORY:
-                store(b.directory, kv.value);
+                // Both are joined to the battle's folder, which they must not leave.
+                store(kv.token == TOKEN_DATA_FILE ? b.data_file : b.directory, kv.value);
+                if (!is_contained_name(kv.token == TOKEN_DATA_FILE ? b.data_file : b.directory)) {
+                    return fault(line, "the name leaves its folder");
+                }
                 break;
             case TOKEN_FULL_DESCRIPTION:
-                if (b.num_of_desc_lines == MAX_LINES_FOR_FULL_DESC) {
-                    return fault(line, "more than " + std::to_string(MAX_LINES_FOR_FULL_DESC) + " description lines");
+                if (!add_description_line(line, kv.value, b.description_lines, &b.num_of_desc_lines)) {
+                    return false;
                 }
-                store(b.description_lines[b.num_of_desc_lines++], kv.value);
                 break;
             default:
                 if (kv.value.size() > DATA_DATE_LEN) {
@@ -428,7 +440,7 @@ bool start_board_battle(bool by_campaign, int campaign_num, int battle_num, int 
 
 void reset_campaign_index()
 {
-    gCampaignIndex = CampaignIndex{};
+    std::memset(static_cast<void*>(&gCampaignIndex), 0, sizeof gCampaignIndex);
     current_data_battle = -1;
     gDataBattleFolder[0] = '\0';
     if (gBattleFolder == gDataBattleFolder) {

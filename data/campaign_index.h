@@ -58,7 +58,8 @@ extern char gDataBattleFolder[BATTLE_FOLDER_LEN];
 // end and blank lines are dropped. False with the fault naming the file and
 // line: a first line other than "[Campaign]", a campaign without an id, an
 // unknown line or key, a header other than "[Battle]" after the campaigns, a
-// line longer than DATA_LINE_LEN, a start date longer than DATA_DATE_LEN, or
+// line longer than DATA_LINE_LEN, a start date longer than DATA_DATE_LEN, a
+// data file or folder name that would leave its folder, or
 // more campaigns, ids, description lines or battles than the limits. A line
 // is classed by its key (the text before the first blank or '='), so a
 // description that mentions another key stays a description.

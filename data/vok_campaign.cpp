@@ -29,12 +29,6 @@ void reset_campaign_choices()
     last_battle_result = 0;
 }
 
-}  // namespace
-
-RESET_ENTRY(reset_campaign_choices);
-
-namespace {
-
 std::vector<std::string_view> split_on(std::string_view text, char separator)
 {
     std::vector<std::string_view> fields;
@@ -144,6 +138,8 @@ bool is_section_header(std::string_view line)
 
 }  // namespace
 
+RESET_ENTRY(reset_campaign_choices);
+
 bool read_campaign_info(CampaignInfo* record, const char* path, std::string* error)
 {
     KeyValueFile file;
@@ -245,7 +241,7 @@ bool find_next_campaign_battle(int result, NextCampaignBattle* next, std::string
             *error = line_fault(list.label, line, "no fields for result " + std::to_string(result));
             return false;
         }
-        const auto names_at = static_cast<std::size_t>(2 * (result - 1) + 1);
+        const std::size_t names_at = 2 * static_cast<std::size_t>(result - 1) + 1;
         if (names_at + 1 >= fields.size() || words_of(fields[names_at]).empty()) {
             *error = line_fault(list.label, line, "no next battle for result " + std::to_string(result));
             return false;
@@ -257,17 +253,19 @@ bool find_next_campaign_battle(int result, NextCampaignBattle* next, std::string
                                     std::to_string(NEXT_BATTLE_CHOICES_LEN - 1) + " characters");
             return false;
         }
-        const std::vector<std::string_view> numbers = words_of(fields[names_at + 1]);
-        int number = 0;
-        const std::size_t pick = numbers.size() == 2 && humanside == 1 ? 1 : 0;
-        if (numbers.empty() || numbers.size() > 2 || !parse_whole_int(numbers[pick], &number)) {
+        const std::vector<std::string_view> words = words_of(fields[names_at + 1]);
+        int numbers[2] = {0, 0};
+        const bool read = !words.empty() && words.size() <= 2 && parse_whole_int(words.front(), &numbers[0]) &&
+                          parse_whole_int(words.back(), &numbers[1]);
+        if (!read) {
             *error = line_fault(list.label, line,
                                 "the text number of result " + std::to_string(result) +
                                     " is not one number or two separated by a blank");
             return false;
         }
         next->names = std::string(names);
-        next->text_number = number;
+        // One number serves both sides; of two, the second is side 1's.
+        next->text_number = words.size() == 2 && humanside == 1 ? numbers[1] : numbers[0];
         return true;
     }
     *error = list.label + ": Next Battle not found (" + where + ")";
@@ -287,10 +285,8 @@ void pick_name_by_result(const char* names, int result)
         chosen = "";
     } else if (!player_not_beaten(result) || words.size() == 1) {
         chosen = words.front();
-    } else if (words[0] == "EC") {
-        chosen = words[1];
-    } else if (words[1] == "EC") {
-        chosen = words[1];
+    } else if (words[0] == "EC" || words[1] == "EC") {
+        chosen = words[1];  // the name beside an early end, or the early end itself
     } else {
         chosen = names;
     }

@@ -122,9 +122,11 @@ void add_join(int& joins, int direction)
 // The shortest chain of adjacent hexes from a to b, both included.
 std::vector<Hex> hex_path(Hex a, Hex b)
 {
-    std::vector<int> from(VOK_MAX_MAP_X * VOK_MAX_MAP_Y, -1);
+    // Each hex's cell in the table of where the search came from.
+    const auto cell = [](Hex h) { return static_cast<std::size_t>(h.x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(h.y); };
+    std::vector<int> from(static_cast<std::size_t>(VOK_MAX_MAP_X) * VOK_MAX_MAP_Y, -1);
     std::deque<Hex> queue{a};
-    from[static_cast<std::size_t>(a.x * VOK_MAX_MAP_Y + a.y)] = a.x * VOK_MAX_MAP_Y + a.y;
+    from[cell(a)] = a.x * VOK_MAX_MAP_Y + a.y;
     while (!queue.empty()) {
         const Hex h = queue.front();
         queue.pop_front();
@@ -136,7 +138,7 @@ std::vector<Hex> hex_path(Hex a, Hex b)
             if (get_neighbour_xy(h.x, h.y, &n.x, &n.y, d) < 0) {
                 continue;
             }
-            int& f = from[static_cast<std::size_t>(n.x * VOK_MAX_MAP_Y + n.y)];
+            int& f = from[cell(n)];
             if (f < 0) {
                 f = h.x * VOK_MAX_MAP_Y + h.y;
                 queue.push_back(n);
@@ -145,7 +147,7 @@ std::vector<Hex> hex_path(Hex a, Hex b)
     }
     std::vector<Hex> path{b};
     while (path.back().x != a.x || path.back().y != a.y) {
-        const int f = from[static_cast<std::size_t>(path.back().x * VOK_MAX_MAP_Y + path.back().y)];
+        const int f = from[cell(path.back())];
         path.push_back({f / VOK_MAX_MAP_Y, f % VOK_MAX_MAP_Y});
     }
     std::reverse(path.begin(), path.end());
@@ -212,7 +214,7 @@ bool apply_plan(const MapPlan& plan, std::string* error)
     char where[64];
     for (int x = 0; x < gMapDesc.xsize; ++x) {
         for (int y = 0; y < gMapDesc.ysize; ++y) {
-            std::snprintf(where, sizeof where, "hex %d: ", make_hex_num(x, y));
+            (void)std::snprintf(where, sizeof where, "hex %d: ", make_hex_num(x, y));
             WorldHex& h = gWorld[x][y];
             const int base = plan.base[x][y];
             const int tile =
@@ -288,7 +290,7 @@ void add_label(int number, Hex at, const char* text)
 {
     MapLabel& l = gLabels[gNumLabels++];
     l.number = number;
-    std::snprintf(l.text, sizeof l.text, "%s", text);
+    (void)std::snprintf(l.text, sizeof l.text, "%s", text);
     gWorld[at.x][at.y].label_id = number;
 }
 
@@ -298,11 +300,11 @@ void begin_map(int xsize, int ysize, const char* title)
     gMapDesc = MapDesc{};
     gMapDesc.xsize = xsize;
     gMapDesc.ysize = ysize;
-    std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "%s", title);
+    (void)std::snprintf(gMapDesc.description, sizeof gMapDesc.description, "%s", title);
     set_hex_geometry();
     gNumLabels = 0;
     gMapHexHeader[0] = '\0';
-    std::snprintf(gMapLabelHeader, sizeof gMapLabelHeader, "Map labels: number, text");
+    (void)std::snprintf(gMapLabelHeader, sizeof gMapLabelHeader, "Map labels: number, text");
 }
 
 // ---- the armies ----
@@ -333,8 +335,8 @@ struct ArmyBuilder {
         LeaderData& l = gLeaderTable[gNumLeaders++];
         l = LeaderData{};
         l.id = id;
-        std::snprintf(l.name, sizeof l.name, "%s", name);
-        std::snprintf(l.unit_name, sizeof l.unit_name, "%s", unit_name);
+        (void)std::snprintf(l.name, sizeof l.name, "%s", name);
+        (void)std::snprintf(l.unit_name, sizeof l.unit_name, "%s", unit_name);
         l.side = side;
         l.branch_id = branch;
         l.branch_addr = NO_NOTHING;
@@ -357,8 +359,8 @@ struct ArmyBuilder {
         OrgData& o = gOrgTable[gNumOrgs++];
         o = OrgData{};
         o.id = id;
-        std::snprintf(o.name, sizeof o.name, "%s", name);
-        std::snprintf(o.display_name, sizeof o.display_name, "%s", display);
+        (void)std::snprintf(o.name, sizeof o.name, "%s", name);
+        (void)std::snprintf(o.display_name, sizeof o.display_name, "%s", display);
         o.unittype_id = type;
         o.weapon_id = weapon;
         o.leader_id = leader;
@@ -401,12 +403,15 @@ struct ArmyBuilder {
                 org = &gOrgTable[i];
             }
         }
+        if (org == nullptr) {
+            return;  // the builders give only organisations they added
+        }
         UnitData& u = gUnitDataTable[gNumUnits++];
         u = UnitData{};
         u.id = next_unit_id++;
         u.org_id = org_id;
-        std::snprintf(u.name, sizeof u.name, "%s", org->name);
-        std::snprintf(u.name2, sizeof u.name2, "%s", org->display_name);
+        (void)std::snprintf(u.name, sizeof u.name, "%s", org->name);
+        (void)std::snprintf(u.name2, sizeof u.name2, "%s", org->display_name);
         u.unittype_id = org->unittype_id;
         u.weapon_id = org->weapon_id;
         u.leader_id = org->leader_id;
@@ -445,16 +450,16 @@ void begin_tables()
     allocate_unit_table(0, true);
     allocate_org_table(0, true);
     allocate_leader_table(0, true);
-    std::snprintf(gUnitFileHeader, sizeof gUnitFileHeader,
+    (void)std::snprintf(gUnitFileHeader, sizeof gUnitFileHeader,
                   "Units: id, org, name, name 2, type, weapon, leader, org, health, morale, quality, experience, hex, "
                   "arrival turn, supply, moves, attacked from, state, formation, side, men at start, men, attached "
                   "org, extra, combats, dug in, battle points, morale modifier, senior, commander, retreat mode, ai, "
                   "status, spotted, retreat hex");
-    std::snprintf(gOrgFileHeader, sizeof gOrgFileHeader,
+    (void)std::snprintf(gOrgFileHeader, sizeof gOrgFileHeader,
                   "Organisations: id, name, short name, type, weapon, leader, org, health, morale, quality, "
                   "experience, supply, side, men at start, men, corps, division, brigade, leader of record, pool, "
                   "level, arrival turn, extra, battle points, in battle");
-    std::snprintf(gLeaderFileHeader, sizeof gLeaderFileHeader,
+    (void)std::snprintf(gLeaderFileHeader, sizeof gLeaderFileHeader,
                   "Leaders: id, name, command, side, branch, rank, influence, organisation, loyalty, health, current "
                   "health, portrait, org, known, out of action, hit, pool drop, attached, level");
 }
@@ -684,9 +689,9 @@ constexpr const char* kBriefing =
 void build_ashford_description()
 {
     ScenarioInfo s{};
-    std::snprintf(s.filename, sizeof s.filename, "ashford.scf");
-    std::snprintf(s.full_filename, sizeof s.full_filename, "Ashford Crossing, June 18, 1863");
-    std::snprintf(s.description, sizeof s.description,
+    (void)std::snprintf(s.filename, sizeof s.filename, "ashford.scf");
+    (void)std::snprintf(s.full_filename, sizeof s.full_filename, "Ashford Crossing, June 18, 1863");
+    (void)std::snprintf(s.description, sizeof s.description,
                   "A corps of the western army comes down from Caldwell Ridge to force the crossing of the Wren at "
                   "Ashford, held by a corps whose second division is still on the road. One day, from the morning "
                   "mist to full dark.");
@@ -701,8 +706,8 @@ void build_ashford_description()
     s.VP[1] = 0;
     s.first = DateTime{5, 17, 2, {0, 0, 0}, 1, 0};
     s.last = DateTime{5, 17, 2, {0, 0, 0}, 8, 0};
-    std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "Beauregard Ashcombe");
-    std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "Ambrose Hallowell");
+    (void)std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "Beauregard Ashcombe");
+    (void)std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "Ambrose Hallowell");
     s.r_leader_gfx_id = 1;
     s.u_leader_gfx_id = 1;
     CurrentScenario = s;
@@ -840,7 +845,7 @@ bool build_max_scenario(std::string* error)
     }
     char text[MAP_LABEL_LEN];
     for (int i = 0; i < MAX_MAP_LABELS; ++i) {
-        std::snprintf(text, sizeof text, "Place %d", i + 1);
+        (void)std::snprintf(text, sizeof text, "Place %d", i + 1);
         add_label(i + 1, {i % VOK_MAX_MAP_X, (i / VOK_MAX_MAP_X) * 10}, text);
     }
     std::memset(gTerrMods, 0, sizeof gTerrMods);
@@ -885,7 +890,7 @@ bool build_max_scenario(std::string* error)
                                     org_id, 0, r, 0);
                 ++org_id;
             }
-            std::snprintf(name, sizeof name, "Regiment %d-%d", side, n + 1);
+            (void)std::snprintf(name, sizeof name, "Regiment %d-%d", side, n + 1);
             const int l = b.add_leader(leader_id++, "Colonel", name, side, kBranchInfantry, 5, 45, 45, 45, 4);
             const int org =
                 b.add_org(org_id, name, name, REGIMENT, side, kInfantry, rifle, l, corps, division, brigade, 400, r, 0);
@@ -903,9 +908,9 @@ bool build_max_scenario(std::string* error)
     link_table_ids();
 
     ScenarioInfo s{};
-    std::snprintf(s.filename, sizeof s.filename, "maxsize.scf");
-    std::snprintf(s.full_filename, sizeof s.full_filename, "Maximum-size battle");
-    std::snprintf(s.description, sizeof s.description, "Every table at its limit, for measurements.");
+    (void)std::snprintf(s.filename, sizeof s.filename, "maxsize.scf");
+    (void)std::snprintf(s.full_filename, sizeof s.full_filename, "Maximum-size battle");
+    (void)std::snprintf(s.description, sizeof s.description, "Every table at its limit, for measurements.");
     s.level = 3;
     s.supply[0] = s.supply[1] = 1000;
     s.morale[0] = s.morale[1] = 50;
@@ -1062,9 +1067,9 @@ void build_campaign_armies(const CampaignBattleSpec& c)
 void build_campaign_description(const CampaignBattleSpec& c)
 {
     ScenarioInfo s{};
-    std::snprintf(s.filename, sizeof s.filename, "%s", c.filename);
-    std::snprintf(s.full_filename, sizeof s.full_filename, "%s", c.full_name);
-    std::snprintf(s.description, sizeof s.description, "%s", c.description);
+    (void)std::snprintf(s.filename, sizeof s.filename, "%s", c.filename);
+    (void)std::snprintf(s.full_filename, sizeof s.full_filename, "%s", c.full_name);
+    (void)std::snprintf(s.description, sizeof s.description, "%s", c.description);
     s.first_player = 0;
     s.level = 3;
     s.supply[0] = c.supply_points[0];
@@ -1073,8 +1078,8 @@ void build_campaign_description(const CampaignBattleSpec& c)
     s.morale[1] = c.morale_points[1];
     s.first = c.first;
     s.last = c.last;
-    std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "%s", kWest.commanders[0]);
-    std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "%s", kEast.commanders[0]);
+    (void)std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "%s", kWest.commanders[0]);
+    (void)std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "%s", kEast.commanders[0]);
     s.r_leader_gfx_id = 1;
     s.u_leader_gfx_id = 1;
     CurrentScenario = s;

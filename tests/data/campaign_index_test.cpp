@@ -114,6 +114,8 @@ TEST(CampaignIndexGrammar, EachFaultNamesItsLine)
         {campaign + "[Scenario]\n", "line 3: Only valid heading is [Battle]"},
         {campaign + battle + "Colour=red\n", "line 6: Token id for (Colour) not found"},
         {campaign + battle + "DataFile\n", "line 6: Data not found"},
+        {campaign + battle + "Directory=..\\east1\n", "line 6: the name leaves its folder"},
+        {campaign + battle + "DataFile=/etc/ford.dat\n", "line 6: the name leaves its folder"},
         {campaign + battle + "StartDate=" + std::string(31, 'd') + "\n", "line 6: the start date is longer than 30"},
         {campaign + "ShortDescription=" + std::string(DATA_LINE_LEN, 's') + "\n", "line 3: the line is longer than 254"},
         {campaign + repeated("IdOfBattle=b\n", 19) + "IdOfBattle=c\n", "line 22: more than 20 battles in a campaign"},

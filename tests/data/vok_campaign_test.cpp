@@ -124,20 +124,20 @@ TEST_F(CampaignFiles, NextBattleTakesTheResultsPairOfFieldsAndTheSidesText)
     (void)std::snprintf(campaign_name, sizeof campaign_name, "vale.btl");
     struct Case {
         const char* scenario;
+        const char* names;
         int battle;
         int side;
         int result;
-        const char* names;
         int text;
     };
     const Case cases[] = {
-        {"ford.scf", 1, 0, 1, "mill", 10},
-        {"FORD.scf", 1, 0, 2, "mill", 11},  // result 2: the fourth and fifth fields
-        {"ford.scf", 1, 1, 2, "mill", 12},  // the second number for side 1
-        {"ford.scf", 0, 0, 3, "ridge EC", 13},  // battle 0 counts as 1
-        {"ford.scf", 1, 0, 5, "LC", NO_CAMPAIGN_TEXT},
-        {"mill.scf", 2, 1, 4, "ridge", 23},
-        {"ford.scf", 12, 0, 1, "wrong", 1},
+        {"ford.scf", "mill", 1, 0, 1, 10},
+        {"FORD.scf", "mill", 1, 0, 2, 11},      // result 2: the fourth and fifth fields
+        {"ford.scf", "mill", 1, 1, 2, 12},      // the second number for side 1
+        {"ford.scf", "ridge EC", 0, 0, 3, 13},  // battle 0 counts as 1
+        {"ford.scf", "LC", 1, 0, 5, NO_CAMPAIGN_TEXT},
+        {"mill.scf", "ridge", 2, 1, 4, 23},
+        {"ford.scf", "wrong", 12, 0, 1, 1},
     };
     for (const Case& c : cases) {
         play(c.scenario, c.battle, c.side);
@@ -151,7 +151,7 @@ TEST_F(CampaignFiles, NextBattleTakesTheResultsPairOfFieldsAndTheSidesText)
 
 TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
 {
-    write_file(FOLDER_CAMPAIGN, "vale.btl", std::string(kBattleList) + "#Battle3\nstore\tWC\tmany\n");
+    write_file(FOLDER_CAMPAIGN, "vale.btl", std::string(kBattleList) + "#Battle3\nstore\tWC\tmany\nhalf\tWC\t12 x\n");
     (void)std::snprintf(campaign_name, sizeof campaign_name, "vale.btl");
     struct Case {
         const char* scenario;
@@ -165,6 +165,7 @@ TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
         {"ridge.scf", 2, 2, "vale.btl, line 8"},          // no fields for result 2
         {"ford.scf", 1, 0, "vale.btl, line 3"},           // no result 0
         {"store.scf", 3, 1, "vale.btl, line 10"},         // the text number is no number
+        {"half.scf", 3, 1, "vale.btl, line 11"},          // nor is side 1's, even for side 0
     };
     for (const Case& c : cases) {
         play(c.scenario, c.battle, 0);
@@ -373,7 +374,7 @@ TEST_F(DemoCampaign, EveryPathLoadsItsBattlesShowsItsTextsAndEnds)
     std::string error;
     ASSERT_TRUE(read_campaign_file(&info, "tallow.cmp", &error)) << error;
     EXPECT_STREQ(info.fullname, "The Tallow Valley, 1862");
-    EXPECT_EQ(std::string(info.description).find("\n"), std::string::npos);
+    EXPECT_EQ(std::string(info.description).find('\n'), std::string::npos);
     EXPECT_NE(std::string(info.description).find("the mills at Elden and the road to the east"), std::string::npos);
     (void)std::snprintf(campaign_name, sizeof campaign_name, "%s", info.campaign);
     std::string first;

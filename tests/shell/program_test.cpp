@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "data/campaign_index.h"
 #include "game_folder.h"
 #include "platform/display.h"
 #include "platform/system_box.h"
@@ -244,6 +245,29 @@ TEST_F(Program, AMissingRuleTableIsNamed)
     EXPECT_NE(shown_system_boxes()[0].text.find("File not found"), std::string::npos)
         << shown_system_boxes()[0].text;
     EXPECT_EQ(steps_run().back(), "VOK_init_game_modules");
+}
+
+// The campaign index is read at start-up from the game path; a damaged one is
+// named in a warning and the game starts without it.
+TEST_F(Program, TheCampaignIndexIsReadAtStart)
+{
+    game.write("data.dat", "[Campaign]\nIdOfBattle=ford\n[Battle]\nIdOfBattle=ford\nDataFile=ford.dat\n");
+    close_later(50);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(gCampaignIndex.NumOfBattles, 1);
+    EXPECT_TRUE(shown_system_boxes().empty());
+    reset_campaign_index();
+}
+
+TEST_F(Program, ADamagedCampaignIndexOnlyWarns)
+{
+    game.write("data.dat", "[Battle]\n");
+    close_later(50);
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(shown_system_boxes().size(), 1u);
+    EXPECT_NE(shown_system_boxes()[0].text.find("data.dat, line 1"), std::string::npos) << shown_system_boxes()[0].text;
+    EXPECT_EQ(gCampaignIndex.NumOfBattles, 0);
+    EXPECT_EQ(steps_run(), kFullStartup);
 }
 
 }  // namespace

@@ -67,6 +67,17 @@ protected:
         std::memset(screen_buffer, 0, SCREEN_BYTES);
         redraw_visible_map(screen_buffer);
     }
+    // The pixels of the map view left unpainted, its edges aside.
+    static int unpainted_pixels()
+    {
+        int unpainted = 0;
+        for (int y = map_view_y + 30; y < map_view_y + map_view_bottom - 30; ++y) {
+            for (int x = map_view_x + 20; x < map_view_x + map_view_right - 20; ++x) {
+                unpainted += screen_buffer[y * SCREEN_PITCH + x] == 0;
+            }
+        }
+        return unpainted;
+    }
     std::uint64_t view_digest() const
     {
         Digest d;
@@ -319,13 +330,7 @@ TEST_F(DemoMap, TheDemoBattleIsPicturedAtBothZoomsByDayAndNight)
             ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, palette, &error))
                 << error;
             // Every pixel of the map view is painted: the tiles join without gaps.
-            int unpainted = 0;
-            for (int y = map_view_y + 30; y < map_view_y + map_view_bottom - 30; ++y) {
-                for (int x = map_view_x + 20; x < map_view_x + map_view_right - 20; ++x) {
-                    unpainted += screen_buffer[y * SCREEN_PITCH + x] == 0;
-                }
-            }
-            EXPECT_EQ(unpainted, 0) << name;
+            EXPECT_EQ(unpainted_pixels(), 0) << name;
         }
     }
 }
@@ -345,13 +350,7 @@ TEST_F(DemoMap, TheCampaignBattlesArePicturedAtHalfZoom)
         ASSERT_TRUE(write_screen_png(std::string("campaign-") + battle, screen_buffer, SCREEN_PITCH, SCREEN_ROWS,
                                      SCREEN_PITCH, palette, &error))
             << error;
-        int unpainted = 0;
-        for (int y = map_view_y + 30; y < map_view_y + map_view_bottom - 30; ++y) {
-            for (int x = map_view_x + 20; x < map_view_x + map_view_right - 20; ++x) {
-                unpainted += screen_buffer[y * SCREEN_PITCH + x] == 0;
-            }
-        }
-        EXPECT_EQ(unpainted, 0) << battle;
+        EXPECT_EQ(unpainted_pixels(), 0) << battle;
     }
 }
 
@@ -402,8 +401,8 @@ TEST_F(DemoMap, SelectingAnOwnUnitGreysOutOnlyWhatItCannotReach)
     auto hex_inside = [&](const std::vector<std::uint8_t>& picture) {
         std::vector<std::uint8_t> inside;
         for (int py = y + 15; py < y + 45; ++py) {
-            inside.insert(inside.end(), picture.begin() + py * SCREEN_PITCH + x + 20,
-                          picture.begin() + py * SCREEN_PITCH + x + 50);
+            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(py) * SCREEN_PITCH;
+            inside.insert(inside.end(), picture.begin() + row + x + 20, picture.begin() + row + x + 50);
         }
         return inside;
     };
