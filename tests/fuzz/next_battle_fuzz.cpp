@@ -32,7 +32,7 @@ fs::path scratch_folder(int folder)
 {
     std::string name = data_folder_name(folder);
     name.pop_back();  // the trailing backslash
-    const fs::path path = fs::path(fuzz_game_path()) / name;
+    fs::path path = fs::path(fuzz_game_path()) / name;
     fs::create_directories(path);
     return path;
 }

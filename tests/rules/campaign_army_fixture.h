@@ -40,18 +40,18 @@ protected:
         for (int r = 1; r <= 8; ++r) {
             RankRow row{};
             row.id = r;
-            std::snprintf(row.name, sizeof row.name, "%s", ranks[r - 1]);
+            (void)std::snprintf(row.name, sizeof row.name, "%s", ranks[r - 1]);
             gRankTable.push_back(row);
         }
         gNumRanks = 8;
         BranchRow b{};
         b.id = 1;
-        std::strcpy(b.name, "Infantry");
+        (void)std::snprintf(b.name, sizeof b.name, "Infantry");
         const char* const titles[] = {"Corps", "Division", "Brigade", "Regiment"};
         // highest, lowest and promotion limit per level
         const int posts[4][3] = {{3, 3, 3}, {3, 4, 3}, {4, 5, 4}, {5, 8, 5}};
         for (int l = 0; l < 4; ++l) {
-            std::strcpy(b.title[l], titles[l]);
+            (void)std::snprintf(b.title[l], sizeof b.title[l], "%s", titles[l]);
             for (int side = 0; side < 2; ++side) {
                 b.highest_rank_id[side][l] = posts[l][0];
                 b.highest_rank_addr[side][l] = posts[l][0] - 1;
@@ -107,8 +107,8 @@ protected:
         LeaderData& l = gLeaderTable[gNumLeaders];
         l = LeaderData{};
         l.id = id;
-        std::snprintf(l.name, sizeof l.name, "Leader %d", id);
-        std::snprintf(l.unit_name, sizeof l.unit_name, "Infantry");
+        (void)std::snprintf(l.name, sizeof l.name, "Leader %d", id);
+        (void)std::snprintf(l.unit_name, sizeof l.unit_name, "Infantry");
         l.side = side;
         l.branch_id = 1;
         l.rank_id = rank;
@@ -125,7 +125,7 @@ protected:
         OrgData& o = gOrgTable[gNumOrgs];
         o = OrgData{};
         o.id = id;
-        std::snprintf(o.name, sizeof o.name, "Org %d", id);
+        (void)std::snprintf(o.name, sizeof o.name, "Org %d", id);
         o.org_level = level;
         o.side = side;
         o.corps_id = corps;

@@ -172,7 +172,7 @@ TEST_F(CampaignArmy, ANewUnitTypeReplacesTheWholeOrganisation)
     n.battle_points = 0;
     n.quality = 33;
     n.pool_ids[0] = NO_NOTHING;
-    std::snprintf(n.name, sizeof n.name, "Horse");
+    (void)std::snprintf(n.name, sizeof n.name, "Horse");
     gNewOrgTable.push_back(n);
     std::string error;
     ASSERT_TRUE(merge_new_orgs(&error)) << error;
@@ -304,8 +304,8 @@ protected:
         ASSERT_TRUE(write_udt_file(make_data_file_path((b + ".udt").c_str(), FOLDER_SCENARIO), nullptr, &error))
             << error;
         ScenarioInfo info = CurrentScenario;
-        std::snprintf(info.filename, sizeof info.filename, "%s.scf", base);
-        std::snprintf(info.description, sizeof info.description, "The second day");
+        (void)std::snprintf(info.filename, sizeof info.filename, "%s.scf", base);
+        (void)std::snprintf(info.description, sizeof info.description, "The second day");
         ASSERT_TRUE(write_scenario_description(info, "", make_data_file_path((b + ".scf").c_str(), FOLDER_SCENARIO),
                                                &error))
             << error;

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         CampaignArmyFixture::SetUp();
-        std::snprintf(campaign_name, sizeof campaign_name, "river.btl");
+        (void)std::snprintf(campaign_name, sizeof campaign_name, "river.btl");
         folder(FOLDER_CAMPAIGN);
     }
 
@@ -303,7 +303,7 @@ TEST_F(PostBattle, ReportsTellEachSideOfItsLeadersFates)
     const int stand_in = leader(6, kColonel);
     leader(7, kColonel, 1);
     const int named = org(100, BRIGADE, 0, NO_NOTHING, NO_NOTHING, NO_NOTHING, 1);
-    std::snprintf(gOrgTable[named].name, sizeof gOrgTable[named].name, "1's Brigade");
+    (void)std::snprintf(gOrgTable[named].name, sizeof gOrgTable[named].name, "1's Brigade");
     gOrgTable[named].pool_ids[0] = 2;
     const int hospital = org(200, BRIGADE, 0, NO_NOTHING, NO_NOTHING, NO_NOTHING, 3);
     gOrgTable[hospital].pool_ids[0] = 4;
