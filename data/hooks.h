@@ -232,6 +232,10 @@ struct ShellHooks {
     // slide's step byte (a frame moves on by 2 x step + 1 points).
     WatchedHook<int()> move_speed{"move_speed", [] { return 0; }};
     WatchedHook<int()> move_animation_step{"move_animation_step", [] { return 0; }};
+
+    // ---- the campaign between battles ----
+    // The next battle's army is in play: the shell goes on to its briefing.
+    WatchedHook<void()> show_battle_briefing{"show_battle_briefing", [] {}};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

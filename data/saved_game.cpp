@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "data/game_state.h"
@@ -49,6 +50,9 @@ constexpr IndexKey kIndexKeys[] = {
     {"terrmod=", &SavedGameIndex::terrmod, ".tmd"},   {"mapdesc=", &SavedGameIndex::mapdesc, ".mpf"},
     {"campsum=", &SavedGameIndex::campsum, ".cps"},
 };
+// A campaign game's delta tables follow the members above.
+constexpr const char* kDeltaKey = "campdelta=";
+constexpr const char* kDeltaExtension = ".dlt";
 
 // The members' extensions in the order of the index lines.
 const std::vector<const char*>& member_extensions()
@@ -58,6 +62,7 @@ const std::vector<const char*>& member_extensions()
         for (const IndexKey& k : kIndexKeys) {
             e.push_back(k.extension);
         }
+        e.push_back(kDeltaExtension);
         return e;
     }();
     return extensions;
@@ -295,6 +300,8 @@ SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage
     for (const IndexKey& k : kIndexKeys) {
         members.push_back({k.key, &(index.*k.member)});
     }
+    std::string deltas_name;
+    members.push_back({kDeltaKey, &deltas_name});
     if (!read_index_members(index_file.c_str(), members, error)) {
         return SavedGameRead::Damaged;
     }
@@ -343,6 +350,14 @@ SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage
     if (results && !read_battle_results(results, &image->results, error)) {
         return SavedGameRead::Damaged;
     }
+    std::memset(&image->deltas, 0, sizeof image->deltas);
+    std::string deltas;
+    if (!deltas_name.empty() &&
+        ((deltas = find_member(deltas_name, folder, error)).empty() ||
+         !read_delta_file(&image->deltas, static_cast<int>(image->army.leaders.rows.size()),
+                          static_cast<int>(image->army.orgs.rows.size()), deltas.c_str(), error))) {
+        return SavedGameRead::Damaged;
+    }
     return SavedGameRead::Read;
 }
 
@@ -380,6 +395,7 @@ void install_saved_game(const SavedGameImage& image)
     install_map_image(image.map);
     install_army_image(image.army, false, s.campaigngame != 0);
     gBattleResults = image.results;
+    install_delta_tables(image.deltas);
     set_hex_geometry();
     update_all_hex_links();
     restore_hex_unit_order(image.map.world);
@@ -421,6 +437,13 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     for (std::size_t i = 0; i < std::size(kIndexKeys); ++i) {
         members.push_back({paths[i], writers[i]});
         index.add_text(kIndexKeys[i].key, base + kIndexKeys[i].extension);
+    }
+    auto deltas = std::make_unique<DeltaTables>();
+    if (settings.campaigngame) {
+        copy_delta_tables_in_play(deltas.get());
+        members.push_back({paths[std::size(kIndexKeys)],
+                           [&](const char* p, std::string* e) { return write_delta_file(*deltas, p, e); }});
+        index.add_text(kDeltaKey, base + kDeltaExtension);
     }
     members.push_back({index_path, [&](const char* p, std::string* e) { return index.save(p, e); }});
     if (!write_file_set(members, error)) {

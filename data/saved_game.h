@@ -2,7 +2,7 @@
 // members, the settings file (.saf) with the scenario description and the game
 // state, the game's own copies of the hexes, labels, terrain modifiers, map
 // description, leaders, units and organisations, the campaign's result list
-// (.cps) and the overview picture.
+// (.cps), in a campaign game its delta tables (.dlt), and the overview picture.
 //
 // The members share the index's base name and lie in its folder (the saved
 // games' folder, or the network saves' folder when two machines play). An
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/campaign_deltas.h"
 #include "data/campaign_results.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
@@ -87,6 +88,8 @@ struct SavedGameImage {
     MapImage map;
     ArmyImage army;
     BattleResultList results;
+    // A campaign game's delta tables ("campdelta=" .dlt); zero when not named.
+    DeltaTables deltas;
 };
 
 enum class SavedGameRead {

@@ -355,45 +355,57 @@ std::string link_fault(const ArmyFile<Record>& file, std::size_t row, int column
     return table_fault(file.name, file.lines[row], column, what);
 }
 
+// Every id of the unit rows must name an organisation or leader the
+// predicates accept, or a row of the rule tables.
+template <class OrgExists, class LeaderExists>
+bool check_units(const ArmyFile<UnitData>& units, OrgExists org_exists, LeaderExists leader_exists,
+                 std::string* error)
+{
+    const IdIndex unit_types(gUnitTypeTable);
+    const IdIndex weapons(gWeaponTable);
+    for (std::size_t i = 0; i < units.rows.size(); ++i) {
+        const UnitData& u = units.rows[i];
+        if (!org_exists(u.org_id)) {
+            *error = link_fault(units, i, 1, "organisation " + std::to_string(u.org_id) + " does not exist");
+            return false;
+        }
+        if (!unit_types.has(u.unittype_id)) {
+            *error = link_fault(units, i, 4, "unit type " + std::to_string(u.unittype_id) + " does not exist");
+            return false;
+        }
+        if (!weapons.has(u.weapon_id)) {
+            *error = link_fault(units, i, 5, "weapon " + std::to_string(u.weapon_id) + " does not exist");
+            return false;
+        }
+        if (!is_none(u.leader_id) && !leader_exists(u.leader_id)) {
+            *error = link_fault(units, i, 6, "leader " + std::to_string(u.leader_id) + " does not exist");
+            return false;
+        }
+        if (!is_none(u.attached_id) && !org_exists(u.attached_id)) {
+            *error = link_fault(units, i, 22, "organisation " + std::to_string(u.attached_id) + " does not exist");
+            return false;
+        }
+        // The rules keep their values per side, and a hex's owner is its units' side.
+        if (u.side != 0 && u.side != 1) {
+            *error = link_fault(units, i, 19, "side " + std::to_string(u.side) + " is not 0 or 1");
+            return false;
+        }
+    }
+    return true;
+}
+
 // Every id of the army rows must name a record of the new tables or a row of
 // the rule tables; the first that does not is the load's fault.
 bool check_army_links(const ArmyImage& s, std::string* error)
 {
     const IdIndex orgs(s.orgs.rows);
     const IdIndex leaders(s.leaders.rows);
-    const IdIndex unit_types(gUnitTypeTable);
-    const IdIndex weapons(gWeaponTable);
     const IdIndex branches(gBranchTable);
     const IdIndex ranks(gRankTable);
     const auto org_exists = [&](int id) { return orgs.has(id); };
     const auto leader_exists = [&](int id) { return leaders.has(id); };
-    for (std::size_t i = 0; i < s.units.rows.size(); ++i) {
-        const UnitData& u = s.units.rows[i];
-        if (!org_exists(u.org_id)) {
-            *error = link_fault(s.units, i, 1, "organisation " + std::to_string(u.org_id) + " does not exist");
-            return false;
-        }
-        if (!unit_types.has(u.unittype_id)) {
-            *error = link_fault(s.units, i, 4, "unit type " + std::to_string(u.unittype_id) + " does not exist");
-            return false;
-        }
-        if (!weapons.has(u.weapon_id)) {
-            *error = link_fault(s.units, i, 5, "weapon " + std::to_string(u.weapon_id) + " does not exist");
-            return false;
-        }
-        if (!is_none(u.leader_id) && !leader_exists(u.leader_id)) {
-            *error = link_fault(s.units, i, 6, "leader " + std::to_string(u.leader_id) + " does not exist");
-            return false;
-        }
-        if (!is_none(u.attached_id) && !org_exists(u.attached_id)) {
-            *error = link_fault(s.units, i, 22, "organisation " + std::to_string(u.attached_id) + " does not exist");
-            return false;
-        }
-        // The rules keep their values per side, and a hex's owner is its units' side.
-        if (u.side != 0 && u.side != 1) {
-            *error = link_fault(s.units, i, 19, "side " + std::to_string(u.side) + " is not 0 or 1");
-            return false;
-        }
+    if (!check_units(s.units, org_exists, leader_exists, error)) {
+        return false;
     }
     for (std::size_t i = 0; i < s.orgs.rows.size(); ++i) {
         const OrgData& o = s.orgs.rows[i];
@@ -779,6 +791,12 @@ bool read_army_image(const std::string& org, const std::string& leader, const st
         return false;
     }
     return read && check_army_links(*army, error) && check_unit_hexes(*army, desc, error);
+}
+
+bool check_unit_links(const ArmyFile<UnitData>& units, const std::function<bool(int)>& org_exists,
+                      const std::function<bool(int)>& leader_exists, std::string* error)
+{
+    return check_units(units, org_exists, leader_exists, error);
 }
 
 void install_army_image(const ArmyImage& army, bool full_units, bool full_orgs_and_leaders)

@@ -143,6 +143,11 @@ struct ArmyImage {
 // with the first fault (file, line, column).
 bool read_army_image(const std::string& org, const std::string& leader, const std::string& unitdata,
                      const MapDesc& desc, ArmyImage* army, std::string* error);
+// The check of the unit rows alone, against organisations and leaders that
+// the predicates say exist: organisation, unit type, weapon, leader, attached
+// organisation and side. False with the first fault (file, line, column).
+bool check_unit_links(const ArmyFile<UnitData>& units, const std::function<bool(int)>& org_exists,
+                      const std::function<bool(int)>& leader_exists, std::string* error);
 // Puts the rows into play, each table with room for its rows, or for its
 // full limit when asked, and keeps each file's header.
 void install_army_image(const ArmyImage& army, bool full_units, bool full_orgs_and_leaders);

@@ -2,6 +2,7 @@
 #include "rules/battle_start.h"
 
 #include "data/battle_state.h"
+#include "data/campaign_deltas.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
@@ -29,6 +30,11 @@ void start_loaded_battle(LoadKind kind)
     ai_hooks.read_ai_prefs();
 
     ai_hooks.VOK_reset_ai_groups();
+    // A campaign battle marks the organisations it is fought by and starts
+    // its delta tables afresh.
+    if (campaigngame && !editor) {
+        mark_battle_orgs();
+    }
     battle_view_hooks.compute_unit_strength_classes();
     if (!editor || kind == LOAD_MAP_ONLY) {
         update_command_range_flags();

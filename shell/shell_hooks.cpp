@@ -1,6 +1,7 @@
 // What the shell gives the lower layers' hooks at start-up: its own and the host's.
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
@@ -70,4 +71,5 @@ void install_shell_hooks()
     shell_hooks.placing_mode = [] { return gPlacingMode; };
     shell_hooks.move_speed = [] { return static_cast<int>(MoveSpeed); };
     shell_hooks.move_animation_step = [] { return static_cast<int>(anim_step); };
+    shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
 }

@@ -162,6 +162,16 @@ int org_commanded_by(int leader)
 
 }  // namespace
 
+int VOK_linked_leader(int addr, int id)
+{
+    return linked_leader(addr, id);
+}
+
+int VOK_org_commanded_by(int leader)
+{
+    return valid_leader(leader) ? org_commanded_by(leader) : NO_NOTHING;
+}
+
 int VOK_best_staff_leader_of_org(int org)
 {
     if (!valid_org(org)) {

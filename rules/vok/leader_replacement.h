@@ -37,6 +37,12 @@ int VOK_find_unassigned_leader(int org);
 // allows; NO_NOTHING when the leader table is full or the post has no branch.
 int VOK_create_substitute_leader(int org);
 
+// The leader an index and id name together, or NO_NOTHING.
+int VOK_linked_leader(int addr, int id);
+// The organisation the leader (an index) commands, else the one he belongs
+// to; NO_NOTHING for an index outside the table.
+int VOK_org_commanded_by(int leader);
+
 // Puts the leader in command of the organisation (and the unit, when valid)
 // and links the tables again.
 void VOK_install_leader(int org, int unit, int leader);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,4 +298,50 @@ TEST_F(SavedGameFiles, KeysWithoutAnAcceptableValueInForceAreRequiredAndWhatIsRe
         error.clear();
         EXPECT_TRUE(f.read_and_write_back(path.c_str(), &error)) << error;
     }
+}
+
+TEST_F(SavedGameFiles, CampaignGameCarriesTheDeltaTablesAndRefusesDamagedRows)
+{
+    copy_demo_as("battle");
+    std::string error;
+    ASSERT_TRUE(load_scenario_files("battle.nsc", &error)) << error;
+    folder(FOLDER_SAVEGAME);
+    alloc_delta_tables();
+    gLeaderDeltaTable[0] = {-12, 1, 2, -3, 1};
+    gLeaderDeltaTable[gNumLeaders - 1].loyalty = 4;
+    gOrgDeltaTable[gNumOrgs - 1] = {3, -5, 0};
+    SavedGameSettings settings = saved_game_settings_in_play();
+    settings.campaigngame = 1;
+    ASSERT_TRUE(write_saved_game("camp.sav", FOLDER_SAVEGAME, settings, nullptr, &error)) << error;
+    EXPECT_NE(slurp(saves("camp.sav")).find("campsum=camp.cps\ncampdelta=camp.dlt\n"), std::string::npos);
+    auto written = std::make_unique<DeltaTables>();
+    copy_delta_tables_in_play(written.get());
+
+    alloc_delta_tables();
+    auto image = std::make_unique<SavedGameImage>();
+    ASSERT_EQ(read_saved_game("camp.sav", FOLDER_SAVEGAME, image.get(), &error), SavedGameRead::Read) << error;
+    install_saved_game(*image);
+    EXPECT_EQ(std::memcmp(gLeaderDeltaTable, written->leaders, sizeof gLeaderDeltaTable), 0);
+    EXPECT_EQ(std::memcmp(gOrgDeltaTable, written->orgs, sizeof gOrgDeltaTable), 0);
+    EXPECT_EQ(gOrgDeltaTable[gNumOrgs - 1].quality, -5);
+
+    // Rows that name no leader or organisation of the game, or lack values.
+    const std::string good = slurp(saves("camp.dlt"));
+    const std::string cases[] = {
+        good + "1\t" + std::to_string(gNumLeaders) + "\t1\t0\t0\t0\t0\n",
+        good + "2\t" + std::to_string(gNumOrgs) + "\t1\t0\t0\n",
+        good + "2\t0\t1\t0\n",
+        good + "1\t0\t1\tx\t0\t0\t0\n",
+    };
+    for (const std::string& text : cases) {
+        spit(saves("camp.dlt"), text);
+        std::string fault;
+        EXPECT_EQ(read_saved_game("camp.sav", FOLDER_SAVEGAME, image.get(), &fault), SavedGameRead::Damaged) << text;
+        EXPECT_NE(fault.find("camp.dlt, line "), std::string::npos) << fault;
+    }
+    // A plain game writes none.
+    settings.campaigngame = 0;
+    ASSERT_TRUE(write_saved_game("plain.sav", FOLDER_SAVEGAME, settings, nullptr, &error)) << error;
+    EXPECT_EQ(slurp(saves("plain.sav")).find("campdelta="), std::string::npos);
+    EXPECT_FALSE(fs::exists(saves("plain.dlt")));
 }

@@ -16,6 +16,9 @@ std::span<const FuzzTarget> fuzz_targets()
         for (const FuzzTarget& t : campaign_fuzz_targets()) {
             all.push_back(t);
         }
+        for (const FuzzTarget& t : next_battle_fuzz_targets()) {
+            all.push_back(t);
+        }
         return all;
     }();
     return targets;

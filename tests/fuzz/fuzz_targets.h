@@ -35,3 +35,7 @@ const FuzzTarget& ai_prefs_fuzz_target();
 // The campaign files: the vok description, battle list and numbered texts,
 // and the board engine's campaign index.
 std::span<const FuzzTarget> campaign_fuzz_targets();
+
+// A next campaign battle's organisation, leader and unit files loaded over
+// the demo campaign's first battle, and the post-battle steps after it.
+std::span<const FuzzTarget> next_battle_fuzz_targets();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/campaign_deltas.h"
 #include "data/campaign_results.h"
 #include "data/keyvalue_file.h"
 #include "data/media_tables.h"
@@ -221,6 +222,28 @@ void init_saved_set()
     g_set.start = capture_machine_state();
 }
 
+// The same as a campaign game, whose set carries its delta tables.
+void init_campaign_saved_set()
+{
+    init_with_rules();
+    copy_demo_scenario();
+    data_folder(FOLDER_SAVEGAME);
+    std::string error;
+    if (!load_scenario_files("fuzz.nsc", &error)) {
+        fuzz_failure("the demo battle did not load: " + error);
+    }
+    alloc_delta_tables();
+    gLeaderDeltaTable[0] = {-20, 1, 2, 3, 1};
+    gOrgDeltaTable[gNumOrgs - 1] = {2, -4, 0};
+    SavedGameSettings settings = saved_game_settings_in_play();
+    settings.campaigngame = 1;
+    if (!write_saved_game("fuzz.sav", FOLDER_SAVEGAME, settings, nullptr, &error)) {
+        fuzz_failure("the demo game was not saved: " + error);
+    }
+    keep_set(FOLDER_SAVEGAME);
+    g_set.start = capture_machine_state();
+}
+
 // Every member as kept but the one the input stands in for.
 void put_set_with(const std::string& member, const std::uint8_t* data, std::size_t size)
 {
@@ -300,6 +323,10 @@ bool member_reads_alone(const std::string& member, std::string* error)
         auto list = std::make_unique<BattleResultList>();
         return read_battle_results(path.c_str(), list.get(), error);
     }
+    if (ext == ".dlt") {
+        auto tables = std::make_unique<DeltaTables>();
+        return read_delta_file(tables.get(), LEADER_DELTA_ROWS, ORG_DELTA_ROWS, path.c_str(), error);
+    }
     return true;
 }
 
@@ -367,6 +394,7 @@ SET_MEMBER_TARGET(saved, ldr)
 SET_MEMBER_TARGET(saved, udt)
 SET_MEMBER_TARGET(saved, org)
 SET_MEMBER_TARGET(saved, cps)
+SET_MEMBER_TARGET(saved, dlt)
 
 std::vector<std::string> text_table_seeds()
 {
@@ -396,6 +424,7 @@ std::span<const FuzzTarget> reader_fuzz_targets()
     SCENARIO(ldr), SCENARIO(udt), SCENARIO(org),
     SAVED(sav), SAVED(saf), SAVED(mhx), SAVED(mlb), SAVED(tmd), SAVED(mpf), SAVED(ldr), SAVED(udt), SAVED(org),
     SAVED(cps),
+    {"savegame_dlt", init_campaign_saved_set, fuzz_saved_dlt, seeds_saved_dlt},
     };
     return targets;
 }
