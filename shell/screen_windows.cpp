@@ -6,6 +6,7 @@
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
 #include "view/map_window.h"
+#include "view/unit_panels.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"VOKOverviewWindowClass", StandInWndProc},  // the vok overview
     {"OverviewWindowClass", StandInWndProc},     // the board overview
     {"ChatWindowClass", StandInWndProc},
-    {"Unit1WindowClass", StandInWndProc},
-    {"Unit2WindowClass", StandInWndProc},
+    {"Unit1WindowClass", Unit1WndProc},  // the unit panels
+    {"Unit2WindowClass", Unit2WndProc},
     {"ButtonBar1Class", StandInWndProc},
     {"ButtonBar2Class", StandInWndProc},
     {"MessageBarClass", StandInWndProc},

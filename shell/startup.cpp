@@ -49,6 +49,7 @@
 #include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/screen_sprites.h"
+#include "view/vok_unit_box.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -274,6 +275,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     set_startup_colours();
     load_fonts();
     load_interface_sprites();
+    load_unit_box_portraits();
     hModeless = create_splash_window();
     VOK_ASSERT(hModeless != NO_WINDOW);
     update_window(hModeless);

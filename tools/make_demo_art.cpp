@@ -8,6 +8,7 @@
 #include "tools/main_screen_art.h"
 #include "tools/map_art.h"
 #include "tools/screen_sprite_art.h"
+#include "tools/unit_box_art.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using SheetWriter = bool (*)(const std::string& pics_folder, std::string* error)
 const SheetWriter kSheetWriters[] = {
     write_main_screen_art,
     write_cursor_sheet,
+    write_unit_box_art,
 };
 
 }  // namespace

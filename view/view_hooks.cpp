@@ -13,6 +13,7 @@
 #include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/sound_view.h"
+#include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_view.h"
 
@@ -38,4 +39,5 @@ void install_view_hooks()
     };
     battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
     set_file_chooser(imgui_file_chooser);
+    battle_view_hooks.repaint_unit_panels = repaint_unit_panels;
 }
