@@ -19,6 +19,7 @@
 #include "platform/trace_log.h"
 #include "platform/surface.h"
 #include "rules/message_layer.h"
+#include "rules/rename_message.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
 #include "view/game_cursor.h"
@@ -480,24 +481,14 @@ int name_change_offered(int code)
 
 void apply_name_change(const NameChangeRequest& request)
 {
+    // A name is part of the game: it goes to the tables as a game message.
     if (request.leader) {
-        if (request.leader_index < 0 || request.leader_index >= gNumLeaders) {
-            return;
+        if (request.leader_index >= 0 && request.leader_index < gNumLeaders) {
+            send_game_message(make_rename_message(RENAME_LEADER, request.leader_index, request.name));
         }
-        LeaderData& l = gLeaderTable[request.leader_index];
-        copy_name_to_field(l.name, sizeof l.name, request.name, LEADER_NAME_LIMIT);
-    } else {
-        if (request.unit < 0 || request.unit >= gNumUnits) {
-            return;
-        }
-        UnitData& u = gUnitDataTable[request.unit];
-        copy_name_to_field(u.name, sizeof u.name, request.name, UNIT_NAME_LIMIT);
-        if (u.org_addr >= 0 && u.org_addr < gNumOrgs) {
-            copy_name_to_field(gOrgTable[u.org_addr].name, sizeof gOrgTable[u.org_addr].name, u.name,
-                               UNIT_NAME_LIMIT);
-        }
+    } else if (request.unit >= 0 && request.unit < gNumUnits) {
+        send_game_message(make_rename_message(RENAME_UNIT, request.unit, request.name));
     }
-    repaint_unit_panel(request.side);
 }
 
 namespace {

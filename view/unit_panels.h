@@ -90,8 +90,6 @@ int vok_morale_pip_sprite(int unit);
 
 // Dialog codes: 0 the leader and 1 the unit of side 0, 4 and 5 of side 1.
 inline constexpr int NAME_CHANGE_FIELD_LEN = 20;  // what the edit takes
-inline constexpr int LEADER_NAME_LIMIT = 18;     // what a leader's record keeps
-inline constexpr int UNIT_NAME_LIMIT = 29;       // what a unit's record keeps
 struct NameChangeRequest {
     int code = -1;
     int side = 0;
@@ -105,8 +103,9 @@ struct NameChangeRequest {
 int name_change_offered(int code);
 // The request for a code: the unit and the text the edit starts with.
 bool prepare_name_change(int code, NameChangeRequest* request);
-// Writes the confirmed name into the record (cut to the record's limit) and,
-// for a unit, its organisation's name; repaints the side's panel.
+// Sends the confirmed name to every machine as a game message; its handler
+// writes it into the record (cut to what the record keeps) and, for a unit,
+// into its organisation's name.
 void apply_name_change(const NameChangeRequest& request);
 // Copies the text into a field of `size` bytes, at most `limit` characters
 // and never past the field; always terminated.
@@ -116,7 +115,7 @@ void copy_name_to_field(char* field, int size, const char* text, int limit);
 using NameChangeChooser = int (*)(NameChangeRequest& request);
 void set_name_change_chooser(NameChangeChooser chooser);
 int imgui_name_change_chooser(NameChangeRequest& request);
-// Opens the dialog for the code when it is offered; 1 when a name was changed.
+// Opens the dialog for the code when it is offered; 1 when a new name was sent.
 int open_name_change_dialog(int code);
 
 // Back to the start-up state (tests).

@@ -186,11 +186,11 @@ TEST(NameField, ANameIsCutToItsLimitAndNeverWrittenPastItsField)
     EXPECT_EQ(std::string(field), std::string(7, 'N'));
     EXPECT_EQ(std::memcmp(guard, "GGGGGGGG", 8), 0);
     char record[VOK_NAME_LEN];
-    copy_name_to_field(record, sizeof record, long_name.c_str(), LEADER_NAME_LIMIT);
-    EXPECT_EQ(std::strlen(record), static_cast<std::size_t>(LEADER_NAME_LIMIT));
-    copy_name_to_field(record, sizeof record, "Short", UNIT_NAME_LIMIT);
+    copy_name_to_field(record, sizeof record, long_name.c_str(), 18);
+    EXPECT_EQ(std::strlen(record), 18u);
+    copy_name_to_field(record, sizeof record, "Short", 29);
     EXPECT_STREQ(record, "Short");
-    copy_name_to_field(record, sizeof record, nullptr, UNIT_NAME_LIMIT);
+    copy_name_to_field(record, sizeof record, nullptr, 29);
     EXPECT_STREQ(record, "");
 }
 
@@ -571,6 +571,9 @@ TEST_F(DemoPanels, TheNameChangeDialogIsNotOfferedBetweenMachines)
     gNumMachines = 1;
     gEditMode = 0;
     EXPECT_EQ(g_shown, 1);
+    // The new name is a game message; until it is carried out nothing changed.
+    EXPECT_STRNE(gUnitDataTable[own_].name, "A name much longer t");
+    process_game_messages();
     // The edit holds 20 characters; the unit and its organisation take them.
     EXPECT_STREQ(gUnitDataTable[own_].name, "A name much longer t");
     const int org = gUnitDataTable[own_].org_addr;
@@ -579,9 +582,10 @@ TEST_F(DemoPanels, TheNameChangeDialogIsNotOfferedBetweenMachines)
     }
     // A leader's record keeps 18 of them.
     EXPECT_EQ(open_name_change_dialog(0), 1);
+    process_game_messages();
     NameChangeRequest request;
     ASSERT_TRUE(prepare_name_change(0, &request));
-    EXPECT_EQ(std::strlen(gLeaderTable[request.leader_index].name), static_cast<std::size_t>(LEADER_NAME_LIMIT));
+    EXPECT_STREQ(gLeaderTable[request.leader_index].name, "A name much longer");
     // The enemy's panel names the enemy unit; a code of no panel part is refused.
     ASSERT_TRUE(prepare_name_change(5, &request));
     EXPECT_EQ(request.unit, enemy_);
