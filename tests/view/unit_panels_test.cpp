@@ -31,6 +31,7 @@
 #include "view/unit_panels.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_box.h"
+#include "tools/unit_box_art.h"
 #include "view_pictures.h"
 
 namespace {
@@ -591,6 +592,54 @@ TEST_F(DemoPanels, TheNameChangeDialogIsNotOfferedBetweenMachines)
     EXPECT_EQ(request.unit, enemy_);
     EXPECT_FALSE(prepare_name_change(2, &request));
     set_name_change_chooser(nullptr);
+}
+
+// The portrait sheets are written for people to look at; every portrait is
+// cut, drawn (no cell left blank) and kept inside its sheet: the big weapons'
+// last row runs three rows past the sheet and is clipped to it.
+TEST(UnitBoxPortraits, EverySheetIsCutInsideItsPageAndPictured)
+{
+    use_demo_pictures();
+    load_unit_box_portraits();
+    std::string error;
+    Palette palette{};
+    std::vector<std::uint8_t> pixels;
+    for (int sheet = 0; sheet < NUM_UNIT_BOX_SHEETS; ++sheet) {
+        std::string name = unit_box_sheet_name(sheet);
+        palette = demo_picture_palette(name.c_str());
+        build_unit_box_sheet(sheet, palette, &pixels);
+        ASSERT_TRUE(write_screen_png("portraits-" + name.substr(0, name.find('.')), pixels.data(), SCREEN_PITCH,
+                                     SCREEN_ROWS, SCREEN_PITCH, palette, &error))
+            << error;
+    }
+    const struct {
+        const char* set;
+        const Sprite* sprites;
+        int count;
+    } sets[] = {
+        {"small weapons", weapon_small_sprites, NUM_WEAPON_SPRITES},
+        {"big weapons", weapon_big_sprites, NUM_WEAPON_SPRITES},
+        {"terrain", terrain_portrait_sprites, NUM_TERRAIN_PORTRAITS},
+        {"side 0 leaders", leader_portrait_sprites, NUM_LEADER_PORTRAITS},
+        {"side 1 leaders", leader_portrait_sprites + NUM_LEADER_PORTRAITS, NUM_LEADER_PORTRAITS},
+    };
+    for (const auto& set : sets) {
+        for (int i = 0; i < set.count; ++i) {
+            const Sprite& s = set.sprites[i];
+            ASSERT_NE(s.pixels, nullptr) << set.set << " " << i;
+            EXPECT_LE(s.x + s.width, SCREEN_PITCH) << set.set << " " << i;
+            EXPECT_LE(s.y + s.height, SCREEN_ROWS) << set.set << " " << i;
+            int inked = 0;
+            for (int y = 0; y < s.height; ++y) {
+                for (int x = 0; x < s.width; ++x) {
+                    inked += s.pixels[y * SCREEN_PITCH + x] != 0;
+                }
+            }
+            EXPECT_GT(inked, s.width * s.height / 2) << set.set << " " << i;
+        }
+    }
+    EXPECT_EQ(weapon_big_sprites[20].height, 20);
+    EXPECT_EQ(weapon_big_sprites[19].height, 23);
 }
 
 }  // namespace
