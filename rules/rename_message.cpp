@@ -7,29 +7,27 @@
 #include "data/hooks.h"
 #include "data/vok_tables.h"
 
-namespace {
-
-// At most limit characters of the text into the field, always terminated.
-void copy_cut(char* field, std::size_t size, const char* text, int limit)
+void copy_name_to_field(char* field, int size, const char* text, int limit)
 {
-    const std::size_t room = std::min(size - 1, static_cast<std::size_t>(std::max(limit, 0)));
-    std::size_t n = 0;
-    while (n < room && text[n] != 0) {
+    if (!field || size <= 0) {
+        return;
+    }
+    const int room = std::min(size - 1, std::max(limit, 0));
+    int n = 0;
+    while (text && n < room && text[n] != 0) {
         field[n] = text[n];
         ++n;
     }
     field[n] = 0;
 }
 
-}  // namespace
-
 GameMessage make_rename_message(int target, int index, const char* name)
 {
     RenamePayload p{};
     p.target = target;
     p.index = index;
-    copy_cut(p.name, sizeof p.name, name ? name : "",
-             target == RENAME_LEADER ? RENAMED_LEADER_LIMIT : RENAMED_UNIT_LIMIT);
+    copy_name_to_field(p.name, sizeof p.name, name,
+                       target == RENAME_LEADER ? RENAMED_LEADER_LIMIT : RENAMED_UNIT_LIMIT);
     GameMessage m = blank_game_message('W', target == RENAME_UNIT ? index : 0);
     encode_payload(p, m);
     m.set_recipients(TO_ALL_MACHINES);
@@ -46,15 +44,16 @@ void handle_rename_message(const RenamePayload& p)
             return;
         }
         LeaderData& l = gLeaderTable[p.index];
-        copy_cut(l.name, sizeof l.name, name, RENAMED_LEADER_LIMIT);
+        copy_name_to_field(l.name, sizeof l.name, name, RENAMED_LEADER_LIMIT);
     } else {
         if (p.index < 0 || p.index >= gNumUnits) {
             return;
         }
         UnitData& u = gUnitDataTable[p.index];
-        copy_cut(u.name, sizeof u.name, name, RENAMED_UNIT_LIMIT);
+        copy_name_to_field(u.name, sizeof u.name, name, RENAMED_UNIT_LIMIT);
         if (u.org_addr >= 0 && u.org_addr < gNumOrgs) {
-            copy_cut(gOrgTable[u.org_addr].name, sizeof gOrgTable[u.org_addr].name, u.name, RENAMED_UNIT_LIMIT);
+            copy_name_to_field(gOrgTable[u.org_addr].name, sizeof gOrgTable[u.org_addr].name, u.name,
+                               RENAMED_UNIT_LIMIT);
         }
     }
     battle_view_hooks.repaint_unit_panels();

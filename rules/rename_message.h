@@ -8,6 +8,10 @@
 inline constexpr int RENAMED_LEADER_LIMIT = 18;
 inline constexpr int RENAMED_UNIT_LIMIT = 29;
 
+// Copies the text into a field of `size` bytes: at most `limit` characters
+// and never past the field, always terminated (a null text gives "").
+void copy_name_to_field(char* field, int size, const char* text, int limit);
+
 // The message for every machine; the name is cut to what the record keeps.
 GameMessage make_rename_message(int target, int index, const char* name);
 // A leader's name into his record; a unit's into its record and its

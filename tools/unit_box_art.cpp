@@ -88,8 +88,9 @@ void paint_long_arm(Canvas& c, int pic, double length, bool bayonet, bool scope)
         c.fill(bx, static_cast<int>(cy - h * 0.14), 2, static_cast<int>(h * 0.32) + 1, shade(RAMP_GOLD, 0.75));
     }
     if (bayonet) {
-        c.line(static_cast<int>(end), static_cast<int>(cy - h * 0.06), static_cast<int>(std::min(w - 3, end + w * 0.17)),
-               static_cast<int>(cy - h * 0.06), shade(RAMP_GREY, 0.85));
+        c.line(static_cast<int>(end), static_cast<int>(cy - h * 0.06),
+               static_cast<int>(std::min(w - 3, end + w * 0.17)), static_cast<int>(cy - h * 0.06),
+               shade(RAMP_GREY, 0.85));
     }
     if (scope) {
         rod(c, w * 0.33, w * 0.70, cy - h * 0.26, std::max(1.0, h * 0.06), RAMP_GREY, 0.25);
@@ -106,7 +107,8 @@ void paint_sabre(Canvas& c)
         c.put(x, y, shade(RAMP_GREY, 0.9));
         c.put(x, y + 1, shade(RAMP_GREY, 0.6));
     }
-    c.fill(static_cast<int>(w * 0.08), static_cast<int>(h * 0.22), static_cast<int>(w * 0.08), 3, shade(RAMP_GOLD, 0.7));
+    c.fill(static_cast<int>(w * 0.08), static_cast<int>(h * 0.22), static_cast<int>(w * 0.08), 3,
+           shade(RAMP_GOLD, 0.7));
 }
 
 void paint_field_gun(Canvas& c, int pic)
@@ -123,8 +125,10 @@ void paint_field_gun(Canvas& c, int pic)
     }
     c.disc(w * 0.30, h * 0.38, h * 0.16, shade(metal, light + 0.1));
     // The trail to the left, the wheel under the trunnions.
-    c.line(2, static_cast<int>(h * 0.85), static_cast<int>(w * 0.40), static_cast<int>(h * 0.50), shade(RAMP_EARTH, 0.3));
-    c.line(2, static_cast<int>(h * 0.90), static_cast<int>(w * 0.40), static_cast<int>(h * 0.55), shade(RAMP_EARTH, 0.2));
+    c.line(2, static_cast<int>(h * 0.85), static_cast<int>(w * 0.40), static_cast<int>(h * 0.50),
+           shade(RAMP_EARTH, 0.3));
+    c.line(2, static_cast<int>(h * 0.90), static_cast<int>(w * 0.40), static_cast<int>(h * 0.55),
+           shade(RAMP_EARTH, 0.2));
     const double r = h * 0.42;
     const double cx = w * 0.42;
     const double cy = h * 0.55;
@@ -178,6 +182,20 @@ void paint_weapon_figure(Canvas& c, int pic)
     default:
         paint_field_gun(c, pic);
         break;
+    }
+}
+
+// A one-pixel dark frame round the cell.
+void frame_cell(Canvas& c, double light)
+{
+    const int colour = shade(RAMP_EARTH, light);
+    for (int x = 0; x < c.width; ++x) {
+        c.put(x, 0, colour);
+        c.put(x, c.height - 1, colour);
+    }
+    for (int y = 0; y < c.height; ++y) {
+        c.put(0, y, colour);
+        c.put(c.width - 1, y, colour);
     }
 }
 
@@ -250,8 +268,8 @@ void paint_terrain(Canvas& c, int pic)
     case TERRAIN_PORTRAIT_RIVER:
     case TERRAIN_PORTRAIT_LAKE:
         ground(c, horizon, RAMP_GREEN, 0.45);
-        for (int y = horizon + (pic == TERRAIN_PORTRAIT_LAKE ? 2 : 7); y < c.height - (pic == TERRAIN_PORTRAIT_LAKE ? 2 : 8);
-             ++y) {
+        for (int y = horizon + (pic == TERRAIN_PORTRAIT_LAKE ? 2 : 7);
+             y < c.height - (pic == TERRAIN_PORTRAIT_LAKE ? 2 : 8); ++y) {
             for (int x = 0; x < c.width; ++x) {
                 const double n = smooth_noise(c.x0 + x, y * 3, 8, 23);
                 c.put(x, y, shade(RAMP_BLUE, 0.4 + 0.3 * n));
@@ -290,14 +308,7 @@ void paint_terrain(Canvas& c, int pic)
     }
     }
     // A thin dark frame, so the view reads as a picture in the part.
-    for (int x = 0; x < c.width; ++x) {
-        c.put(x, 0, shade(RAMP_EARTH, 0.1));
-        c.put(x, c.height - 1, shade(RAMP_EARTH, 0.1));
-    }
-    for (int y = 0; y < c.height; ++y) {
-        c.put(0, y, shade(RAMP_EARTH, 0.1));
-        c.put(c.width - 1, y, shade(RAMP_EARTH, 0.1));
-    }
+    frame_cell(c, 0.1);
 }
 
 // ---- leaders ----
@@ -394,15 +405,7 @@ void paint_leader(Canvas& c, int side, int seed)
         c.fill(13, 15, 2, 6, hair);
         c.fill(29, 15, 2, 6, hair);
     }
-    // A thin frame.
-    for (int x = 0; x < c.width; ++x) {
-        c.put(x, 0, shade(RAMP_EARTH, 0.15));
-        c.put(x, c.height - 1, shade(RAMP_EARTH, 0.15));
-    }
-    for (int y = 0; y < c.height; ++y) {
-        c.put(0, y, shade(RAMP_EARTH, 0.15));
-        c.put(c.width - 1, y, shade(RAMP_EARTH, 0.15));
-    }
+    frame_cell(c, 0.15);
 }
 
 template <class CellOf, class Painter>
@@ -469,8 +472,7 @@ bool write_unit_box_art(const std::string& pics_folder, std::string* error)
     std::vector<std::uint8_t> pixels;
     for (int sheet = 0; sheet < NUM_UNIT_BOX_SHEETS; ++sheet) {
         build_unit_box_sheet(sheet, palette, &pixels);
-        if (!write_lbm(pics_folder + "/" + unit_box_sheet_name(sheet), pixels.data(), kPitch, kRows, &palette,
-                       error)) {
+        if (!write_lbm(pics_folder + "/" + unit_box_sheet_name(sheet), pixels.data(), kPitch, kRows, &palette, error)) {
             return false;
         }
     }

@@ -16,8 +16,8 @@
 #include "platform/reset_registry.h"
 #include "platform/sound.h"
 #include "platform/sound_pump.h"
-#include "platform/trace_log.h"
 #include "platform/surface.h"
+#include "platform/trace_log.h"
 #include "rules/message_layer.h"
 #include "rules/rename_message.h"
 #include "rules/vok/attack_tests.h"
@@ -41,9 +41,9 @@ constexpr int kPartLayoutIds[NUM_PANEL_PARTS] = {842, 843, 844, 859, 845, 846, 8
 // frames, the weapon panels and the terrain plates of each side.
 constexpr int kBaseSprites[NUM_PANEL_PARTS] = {1, 7, 13, -1, 3, 9, 15, -1};
 // The click area of each entry's page (or the button).
-constexpr int kEntryAreas[NUM_PANEL_PARTS] = {AREA_PAGE_LEADER_1, AREA_PAGE_WEAPON_1, AREA_PAGE_TERRAIN_1,
-                                               AREA_RALLY_1,       AREA_PAGE_LEADER_2, AREA_PAGE_WEAPON_2,
-                                               AREA_PAGE_TERRAIN_2, AREA_RALLY_2};
+constexpr int kEntryAreas[NUM_PANEL_PARTS] = {AREA_PAGE_LEADER_1,  AREA_PAGE_WEAPON_1, AREA_PAGE_TERRAIN_1,
+                                              AREA_RALLY_1,        AREA_PAGE_LEADER_2, AREA_PAGE_WEAPON_2,
+                                              AREA_PAGE_TERRAIN_2, AREA_RALLY_2};
 constexpr int kChargeSound = 4;
 
 WindowHandle g_panel_windows[2] = {NO_WINDOW, NO_WINDOW};
@@ -246,8 +246,8 @@ void paint_unit_panel(WindowHandle window, int selector, int side)
     int y = 0;
     int width = 0;
     int height = 0;
-    if (!screen_buffer || !shell_hooks.find_ui_window_box(side == 0 ? UNIT_PANEL_1_ID : UNIT_PANEL_2_ID, &x, &y,
-                                                          &width, &height)) {
+    if (!screen_buffer ||
+        !shell_hooks.find_ui_window_box(side == 0 ? UNIT_PANEL_1_ID : UNIT_PANEL_2_ID, &x, &y, &width, &height)) {
         return;
     }
     if (selector == -1 || selector == -2) {
@@ -359,10 +359,9 @@ void rally_unit(WindowHandle window, int entry, int area, int from_click)
         const int cost = VOK_get_rally_pts(unit);
         const int points = CurrentScenario.morale[u.side ? 1 : 0];
         if (points < cost) {
-            (void)request_message_choice(102, ASK_SIDE_TO_MOVE, BOX_TYPE_OK,
-                                         "Morale in camp is too low for that, General.",
-                                         "%d Army morale points are needed.  You have %d.\nUnable to rally\n", cost,
-                                         points);
+            (void)request_message_choice(
+                102, ASK_SIDE_TO_MOVE, BOX_TYPE_OK, "Morale in camp is too low for that, General.",
+                "%d Army morale points are needed.  You have %d.\nUnable to rally\n", cost, points);
         } else {
             (void)VOK_rally_unit_with_morale_points(unit, 0);
         }
@@ -423,20 +422,6 @@ int vok_morale_pip_sprite(int unit)
 }
 
 // ---- the Name Change dialog ----
-
-void copy_name_to_field(char* field, int size, const char* text, int limit)
-{
-    if (!field || size <= 0) {
-        return;
-    }
-    const int room = std::min(size - 1, std::max(limit, 0));
-    int n = 0;
-    while (text && n < room && text[n] != 0) {
-        field[n] = text[n];
-        ++n;
-    }
-    field[n] = 0;
-}
 
 bool prepare_name_change(int code, NameChangeRequest* request)
 {

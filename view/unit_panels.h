@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/window.h"
+#include "rules/rename_message.h"
 
 inline constexpr int NUM_PANEL_PARTS = 8;
 inline constexpr int NUM_SAVED_PANEL_PAGES = 6;
@@ -93,8 +94,8 @@ inline constexpr int NAME_CHANGE_FIELD_LEN = 20;  // what the edit takes
 struct NameChangeRequest {
     int code = -1;
     int side = 0;
-    int leader = 0;     // 1: the leader gets the name, 0 the unit
-    int unit = -1;      // the panel's unit
+    int leader = 0;  // 1: the leader gets the name, 0 the unit
+    int unit = -1;   // the panel's unit
     int leader_index = -1;
     char name[NAME_CHANGE_FIELD_LEN + 1] = {};
 };
@@ -107,9 +108,6 @@ bool prepare_name_change(int code, NameChangeRequest* request);
 // writes it into the record (cut to what the record keeps) and, for a unit,
 // into its organisation's name.
 void apply_name_change(const NameChangeRequest& request);
-// Copies the text into a field of `size` bytes, at most `limit` characters
-// and never past the field; always terminated.
-void copy_name_to_field(char* field, int size, const char* text, int limit);
 // What asks the player: 1 with the new name in the request, 0 on Cancel.
 // The game draws the dialog with the ImGui layer; tests put a script here.
 using NameChangeChooser = int (*)(NameChangeRequest& request);

@@ -43,7 +43,7 @@ namespace {
 constexpr int kSheetLoadError = -73;
 constexpr int kStarStep = 11;
 constexpr int kBarFull = 84;
-constexpr int kInk = 44;  // dark brown
+constexpr int kInk = 44;           // dark brown
 constexpr int kSupplyRowEnd = 32;  // the organisation picture's x
 
 // The pages the portraits point into, and the light the terrain was cut for.
@@ -55,7 +55,7 @@ int g_terrain_light = -1;
 
 // Screen-part rows of the box (the order of the cell table).
 enum ScreenPartRow : int {
-    PART_BACKDROP = 0,  // + side
+    PART_BACKDROP = 0,    // + side
     PART_ROW_ICONS = 26,  // + 3 x side + row
     PART_GAUGE_BACKDROP = 32,
     PART_GAUGE_PIPS = 34,  // low, middle, high
@@ -636,10 +636,10 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
         int cells;
     };
     const Figure figures[] = {
-        {6, 27, "Org", 30, 27, u.organization, 2},    {6, 37, "Hlth", 30, 37, u.health, 2},
-        {6, 47, "Mor", 30, 47, morale, 2},            {46, 27, "Qual", 73, 27, u.quality, 2},
-        {97, 27, "Exp", 119, 27, u.experience, 2},    {46, 37, "#Men", 79, 37, u.men_start, 4},
-        {81, 47, "SP", 95, 47, u.supply, 2},          {113, 47, "FP", 127, 47, fire_preview(unit, side), 2},
+        {6, 27, "Org", 30, 27, u.organization, 2}, {6, 37, "Hlth", 30, 37, u.health, 2},
+        {6, 47, "Mor", 30, 47, morale, 2},         {46, 27, "Qual", 73, 27, u.quality, 2},
+        {97, 27, "Exp", 119, 27, u.experience, 2}, {46, 37, "#Men", 79, 37, u.men_start, 4},
+        {81, 47, "SP", 95, 47, u.supply, 2},       {113, 47, "FP", 127, 47, fire_preview(unit, side), 2},
     };
     for (const Figure& f : figures) {
         put_text(f.label, label_font(), x + f.lx, y + f.ly);

@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
+#include "tools/unit_box_art.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -31,7 +32,6 @@
 #include "view/unit_panels.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_box.h"
-#include "tools/unit_box_art.h"
 #include "view_pictures.h"
 
 namespace {
@@ -45,14 +45,28 @@ TEST(UnitBoxSteps, ConditionStepsChangeJustPastTheirBounds)
         int value;
         int step;
     } cases[] = {
-        {CONDITION_MORALE, 45, 0},       {CONDITION_MORALE, 46, 1},        {CONDITION_MORALE, 60, 1},
-        {CONDITION_MORALE, 61, 2},       {CONDITION_MORALE, 71, 2},        {CONDITION_MORALE, 72, 3},
-        {CONDITION_HEALTH, 40, 0},       {CONDITION_HEALTH, 41, 1},        {CONDITION_HEALTH, 60, 1},
-        {CONDITION_HEALTH, 61, 2},       {CONDITION_HEALTH, 86, 2},        {CONDITION_HEALTH, 87, 3},
-        {CONDITION_ORGANISATION, 55, 0}, {CONDITION_ORGANISATION, 56, 1},  {CONDITION_ORGANISATION, 65, 1},
-        {CONDITION_ORGANISATION, 66, 2}, {CONDITION_ORGANISATION, 86, 2},  {CONDITION_ORGANISATION, 87, 3},
+        {CONDITION_MORALE, 45, 0},
+        {CONDITION_MORALE, 46, 1},
+        {CONDITION_MORALE, 60, 1},
+        {CONDITION_MORALE, 61, 2},
+        {CONDITION_MORALE, 71, 2},
+        {CONDITION_MORALE, 72, 3},
+        {CONDITION_HEALTH, 40, 0},
+        {CONDITION_HEALTH, 41, 1},
+        {CONDITION_HEALTH, 60, 1},
+        {CONDITION_HEALTH, 61, 2},
+        {CONDITION_HEALTH, 86, 2},
+        {CONDITION_HEALTH, 87, 3},
+        {CONDITION_ORGANISATION, 55, 0},
+        {CONDITION_ORGANISATION, 56, 1},
+        {CONDITION_ORGANISATION, 65, 1},
+        {CONDITION_ORGANISATION, 66, 2},
+        {CONDITION_ORGANISATION, 86, 2},
+        {CONDITION_ORGANISATION, 87, 3},
         // Values off the scale (a damaged file) take the nearest step.
-        {CONDITION_MORALE, -20, 0},      {CONDITION_HEALTH, 250, 3},       {CONDITION_ORGANISATION, 100, 3},
+        {CONDITION_MORALE, -20, 0},
+        {CONDITION_HEALTH, 250, 3},
+        {CONDITION_ORGANISATION, 100, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(condition_step(c.kind, c.value), c.step) << c.kind << " " << c.value;
@@ -110,13 +124,11 @@ TEST(UnitBoxSteps, StarsAndHalfStarsFollowTheOneRating)
         int full;
         int half;
     } cases[] = {
-        {99, 99, 99, 99, 990, 4, 1},  // the best leader: four stars and a half
-        {5, 10, 10, 99, 80, 0, 0},    // below 100: no star at all
-        {10, 10, 10, 99, 100, 0, 1},  // exactly 100: a half star
-        {20, 20, 20, 99, 200, 1, 0},
-        {99, 99, 99, 49, 490, 2, 0},  // a wounded leader's stars shrink with his health
-        {99, 99, 99, 0, 0, 0, 0},
-        {200, 200, 200, 99, 1000, 5, 0},  // limited to 1000
+        {99, 99, 99, 99, 990, 4, 1},                               // the best leader: four stars and a half
+        {5, 10, 10, 99, 80, 0, 0},                                 // below 100: no star at all
+        {10, 10, 10, 99, 100, 0, 1},                               // exactly 100: a half star
+        {20, 20, 20, 99, 200, 1, 0}, {99, 99, 99, 49, 490, 2, 0},  // a wounded leader's stars shrink with his health
+        {99, 99, 99, 0, 0, 0, 0},    {200, 200, 200, 99, 1000, 5, 0},  // limited to 1000
     };
     for (const auto& c : cases) {
         LeaderData leader{};
@@ -204,9 +216,16 @@ int battle_panel_box(int id, int* x, int* y, int* w, int* h)
         int id;
         int x, y, w, h;
     } boxes[] = {
-        {UNIT_PANEL_1_ID, 0, 365, 320, 74}, {UNIT_PANEL_2_ID, 320, 365, 320, 74},
-        {842, 6, 4, 69, 58},   {843, 77, 3, 145, 60},  {844, 226, 4, 75, 34},  {859, 228, 38, 74, 25},
-        {845, 19, 4, 69, 58},  {846, 90, 3, 145, 60},  {847, 239, 4, 75, 34},  {860, 241, 38, 74, 25},
+        {UNIT_PANEL_1_ID, 0, 365, 320, 74},
+        {UNIT_PANEL_2_ID, 320, 365, 320, 74},
+        {842, 6, 4, 69, 58},
+        {843, 77, 3, 145, 60},
+        {844, 226, 4, 75, 34},
+        {859, 228, 38, 74, 25},
+        {845, 19, 4, 69, 58},
+        {846, 90, 3, 145, 60},
+        {847, 239, 4, 75, 34},
+        {860, 241, 38, 74, 25},
     };
     for (const auto& b : boxes) {
         if (b.id == id) {
@@ -288,7 +307,8 @@ protected:
         int n = 0;
         for (int y = y1; y < y2; ++y) {
             for (int x = x1; x < x2; ++x) {
-                n += before[static_cast<std::size_t>(y * SCREEN_PITCH + x)] != screen_[static_cast<std::size_t>(y * SCREEN_PITCH + x)];
+                n += before[static_cast<std::size_t>(y * SCREEN_PITCH + x)] !=
+                     screen_[static_cast<std::size_t>(y * SCREEN_PITCH + x)];
             }
         }
         return n;
@@ -555,10 +575,7 @@ TEST_F(DemoPanels, TheNameChangeDialogIsNotOfferedBetweenMachines)
         int edit;
         int offered;
     } cases[] = {
-        {"against the computer", 0, 1, 0, 1},
-        {"hot seat", 1, 1, 0, 0},
-        {"e-mail", 2, 1, 0, 0},
-        {"network", 3, 2, 0, 0},
+        {"against the computer", 0, 1, 0, 1}, {"hot seat", 1, 1, 0, 0}, {"e-mail", 2, 1, 0, 0}, {"network", 3, 2, 0, 0},
         {"in the editor", 0, 1, 1, 0},
     };
     for (const auto& c : cases) {
