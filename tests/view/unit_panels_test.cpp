@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,18 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
+#include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
+#include "platform/clock.h"
 #include "platform/hooks.h"
+#include "platform/imgui_layer.h"
 #include "platform/sound_recorder.h"
 #include "platform/surface.h"
 #include "platform/system_box.h"
 #include "platform/window.h"
 #include "rules/message_layer.h"
+#include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
 #include "tools/unit_box_art.h"
 #include "view/hex_tiles.h"
@@ -534,16 +539,26 @@ TEST_F(DemoPanels, TheRallyButtonActsOnlyForAUnitThatMayChargeOrIsRouted)
     reset_window_layer();
 }
 
+std::vector<std::string> g_asked_captions;
+std::vector<std::string> g_asked_texts;
+
+void record_questions()
+{
+    g_asked_captions.clear();
+    g_asked_texts.clear();
+    host_hooks.scripted_answer = [](int, const char* caption, const char* text) -> int {
+        g_asked_captions.push_back(caption);
+        g_asked_texts.push_back(text);
+        return BOX_NO;
+    };
+}
+
 TEST_F(DemoPanels, ARoutedUnitThatAlreadyTriedIsToldSoAndNothingChanges)
 {
     register_window_class("Unit1WindowClass", Unit1WndProc, 0, CURSOR_NONE);
     const WindowHandle panel = create_window("Unit1WindowClass", "", 0, 0, 365, 320, 74, NO_WINDOW, 0, 0);
-    static std::vector<std::string> asked;
-    asked.clear();
-    host_hooks.scripted_answer = [](int, const char*, const char* text) -> int {
-        asked.push_back(text);
-        return BOX_OK;
-    };
+    record_questions();
+    const std::vector<std::string>& asked = g_asked_texts;
     UnitData& u = gUnitDataTable[own_];
     u.state = UNIT_ROUTED;
     u.move_points = 0;
@@ -554,6 +569,39 @@ TEST_F(DemoPanels, ARoutedUnitThatAlreadyTriedIsToldSoAndNothingChanges)
     EXPECT_EQ(asked[0], "Sir, you already tried that once.\nThe men just will not do it.");
     EXPECT_EQ(std::memcmp(&before, &u, sizeof u), 0);
     EXPECT_EQ(panel_page_table[3].page_state, 1);
+    host_hooks.scripted_answer = nullptr;
+    destroy_window(panel);
+    reset_window_layer();
+}
+
+// A rally that costs as many Army morale points as the side has is offered;
+// one point more is refused with the points named.
+TEST_F(DemoPanels, ARallyCostingAllTheSidesPointsIsOfferedAndOneMoreIsRefused)
+{
+    register_window_class("Unit1WindowClass", Unit1WndProc, 0, CURSOR_NONE);
+    const WindowHandle panel = create_window("Unit1WindowClass", "", 0, 0, 365, 320, 74, NO_WINDOW, 0, 0);
+    UnitData& u = gUnitDataTable[own_];
+    u.state = UNIT_ROUTED;
+    u.move_points = gUnitTypeTable[static_cast<std::size_t>(u.unittype_addr)].movement;
+    const int cost = VOK_get_rally_pts(own_);
+    ASSERT_GT(cost, 0);
+    const char* const kTooLow = "Morale in camp is too low for that, General.";
+    for (const int short_by : {0, 1}) {
+        record_questions();
+        CurrentScenario.morale[0] = cost - short_by;
+        panel_page_table[3].page_state = 1;
+        rally_unit(panel, 3, AREA_RALLY_1, 1);
+        ASSERT_EQ(g_asked_captions.size(), 1u) << short_by;
+        if (short_by) {
+            EXPECT_EQ(g_asked_captions[0], kTooLow);
+            EXPECT_EQ(g_asked_texts[0], std::to_string(cost) + " Army morale points are needed.  You have " +
+                                            std::to_string(cost - 1) + ".\nUnable to rally\n");
+        } else {
+            EXPECT_NE(g_asked_captions[0], kTooLow);
+        }
+        // The button is pressed while the question is up and let go after it.
+        EXPECT_EQ(panel_page_table[3].page_state, 1);
+    }
     host_hooks.scripted_answer = nullptr;
     destroy_window(panel);
     reset_window_layer();
@@ -609,6 +657,53 @@ TEST_F(DemoPanels, TheNameChangeDialogIsNotOfferedBetweenMachines)
     EXPECT_EQ(request.unit, enemy_);
     EXPECT_FALSE(prepare_name_change(2, &request));
     set_name_change_chooser(nullptr);
+}
+
+// The drawn dialog on the headless ImGui layer: the edit takes 20
+// characters however many are typed, Enter confirms, Escape cancels.
+std::vector<std::function<void()>> g_dialog_steps;
+std::size_t g_dialog_next = 0;
+
+void press_key(int key)
+{
+    g_dialog_steps.push_back([key] { imgui_key(key, true); });
+    g_dialog_steps.push_back([key] { imgui_key(key, false); });
+}
+
+TEST_F(DemoPanels, TheDrawnDialogKeepsItsFieldToTwentyCharacters)
+{
+    open_imgui_headless();
+    g_dialog_steps.clear();
+    g_dialog_next = 0;
+    host_hooks.idle_step = [](int) {
+        advance_manual_clock(20);
+        draw_imgui_overlay(nullptr);
+        if (g_dialog_next < g_dialog_steps.size()) {
+            g_dialog_steps[g_dialog_next++]();
+        }
+    };
+    const std::string before = gUnitDataTable[own_].name;
+    g_dialog_steps.push_back([] {});
+    press_key(KEY_ESCAPE);
+    EXPECT_EQ(open_name_change_dialog(1), 0);
+    process_game_messages();
+    EXPECT_EQ(gUnitDataTable[own_].name, before);
+
+    g_dialog_steps.clear();
+    g_dialog_next = 0;
+    g_dialog_steps.push_back([] {});
+    for (int i = 0; i < NAME_CHANGE_FIELD_LEN; ++i) {
+        press_key(KEY_BACKSPACE);
+    }
+    for (int i = 0; i < 30; ++i) {
+        g_dialog_steps.push_back([i] { imgui_typed_char(static_cast<unsigned>('a' + i % 26)); });
+    }
+    g_dialog_steps.push_back([] {});
+    press_key(KEY_RETURN);
+    EXPECT_EQ(open_name_change_dialog(1), 1);
+    process_game_messages();
+    EXPECT_STREQ(gUnitDataTable[own_].name, "abcdefghijklmnopqrst");
+    close_imgui_layer();
 }
 
 // The portrait sheets are written for people to look at; every portrait is
