@@ -273,8 +273,8 @@ void load_leader_portraits()
 {
     for (int side = 0; side < 2; ++side) {
         if (load_sheet_page(leader_sheets[side], &g_leader_pages[side])) {
-            cut_portraits(leader_portrait_sprites + side * NUM_LEADER_PORTRAITS, NUM_LEADER_PORTRAITS,
-                          g_leader_pages[side], leader_cell);
+            cut_portraits(leader_portrait_sprites + static_cast<std::ptrdiff_t>(side) * NUM_LEADER_PORTRAITS,
+                          NUM_LEADER_PORTRAITS, g_leader_pages[side], leader_cell);
         }
     }
 }
@@ -499,7 +499,7 @@ void VOK_draw_leader_portrait(int, int part, int, int x, int y)
     const LeaderData& leader = get_leader_for_unit_box(unit);
     const int portrait = std::clamp(leader.portrait, 0, NUM_LEADER_PORTRAITS - 1);
     // Each side's portraits are a table of their own within the set.
-    const Sprite* side_set = leader_portrait_sprites + NUM_LEADER_PORTRAITS * side;
+    const Sprite* side_set = leader_portrait_sprites + static_cast<std::ptrdiff_t>(side) * NUM_LEADER_PORTRAITS;
     if (side_set[portrait].pixels) {
         PutSprite(portrait, side_set, screen_buffer, x + 2, y + 2, nullptr, __FILE__, __LINE__);
     }
@@ -531,7 +531,7 @@ void VOK_draw_leader_ratings(int, int part, int, int x, int y)
         put_number_ink(rows[i].value, x + 34, ry, 2);
         const int d = rows[i].value - rows[i].plain;
         if (rows[i].difference && d != 0) {
-            put_number(std::abs(d), d > 0 ? digit_font2 : digit_font3, x + (d < 0 && d <= -10 ? 47 : 49), ry,
+            put_number(std::abs(d), d > 0 ? digit_font2 : digit_font3, x + (d <= -10 ? 47 : 49), ry,
                        d <= -10 || d >= 10 ? 2 : 1);
         }
     }

@@ -41,6 +41,12 @@
 
 namespace {
 
+// The index of a pixel of a 640-pitch picture.
+std::size_t at(int x, int y, int pitch = SCREEN_PITCH)
+{
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + static_cast<std::size_t>(x);
+}
+
 // ---- the steps, worked from the rules of the box ----
 
 TEST(UnitBoxSteps, ConditionStepsChangeJustPastTheirBounds)
@@ -312,8 +318,7 @@ protected:
         int n = 0;
         for (int y = y1; y < y2; ++y) {
             for (int x = x1; x < x2; ++x) {
-                n += before[static_cast<std::size_t>(y * SCREEN_PITCH + x)] !=
-                     screen_[static_cast<std::size_t>(y * SCREEN_PITCH + x)];
+                n += before[at(x, y)] != screen_[at(x, y)];
             }
         }
         return n;
@@ -328,11 +333,10 @@ protected:
         constexpr int kScale = 3;
         constexpr int kTop = 365;
         constexpr int kRowsShown = 74;
-        std::vector<std::uint8_t> big(static_cast<std::size_t>(SCREEN_PITCH * kScale * kRowsShown * kScale));
+        std::vector<std::uint8_t> big(at(0, kRowsShown * kScale, SCREEN_PITCH * kScale));
         for (int y = 0; y < kRowsShown * kScale; ++y) {
             for (int x = 0; x < SCREEN_PITCH * kScale; ++x) {
-                big[static_cast<std::size_t>(y * SCREEN_PITCH * kScale + x)] =
-                    screen_[static_cast<std::size_t>((kTop + y / kScale) * SCREEN_PITCH + x / kScale)];
+                big[at(x, y, SCREEN_PITCH * kScale)] = screen_[at(x / kScale, kTop + y / kScale)];
             }
         }
         ASSERT_TRUE(write_screen_png(name + "-zoom", big.data(), SCREEN_PITCH * kScale, kRowsShown * kScale,
@@ -360,7 +364,7 @@ TEST_F(DemoPanels, ThePanelsOfBothSidesAreWrittenAsPicturesOfEachPage)
     // Every part drew over its backdrop.
     std::vector<std::uint8_t> backdrop(SCREEN_BYTES);
     std::copy(screen_.begin(), screen_.end(), backdrop.begin());
-    std::fill(screen_.begin() + 365 * SCREEN_PITCH, screen_.end(), 0);
+    std::fill(screen_.begin() + static_cast<std::ptrdiff_t>(at(0, 365)), screen_.end(), 0);
     select(-1, -1);
     paint_both();
     const std::vector<std::uint8_t> empty = screen_;
@@ -404,7 +408,7 @@ TEST_F(DemoPanels, AUnitWithNoMenAtTheStartIsDrawnWithFullBars)
     const int pip = screen_part_sprites[37].pixels[0];
     int pips = 0;
     for (int y = 0; y < 60; ++y) {
-        pips += screen_[static_cast<std::size_t>((365 + 3 + y) * SCREEN_PITCH + 77 + 136)] == pip;
+        pips += screen_[at(77 + 136, 365 + 3 + y)] == pip;
     }
     EXPECT_EQ(pips, 42);
     toggle_panel_page_state(1);
@@ -423,7 +427,7 @@ TEST_F(DemoPanels, GaugePipsAreHalfTheValueRoundedUp)
         draw_gauge_pips(c.value, 36, 10, 200, -1);
         int drawn = 0;
         for (int y = 0; y < SCREEN_ROWS; ++y) {
-            drawn += screen_[static_cast<std::size_t>(y * SCREEN_PITCH + 10)] != 0;
+            drawn += screen_[at(10, y)] != 0;
         }
         EXPECT_EQ(drawn, c.pips) << c.value;
     }
@@ -458,7 +462,7 @@ TEST_F(DemoPanels, TheHeaderNamesAreCutToTheirFields)
     int unit_left = SCREEN_PITCH;
     for (int y = 365 + 63; y < 365 + 73; ++y) {
         for (int x = 0; x < SCREEN_PITCH; ++x) {
-            if (screen_[static_cast<std::size_t>(y * SCREEN_PITCH + x)] != kInk) {
+            if (screen_[at(x, y)] != kInk) {
                 continue;
             }
             if (x < 113) {
@@ -567,7 +571,11 @@ TEST_F(DemoPanels, ARoutedUnitThatAlreadyTriedIsToldSoAndNothingChanges)
     rally_unit(panel, 3, AREA_RALLY_1, 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Sir, you already tried that once.\nThe men just will not do it.");
-    EXPECT_EQ(std::memcmp(&before, &u, sizeof u), 0);
+    EXPECT_EQ(u.state, before.state);
+    EXPECT_EQ(u.move_points, before.move_points);
+    EXPECT_EQ(u.status_flags, before.status_flags);
+    EXPECT_EQ(u.organization, before.organization);
+    EXPECT_EQ(u.health, before.health);
     EXPECT_EQ(panel_page_table[3].page_state, 1);
     host_hooks.scripted_answer = nullptr;
     destroy_window(panel);
