@@ -481,8 +481,10 @@ void VOK_draw_unit_box_parts(int selector, int side, int x, int y)
         case kWeaponPart:
             draw_panel_weapon_page(part_id, part, 0, ox, oy);
             break;
-        default:
+        case kTerrainPart:
             draw_panel_terrain_page(part_id, part, 0, ox, oy);
+            break;
+        default:
             break;
         }
     }
