@@ -452,6 +452,18 @@ int DrawNumberString(const char* text, const DigitFont* font, std::uint8_t* dest
                            destination, x, y, clip, wrap);
 }
 
+int DrawNumberStringOneColour(int colour, const char* text, const DigitFont* font, std::uint8_t* destination, int x,
+                              int y, int field_width, const ClipBox* clip)
+{
+    if (!text || !font || !destination) {
+        return DRAW_BAD_ARGUMENT;
+    }
+    const int length = static_cast<int>(std::strlen(text));
+    const LineGlyphs g = {font->cell_width, font->cell_height, font->widths, font->glyphs, true, false, true, colour};
+    return draw_glyph_line(g, reinterpret_cast<const unsigned char*>(text), std::max(0, field_width - length),
+                           destination, x, y, clip, 0);
+}
+
 void DrawTextScrolled(int colour, const char* text, const BitmapFont* font, std::uint8_t* destination,
                       const ClipBox* box, int mode, int first_line)
 {

@@ -97,6 +97,9 @@ int DrawStringOneColour(int colour, const char* text, const BitmapFont* font, st
 // Right-aligned in a field of field_width characters, filled with cell 10.
 int DrawNumberString(const char* text, const DigitFont* font, std::uint8_t* destination, int x, int y, int field_width,
                      const ClipBox* clip, int wrap);
+// The same with every inked pixel in one colour, on one line.
+int DrawNumberStringOneColour(int colour, const char* text, const DigitFont* font, std::uint8_t* destination, int x,
+                              int y, int field_width, const ClipBox* clip);
 
 // Alignments of wrapped text.
 enum TextAlign : int { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };

@@ -11,6 +11,7 @@
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
     {'M', 12}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
     {'C', 12}, {'N', 4}, {'T', 8},  {'E', 4},  {'G', 20}, {'K', 81},
+    {'W', 40},
 };
 
 std::int32_t GameMessage::get_int(int offset) const
@@ -207,6 +208,20 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
             return c.fail("chat line without its terminator");
         }
         return c.range("side", p.side, 0, 1);
+    }
+    case 'W': {
+        const auto p = decode_payload<RenamePayload>(m);
+        if (!c.range("rename target", p.target, RENAME_UNIT, RENAME_LEADER)) {
+            return false;
+        }
+        if (!(p.target == RENAME_UNIT ? c.unit("renamed unit", p.index)
+                                      : c.range("renamed leader", p.index, 0, gNumLeaders - 1))) {
+            return false;
+        }
+        if (std::memchr(p.name, '\0', sizeof p.name) == nullptr) {
+            return c.fail("name without its terminator");
+        }
+        return true;
     }
     default:
         return c.fail("message type without a handler");

@@ -12,9 +12,10 @@ inline constexpr int GAME_MESSAGE_SIZE = 100;
 inline constexpr int GAME_MESSAGE_PAYLOAD_OFFSET = 12;
 inline constexpr int GAME_MESSAGE_PAYLOAD_MAX = 84;
 inline constexpr int GAME_MESSAGE_MARK = 0xFF;
-inline constexpr int NUM_MESSAGE_TYPES = 13;
+inline constexpr int NUM_MESSAGE_TYPES = 14;
 inline constexpr int CHAT_LINE_BYTES = 80;
 inline constexpr int GAME_CONTROL_NAME_LEN = 12;
+inline constexpr int RENAME_TEXT_BYTES = 32;  // a unit's name of up to 29 characters, terminated
 
 // Who a message goes to (byte 3).
 enum MessageRecipients : int {
@@ -146,6 +147,14 @@ struct ChatPayload {             // K
     std::int8_t side;
 };
 
+// W: a new name for a unit (and its organisation) or a leader.
+enum RenameTarget : int { RENAME_UNIT = 0, RENAME_LEADER = 1 };
+struct RenamePayload {
+    int target;  // a RenameTarget
+    int index;   // the unit's or the leader's index in its table
+    char name[RENAME_TEXT_BYTES];  // zero-terminated
+};
+
 // Every payload field with its byte offset in the message, in payload order.
 template <class P, class V>
 void visit_payload(P& p, V&& v)
@@ -193,6 +202,10 @@ void visit_payload(P& p, V&& v)
     } else if constexpr (std::is_same_v<T, ChatPayload>) {
         v(12, p.line);
         v(92, p.side);
+    } else if constexpr (std::is_same_v<T, RenamePayload>) {
+        v(12, p.target);
+        v(16, p.index);
+        v(20, p.name);
     } else {
         static_assert(sizeof(T) == 0, "not a game message payload");
     }

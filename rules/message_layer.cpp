@@ -14,6 +14,7 @@
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
+#include "rules/rename_message.h"
 #include "rules/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
@@ -56,6 +57,7 @@ GameMessageHandlers default_message_handlers()
         handle_move_message,     handle_formation_message, handle_combat_message,       handle_dig_in_message,
         handle_rest_message,     handle_reform_message,    handle_morale_boost_message, handle_attach_message,
         handle_end_turn_message, handle_unit_exit_message, handle_game_control_message, handle_chat_message,
+        handle_rename_message,
     };
 }
 
@@ -83,7 +85,7 @@ void write_to_ring(const GameMessage& message)
 // The letters that go out; N is never sent.
 bool is_sent_letter(char letter)
 {
-    return letter != '\0' && std::strchr("ABCDEFGKMRTY", letter) != nullptr;
+    return letter != '\0' && std::strchr("ABCDEFGKMRTYW", letter) != nullptr;
 }
 
 // Hands a stamped message to every slot its recipients name.
@@ -144,6 +146,9 @@ void dispatch(const GameMessage& m)
         break;
     case 'Y':
         h.reform(decode_payload<ReformPayload>(m));
+        break;
+    case 'W':
+        h.rename(decode_payload<RenamePayload>(m));
         break;
     case 'T':
         // The end of turn waits for, and carries out, further messages itself.

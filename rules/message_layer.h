@@ -46,6 +46,8 @@ struct GameMessageHandlers {
     void (*unit_exit)(const ExitPayload&);
     void (*game_control)(const GameControlPayload&);
     void (*chat)(const ChatPayload&);
+    // The Name Change dialog's new names.
+    void (*rename)(const RenamePayload&);
 };
 extern GameMessageHandlers gMessageHandlers;
 // The handlers of the game itself (tests swap single entries and put these back).

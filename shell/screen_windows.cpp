@@ -7,6 +7,7 @@
 #include "shell/screen_layouts.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
+#include "view/unit_panels.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"VOKOverviewWindowClass", StandInWndProc},  // the vok overview
     {"OverviewWindowClass", StandInWndProc},     // the board overview
     {"ChatWindowClass", StandInWndProc},
-    {"Unit1WindowClass", StandInWndProc},
-    {"Unit2WindowClass", StandInWndProc},
+    {"Unit1WindowClass", Unit1WndProc},  // the unit panels
+    {"Unit2WindowClass", Unit2WndProc},
     {"ButtonBar1Class", StandInWndProc},
     {"ButtonBar2Class", StandInWndProc},
     {"MessageBarClass", StandInWndProc},

@@ -51,6 +51,7 @@
 #include "view/message_box.h"
 #include "view/screen_sprites.h"
 #include "view/vok_unit_sprites.h"
+#include "view/vok_unit_box.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -282,6 +283,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     load_fonts();
     load_interface_sprites();
     VOK_build_unit_sprites();
+    load_unit_box_portraits();
     hModeless = create_splash_window();
     VOK_ASSERT(hModeless != NO_WINDOW);
     update_window(hModeless);

@@ -10,6 +10,7 @@
 #include "tools/report_art.h"
 #include "tools/screen_sprite_art.h"
 #include "tools/unit_art.h"
+#include "tools/unit_box_art.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ const SheetWriter kSheetWriters[] = {
     write_cursor_sheet,
     write_report_art,
     write_unit_sheets,
+    write_unit_box_art,
 };
 
 }  // namespace

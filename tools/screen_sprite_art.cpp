@@ -569,16 +569,11 @@ void paint_bar(Canvas& c)
     c.fill(0, c.height / 2, c.width, 1, brass(0.6));
 }
 
-void paint_portrait_frame(Canvas& c, int index)
+// The leader part's backdrop: the portrait and the stars, or the ratings,
+// are drawn over plain parchment.
+void paint_portrait_frame(Canvas& c)
 {
     paint_panel(c, 4);
-    const int dark = shade(RAMP_EARTH, 0.1 + 0.02 * index);
-    // A bust in silhouette: head and shoulders.
-    c.disc(c.width / 2.0, 22, 9, dark);
-    for (int y = 32; y < c.height - 5; ++y) {
-        const int half = std::min(22, 8 + (y - 32));
-        c.fill(c.width / 2 - half, y, 2 * half, 1, dark);
-    }
 }
 
 void paint_star(Canvas& c, int index)
@@ -591,7 +586,8 @@ void paint_star(Canvas& c, int index)
             const double r = std::hypot(x + 0.5 - cx, (y + 0.5 - cy) * 1.0);
             const double spike = 0.55 + 0.45 * std::pow(std::abs(std::cos(a * 5 / 2)), 3);
             if (r < 5.2 * spike) {
-                const bool half_star = index == 3 && x + 0.5 > cx;
+                // Cells 0 and 2 are the half stars of the two sides.
+                const bool half_star = index % 2 == 0 && x + 0.5 > cx;
                 if (!half_star) {
                     c.put(x, y, brass(0.95 - 0.08 * r));
                 }
@@ -612,7 +608,7 @@ void paint_scrnpart_sheet(Canvas& c)
             continue;
         }
         if (n < 8) {
-            paint_portrait_frame(c, n - 2);
+            paint_portrait_frame(c);
         } else if (n < 14) {
             paint_panel(c, 5);
         } else if (n < 20) {
@@ -634,11 +630,12 @@ void paint_scrnpart_sheet(Canvas& c)
         } else if (n < 43) {
             paint_star(c, n - 39);
         } else if (n < 47) {
-            // Supply pips: a sack filled to its level.
-            const int level = n - 43;
+            // Supply pips: a sack of five full, a sack of one a third full.
+            const bool five = (n - 43) % 2 == 0;
             c.fill(0, 0, cell.width, cell.height, 0);
             c.fill(0, 1, cell.width, cell.height - 1, shade(RAMP_EARTH, 0.2));
-            c.fill(1, 2 + level * 2, cell.width - 2, cell.height - 3 - level * 2, shade(RAMP_GOLD, 0.7));
+            const int top = five ? 2 : 8;
+            c.fill(1, top, cell.width - 2, cell.height - 1 - top, shade(RAMP_GOLD, 0.75));
         } else if (n < 49) {
             c.disc(4, 4, 3.5, n == 47 ? shade(RAMP_GREEN, 0.7) : shade(RAMP_RED, 0.7));
         } else if (n == 51 || n == 54) {
@@ -647,8 +644,15 @@ void paint_scrnpart_sheet(Canvas& c)
             // The bars on the unit box's lower rows are painted with it.
             continue;
         } else {
-            paint_plate(c, 0, true);
-            paint_emblem(c, EMBLEM_SPADE + (n - 57), 0);
+            // The special-order buttons: charge possible and ordered (side 0,
+            // then side 1 from 61), rally, and the empty button (63).
+            static constexpr int kLooks[7] = {0, 1, 0, 0, 0, 1, 0};
+            static constexpr int kEmblems[7] = {EMBLEM_CROSS, EMBLEM_CROSS, EMBLEM_FLAG, EMBLEM_FLAG,
+                                                EMBLEM_CROSS, EMBLEM_CROSS, EMBLEM_NONE};
+            paint_plate(c, kLooks[n - 57], true);
+            if (kEmblems[n - 57] != EMBLEM_NONE) {
+                paint_emblem(c, kEmblems[n - 57], kLooks[n - 57]);
+            }
         }
     }
     // The unit-box backdrops go over the bar backdrops that share their lower

@@ -16,6 +16,7 @@
 #include "view/move_animation.h"
 #include "view/ranged_fire.h"
 #include "view/sound_view.h"
+#include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_sprites.h"
@@ -48,4 +49,5 @@ void install_view_hooks()
     battle_view_hooks.follow_step = follow_step;
     battle_view_hooks.show_ranged_fire = show_ranged_fire;
     battle_view_hooks.show_wait_message_line = show_wait_message_line;
+    battle_view_hooks.repaint_unit_panels = repaint_unit_panels;
 }

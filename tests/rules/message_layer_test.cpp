@@ -46,7 +46,8 @@ protected:
         g_seen.clear();
         g_sent.clear();
         gMessageHandlers = {record<'M'>, record<'F'>, record<'A'>, record<'D'>, record<'R'>, record<'Y'>,
-                            record<'B'>, record<'C'>, record<'T'>, record<'E'>, record<'G'>, record<'K'>};
+                            record<'B'>, record<'C'>, record<'T'>, record<'E'>, record<'G'>, record<'K'>,
+                            record<'W'>};
         link_hooks.net_send_message = [](const GameMessage& m, int slot) {
             EXPECT_EQ(slot, 1);
             g_sent.push_back(m);
