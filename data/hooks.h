@@ -224,6 +224,10 @@ struct ShellHooks {
     // ---- the map view's display options ----
     // This machine's option of the map display (0 grid, 1 movement area, 2 auto-centre): 1 on, 0 off.
     WatchedHook<int(int option)> map_display_option{"map_display_option", [](int) { return 0; }};
+
+    // ---- the chat between the players of two machines ----
+    // Shows the chat when it is hidden and adds a received line with its sender's side.
+    WatchedHook<void(const char* text, int side)> add_chat_line{"add_chat_line", [](const char*, int) {}};
 };
 
 // The computer player (ai/computer_player.cpp fills it).
@@ -264,6 +268,16 @@ struct LinkHooks {
     // the local answer, or (local answer -1) waits for the other machine's.
     int (*get_modem_message_box_choice)(int message_id, int local_answer,
                                         int reverse) = [](int, int local_answer, int) { return local_answer; };
+
+    // ---- the e-mail game ----
+    // 1 when the e-mail game's save name is known, or given now; 0 when the
+    // player cancelled, so that no end of turn is sent.
+    int (*email_save_name_ready)() = [] { return 1; };
+    // After an end of turn that gave the move to the other player: the save,
+    // the file moved to the name to send, the player told.
+    void (*email_turn_handed_over)() = [] {};
+    // The battle choice starts (game control 1): a received file reads on.
+    void (*battle_choice_started)() = [] {};
 };
 
 // The scenario editor (editor/editor_hooks.cpp fills it).

@@ -2,6 +2,7 @@
 #include "rules/game_message.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 #include "data/map.h"
@@ -59,6 +60,31 @@ void GameControlPayload::set_name(const char* name)
     std::strncpy(reinterpret_cast<char*>(raw + 2), name, GAME_CONTROL_NAME_LEN);
 }
 
+bool is_plain_file_name(const char* name)
+{
+    int dots = 0;
+    int run = 0;  // letters and digits since the start or the dot
+    for (const char* c = name; *c != '\0'; ++c) {
+        const unsigned char ch = static_cast<unsigned char>(*c);
+        if (ch == '.') {
+            if (run == 0 || ++dots > 1) {
+                return false;
+            }
+            run = 0;
+        } else if (ch < 128 && std::isalnum(ch)) {
+            ++run;
+        } else {
+            return false;
+        }
+    }
+    return run > 0;
+}
+
+bool game_control_carries_name(int sub_op)
+{
+    return sub_op == 3 || sub_op == 5 || sub_op == 8 || sub_op == 9;
+}
+
 namespace message_codec_detail {
 
 void put_bytes(GameMessage& m, int offset, const void* data, std::size_t size)
@@ -81,6 +107,9 @@ bool valid_supply_choice(int amount)
 {
     return amount == -1 || amount == 0 || (amount >= 1040 && amount <= 1044);
 }
+
+// The rules levels of the options message.
+constexpr int kMaxPlayLevel = 2;
 
 // Boost steps are bought with Army morale points; far more than any side can pay.
 constexpr int kMaxBoostSteps = 100;
@@ -198,6 +227,19 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         }
         if (p.sub_op == 2) {
             return c.range("side", p.byte_at(18), 0, 1);
+        }
+        if (p.sub_op == 4) {
+            return c.range("rules level", p.byte_at(17), 0, kMaxPlayLevel) &&
+                   c.range("full visibility", p.byte_at(18), 0, 1) && c.range("sight and fire", p.byte_at(19), 0, 3);
+        }
+        if (game_control_carries_name(p.sub_op)) {
+            const char* name = reinterpret_cast<const char*>(p.raw + 2);
+            if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
+                return c.fail("file name without its terminator");
+            }
+            if (!is_plain_file_name(name)) {
+                return c.fail("file name that is not a plain name of letters and digits");
+            }
         }
         return true;
     }

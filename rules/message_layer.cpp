@@ -191,7 +191,8 @@ int get_my_player_number()
 
 int side_played_at_this_machine(int side)
 {
-    return gNumMachines < 2 || LocalSide == side ? 1 : 0;
+    // Hot seat plays both sides here.
+    return gNumMachines < 2 || gSessionType == kSessionHotSeat || LocalSide == side ? 1 : 0;
 }
 
 void deliver_message_to_player(const GameMessage& message, int slot)
@@ -253,12 +254,19 @@ void pull_incoming_messages()
     // A full ring leaves the rest on the link for the next pull.
     while (!ring_full()) {
         GameMessage buffer{};
-        int slot = 0;
+        // The link names the sender; one it cannot place stays unknown.
+        int slot = -1;
         link_hooks.net_receive_message(buffer, slot);
         if (buffer.bytes[0] == 0) {
             break;
         }
         char why[160];
+        if (slot <= get_my_player_number() || slot >= gNumMachines) {
+            ++gDroppedIncomingMessages;
+            tarni_log(TRACE_WARNING, "Dropped a game message '%c' from an unknown sender (slot %d)", buffer.type(),
+                      slot);
+            continue;
+        }
         if (!check_incoming_message(buffer, why, sizeof why)) {
             ++gDroppedIncomingMessages;
             tarni_log(TRACE_WARNING, "Dropped a game message from slot %d: %s", slot, why);

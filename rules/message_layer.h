@@ -28,6 +28,8 @@ extern int gNumMachines;         // 1 alone or by e-mail, 2 over a live link
 extern int net_guest;
 extern int net_game;
 extern int gSessionType;
+// The link kind of two players at this one machine.
+inline constexpr int kSessionHotSeat = 1;
 
 // Messages from a link that the check refused since the start.
 extern int gDroppedIncomingMessages;

@@ -54,7 +54,6 @@ constexpr int kSlotQuestionCaption = 378;
 constexpr int kSlotAbortGame = 214;
 constexpr int kSlotNiceTry = 379;
 constexpr int kRefusalSound = 1051;
-constexpr int kGameControlSave = 8;
 constexpr int kGameControlNewGame = 10;
 constexpr int kMusicByScreen = -2;
 constexpr int kMusicRestart = -1;
@@ -119,9 +118,7 @@ void send_game_control(int sub_op, const char* name, int recipients)
 void save_under(const char* name)
 {
     // The other machines are told to save; this machine saves once, itself.
-    if (gNumMachines > 1) {
-        send_game_control(kGameControlSave, name, TO_OTHER_MACHINES);
-    }
+    broadcast_save_game(name);
     std::string error;
     (void)save_game_files(name, &error);
 }
@@ -276,7 +273,7 @@ void center_on_unit(int)
 void end_turn(int)
 {
     trace("PM end turn");
-    send_game_message(make_end_turn_message(CurrentPlayer, SUPPLY_FULL));
+    (void)send_end_of_turn(CurrentPlayer, SUPPLY_FULL);
 }
 
 void toggle_menu(int)
@@ -640,7 +637,7 @@ void turn_limit_tick()
     set_foreground_window(TopLevelWindow);
     request_message_choice(QUESTION_TIME_RAN_OUT, ASK_THIS_MACHINE, BOX_TYPE_OK, message_string(kSlotQuestionCaption),
                            "%s", message_string(433));
-    send_game_message(make_end_turn_message(CurrentPlayer, SUPPLY_FULL));
+    (void)send_end_of_turn(CurrentPlayer, SUPPLY_FULL);
 }
 
 void reset_menu_commands()
