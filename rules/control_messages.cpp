@@ -244,8 +244,9 @@ void handle_end_turn_message(const EndTurnPayload& p)
     VOK_end_side_turn(-1);
     g_ending_part = 0;
     // The e-mail game's turn goes to the other player: this machine saves,
-    // hands the file on and goes back to the title.
-    if (gSessionType == kEmailSession && moved_here && AutoPlay == 1) {
+    // hands the file on and goes back to the title. A turn that ended the
+    // battle is handed on too, so that the other player sees the end.
+    if (gSessionType == kEmailSession && moved_here && (AutoPlay == 1 || BattlePhase == PHASE_BATTLE_RESULT)) {
         link_hooks.email_turn_handed_over();
         go_to_new_game(0);
     }

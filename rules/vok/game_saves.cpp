@@ -15,6 +15,7 @@
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/leader_replacement.h"
 #include "rules/vok/turn_changeover.h"
 
 namespace {
@@ -94,6 +95,7 @@ int load_game_files(const char* index_name, std::string* error)
     }
 
     install_saved_game(*image);
+    raise_next_leader_ids_to_table();
     morale_victory_points[0] = image->settings.morale_VP[0];
     morale_victory_points[1] = image->settings.morale_VP[1];
     ai_hooks.VOK_reset_ai_groups();
@@ -101,7 +103,9 @@ int load_game_files(const char* index_name, std::string* error)
     battle_view_hooks.reset_overview_frame();
     battle_view_hooks.compute_unit_strength_classes();
     update_command_range_flags();
-    if (GameType == kGameTypeFromSides) {
+    // A game against the computer takes its kind from the sides; a game of
+    // two machines stays one.
+    if (GameType == kGameTypeFromSides && gNumMachines < 2) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
     }
 
