@@ -13,6 +13,7 @@ std::span<const FuzzTarget> fuzz_targets()
             all.push_back(t);
         }
         all.push_back(ai_prefs_fuzz_target());
+        all.push_back(email_fuzz_target());
         return all;
     }();
     return targets;

@@ -31,3 +31,6 @@ std::span<const FuzzTarget> reader_fuzz_targets();
 
 // The computer player's tuning file "aiprefs.txt".
 const FuzzTarget& ai_prefs_fuzz_target();
+
+// The e-mail game file, read and replayed on the demo battle.
+const FuzzTarget& email_fuzz_target();
