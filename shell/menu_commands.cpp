@@ -24,8 +24,10 @@
 #include "rules/vok/game_saves.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/rest_and_supply.h"
+#include "shell/chat_window.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
+#include "shell/idle_step.h"
 #include "shell/main_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/option_bytes.h"
@@ -270,6 +272,15 @@ void center_on_unit(int)
     gProgrammaticClick = 0;
 }
 
+void toggle_chat(int)
+{
+    if (chat_mode) {
+        HideChatWindow();
+    } else {
+        ShowChatWindow();
+    }
+}
+
 void end_turn(int)
 {
     trace("PM end turn");
@@ -444,7 +455,7 @@ const MenuCommand kCommands[] = {
     {40096, 40096, NEEDS_PLAYER, nullptr},       // the reinforcement report
     {40097, 40097, NEEDS_PLAYER, nullptr},       // the objectives report
     {40098, 40098, NEEDS_PLAYER, toggle_combat_report},
-    {40099, 40099, NEEDS_NOTHING, nullptr},  // the chat window
+    {40099, 40099, NEEDS_NOTHING, toggle_chat},
     {40102, 40103, NEEDS_PLAYER, end_of_turn_resupply},
     {40104, 40104, NEEDS_PLAYER, toggle_auto_center},
     {40110, 40110, NEEDS_PLAYER, nullptr},  // the Game Speed dialog

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
 #include "view/map_window.h"
@@ -14,7 +15,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"MainWindowClass", MapWndProc},             // the map window
     {"VOKOverviewWindowClass", StandInWndProc},  // the vok overview
     {"OverviewWindowClass", StandInWndProc},     // the board overview
-    {"ChatWindowClass", StandInWndProc},
+    {"ChatWindowClass", ChatWindowProc},
     {"Unit1WindowClass", StandInWndProc},
     {"Unit2WindowClass", StandInWndProc},
     {"ButtonBar1Class", StandInWndProc},

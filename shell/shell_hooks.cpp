@@ -4,6 +4,7 @@
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
+#include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
 #include "shell/menu_bar.h"
@@ -67,4 +68,5 @@ void install_shell_hooks()
         const std::uint8_t values[] = {ShowGrid, ShowMoveArea, AutoCenter};
         return option >= 0 && option < 3 && values[option] ? 1 : 0;
     };
+    install_chat_hooks();
 }

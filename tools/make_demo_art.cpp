@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/chat_art.h"
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
@@ -16,6 +17,7 @@ using SheetWriter = bool (*)(const std::string& pics_folder, std::string* error)
 const SheetWriter kSheetWriters[] = {
     write_main_screen_art,
     write_cursor_sheet,
+    write_chat_sheet,
 };
 
 }  // namespace
