@@ -223,6 +223,7 @@ void ShowChatWindow()
     if (chat_available() && hwndChat && is_window(hwndChat) && !is_window_visible(hwndChat)) {
         show_window(hwndChat, 1);
         chat_mode = 1;
+        (void)set_focus(hwndChat);  // the chat takes the keyboard while it shows
     }
 }
 

@@ -1,0 +1,96 @@
+// The chat window over the battle screen of the demo battle in the real
+// window under a virtual display: received lines from both sides and a line
+// being typed, read back from the window (build/screens/battle-chat.png).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "platform/display.h"
+#include "platform/sdl/display_sdl.h"
+#include "platform/window.h"
+#include "png_file.h"
+#include "rules/message_layer.h"
+#include "sdl_battle_run.h"
+#include "shell/chat_window.h"
+#include "shell/idle_step.h"
+#include "shell/phase_change.h"
+#include "view/message_box.h"
+
+namespace {
+
+std::vector<std::uint32_t> g_pixels;
+int g_width = 0;
+int g_height = 0;
+int g_step = 0;
+PixelRect g_box{};
+int g_shown = 0;
+std::string g_typed;
+int g_cursor = -1;
+
+void drive(WindowHandle, int id, std::uint32_t)
+{
+    if (g_step == 0 && hwndMyMsgBox != NO_WINDOW) {
+        queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        return;
+    }
+    switch (g_step++) {
+    case 0:
+        // A game between two machines over a live link.
+        gNumMachines = 2;
+        net_game = 1;
+        gSessionType = 3;
+        AddChatLine("Good morning, General. Shall we begin?", 1);
+        AddChatLine("At your service, Sir.", 0);
+        shell_hooks.add_chat_line("Your left flank looks thin today.", 1);
+        for (const char c : std::string("Come and see for yourself")) {
+            ChatPrintableChar(c);
+        }
+        // Keys reach the chat through its window.
+        queue_key_input(1, KEY_LEFT, key_scan_code(KEY_LEFT), 1);
+        queue_key_input(0, KEY_LEFT, key_scan_code(KEY_LEFT), 1);
+        break;
+    case 1:
+        g_shown = hwndChat && is_window_visible(hwndChat) ? 1 : 0;
+        g_typed = chat_input_line();
+        g_cursor = chat_cursor();
+        g_box = get_window_desktop_box(hwndChat);
+        invalidate_window(hwndChat, nullptr, 0);
+        break;
+    case 2:
+        mark_whole_display_changed();
+        flush_display();
+        read_sdl_window_pixels(&g_pixels, &g_width, &g_height);
+        break;
+    default:
+        gNumMachines = 1;
+        net_game = 0;
+        gSessionType = 0;
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+        break;
+    }
+}
+
+TEST(BattleScreenInItsWindow, TheChatWindowShowsTheReceivedLinesAndTheLineBeingTyped)
+{
+    EXPECT_EQ(run_demo_battle_in_window(drive, 300), 0);
+    EXPECT_EQ(g_shown, 1) << "a received line shows the chat";
+    EXPECT_EQ(g_typed, "Come and see for yourself");
+    EXPECT_EQ(g_cursor, 24) << "the chat takes the keyboard";
+    ASSERT_EQ(g_width, 640);
+    ASSERT_EQ(g_height, 480);
+    EXPECT_EQ(g_box.right - g_box.left, 430);
+    EXPECT_EQ(g_box.bottom - g_box.top, 87);
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    std::string error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-chat.png", g_pixels, g_width, g_height,
+                               &error))
+        << error;
+}
+
+}  // namespace
