@@ -19,6 +19,8 @@
 #include "shell/idle_step.h"
 #include "shell/phase_change.h"
 #include "view/message_box.h"
+#include "view/session_dialogs.h"
+#include "platform/imgui_layer.h"
 
 namespace {
 
@@ -89,6 +91,84 @@ TEST(BattleScreenInItsWindow, TheChatWindowShowsTheReceivedLinesAndTheLineBeingT
     std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
     std::string error;
     EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-chat.png", g_pixels, g_width, g_height,
+                               &error))
+        << error;
+}
+
+}  // namespace
+
+namespace {
+
+// The dialogs of hosting a game over the battle screen: each runs its own
+// loop inside the timer's step, and the timer goes on driving it.
+int g_dialog_step = 0;
+int g_named = -1;
+int g_waited = -1;
+int g_joined_players = 1;
+char g_game_name[40] = {};
+std::vector<std::uint32_t> g_name_pixels;
+std::vector<std::uint32_t> g_wait_pixels;
+
+void read_window(std::vector<std::uint32_t>* pixels)
+{
+    mark_whole_display_changed();
+    flush_display();
+    read_sdl_window_pixels(pixels, &g_width, &g_height);
+}
+
+void drive_dialogs(WindowHandle, int id, std::uint32_t)
+{
+    if (g_dialog_step == 0 && hwndMyMsgBox != NO_WINDOW) {
+        queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        return;
+    }
+    switch (g_dialog_step++) {
+    case 0:
+        g_named = run_name_game_dialog(g_game_name, sizeof g_game_name);
+        g_waited = run_waiting_box([] { return g_joined_players; });
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+        break;
+    case 2:
+        for (const char c : std::string("Sunday at Ashford")) {
+            imgui_typed_char(static_cast<unsigned char>(c));
+        }
+        break;
+    case 4:
+        read_window(&g_name_pixels);
+        break;
+    case 5:
+        imgui_key(KEY_RETURN, true);
+        break;
+    case 6:
+        imgui_key(KEY_RETURN, false);
+        break;
+    case 9:
+        read_window(&g_wait_pixels);
+        break;
+    case 10:
+        g_joined_players = 2;
+        break;
+    default:
+        break;
+    }
+}
+
+TEST(BattleScreenInItsWindow, TheNameGameDialogAndTheWaitingBoxShowOverTheBattleScreen)
+{
+    EXPECT_EQ(run_demo_battle_in_window(drive_dialogs, 150), 0);
+    EXPECT_EQ(g_named, 0);
+    EXPECT_STREQ(g_game_name, "Sunday at Ashford");
+    EXPECT_EQ(g_waited, 0);
+    ASSERT_EQ(g_name_pixels.size(), 640u * 480u);
+    ASSERT_EQ(g_wait_pixels.size(), 640u * 480u);
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    std::string error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/name-game-dialog.png", g_name_pixels, 640, 480,
+                               &error))
+        << error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/waiting-box.png", g_wait_pixels, 640, 480,
                                &error))
         << error;
 }
