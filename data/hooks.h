@@ -278,6 +278,13 @@ struct LinkHooks {
     void (*email_turn_handed_over)() = [] {};
     // The battle choice starts (game control 1): a received file reads on.
     void (*battle_choice_started)() = [] {};
+
+    // ---- the answers to questions put inside a message ----
+    // How the link carries them: 0 not at all (one machine, hot seat); 1 as
+    // the serial link does, the machine of the side asked answering; 2 for a
+    // file the other machine replays later, this machine answering what it
+    // plays live. The exchange itself is get_modem_message_box_choice.
+    int (*answer_exchange_kind)() = [] { return 0; };
 };
 
 // The scenario editor (editor/editor_hooks.cpp fills it).

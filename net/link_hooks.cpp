@@ -2,6 +2,7 @@
 #include "net/link_hooks.h"
 
 #include "data/hooks.h"
+#include "net/answer_exchange.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
 
@@ -13,4 +14,5 @@ void install_link_hooks()
     link_hooks.email_save_name_ready = ensure_email_save_name;
     link_hooks.email_turn_handed_over = [] { (void)finish_email_turn(); };
     link_hooks.battle_choice_started = [] { gEmailReadPaused = 0; };
+    install_answer_exchange();
 }

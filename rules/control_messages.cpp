@@ -121,6 +121,14 @@ GameMessage make_end_turn_message(int side, int amount)
     return m;
 }
 
+GameMessage make_question_answer_message(int message_id, int answer)
+{
+    GameMessage m = control_message(GC_QUESTION_ANSWER, TO_OTHER_MACHINES);
+    m.set_int(16, message_id);
+    m.set_int(20, answer);
+    return m;
+}
+
 int send_end_of_turn(int side, int amount)
 {
     // Asked before the message goes out, so that a cancel leaves no end of

@@ -17,6 +17,10 @@ enum GameControlOp : int {
     GC_SAVE_GAME = 8,
     GC_LOAD_GAME = 9,
     GC_NEW_GAME = 10,
+    // The answer to a question put inside a message, for the other machine
+    // (bytes 16-19 the question's id, 20-23 the answer); never queued. Kept
+    // apart from the screens' numbers.
+    GC_QUESTION_ANSWER = 20,
 };
 
 // Builders; each returns the message ready to send.
@@ -36,6 +40,8 @@ GameMessage make_end_turn_message(int side, int amount);
 // Sends the end of the side's part from this machine. In an e-mail game the
 // save name is asked first; a cancel sends nothing and returns 0.
 int send_end_of_turn(int side, int amount);
+
+GameMessage make_question_answer_message(int message_id, int answer);
 
 // Asks the other machine to save or load the named game (two machines only).
 void broadcast_save_game(const char* name);

@@ -8,6 +8,7 @@
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/types.h"
+#include "rules/control_messages.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
     {'M', 12}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
@@ -107,6 +108,10 @@ bool valid_supply_choice(int amount)
 {
     return amount == -1 || amount == 0 || (amount >= 1040 && amount <= 1044);
 }
+
+// A question's id and its answer (a button id) that a peer sends back.
+constexpr int kMaxQuestionId = 9999;
+constexpr int kMaxAnswer = 99999;
 
 // The rules levels of the options message.
 constexpr int kMaxPlayLevel = 2;
@@ -222,6 +227,10 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
     }
     case 'G': {
         const auto p = decode_payload<GameControlPayload>(m);
+        if (p.sub_op == GC_QUESTION_ANSWER) {
+            return c.range("question", m.get_int(16), 0, kMaxQuestionId) &&
+                   c.range("answer", m.get_int(20), 0, kMaxAnswer);
+        }
         if (!c.range("sub-operation", p.sub_op, 0, 10)) {
             return false;
         }

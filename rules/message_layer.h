@@ -77,5 +77,18 @@ void drain_game_messages();
 // a known number of messages and must leave the ones after them queued.
 char carry_out_next_game_message();
 
+// Answers to questions put inside a message, sent by the machine that asked
+// (game control GC_QUESTION_ANSWER): the pull keeps them here instead of
+// queueing them, for the machine that waits on the same question.
+inline constexpr int MAX_REMOTE_ANSWERS = 8;
+struct RemoteAnswer {
+    int message_id;
+    int answer;
+};
+extern RemoteAnswer gRemoteAnswers[MAX_REMOTE_ANSWERS];
+extern int gRemoteAnswerCount;
+// The oldest answer kept for the question, taken off; false when none came.
+bool take_remote_answer(int message_id, int* answer);
+
 // Back to the start-up state: empty queue, nothing held, flags cleared.
 void reset_message_layer();
