@@ -14,6 +14,18 @@ constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindo
                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
                                           ImGuiWindowFlags_AlwaysAutoResize;
 
+// Begins a dialog centred on the picture; false (the window already ended)
+// when it is not shown.
+bool begin_dialog(const char* title)
+{
+    ImGui::SetNextWindowPos(ImVec2(320, 200), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    if (!ImGui::Begin(title, nullptr, kDialogFlags)) {
+        ImGui::End();
+        return false;
+    }
+    return true;
+}
+
 bool escape_pressed()
 {
     return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
@@ -25,9 +37,7 @@ void name_game_panel()
     if (!m || m->answer != SESSION_PANEL_OPEN) {
         return;
     }
-    ImGui::SetNextWindowPos(ImVec2(320, 200), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    if (!ImGui::Begin("Name Game", nullptr, kDialogFlags)) {
-        ImGui::End();
+    if (!begin_dialog("Name Game")) {
         return;
     }
     ImGui::TextUnformatted("Name of this game:");
@@ -55,9 +65,7 @@ void waiting_panel()
     if (!m || m->answer != SESSION_PANEL_OPEN) {
         return;
     }
-    ImGui::SetNextWindowPos(ImVec2(320, 200), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    if (!ImGui::Begin("Please Wait", nullptr, kDialogFlags)) {
-        ImGui::End();
+    if (!begin_dialog("Please Wait")) {
         return;
     }
     ImGui::TextUnformatted("Waiting for player to join...");

@@ -65,8 +65,8 @@ bool save_game_files(const char* index_name, std::string* error)
 
 void autosave_recent_game()
 {
-    // The game-control message that asks the other machine to save as well
-    // goes out here once it exists.
+    // No request goes to the other machine (broadcast_save_game): it carries
+    // out the same end of part and saves here itself.
     save_game_files(RECENT_SAVE_NAME, nullptr);
 }
 

@@ -82,10 +82,7 @@ std::vector<std::string> email_seeds()
     }
     for (int unit = 0; unit < gNumUnits; ++unit) {
         GameMessage order{};
-        const MachineStateImage before = capture_machine_state();
-        const bool given = next_order(unit, &order);
-        restore_machine_state(before);
-        if (given) {
+        if (peek_next_order(unit, &order)) {
             order.bytes[2] = GAME_MESSAGE_MARK;
             order.set_recipients(TO_OTHER_MACHINES);
             (void)email_send_message(order, 1);

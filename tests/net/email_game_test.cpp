@@ -86,10 +86,7 @@ protected:
         for (int unit = 0; unit < gNumUnits; ++unit) {
             for (int k = 0; k < kOrdersPerUnit; ++k) {
                 GameMessage order{};
-                const MachineStateImage before = capture_machine_state();
-                const bool given = next_order(unit, &order);
-                restore_machine_state(before);
-                if (!given) {
+                if (!peek_next_order(unit, &order)) {
                     break;
                 }
                 send_game_message(order);

@@ -51,10 +51,7 @@ TEST_F(HotSeatDemoBattle, BothPlayersPlayTheirPartsAtOneMachineToTheEndWithNothi
         const int side = CurrentPlayer;
         for (int unit = 0; unit < gNumUnits; ++unit) {
             GameMessage order{};
-            const MachineStateImage before = capture_machine_state();
-            const bool given = next_order(unit, &order);
-            restore_machine_state(before);
-            if (given) {
+            if (peek_next_order(unit, &order)) {
                 send_game_message(order);
                 process_game_messages();
             }
