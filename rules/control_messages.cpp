@@ -56,6 +56,17 @@ bool in_battle()
     return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART || BattlePhase == PHASE_BATTLE_RESULT;
 }
 
+// 1 from this machine's New game until the battle choice it asked for comes:
+// only then does a battle in play give way to the choice.
+int g_leaving_game = 0;
+LOCAL_STATE(g_leaving_game);
+
+bool may_go_to_battle_choice()
+{
+    return g_leaving_game || CurrentPhase == PHASE_TITLE_MENU || CurrentPhase == PHASE_START_UP || in_list_state() ||
+           !in_battle();
+}
+
 void note_not_built(int sub_op)
 {
     tarni_log(TRACE_GENERAL, "Game control %d: its screen is not built yet", sub_op);
@@ -158,6 +169,7 @@ void broadcast_load_saved_game(const char* name)
 void go_to_new_game(int how)
 {
     if (how == 1) {
+        g_leaving_game = 1;
         AutoPlay = 0;
         shell_hooks.show_game_cursor(1);
         shell_hooks.enable_top_level_window(true);
@@ -182,6 +194,11 @@ void handle_game_control_message(const GameControlPayload& p)
     p.name(name);
     switch (p.sub_op) {
     case GC_BATTLE_CHOICE:
+        if (!may_go_to_battle_choice()) {
+            tarni_log(TRACE_WARNING, "Battle choice refused: a battle is in play");
+            break;
+        }
+        g_leaving_game = 0;
         link_hooks.battle_choice_started();
         enter_screen_state(PHASE_BATTLE_LIST);
         break;

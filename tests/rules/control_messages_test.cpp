@@ -121,13 +121,17 @@ TEST_F(ControlMessages, RecipientsOfTheBuildersAndTheSaveRequestOnlyBetweenTwoMa
     EXPECT_TRUE(game_message_queue_empty()) << "the saving machine saves itself";
 }
 
-TEST_F(ControlMessages, ANewGameFromTheOtherMachineIsTakenOnlyDuringABattle)
+TEST_F(ControlMessages, ANewGameIsTakenOnlyDuringABattleAndOnlyItLeavesTheBattleForTheChoice)
 {
     CurrentPhase = PHASE_TITLE_MENU;
     BattlePhase = 0;
     handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
     EXPECT_TRUE(game_message_queue_empty());
     BattlePhase = PHASE_SECOND_PART;
+    CurrentPhase = PHASE_SECOND_PART;
+    const auto choice = decode_payload<GameControlPayload>(make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0));
+    handle_game_control_message(choice);
+    EXPECT_EQ(CurrentPhase, PHASE_SECOND_PART) << "no battle choice in play without a New game";
     handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
     const GameMessage sent = pop_game_message();
     EXPECT_EQ(sent.type(), 'G');
