@@ -26,7 +26,7 @@ bool is_last_char(char c)
 void encode_email_chars(const GameMessage& message, char out[EMAIL_RECORD_CHARS])
 {
     const std::uint8_t* b = message.bytes;
-    for (int k = 0; k < 33; ++k) {
+    for (std::size_t k = 0; k < 33; ++k) {
         const int b0 = b[3 * k];
         const int b1 = b[3 * k + 1];
         const int b2 = b[3 * k + 2];

@@ -212,7 +212,8 @@ void handle_game_control_message(const GameControlPayload& p)
         FOW = p.byte_at(18);
         LOF = p.byte_at(19) & 1;
         LOS = (p.byte_at(19) >> 1) & 1;
-        time_limit = static_cast<std::int8_t>(p.byte_at(20));
+        // The time limit travels as one signed byte.
+        time_limit = p.byte_at(20) >= 128 ? p.byte_at(20) - 256 : p.byte_at(20);
         break;
     case GC_SAVE_GAME:
         if (is_plain_file_name(name)) {

@@ -161,7 +161,7 @@ void ChatKeyChar(int key)
     switch (key) {
     case KEY_BACKSPACE:
         if (g_cursor > 0) {
-            std::memmove(g_input + g_cursor - 1, g_input + g_cursor, static_cast<std::size_t>(n - g_cursor + 1));
+            std::memmove(g_input + g_cursor - 1, g_input + g_cursor, static_cast<std::size_t>(n - g_cursor) + 1);
             --g_cursor;
         }
         break;
