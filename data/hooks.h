@@ -236,6 +236,10 @@ struct ShellHooks {
     // ---- the campaign between battles ----
     // The next battle's army is in play: the shell goes on to its briefing.
     WatchedHook<void()> show_battle_briefing{"show_battle_briefing", [] {}};
+
+    // ---- the chat between the players of two machines ----
+    // Shows the chat when it is hidden and adds a received line with its sender's side.
+    WatchedHook<void(const char* text, int side)> add_chat_line{"add_chat_line", [](const char*, int) {}};
 };
 
 // The computer player (ai/computer_player.cpp fills it).
@@ -276,6 +280,23 @@ struct LinkHooks {
     // the local answer, or (local answer -1) waits for the other machine's.
     int (*get_modem_message_box_choice)(int message_id, int local_answer,
                                         int reverse) = [](int, int local_answer, int) { return local_answer; };
+
+    // ---- the e-mail game ----
+    // 1 when the e-mail game's save name is known, or given now; 0 when the
+    // player cancelled, so that no end of turn is sent.
+    int (*email_save_name_ready)() = [] { return 1; };
+    // After an end of turn that gave the move to the other player: the save,
+    // the file moved to the name to send, the player told.
+    void (*email_turn_handed_over)() = [] {};
+    // The battle choice starts (game control 1): a received file reads on.
+    void (*battle_choice_started)() = [] {};
+
+    // ---- the answers to questions put inside a message ----
+    // How the link carries them: 0 not at all (one machine, hot seat); 1 as
+    // the serial link does, the machine of the side asked answering; 2 for a
+    // file the other machine replays later, this machine answering what it
+    // plays live. The exchange itself is get_modem_message_box_choice.
+    int (*answer_exchange_kind)() = [] { return 0; };
 };
 
 // The scenario editor (editor/editor_hooks.cpp fills it).

@@ -61,7 +61,12 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
 
     const bool computer_side = is_ai_game_type() != 0;
     const bool computer_moving = is_ai_turn() != 0;
-    const bool modem = modem_game != 0;
+    // The serial link, and every other link between two machines, carry the
+    // answer from the machine that shows the box to the one that waits.
+    const int exchange = modem_game != 0 ? 1 : link_hooks.answer_exchange_kind();
+    const bool modem = exchange != 0;
+    // A replayed file's answers were given where the turn was played live.
+    const bool live_here = AutoPlay == 0;
     bool box_here = false;
     bool need_ai_response_to_mesg = false;
     if (computer_side && computer_moving) {
@@ -73,9 +78,9 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
     } else if (!modem && ai_hooks.answers_here(mode)) {
         need_ai_response_to_mesg = true;
     } else if (modem && mode == ASK_SIDE_NOT_TO_MOVE) {
-        box_here = LocalSide != CurrentPlayer;
+        box_here = exchange == 2 ? live_here : LocalSide != CurrentPlayer;
     } else if (modem && mode == ASK_SIDE_TO_MOVE) {
-        box_here = LocalSide == CurrentPlayer;
+        box_here = exchange == 2 ? live_here : LocalSide == CurrentPlayer;
     } else {
         // Not a modem game, or a question for this machine: the box shows here.
         box_here = true;
@@ -97,7 +102,8 @@ int request_message_choice(int message_id, int mode, int box_type, const char* c
         }
         const int timeout = message_id == QUESTION_TIME_RAN_OUT ? QUESTION_TIMEOUT_MS : 0;
         answer = show_box(message_id, caption, text, box_type, timeout);
-        if (mode != ASK_THIS_MACHINE) {
+        // Only the serial link tells the answers of the questions every machine asks itself.
+        if (mode != ASK_THIS_MACHINE && (modem_game || mode != ASK_THIS_MACHINE_AND_TELL)) {
             answer = link_hooks.get_modem_message_box_choice(message_id, answer, reverse);
         }
         if (enabled_here && shell_hooks.top_level_window_state() == 1) {

@@ -89,6 +89,23 @@ bool check_date(const KeyValueFile& file, std::span<const KeyField> keys, const 
     return false;
 }
 
+// The scenario's own file name, which the full text's file is named after
+// when the set is saved: no folder separator and no control character.
+bool check_own_file_name(const KeyValueFile& file, std::span<const KeyField> keys, const ScenarioInfo& r,
+                         std::string* error)
+{
+    for (int i = 0; i < SCENARIO_FILENAME_LEN && r.filename[i] != '\0'; ++i) {
+        const unsigned char c = static_cast<unsigned char>(r.filename[i]);
+        if (c == '/' || c == '\\' || c < 32 || c == 127) {
+            const KeyField* field = find_field(keys, "filename=");
+            *error = key_fault(file.name, field ? field->last_line : 0, "filename=",
+                               "the name holds a folder separator or a control character");
+            return false;
+        }
+    }
+    return true;
+}
+
 // The values a read clears before it takes the file's keys.
 void clear_described_values(ScenarioInfo& r)
 {
@@ -167,7 +184,7 @@ bool read_scenario_description(ScenarioInfo* record, std::string* full_text, con
     clear_described_values(read);
     std::vector<KeyField> keys = scenario_keys(&read, true);
     if (!read_keys(file, keys, error) || !check_scenario_dates(file, keys, read, error) ||
-        !check_absent_keys(file, keys, error)) {
+        !check_absent_keys(file, keys, error) || !check_own_file_name(file, keys, read, error)) {
         return false;
     }
     std::string text;

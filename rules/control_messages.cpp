@@ -1,13 +1,128 @@
-// Handlers of the game-control, chat and end-of-turn messages. The screens
-// and the chat window that the first two drive belong to later layers; until
-// those stand their handlers take the message and change nothing.
+// Builders and handlers of the game-control, chat and end-of-turn messages,
+// and the return to the title screen. The list screens that most sub-operations
+// drive are not built yet: their handlers note the message and change nothing.
 #include "rules/control_messages.h"
 
+#include <cstring>
+#include <string>
+
+#include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/vok_records.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
+#include "rules/message_layer.h"
+#include "rules/vok/game_saves.h"
 #include "rules/vok/turn_changeover.h"
+
+namespace {
+
+constexpr int kEmailSession = 2;
+constexpr int kGameTypeTwoMachines = 6;
+
+GameMessage control_message(int sub_op, int recipients)
+{
+    GameMessage m = blank_game_message('G', NO_NOTHING);
+    m.set_int(12, sub_op);
+    m.set_recipients(recipients);
+    return m;
+}
+
+GameMessage named_control_message(int sub_op, int value, const char* name)
+{
+    GameMessage m = control_message(sub_op, TO_OTHER_MACHINES);
+    auto p = decode_payload<GameControlPayload>(m);
+    p.raw[0] = static_cast<std::uint8_t>(value);
+    p.set_name(name ? name : "");
+    encode_payload(p, m);
+    return m;
+}
+
+void enter_screen_state(int state)
+{
+    const int old_state = CurrentPhase;
+    CurrentPhase = state;
+    shell_hooks.change_phase(old_state, state);
+}
+
+bool in_list_state()
+{
+    return CurrentPhase == PHASE_BATTLE_LIST || CurrentPhase == PHASE_CAMPAIGN_LIST;
+}
+
+bool in_battle()
+{
+    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART || BattlePhase == PHASE_BATTLE_RESULT;
+}
+
+// 1 from this machine's New game until the battle choice it asked for comes:
+// only then does a battle in play give way to the choice.
+int g_leaving_game = 0;
+LOCAL_STATE(g_leaving_game);
+
+bool may_go_to_battle_choice()
+{
+    return g_leaving_game || CurrentPhase == PHASE_TITLE_MENU || CurrentPhase == PHASE_START_UP || in_list_state() ||
+           !in_battle();
+}
+
+void note_not_built(int sub_op)
+{
+    tarni_log(TRACE_GENERAL, "Game control %d: its screen is not built yet", sub_op);
+}
+
+}  // namespace
+
+GameMessage make_game_control_message(int sub_op, int b17, int b18, int b19, int b20)
+{
+    GameMessage m = control_message(sub_op, sub_op == GC_FILE_CHECK ? TO_OTHER_MACHINES : TO_ALL_MACHINES);
+    m.bytes[17] = static_cast<std::uint8_t>(b17);
+    m.bytes[18] = static_cast<std::uint8_t>(b18);
+    m.bytes[19] = static_cast<std::uint8_t>(b19);
+    m.bytes[20] = static_cast<std::uint8_t>(b20);
+    return m;
+}
+
+GameMessage make_list_choice_message(int value, const char* name)
+{
+    return named_control_message(GC_LIST_CHOICE, value, name);
+}
+
+GameMessage make_options_message()
+{
+    return make_game_control_message(GC_OPTIONS, play_level, FOW, (LOF & 1) | ((LOS & 1) << 1), time_limit);
+}
+
+GameMessage make_file_check_message(int b16, int b17, const char* name)
+{
+    GameMessage m = named_control_message(GC_FILE_CHECK, b16, name);
+    m.bytes[17] = static_cast<std::uint8_t>(b17);
+    return m;
+}
+
+GameMessage make_save_game_message(const char* name)
+{
+    return named_control_message(GC_SAVE_GAME, 0, name);
+}
+
+GameMessage make_load_saved_game_message(const char* name)
+{
+    return named_control_message(GC_LOAD_GAME, 0, name);
+}
+
+GameMessage make_chat_message(const char* line)
+{
+    GameMessage m = blank_game_message('K', NO_NOTHING);
+    ChatPayload p{};
+    if (line) {
+        std::strncpy(p.line, line, sizeof p.line - 1);
+    }
+    p.side = static_cast<std::int8_t>(humanside);
+    encode_payload(p, m);
+    m.set_recipients(TO_ALL_MACHINES);
+    return m;
+}
 
 GameMessage make_end_turn_message(int side, int amount)
 {
@@ -17,7 +132,118 @@ GameMessage make_end_turn_message(int side, int amount)
     return m;
 }
 
-void handle_game_control_message(const GameControlPayload&) {}
+GameMessage make_question_answer_message(int message_id, int answer)
+{
+    GameMessage m = control_message(GC_QUESTION_ANSWER, TO_OTHER_MACHINES);
+    m.set_int(16, message_id);
+    m.set_int(20, answer);
+    return m;
+}
+
+int send_end_of_turn(int side, int amount)
+{
+    // Asked before the message goes out, so that a cancel leaves no end of
+    // turn in the e-mail file.
+    if (gSessionType == kEmailSession && !link_hooks.email_save_name_ready()) {
+        tarni_log(TRACE_GENERAL, "End of turn cancelled: the e-mail game has no save name");
+        return 0;
+    }
+    send_game_message(make_end_turn_message(side, amount));
+    return 1;
+}
+
+void broadcast_save_game(const char* name)
+{
+    if (gNumMachines > 1) {
+        send_game_message(make_save_game_message(name));
+    }
+}
+
+void broadcast_load_saved_game(const char* name)
+{
+    if (gNumMachines > 1) {
+        send_game_message(make_load_saved_game_message(name));
+    }
+}
+
+void go_to_new_game(int how)
+{
+    if (how == 1) {
+        g_leaving_game = 1;
+        AutoPlay = 0;
+        shell_hooks.show_game_cursor(1);
+        shell_hooks.enable_top_level_window(true);
+        send_game_message(make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0));
+    } else if (how == 0) {
+        time_limit = 0;
+        CurrentPlayer = 0;
+        tarni_log(TRACE_GENERAL, "PM new game");
+        shell_hooks.hide_menu_bar();
+        GameType = kGameTypeTwoMachines;
+        // The title screen's state; its screen comes with the title's module.
+        enter_screen_state(PHASE_TITLE_MENU);
+        AutoPlay = 0;
+        shell_hooks.show_game_cursor(1);
+        shell_hooks.enable_top_level_window(true);
+    }
+}
+
+void handle_game_control_message(const GameControlPayload& p)
+{
+    char name[GAME_CONTROL_NAME_LEN + 1];
+    p.name(name);
+    switch (p.sub_op) {
+    case GC_BATTLE_CHOICE:
+        if (!may_go_to_battle_choice()) {
+            tarni_log(TRACE_WARNING, "Battle choice refused: a battle is in play");
+            break;
+        }
+        g_leaving_game = 0;
+        link_hooks.battle_choice_started();
+        enter_screen_state(PHASE_BATTLE_LIST);
+        break;
+    case GC_OPTIONS:
+        // Options are set while the players choose the battle, never in play.
+        if (!in_list_state()) {
+            tarni_log(TRACE_WARNING, "Game options refused outside the battle lists (screen %d)", CurrentPhase);
+            break;
+        }
+        play_level = p.byte_at(17);
+        FOW = p.byte_at(18);
+        LOF = p.byte_at(19) & 1;
+        LOS = (p.byte_at(19) >> 1) & 1;
+        // The time limit travels as one signed byte.
+        time_limit = p.byte_at(20) >= 128 ? p.byte_at(20) - 256 : p.byte_at(20);
+        break;
+    case GC_SAVE_GAME:
+        if (is_plain_file_name(name)) {
+            std::string error;
+            (void)save_game_files(name, &error);
+        }
+        break;
+    case GC_LOAD_GAME:
+        if (is_plain_file_name(name)) {
+            if (CurrentPhase == PHASE_BATTLE_LIST) {
+                gVokEngine = 1;
+                enter_screen_state(PHASE_TITLE_MENU);
+            }
+            std::string error;
+            (void)load_game_files(name, &error);
+        }
+        break;
+    case GC_NEW_GAME:
+        // Only a game in play is left for a new one.
+        if (in_battle()) {
+            go_to_new_game(1);
+        } else {
+            tarni_log(TRACE_WARNING, "New game refused: no battle in play");
+        }
+        break;
+    default:
+        note_not_built(p.sub_op);
+        break;
+    }
+}
 
 namespace {
 
@@ -39,9 +265,23 @@ void handle_end_turn_message(const EndTurnPayload& p)
         return;
     }
     gEndTurnResupplyAmount = p.amount;
+    const bool moved_here = AutoPlay == 0;
     g_ending_part = 1;
     VOK_end_side_turn(-1);
     g_ending_part = 0;
+    // The e-mail game's turn goes to the other player: this machine saves,
+    // hands the file on and goes back to the title. A turn that ended the
+    // battle is handed on too, so that the other player sees the end.
+    if (gSessionType == kEmailSession && moved_here && (AutoPlay == 1 || BattlePhase == PHASE_BATTLE_RESULT)) {
+        link_hooks.email_turn_handed_over();
+        go_to_new_game(0);
+    }
 }
 
-void handle_chat_message(const ChatPayload&) {}
+void handle_chat_message(const ChatPayload& p)
+{
+    char line[CHAT_LINE_BYTES];
+    std::memcpy(line, p.line, sizeof line);
+    line[sizeof line - 1] = '\0';
+    shell_hooks.add_chat_line(line, p.side);
+}

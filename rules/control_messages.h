@@ -1,14 +1,58 @@
 // The game-control, chat and end-of-turn messages, which keep two machines in
-// step outside the unit actions.
+// step outside the unit actions, and the returns to the title screen.
 #pragma once
 
 #include "rules/game_message.h"
 
+// The game-control sub-operations.
+enum GameControlOp : int {
+    GC_ONLINE_BATTLE_CHOICE = 0,
+    GC_BATTLE_CHOICE = 1,  // both machines go to the single-battle list
+    GC_SIDE_BUTTON = 2,
+    GC_LIST_CHOICE = 3,
+    GC_OPTIONS = 4,
+    GC_FILE_CHECK = 5,
+    GC_START_BATTLE = 6,
+    GC_START_BRIEFED = 7,
+    GC_SAVE_GAME = 8,
+    GC_LOAD_GAME = 9,
+    GC_NEW_GAME = 10,
+    // The answer to a question put inside a message, for the other machine
+    // (bytes 16-19 the question's id, 20-23 the answer); never queued. Kept
+    // apart from the screens' numbers.
+    GC_QUESTION_ANSWER = 20,
+};
+
+// Builders; each returns the message ready to send.
+GameMessage make_game_control_message(int sub_op, int b17, int b18, int b19, int b20);
+GameMessage make_list_choice_message(int value, const char* name);
+// The options in force: rules level, full visibility, LOF | LOS << 1, time limit.
+GameMessage make_options_message();
+GameMessage make_file_check_message(int b16, int b17, const char* name);
+GameMessage make_save_game_message(const char* name);
+GameMessage make_load_saved_game_message(const char* name);
+// The line (cut to 79 characters) with this machine's humanside.
+GameMessage make_chat_message(const char* line);
 // The end of the side's part, for every machine, with the resupply level
 // chosen for the units that did nothing (a SupplyLevel).
 GameMessage make_end_turn_message(int side, int amount);
 
+// Sends the end of the side's part from this machine. In an e-mail game the
+// save name is asked first; a cancel sends nothing and returns 0.
+int send_end_of_turn(int side, int amount);
+
+GameMessage make_question_answer_message(int message_id, int answer);
+
+// Asks the other machine to save or load the named game (two machines only).
+void broadcast_save_game(const char* name);
+void broadcast_load_saved_game(const char* name);
+
+// how 1: leave the game and send every machine to the battle choice; how 0:
+// back to the title screen at this machine. Other values do nothing.
+void go_to_new_game(int how);
+
 void handle_game_control_message(const GameControlPayload& p);
-// Runs the turn changeover, when the side to move sent it during a part.
+// Runs the turn changeover, when the side to move sent it during a part; in
+// an e-mail game the machine that gave the move away saves and hands the file on.
 void handle_end_turn_message(const EndTurnPayload& p);
 void handle_chat_message(const ChatPayload& p);

@@ -2,11 +2,13 @@
 #include "rules/game_message.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/types.h"
+#include "rules/control_messages.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
     {'M', 12}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
@@ -60,6 +62,31 @@ void GameControlPayload::set_name(const char* name)
     std::strncpy(reinterpret_cast<char*>(raw + 2), name, GAME_CONTROL_NAME_LEN);
 }
 
+bool is_plain_file_name(const char* name)
+{
+    int dots = 0;
+    int run = 0;  // letters and digits since the start or the dot
+    for (const char* c = name; *c != '\0'; ++c) {
+        const unsigned char ch = static_cast<unsigned char>(*c);
+        if (ch == '.') {
+            if (run == 0 || ++dots > 1) {
+                return false;
+            }
+            run = 0;
+        } else if (ch < 128 && std::isalnum(ch)) {
+            ++run;
+        } else {
+            return false;
+        }
+    }
+    return run > 0;
+}
+
+bool game_control_carries_name(int sub_op)
+{
+    return sub_op == 3 || sub_op == 5 || sub_op == 8 || sub_op == 9;
+}
+
 namespace message_codec_detail {
 
 void put_bytes(GameMessage& m, int offset, const void* data, std::size_t size)
@@ -82,6 +109,13 @@ bool valid_supply_choice(int amount)
 {
     return amount == -1 || amount == 0 || (amount >= 1040 && amount <= 1044);
 }
+
+// A question's id and its answer (a button id) that a peer sends back.
+constexpr int kMaxQuestionId = 9999;
+constexpr int kMaxAnswer = 99999;
+
+// The rules levels of the options message.
+constexpr int kMaxPlayLevel = 2;
 
 // Boost steps are bought with Army morale points; far more than any side can pay.
 constexpr int kMaxBoostSteps = 100;
@@ -194,11 +228,28 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
     }
     case 'G': {
         const auto p = decode_payload<GameControlPayload>(m);
+        if (p.sub_op == GC_QUESTION_ANSWER) {
+            return c.range("question", m.get_int(16), 0, kMaxQuestionId) &&
+                   c.range("answer", m.get_int(20), 0, kMaxAnswer);
+        }
         if (!c.range("sub-operation", p.sub_op, 0, 10)) {
             return false;
         }
         if (p.sub_op == 2) {
             return c.range("side", p.byte_at(18), 0, 1);
+        }
+        if (p.sub_op == 4) {
+            return c.range("rules level", p.byte_at(17), 0, kMaxPlayLevel) &&
+                   c.range("full visibility", p.byte_at(18), 0, 1) && c.range("sight and fire", p.byte_at(19), 0, 3);
+        }
+        if (game_control_carries_name(p.sub_op)) {
+            const char* name = reinterpret_cast<const char*>(p.raw + 2);
+            if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
+                return c.fail("file name without its terminator");
+            }
+            if (!is_plain_file_name(name)) {
+                return c.fail("file name that is not a plain name of letters and digits");
+            }
         }
         return true;
     }

@@ -246,6 +246,13 @@ P decode_payload(const GameMessage& message)
     return payload;
 }
 
+// A plain file name that a message may carry: letters and digits, with at
+// most one '.' followed by letters and digits; no separator, no "..".
+bool is_plain_file_name(const char* name);
+
+// The game-control sub-operations whose bytes 18..29 hold a file name.
+bool game_control_carries_name(int sub_op);
+
 // Checks a message that arrived from a link before it may be queued: a known
 // type, its header bytes, every unit, side, kind and amount in range, every
 // hex on the map in play, texts terminated, and no order that cannot be given

@@ -34,6 +34,8 @@ int net_guest = 0;
 int net_game = 0;
 int gSessionType = 0;
 int gDroppedIncomingMessages = 0;
+RemoteAnswer gRemoteAnswers[MAX_REMOTE_ANSWERS] = {};
+int gRemoteAnswerCount = 0;
 
 LOCAL_STATE(gIncomingMessages);
 LOCAL_STATE(gIncomingWritePos);
@@ -50,6 +52,8 @@ LOCAL_STATE(net_guest);
 GAME_STATE(net_game);
 LOCAL_STATE(gSessionType);
 LOCAL_STATE(gDroppedIncomingMessages);
+LOCAL_STATE(gRemoteAnswers);
+LOCAL_STATE(gRemoteAnswerCount);
 
 GameMessageHandlers default_message_handlers()
 {
@@ -101,6 +105,19 @@ void deliver_to_slots(const GameMessage& message)
         }
         deliver_message_to_player(message, slot);
     }
+}
+
+// An answer from the other machine; when more come than are waited for,
+// the oldest goes.
+void keep_remote_answer(const GameMessage& m)
+{
+    if (gRemoteAnswerCount == MAX_REMOTE_ANSWERS) {
+        for (int j = 1; j < MAX_REMOTE_ANSWERS; ++j) {
+            gRemoteAnswers[j - 1] = gRemoteAnswers[j];
+        }
+        --gRemoteAnswerCount;
+    }
+    gRemoteAnswers[gRemoteAnswerCount++] = {m.get_int(16), m.get_int(20)};
 }
 
 // The letters whose handlers draw from the rules generator: it is reseeded
@@ -196,7 +213,8 @@ int get_my_player_number()
 
 int side_played_at_this_machine(int side)
 {
-    return gNumMachines < 2 || LocalSide == side ? 1 : 0;
+    // Hot seat plays both sides here.
+    return gNumMachines < 2 || gSessionType == kSessionHotSeat || LocalSide == side ? 1 : 0;
 }
 
 void deliver_message_to_player(const GameMessage& message, int slot)
@@ -258,20 +276,46 @@ void pull_incoming_messages()
     // A full ring leaves the rest on the link for the next pull.
     while (!ring_full()) {
         GameMessage buffer{};
-        int slot = 0;
+        // The link names the sender; one it cannot place stays unknown.
+        int slot = -1;
         link_hooks.net_receive_message(buffer, slot);
         if (buffer.bytes[0] == 0) {
             break;
         }
         char why[160];
+        if (slot <= get_my_player_number() || slot >= gNumMachines) {
+            ++gDroppedIncomingMessages;
+            tarni_log(TRACE_WARNING, "Dropped a game message '%c' from an unknown sender (slot %d)", buffer.type(),
+                      slot);
+            continue;
+        }
         if (!check_incoming_message(buffer, why, sizeof why)) {
             ++gDroppedIncomingMessages;
             tarni_log(TRACE_WARNING, "Dropped a game message from slot %d: %s", slot, why);
             continue;
         }
+        if (buffer.type() == 'G' && buffer.get_int(12) == GC_QUESTION_ANSWER) {
+            keep_remote_answer(buffer);
+            continue;
+        }
         write_to_ring(buffer);
     }
     --gQueueBusy;
+}
+
+bool take_remote_answer(int message_id, int* answer)
+{
+    for (int i = 0; i < gRemoteAnswerCount; ++i) {
+        if (gRemoteAnswers[i].message_id == message_id) {
+            *answer = gRemoteAnswers[i].answer;
+            for (int j = i + 1; j < gRemoteAnswerCount; ++j) {
+                gRemoteAnswers[j - 1] = gRemoteAnswers[j];
+            }
+            --gRemoteAnswerCount;
+            return true;
+        }
+    }
+    return false;
 }
 
 GameMessage pop_game_message()
@@ -367,5 +411,6 @@ void reset_message_layer()
     net_game = 0;
     gSessionType = 0;
     gDroppedIncomingMessages = 0;
+    gRemoteAnswerCount = 0;
     gMessageHandlers = default_message_handlers();
 }

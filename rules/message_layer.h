@@ -28,6 +28,8 @@ extern int gNumMachines;         // 1 alone or by e-mail, 2 over a live link
 extern int net_guest;
 extern int net_game;
 extern int gSessionType;
+// The link kind of two players at this one machine.
+inline constexpr int kSessionHotSeat = 1;
 
 // Messages from a link that the check refused since the start.
 extern int gDroppedIncomingMessages;
@@ -76,6 +78,19 @@ void drain_game_messages();
 // waiting or the dispatcher is already running. For a caller that waits for
 // a known number of messages and must leave the ones after them queued.
 char carry_out_next_game_message();
+
+// Answers to questions put inside a message, sent by the machine that asked
+// (game control GC_QUESTION_ANSWER): the pull keeps them here instead of
+// queueing them, for the machine that waits on the same question.
+inline constexpr int MAX_REMOTE_ANSWERS = 8;
+struct RemoteAnswer {
+    int message_id;
+    int answer;
+};
+extern RemoteAnswer gRemoteAnswers[MAX_REMOTE_ANSWERS];
+extern int gRemoteAnswerCount;
+// The oldest answer kept for the question, taken off; false when none came.
+bool take_remote_answer(int message_id, int* answer);
 
 // Back to the start-up state: empty queue, nothing held, flags cleared.
 void reset_message_layer();

@@ -24,8 +24,10 @@
 #include "rules/vok/game_saves.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/rest_and_supply.h"
+#include "shell/chat_window.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
+#include "shell/idle_step.h"
 #include "shell/main_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/option_bytes.h"
@@ -54,7 +56,6 @@ constexpr int kSlotQuestionCaption = 378;
 constexpr int kSlotAbortGame = 214;
 constexpr int kSlotNiceTry = 379;
 constexpr int kRefusalSound = 1051;
-constexpr int kGameControlSave = 8;
 constexpr int kGameControlNewGame = 10;
 constexpr int kMusicByScreen = -2;
 constexpr int kMusicRestart = -1;
@@ -119,9 +120,7 @@ void send_game_control(int sub_op, const char* name, int recipients)
 void save_under(const char* name)
 {
     // The other machines are told to save; this machine saves once, itself.
-    if (gNumMachines > 1) {
-        send_game_control(kGameControlSave, name, TO_OTHER_MACHINES);
-    }
+    broadcast_save_game(name);
     std::string error;
     (void)save_game_files(name, &error);
 }
@@ -273,10 +272,19 @@ void center_on_unit(int)
     gProgrammaticClick = 0;
 }
 
+void toggle_chat(int)
+{
+    if (chat_mode) {
+        HideChatWindow();
+    } else {
+        ShowChatWindow();
+    }
+}
+
 void end_turn(int)
 {
     trace("PM end turn");
-    send_game_message(make_end_turn_message(CurrentPlayer, SUPPLY_FULL));
+    (void)send_end_of_turn(CurrentPlayer, SUPPLY_FULL);
 }
 
 void toggle_menu(int)
@@ -457,7 +465,7 @@ const MenuCommand kCommands[] = {
     {40096, 40096, NEEDS_PLAYER, open_report_screen},
     {40097, 40097, NEEDS_PLAYER, nullptr},       // the objectives report
     {40098, 40098, NEEDS_PLAYER, toggle_combat_report},
-    {40099, 40099, NEEDS_NOTHING, nullptr},  // the chat window
+    {40099, 40099, NEEDS_NOTHING, toggle_chat},
     {40102, 40103, NEEDS_PLAYER, end_of_turn_resupply},
     {40104, 40104, NEEDS_PLAYER, toggle_auto_center},
     {40110, 40110, NEEDS_PLAYER, nullptr},  // the Game Speed dialog
@@ -650,7 +658,7 @@ void turn_limit_tick()
     set_foreground_window(TopLevelWindow);
     request_message_choice(QUESTION_TIME_RAN_OUT, ASK_THIS_MACHINE, BOX_TYPE_OK, message_string(kSlotQuestionCaption),
                            "%s", message_string(433));
-    send_game_message(make_end_turn_message(CurrentPlayer, SUPPLY_FULL));
+    (void)send_end_of_turn(CurrentPlayer, SUPPLY_FULL);
 }
 
 void reset_menu_commands()

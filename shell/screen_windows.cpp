@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
 #include "view/generic_screen.h"
@@ -16,7 +17,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"MainWindowClass", MapWndProc},             // the map window
     {"VOKOverviewWindowClass", StandInWndProc},  // the vok overview
     {"OverviewWindowClass", StandInWndProc},     // the board overview
-    {"ChatWindowClass", StandInWndProc},
+    {"ChatWindowClass", ChatWindowProc},
     {"Unit1WindowClass", Unit1WndProc},  // the unit panels
     {"Unit2WindowClass", Unit2WndProc},
     {"ButtonBar1Class", StandInWndProc},

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/chat_art.h"
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
@@ -22,6 +23,7 @@ const SheetWriter kSheetWriters[] = {
     write_report_art,
     write_unit_sheets,
     write_unit_box_art,
+    write_chat_sheet,
 };
 
 }  // namespace

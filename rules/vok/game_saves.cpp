@@ -16,6 +16,7 @@
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/leader_replacement.h"
 #include "rules/vok/turn_changeover.h"
 
 namespace {
@@ -65,8 +66,8 @@ bool save_game_files(const char* index_name, std::string* error)
 
 void autosave_recent_game()
 {
-    // The game-control message that asks the other machine to save as well
-    // goes out here once it exists.
+    // No request goes to the other machine (broadcast_save_game): it carries
+    // out the same end of part and saves here itself.
     save_game_files(RECENT_SAVE_NAME, nullptr);
 }
 
@@ -98,6 +99,7 @@ int load_game_files(const char* index_name, std::string* error)
     // Results are booked after the save that the end of a battle offers, so
     // the battle loaded has none booked yet.
     reset_battle_result();
+    raise_next_leader_ids_to_table();
     morale_victory_points[0] = image->settings.morale_VP[0];
     morale_victory_points[1] = image->settings.morale_VP[1];
     ai_hooks.VOK_reset_ai_groups();
@@ -105,7 +107,9 @@ int load_game_files(const char* index_name, std::string* error)
     battle_view_hooks.reset_overview_frame();
     battle_view_hooks.compute_unit_strength_classes();
     update_command_range_flags();
-    if (GameType == kGameTypeFromSides) {
+    // A game against the computer takes its kind from the sides; a game of
+    // two machines stays one.
+    if (GameType == kGameTypeFromSides && gNumMachines < 2) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
     }
 

@@ -279,15 +279,21 @@ int leader_name_in_use(const LeaderData& leader)
     return 0;
 }
 
+void raise_next_leader_ids_to_table()
+{
+    for (int i = 0; i < gNumLeaders; ++i) {
+        const int side = gLeaderTable[i].side;
+        if ((side == 0 || side == 1) && gLeaderTable[i].id > gNextLeaderId[side]) {
+            gNextLeaderId[side] = gLeaderTable[i].id;
+        }
+    }
+}
+
 void assign_new_leader_id(LeaderData& leader)
 {
     const int side = leader.side == 1 ? 1 : 0;
     // Ids already in the table are never given again, whatever loaded them.
-    for (int i = 0; i < gNumLeaders; ++i) {
-        if (gLeaderTable[i].side == leader.side && gLeaderTable[i].id > gNextLeaderId[side]) {
-            gNextLeaderId[side] = gLeaderTable[i].id;
-        }
-    }
+    raise_next_leader_ids_to_table();
     leader.id = ++gNextLeaderId[side];
 }
 

@@ -7,6 +7,9 @@
 
 // The last leader id given, per side (side 0 from 40000, side 1 from 80000).
 extern int gNextLeaderId[2];
+// Raises each side's last id to the highest id of the side's leaders in the
+// table, so that a loaded game counts on as the game that was saved did.
+void raise_next_leader_ids_to_table();
 
 // Gives the organisation (or, when the unit is valid, the unit's own
 // organisation) a new commander: the best of its own pool, a promoted

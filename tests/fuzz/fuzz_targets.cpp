@@ -19,6 +19,7 @@ std::span<const FuzzTarget> fuzz_targets()
         for (const FuzzTarget& t : next_battle_fuzz_targets()) {
             all.push_back(t);
         }
+        all.push_back(email_fuzz_target());
         return all;
     }();
     return targets;

@@ -39,3 +39,6 @@ std::span<const FuzzTarget> campaign_fuzz_targets();
 // A next campaign battle's organisation, leader and unit files loaded over
 // the demo campaign's first battle, and the post-battle steps after it.
 std::span<const FuzzTarget> next_battle_fuzz_targets();
+
+// The e-mail game file, read and replayed on the demo battle.
+const FuzzTarget& email_fuzz_target();

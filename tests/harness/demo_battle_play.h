@@ -9,6 +9,7 @@
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "platform/machine_state.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/attack_checks.h"
 #include "rules/vok/combat_record.h"
@@ -136,5 +137,15 @@ inline bool next_order(int unit, GameMessage* order)
             given = true;
         }
     }
+    return given;
+}
+
+// next_order as a player works it out before he gives it: what its checks
+// changed is forgotten.
+inline bool peek_next_order(int unit, GameMessage* order)
+{
+    const MachineStateImage before = capture_machine_state();
+    const bool given = next_order(unit, order);
+    restore_machine_state(before);
     return given;
 }

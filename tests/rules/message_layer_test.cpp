@@ -236,6 +236,7 @@ GameMessage from_peer(char letter, int unit)
 TEST_F(MessageLayer, PullDropsWhatTheCheckRefusesAndLeavesOverflowOnTheLink)
 {
     command_line_trace_log = 1;
+    gNumMachines = 2;
     link_hooks.net_receive_message = receive_from_list;
     g_link = {from_peer('F', 1), from_peer('F', 77), from_peer('Z', 0), from_peer('E', 2)};
     process_game_messages();
@@ -260,6 +261,7 @@ TEST_F(MessageLayer, PullDropsWhatTheCheckRefusesAndLeavesOverflowOnTheLink)
 
 TEST_F(MessageLayer, PullWaitsWhileAnotherWriteIsUnderWay)
 {
+    gNumMachines = 2;
     link_hooks.net_receive_message = receive_from_list;
     g_link = {from_peer('F', 1)};
     gQueueBusy = 1;

@@ -1,0 +1,102 @@
+// The "Name Game" and waiting dialogs' ImGui panels.
+#include "platform/session_panels.h"
+
+#include <imgui.h>
+
+#include "platform/imgui_layer.h"
+
+namespace {
+
+NameGamePanelModel* g_name = nullptr;
+WaitingPanelModel* g_waiting = nullptr;
+
+constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                                          ImGuiWindowFlags_AlwaysAutoResize;
+
+// Begins a dialog centred on the picture; false (the window already ended)
+// when it is not shown.
+bool begin_dialog(const char* title)
+{
+    ImGui::SetNextWindowPos(ImVec2(320, 200), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    if (!ImGui::Begin(title, nullptr, kDialogFlags)) {
+        ImGui::End();
+        return false;
+    }
+    return true;
+}
+
+bool escape_pressed()
+{
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+}
+
+void name_game_panel()
+{
+    NameGamePanelModel* m = g_name;
+    if (!m || m->answer != SESSION_PANEL_OPEN) {
+        return;
+    }
+    if (!begin_dialog("Name Game")) {
+        return;
+    }
+    ImGui::TextUnformatted("Name of this game:");
+    if (m->focus_name) {
+        ImGui::SetKeyboardFocusHere();
+        m->focus_name = 0;
+    }
+    ImGui::SetNextItemWidth(260);
+    if (ImGui::InputText("##name", m->name, sizeof m->name, ImGuiInputTextFlags_EnterReturnsTrue)) {
+        m->answer = SESSION_PANEL_OK;
+    }
+    if (ImGui::Button("OK", ImVec2(90, 0))) {
+        m->answer = SESSION_PANEL_OK;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel", ImVec2(90, 0)) || escape_pressed()) {
+        m->answer = SESSION_PANEL_CANCEL;
+    }
+    ImGui::End();
+}
+
+void waiting_panel()
+{
+    WaitingPanelModel* m = g_waiting;
+    if (!m || m->answer != SESSION_PANEL_OPEN) {
+        return;
+    }
+    if (!begin_dialog("Please Wait")) {
+        return;
+    }
+    ImGui::TextUnformatted("Waiting for player to join...");
+    if (ImGui::Button("Cancel", ImVec2(90, 0)) || escape_pressed()) {
+        m->answer = SESSION_PANEL_CANCEL;
+    }
+    ImGui::End();
+}
+
+}  // namespace
+
+void show_name_game_panel(NameGamePanelModel* model)
+{
+    g_name = model;
+    add_imgui_panel(name_game_panel);
+}
+
+void close_name_game_panel()
+{
+    remove_imgui_panel(name_game_panel);
+    g_name = nullptr;
+}
+
+void show_waiting_panel(WaitingPanelModel* model)
+{
+    g_waiting = model;
+    add_imgui_panel(waiting_panel);
+}
+
+void close_waiting_panel()
+{
+    remove_imgui_panel(waiting_panel);
+    g_waiting = nullptr;
+}

@@ -1,0 +1,162 @@
+// The game-control and chat messages: what the builders put where, what the
+// check of incoming messages refuses in them, and what the handlers take.
+#include "rules/control_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "rules/message_layer.h"
+
+namespace {
+
+std::vector<GameMessage> g_to_link;
+
+class ControlMessages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_to_link.clear();
+        link_hooks.net_send_message = [](const GameMessage& m, int) { g_to_link.push_back(m); };
+    }
+    static GameMessage wire(GameMessage m)
+    {
+        m.bytes[2] = GAME_MESSAGE_MARK;
+        if (m.recipients() == TO_THIS_MACHINE) {
+            m.set_recipients(TO_ALL_MACHINES);
+        }
+        return m;
+    }
+    static bool accepted(const GameMessage& m, std::string* why = nullptr)
+    {
+        char text[160] = {};
+        const bool ok = check_incoming_message(wire(m), text, sizeof text);
+        if (why) {
+            *why = text;
+        }
+        return ok;
+    }
+};
+
+TEST_F(ControlMessages, TheOptionsOfOneMachineAreSetOnTheOtherOnlyInTheLists)
+{
+    play_level = 1;
+    FOW = 1;
+    LOS = 1;
+    LOF = 0;
+    time_limit = -3;
+    const GameMessage m = make_options_message();
+    EXPECT_EQ(m.bytes[19], 2);
+    ASSERT_TRUE(accepted(m));
+    play_level = FOW = LOS = 0;
+    LOF = 1;
+    time_limit = 0;
+    CurrentPhase = PHASE_FIRST_PART;
+    handle_game_control_message(decode_payload<GameControlPayload>(m));
+    EXPECT_EQ(LOF, 1) << "options are not changed during play";
+    CurrentPhase = PHASE_BATTLE_LIST;
+    handle_game_control_message(decode_payload<GameControlPayload>(m));
+    EXPECT_EQ(play_level, 1);
+    EXPECT_EQ(FOW, 1);
+    EXPECT_EQ(LOS, 1);
+    EXPECT_EQ(LOF, 0);
+    EXPECT_EQ(time_limit, -3);
+}
+
+TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
+{
+    struct Case {
+        GameMessage message;
+        bool ok;
+        const char* why;
+    };
+    GameMessage unterminated = make_save_game_message("");
+    std::memset(unterminated.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);
+    const Case cases[] = {
+        {make_game_control_message(GC_OPTIONS, 3, 0, 0, 0), false, "field rules level out of range (3)"},
+        {make_game_control_message(GC_OPTIONS, 0, 2, 0, 0), false, "field full visibility out of range (2)"},
+        {make_game_control_message(GC_OPTIONS, 0, 0, 4, 0), false, "field sight and fire out of range (4)"},
+        {make_game_control_message(GC_OPTIONS, 2, 1, 3, 200), true, ""},
+        {make_game_control_message(12, 0, 0, 0, 0), false, "field sub-operation out of range (12)"},
+        {make_question_answer_message(103, 7), true, ""},
+        {make_question_answer_message(103, -1), false, "field answer out of range (-1)"},
+        {make_save_game_message("game1.sav"), true, ""},
+        {make_list_choice_message(0, "ashford.nsc"), true, ""},
+        {make_load_saved_game_message("..sav"), false, "file name that is not a plain name of letters and digits"},
+        {make_save_game_message("a/b.sav"), false, "file name that is not a plain name of letters and digits"},
+        {make_file_check_message(1, 2, "x\\y"), false, "file name that is not a plain name of letters and digits"},
+        {make_save_game_message("a.b.c"), false, "file name that is not a plain name of letters and digits"},
+        {make_save_game_message(""), false, "file name that is not a plain name of letters and digits"},
+        {unterminated, false, "file name without its terminator"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(accepted(c.message, &why), c.ok) << c.why;
+        EXPECT_EQ(why, c.why);
+    }
+}
+
+TEST_F(ControlMessages, RecipientsOfTheBuildersAndTheSaveRequestOnlyBetweenTwoMachines)
+{
+    EXPECT_EQ(make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0).recipients(), TO_ALL_MACHINES);
+    EXPECT_EQ(make_game_control_message(GC_FILE_CHECK, 0, 0, 0, 0).recipients(), TO_OTHER_MACHINES);
+    EXPECT_EQ(make_list_choice_message(1, "a").recipients(), TO_OTHER_MACHINES);
+    gNumMachines = 1;
+    broadcast_save_game("game1.sav");
+    broadcast_load_saved_game("game1.sav");
+    EXPECT_TRUE(g_to_link.empty());
+    EXPECT_TRUE(game_message_queue_empty());
+    gNumMachines = 2;
+    broadcast_save_game("game1.sav");
+    ASSERT_EQ(g_to_link.size(), 1u);
+    EXPECT_EQ(g_to_link[0].get_int(12), GC_SAVE_GAME);
+    char name[GAME_CONTROL_NAME_LEN + 1];
+    decode_payload<GameControlPayload>(g_to_link[0]).name(name);
+    EXPECT_STREQ(name, "game1.sav");
+    EXPECT_TRUE(game_message_queue_empty()) << "the saving machine saves itself";
+}
+
+TEST_F(ControlMessages, ANewGameIsTakenOnlyDuringABattleAndOnlyItLeavesTheBattleForTheChoice)
+{
+    CurrentPhase = PHASE_TITLE_MENU;
+    BattlePhase = 0;
+    handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
+    EXPECT_TRUE(game_message_queue_empty());
+    BattlePhase = PHASE_SECOND_PART;
+    CurrentPhase = PHASE_SECOND_PART;
+    const auto choice = decode_payload<GameControlPayload>(make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0));
+    handle_game_control_message(choice);
+    EXPECT_EQ(CurrentPhase, PHASE_SECOND_PART) << "no battle choice in play without a New game";
+    handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
+    const GameMessage sent = pop_game_message();
+    EXPECT_EQ(sent.type(), 'G');
+    EXPECT_EQ(sent.get_int(12), GC_BATTLE_CHOICE);
+    handle_game_control_message(decode_payload<GameControlPayload>(sent));
+    EXPECT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+}
+
+TEST_F(ControlMessages, AChatLineIsCutInsideItsFieldAndReachesTheChatWithItsSide)
+{
+    static std::string seen;
+    static int seen_side = -5;
+    shell_hooks.add_chat_line = [](const char* text, int side) {
+        seen = text;
+        seen_side = side;
+    };
+    humanside = 1;
+    const GameMessage m = make_chat_message(std::string(120, 'x').c_str());
+    ASSERT_TRUE(accepted(m));
+    handle_chat_message(decode_payload<ChatPayload>(m));
+    EXPECT_EQ(seen, std::string(79, 'x'));
+    EXPECT_EQ(seen_side, 1);
+    GameMessage unterminated = m;
+    std::memset(unterminated.bytes + 12, 'y', CHAT_LINE_BYTES);
+    EXPECT_FALSE(accepted(unterminated));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The "Name Game" dialog and the waiting box, each in a loop of its own that
+// keeps the idle step going.
+#include "view/session_dialogs.h"
+
+#include <cstdio>
+
+#include "data/question_box.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/session_panels.h"
+#include "platform/window.h"
+#include "rules/message_layer.h"
+
+namespace {
+
+constexpr std::uint32_t kPullIntervalMs = 200;
+
+int name_answered(void* context)
+{
+    mark_whole_display_changed();  // the panel is drawn with each frame
+    return static_cast<NameGamePanelModel*>(context)->answer != SESSION_PANEL_OPEN;
+}
+
+struct Waiting {
+    WaitingPanelModel* model;
+    int (*players)();
+    std::uint32_t next_pull;
+    int joined;
+};
+
+int waiting_done(void* context)
+{
+    auto* w = static_cast<Waiting*>(context);
+    mark_whole_display_changed();
+    const std::uint32_t now = get_tick_count();
+    if (static_cast<std::int32_t>(now - w->next_pull) >= 0) {
+        w->next_pull = now + kPullIntervalMs;
+        pull_incoming_messages();
+        if (w->players && w->players() > 1) {
+            w->joined = 1;
+        }
+    }
+    return w->joined || w->model->answer != SESSION_PANEL_OPEN;
+}
+
+int run_until(int (*finished)(void*), void* context)
+{
+    ModalLoop loop;
+    loop.filter = MODAL_DROP_OTHER_INPUT;
+    loop.finished = finished;
+    loop.context = context;
+    loop.idle_wait_ms = 10;
+    return run_modal_loop(loop);
+}
+
+}  // namespace
+
+int run_name_game_dialog(char* name_out, int size)
+{
+    NameGamePanelModel model;
+    show_name_game_panel(&model);
+    int result = -1;
+    for (;;) {
+        if (run_until(name_answered, &model) != MODAL_FINISHED || model.answer != SESSION_PANEL_OK) {
+            break;
+        }
+        if (model.name[0] == '\0') {
+            close_name_game_panel();
+            request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Error", "%s",
+                                   "Please enter a name for this game");
+            model.answer = SESSION_PANEL_OPEN;
+            model.focus_name = 1;
+            show_name_game_panel(&model);
+            continue;
+        }
+        if (name_out && size > 0) {
+            (void)std::snprintf(name_out, static_cast<std::size_t>(size), "%s", model.name);
+        }
+        result = 0;
+        break;
+    }
+    close_name_game_panel();
+    return result;
+}
+
+int run_waiting_box(int (*players_in_session)())
+{
+    WaitingPanelModel model;
+    Waiting w{&model, players_in_session, get_tick_count() + kPullIntervalMs, 0};
+    show_waiting_panel(&model);
+    const int how = run_until(waiting_done, &w);
+    close_waiting_panel();
+    return how == MODAL_FINISHED && w.joined ? 0 : -1;
+}
