@@ -14,6 +14,7 @@
 #include "view/message_box.h"
 #include "view/sound_view.h"
 #include "view/unit_selection.h"
+#include "view/units_to_move.h"
 #include "view/vok_map_view.h"
 
 void install_view_hooks()
@@ -38,4 +39,10 @@ void install_view_hooks()
     };
     battle_view_hooks.close_nowait_message = [] { close_nowait_box(); };
     set_file_chooser(imgui_file_chooser);
+    battle_view_hooks.build_units_to_move_list = build_units_to_move_list;
+    battle_view_hooks.get_next_unit_to_move = get_next_unit_to_move;
+    battle_view_hooks.mark_unit_done = mark_unit_done_in_move_list;
+    battle_view_hooks.skip_unit = skip_unit_after_action;
+    battle_view_hooks.after_move = close_moved_unit;
+    battle_view_hooks.clear_pending_move = close_moved_unit;
 }
