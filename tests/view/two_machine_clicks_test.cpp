@@ -1,0 +1,227 @@
+// A part of the demo battle given with the mouse on two machines: each
+// player selects with right clicks, moves and attacks with left clicks, walks
+// his units with Next and Skip, and the part ends when none is left to act;
+// the two machines hold the same game after every click that sent something.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/demo_battle_fixture.h"
+#include "data/game_state.h"
+#include "data/hex_math.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "harness/demo_battle_play.h"
+#include "harness/two_machine.h"
+#include "platform/clock.h"
+#include "platform/surface.h"
+#include "rules/battle_start.h"
+#include "rules/message_layer.h"
+#include "rules/vok/line_of_sight.h"
+#include "rules/vok/unit_orders.h"
+#include "tests/rules/question_recorder.h"
+#include "view/game_cursor.h"
+#include "view/hex_pick.h"
+#include "view/map_view.h"
+#include "view/units_to_move.h"
+#include "view/view_hooks.h"
+#include "view/vok_map_clicks.h"
+#include "view/vok_map_view.h"
+#include "view_pictures.h"
+
+namespace {
+
+constexpr int kInfantry = 0;
+constexpr int kBattery = 8;
+constexpr int kEnemyInfantry = 20;
+constexpr int kEnemyTarget = 21;
+
+// What each machine carried out, by its seat.
+int g_moves[2] = {};
+int g_attacks[2] = {};
+int g_ends[2] = {};
+
+class ClicksOnTwoMachines : public DemoBattleFixture {
+protected:
+    void SetUp() override
+    {
+        DemoBattleFixture::SetUp();
+        use_demo_pictures();
+        install_view_hooks();
+        load_demo();
+        ready_loaded_battle_for_play();
+        gVokEngine = 1;
+        screen_buffer = screen_.data();
+        back_buffer = back_.data();
+        set_default_tile_info(1);
+        set_map_scroll_limits();
+        install_question_recorder(BOX_YES);
+        // Two enemies within reach of the first side: one next to its
+        // infantry, one three hexes before its battery.
+        place(kEnemyInfantry, get_neighbour_hex(gUnitDataTable[kInfantry].hex, 1));
+        int target = gUnitDataTable[kBattery].hex;
+        for (int i = 0; i < 3; ++i) {
+            target = get_neighbour_hex(target, 1);
+        }
+        place(kEnemyTarget, target);
+        VOK_update_spotting_both_sides();
+        for (int m = 0; m < 2; ++m) {
+            g_moves[m] = g_attacks[m] = g_ends[m] = 0;
+        }
+        gMessageHandlers.move = [](const MovePayload& p) {
+            ++g_moves[LocalSide];
+            default_message_handlers().move(p);
+        };
+        gMessageHandlers.combat = [](const CombatPayload& p) {
+            ++g_attacks[LocalSide];
+            default_message_handlers().combat(p);
+        };
+        gMessageHandlers.end_turn = [](const EndTurnPayload& p) {
+            ++g_ends[LocalSide];
+            default_message_handlers().end_turn(p);
+        };
+        // Skip Unit and Next Unit as the frame's command table runs them.
+        shell_hooks.send_menu_command = [](int command) {
+            if (command == 40094) {
+                mark_current_unit_done();
+            } else if (command == 40055) {
+                select_next_unit_command(0);
+            }
+        };
+        shell_hooks.map_display_option = [](int option) { return option == MAP_AUTO_CENTER ? 1 : 0; };
+    }
+    void TearDown() override
+    {
+        gMessageHandlers = default_message_handlers();
+        screen_buffer = nullptr;
+        back_buffer = nullptr;
+        DemoBattleFixture::TearDown();
+    }
+    void start_battle(LoadKind kind) override { start_loaded_battle(kind); }
+
+    static void place(int unit, int hex)
+    {
+        gUnitDataTable[unit].hex = hex;
+        set_unit_xy_from_hex(unit);
+        update_all_hex_links();
+    }
+
+    // A click on the hex at a machine, the view first brought over it.
+    void click(TwoMachineGame& game, int machine, int hex, bool right)
+    {
+        advance_manual_clock(10);
+        game.act(machine, [&] {
+            int column = 0;
+            int row = 0;
+            split_hex_num(hex, &column, &row);
+            set_view_origin(std::max(column - 2, 0), std::max(row - 2, 0));
+            const WorldHex& h = gWorld[column][row];
+            mouse_x = h.screen_x + 35 - map_scroll_x;
+            mouse_y = h.screen_y + 30 - map_scroll_y;
+            (void)(right ? VOK_right_click_on_map(0) : VOK_left_click_on_map(0));
+        });
+        expect_alike(game, right ? "a right click" : "a left click");
+    }
+    // Both machines alike once nothing waits at either to be sent on.
+    void expect_alike(TwoMachineGame& game, const char* what)
+    {
+        bool held = false;
+        for (int m = 0; m < 2; ++m) {
+            game.peek(m, [&] { held = held || held_message_pending != 0; });
+        }
+        ++actions_;
+        if (!held) {
+            ASSERT_EQ(game.digest(0), game.digest(1)) << what << " " << actions_ << ": " << game.differences();
+            ++compared_;
+        }
+    }
+    static int selected(TwoMachineGame& game, int machine)
+    {
+        int unit = -1;
+        game.peek(machine, [&] { unit = CurrentUnit; });
+        return unit;
+    }
+
+    int actions_ = 0;
+    int compared_ = 0;
+    std::vector<std::uint8_t> screen_ = std::vector<std::uint8_t>(SCREEN_BYTES);
+    std::vector<std::uint8_t> back_ = std::vector<std::uint8_t>(SCREEN_BYTES);
+};
+
+TEST_F(ClicksOnTwoMachines, APartGivenWithTheMouseKeepsBothMachinesAlike)
+{
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] {
+            CurrentPhase = PHASE_FIRST_PART;
+            build_units_to_move_list(CurrentPlayer);
+            EXPECT_EQ(AutoPlay, m == 0 ? 0 : 1);
+        });
+    }
+
+    // Side 0 at machine 0: the infantry attacks the enemy next to it, the
+    // battery fires, another unit marches toward the enemy.
+    const int infantry_hex = gUnitDataTable[kInfantry].hex;
+    click(game, 0, infantry_hex, true);
+    EXPECT_EQ(selected(game, 0), kInfantry);
+    click(game, 0, gUnitDataTable[kEnemyInfantry].hex, false);
+    EXPECT_EQ(g_attacks[1], 1);
+    click(game, 0, gUnitDataTable[kBattery].hex, true);
+    EXPECT_EQ(selected(game, 0), kBattery);
+    click(game, 0, gUnitDataTable[kEnemyTarget].hex, false);
+    EXPECT_EQ(g_attacks[1], 2);
+    const int marcher = 3;
+    click(game, 0, gUnitDataTable[marcher].hex, true);
+    int toward = -1;
+    game.peek(0, [&] { toward = hex_toward(marcher, gUnitDataTable[nearest_enemy(marcher)].hex); });
+    ASSERT_NE(toward, gUnitDataTable[marcher].hex);
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_moves[0], 1);
+
+    // The clicks at the machine whose side does not move are ignored.
+    click(game, 1, gUnitDataTable[kEnemyInfantry].hex, true);
+    click(game, 1, get_neighbour_hex(gUnitDataTable[kEnemyInfantry].hex, 2), false);
+    EXPECT_EQ(g_moves[1], 0);
+
+    // Skip Unit over what is left, until none can act: the part ends once.
+    for (int i = 0; i < 20 && g_ends[1] == 0; ++i) {
+        advance_manual_clock(10);
+        game.act(0, [] { mark_current_unit_done(); });
+        expect_alike(game, "a skip");
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_EQ(g_ends[0], 1);
+    EXPECT_EQ(g_ends[1], 1);
+    EXPECT_EQ(g_moves[1], 1) << "the held move went on with the next message";
+    for (int m = 0; m < 2; ++m) {
+        game.peek(m, [m] {
+            EXPECT_EQ(CurrentPlayer, 1) << m;
+            EXPECT_EQ(AutoPlay, m == 1 ? 0 : 1) << m;
+        });
+    }
+
+    // Side 1 at machine 1 selects its infantry and marches it.
+    const int enemy = 22;
+    game.act(1, [] { CurrentPhase = PHASE_SECOND_PART; });
+    click(game, 1, gUnitDataTable[enemy].hex, true);
+    EXPECT_EQ(selected(game, 1), enemy);
+    game.peek(1, [&] { toward = hex_toward(enemy, gUnitDataTable[nearest_enemy(enemy)].hex); });
+    click(game, 1, toward, false);
+    EXPECT_EQ(g_moves[1], 2);
+    // The next message sends the held move on; then both are compared.
+    advance_manual_clock(10);
+    game.act(1, [] { send_game_message(make_no_action_message()); });
+    expect_alike(game, "the move sent on");
+    EXPECT_EQ(g_moves[0], 2);
+    EXPECT_EQ(g_attacks[0], g_attacks[1]);
+    EXPECT_GT(compared_, 8);
+}
+
+}  // namespace
