@@ -241,6 +241,7 @@ TEST(BattleScreenInItsWindow, UnitsSelectedAndMovedWithTheMouse)
 {
     g_step = 0;
     EXPECT_EQ(run_demo_battle_in_window(drive_clicks, 300), 0);
+    g_step = 0;  // the next test's driver counts from its start
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(g_selected[i], kClickedUnits[i]) << "the right click selects it";
         EXPECT_NE(g_to_hex[i], g_from_hex[i]);
