@@ -252,7 +252,10 @@ void select_previous_unit_command(int /*ignored*/)
 
 void skip_unit_after_action()
 {
-    if (AutoPlay) {
+    // The action's unit was marked done just before; when another unit has
+    // been selected since, that one has not acted and stays.
+    const int row = listed_row(CurrentUnit);
+    if (AutoPlay || (row >= 0 && !move_order_list[row].done)) {
         return;
     }
     if (shell_hooks.map_display_option(MAP_AUTO_CENTER)) {
@@ -262,17 +265,11 @@ void skip_unit_after_action()
     }
 }
 
-void close_moved_unit()
+void mark_moved_unit_done()
 {
-    if (AutoPlay) {
-        return;
+    if (!VOK_unit_has_moves_left(CurrentUnit)) {
+        mark_unit_done_in_move_list(CurrentUnit);
     }
-    const int row = listed_row(CurrentUnit);
-    if (row < 0 || move_order_list[row].done || VOK_unit_has_moves_left(CurrentUnit)) {
-        return;
-    }
-    move_order_list[row].done = 1;
-    skip_unit_after_action();
 }
 
 void end_side_part_here()

@@ -47,9 +47,9 @@ void select_previous_unit_command(int ignored);
 // moves and asked for it (the Skip Unit command's work).
 void skip_unit_after_action();
 
-// After a move: the selected unit, when its points pay for nothing more, is
-// done, and the next one is selected as after any action.
-void close_moved_unit();
+// A move that spent the selected unit's points: its row is done at once (the
+// move's closing step selects the next unit).
+void mark_moved_unit_done();
 
 // The end of the side's part, sent as the End Turn command sends it.
 void end_side_part_here();

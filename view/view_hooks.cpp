@@ -8,6 +8,7 @@
 #include "data/game_state.h"
 #include "platform/surface.h"
 #include "view/file_dialog.h"
+#include "view/game_cursor.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -43,6 +44,7 @@ void install_view_hooks()
     battle_view_hooks.get_next_unit_to_move = get_next_unit_to_move;
     battle_view_hooks.mark_unit_done = mark_unit_done_in_move_list;
     battle_view_hooks.skip_unit = skip_unit_after_action;
-    battle_view_hooks.after_move = close_moved_unit;
-    battle_view_hooks.clear_pending_move = close_moved_unit;
+    // The slide redrew the hexes under the pointer: the cursor goes back on top.
+    battle_view_hooks.after_move = refresh_mouse_cursor;
+    battle_view_hooks.clear_pending_move = mark_moved_unit_done;
 }

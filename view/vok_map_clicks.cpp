@@ -149,16 +149,19 @@ bool line_of_sight_tool(int x, int y)
 
 // The move into a hex that is empty, own, or holds an enemy not seen; false
 // when it was refused.
+// The wounded commander's question is put here, and its answer goes with the
+// move, so that every machine replaces him alike.
 bool order_move(int unit, int hex, int messages)
 {
-    if (!VOK_check_leader_levels(unit)) {
+    const int replace = VOK_ask_leader_replacement(unit);
+    if (replace < 0) {
         return false;
     }
     int moved = 0;
     if (!VOK_can_unit_move_to_hex(unit, hex, 0, 0, 0, &moved, messages)) {
         return false;
     }
-    send_game_message(make_move_message(unit, hex, MOVE_PLAIN, 0));
+    send_game_message(make_move_message(unit, hex, MOVE_PLAIN, 0, replace));
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/surface.h"
 #include "rules/battle_start.h"
 #include "rules/message_layer.h"
+#include "rules/vok/command_range.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/unit_orders.h"
 #include "tests/rules/question_recorder.h"
@@ -222,6 +223,59 @@ TEST_F(ClicksOnTwoMachines, APartGivenWithTheMouseKeepsBothMachinesAlike)
     EXPECT_EQ(g_moves[0], 2);
     EXPECT_EQ(g_attacks[0], g_attacks[1]);
     EXPECT_GT(compared_, 8);
+}
+
+// A wounded commander: the question is put once, at the machine that gives
+// the order, and the move it sends has both machines replace him alike.
+TEST_F(ClicksOnTwoMachines, AWoundedCommandersReplacementTravelsWithTheMove)
+{
+    const int unit = 3;
+    // Led by its own commander, with no commander attached to it.
+    gUnitDataTable[unit].attached_id = NO_NOTHING;
+    gUnitDataTable[unit].attached_addr = NO_NOTHING;
+    link_table_ids();
+    const int wounded_id = get_effective_leader(unit).id;
+    ASSERT_EQ(wounded_id, gUnitDataTable[unit].leader_id);
+    for (LeaderData& l : gLeaderTable) {
+        if (l.id == wounded_id) {
+            l.curr_health = 40;
+        }
+    }
+    ASSERT_LE(get_effective_leader(unit).curr_health, 60);
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [] {
+            CurrentPhase = PHASE_FIRST_PART;
+            build_units_to_move_list(CurrentPlayer);
+        });
+    }
+    click(game, 0, gUnitDataTable[unit].hex, true);
+    int toward = -1;
+    game.peek(0, [&] { toward = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex); });
+
+    // Refused: no order goes out and the commander stays.
+    g_answer = BOX_NO;
+    g_asked.clear();
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_moves[0], 0);
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].message_id, 103);
+
+    g_answer = BOX_YES;
+    g_asked.clear();
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_asked.size(), 1u) << "asked at the ordering machine only";
+    advance_manual_clock(10);
+    game.act(0, [] { send_game_message(make_no_action_message()); });
+    expect_alike(game, "the move sent on");
+    for (int m = 0; m < 2; ++m) {
+        game.peek(m, [&] {
+            EXPECT_EQ(gUnitDataTable[unit].hex, toward) << m;
+            EXPECT_NE(get_effective_leader(unit).id, wounded_id) << m;
+            EXPECT_GT(get_effective_leader(unit).curr_health, 60) << m;
+        });
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "rules/battle_start.h"
 #include "rules/message_layer.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/unit_orders.h"
 #include "view/map_view.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_clicks.h"
@@ -222,17 +223,25 @@ TEST_F(UnitsToMove, NextUnitSelectsAndCentresAndSkipMarksTheUnitDone)
 TEST_F(UnitsToMove, AfterAnActionTheNextUnitIsSelectedAndThePartEndsWhenNoneCanAct)
 {
     shell_hooks.map_display_option = [](int option) { return option == MAP_AUTO_CENTER ? 1 : 0; };
+    battle_view_hooks.mark_unit_done = mark_unit_done_in_move_list;
+    battle_view_hooks.skip_unit = skip_unit_after_action;
+    battle_view_hooks.clear_pending_move = mark_moved_unit_done;
+    // A unit that spent its points: the action's closing step marks it done
+    // and the next unit is selected.
     CurrentUnit = 8;
-    // A unit that spent its points: the rules mark it done and skip it.
     gUnitDataTable[8].move_points = 0;
-    battle_view_hooks.mark_unit_done(8);
-    skip_unit_after_action();
+    VOK_close_unit_action(8);
     EXPECT_EQ(g_commands, (std::vector<int>{40094, 40055}));
     EXPECT_EQ(CurrentUnit, 9);
 
-    // A move that leaves points for nothing more closes the unit as well.
+    // A move that spends its points marks the unit done on its last step,
+    // then closes it: the next unit is selected once, not two further on.
     gUnitDataTable[9].move_points = 0;
-    close_moved_unit();
+    battle_view_hooks.clear_pending_move();
+    VOK_close_unit_action(9);
+    EXPECT_EQ(CurrentUnit, 7);
+    // A unit that still has moves left stays selected.
+    VOK_close_unit_action(7);
     EXPECT_EQ(CurrentUnit, 7);
     EXPECT_EQ(end_turn_messages(), 0);
 
@@ -244,7 +253,7 @@ TEST_F(UnitsToMove, AfterAnActionTheNextUnitIsSelectedAndThePartEndsWhenNoneCanA
     }
     CurrentUnit = 6;
     gUnitDataTable[6].move_points = 0;
-    close_moved_unit();
+    VOK_close_unit_action(6);
     EXPECT_EQ(end_turn_messages(), 1);
     mark_current_unit_done();
     skip_unit_after_action();
