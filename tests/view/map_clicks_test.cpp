@@ -33,7 +33,7 @@
 #include "view/map_view.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_view.h"
-#include "view_pictures.h"
+#include "demo_view_battle.h"
 
 namespace {
 
@@ -67,27 +67,12 @@ std::ostream& operator<<(std::ostream& out, const Sent& s)
 
 int g_page_turns = -1;
 
-class MapClicks : public DemoBattleFixture {
+class MapClicks : public DemoViewBattle {
 protected:
     void SetUp() override
     {
-        DemoBattleFixture::SetUp();
-        use_demo_pictures();
-        load_demo();
-        for (int i = 0; i < gNumUnits; ++i) {
-            gUnitDataTable[i].move_points = unit_type(i).movement;
-        }
-        gVokEngine = 1;
-        CurrentPlayer = 0;
-        LocalSide = 0;
-        humanside = 0;
-        AutoPlay = 0;
-        CurrentPhase = PHASE_FIRST_PART;
+        DemoViewBattle::SetUp();
         FOW = 0;
-        screen_buffer = screen_.data();
-        back_buffer = back_.data();
-        set_default_tile_info(1);
-        set_map_scroll_limits();
         set_view_origin(4, 6);
         install_question_recorder(BOX_YES);
         g_page_turns = -1;
@@ -99,18 +84,7 @@ protected:
     void TearDown() override
     {
         turn_unit_panel_page = nullptr;
-        screen_buffer = nullptr;
-        back_buffer = nullptr;
-        DemoBattleFixture::TearDown();
-    }
-    void start_battle(LoadKind kind) override { start_loaded_battle(kind); }
-
-    static void place(int unit, int hex)
-    {
-        gUnitDataTable[unit].hex = hex;
-        gUnitDataTable[unit].arrival_turn = 0;
-        set_unit_xy_from_hex(unit);
-        update_all_hex_links();
+        DemoViewBattle::TearDown();
     }
     // The top-level point at the middle of a hex as the pick measures it.
     static void point_on(int hex, int* x, int* y)
@@ -150,8 +124,6 @@ protected:
     }
     static int neighbour(int hex, int direction) { return get_neighbour_hex(hex, direction); }
 
-    std::vector<std::uint8_t> screen_ = std::vector<std::uint8_t>(SCREEN_BYTES);
-    std::vector<std::uint8_t> back_ = std::vector<std::uint8_t>(SCREEN_BYTES);
 };
 
 // ---- the pick of the hex under the point ----

@@ -32,7 +32,7 @@
 #include "view/view_hooks.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
-#include "view_pictures.h"
+#include "demo_view_battle.h"
 
 namespace {
 
@@ -46,20 +46,13 @@ int g_moves[2] = {};
 int g_attacks[2] = {};
 int g_ends[2] = {};
 
-class ClicksOnTwoMachines : public DemoBattleFixture {
+class ClicksOnTwoMachines : public DemoViewBattle {
 protected:
     void SetUp() override
     {
-        DemoBattleFixture::SetUp();
-        use_demo_pictures();
         install_view_hooks();
-        load_demo();
+        DemoViewBattle::SetUp();
         ready_loaded_battle_for_play();
-        gVokEngine = 1;
-        screen_buffer = screen_.data();
-        back_buffer = back_.data();
-        set_default_tile_info(1);
-        set_map_scroll_limits();
         install_question_recorder(BOX_YES);
         // Two enemies within reach of the first side: one next to its
         // infantry, one three hexes before its battery.
@@ -85,30 +78,13 @@ protected:
             ++g_ends[LocalSide];
             default_message_handlers().end_turn(p);
         };
-        // Skip Unit and Next Unit as the frame's command table runs them.
-        shell_hooks.send_menu_command = [](int command) {
-            if (command == 40094) {
-                mark_current_unit_done();
-            } else if (command == 40055) {
-                select_next_unit_command(0);
-            }
-        };
+        shell_hooks.send_menu_command = run_units_commands;
         shell_hooks.map_display_option = [](int option) { return option == MAP_AUTO_CENTER ? 1 : 0; };
     }
     void TearDown() override
     {
         gMessageHandlers = default_message_handlers();
-        screen_buffer = nullptr;
-        back_buffer = nullptr;
-        DemoBattleFixture::TearDown();
-    }
-    void start_battle(LoadKind kind) override { start_loaded_battle(kind); }
-
-    static void place(int unit, int hex)
-    {
-        gUnitDataTable[unit].hex = hex;
-        set_unit_xy_from_hex(unit);
-        update_all_hex_links();
+        DemoViewBattle::TearDown();
     }
 
     // A click on the hex at a machine, the view first brought over it.
@@ -149,8 +125,6 @@ protected:
 
     int actions_ = 0;
     int compared_ = 0;
-    std::vector<std::uint8_t> screen_ = std::vector<std::uint8_t>(SCREEN_BYTES);
-    std::vector<std::uint8_t> back_ = std::vector<std::uint8_t>(SCREEN_BYTES);
 };
 
 TEST_F(ClicksOnTwoMachines, APartGivenWithTheMouseKeepsBothMachinesAlike)

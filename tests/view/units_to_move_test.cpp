@@ -25,7 +25,7 @@
 #include "view/unit_selection.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
-#include "view_pictures.h"
+#include "demo_view_battle.h"
 
 namespace {
 
@@ -35,45 +35,19 @@ const std::vector<int> kDemoOrder = {8, 9, 7, 0, 1, 2, 3, 4, 5, 6};
 
 std::vector<int> g_commands;
 
-class UnitsToMove : public DemoBattleFixture {
+class UnitsToMove : public DemoViewBattle {
 protected:
     void SetUp() override
     {
-        DemoBattleFixture::SetUp();
-        use_demo_pictures();
-        load_demo();
-        for (int i = 0; i < gNumUnits; ++i) {
-            gUnitDataTable[i].move_points = unit_type(i).movement;
-        }
-        gVokEngine = 1;
-        CurrentPlayer = 0;
-        LocalSide = 0;
-        AutoPlay = 0;
-        CurrentPhase = PHASE_FIRST_PART;
-        screen_buffer = screen_.data();
-        back_buffer = back_.data();
-        set_default_tile_info(1);
-        set_map_scroll_limits();
+        DemoViewBattle::SetUp();
         g_commands.clear();
-        // The frame's commands as the menu table runs them.
         shell_hooks.send_menu_command = [](int command) {
             g_commands.push_back(command);
-            if (command == 40094) {
-                mark_current_unit_done();
-            } else if (command == 40055) {
-                select_next_unit_command(0);
-            }
+            run_units_commands(command);
         };
         reset_game_message_queue();
         build_units_to_move_list(0);
     }
-    void TearDown() override
-    {
-        screen_buffer = nullptr;
-        back_buffer = nullptr;
-        DemoBattleFixture::TearDown();
-    }
-    void start_battle(LoadKind kind) override { start_loaded_battle(kind); }
 
     static std::vector<int> listed()
     {
@@ -92,9 +66,6 @@ protected:
         }
         return n;
     }
-
-    std::vector<std::uint8_t> screen_ = std::vector<std::uint8_t>(SCREEN_BYTES);
-    std::vector<std::uint8_t> back_ = std::vector<std::uint8_t>(SCREEN_BYTES);
 };
 
 TEST_F(UnitsToMove, TheListGoesByGroupThenByClassAndTakesOnlyUnitsOnTheMapWithPoints)
