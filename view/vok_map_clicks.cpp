@@ -293,10 +293,11 @@ int VOK_right_click_on_map(int shift)
     }
     int x = -1;
     int y = -1;
-    bool found = VOK_pick_hex_at_point(mouse_x, mouse_y, &x, &y) != 0;
+    const bool found = VOK_pick_hex_at_point(mouse_x, mouse_y, &x, &y) != 0;
     if (gEditMode) {
+        // The editor's own right click (its unit dialogs) is the editor's.
         if (!shift && found) {
-            found = editor_hooks.editor_click_on_map(mouse_x, mouse_y, x, y, 1) != 0;
+            (void)editor_hooks.editor_click_on_map(mouse_x, mouse_y, x, y, 1);
         }
         return 0;
     }

@@ -52,6 +52,7 @@ protected:
     static std::vector<int> listed()
     {
         std::vector<int> out;
+        out.reserve(static_cast<std::size_t>(move_order_count));
         for (int i = 0; i < move_order_count; ++i) {
             out.push_back(move_order_list[i].unit);
         }
