@@ -29,7 +29,7 @@
 #include "view/hex_pick.h"
 #include "view/map_view.h"
 #include "view/units_to_move.h"
-#include "view/view_hooks.h"
+#include "view/unit_selection.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "demo_view_battle.h"
@@ -50,8 +50,18 @@ class ClicksOnTwoMachines : public DemoViewBattle {
 protected:
     void SetUp() override
     {
-        install_view_hooks();
         DemoViewBattle::SetUp();
+        // The view's hooks of the selection and the units-to-move list; the
+        // sounds and clips stay silent, since the other machine's scrambled
+        // state would reach the music's and clips' own records.
+        battle_view_hooks.VOK_is_unit_visible = VOK_is_unit_visible;
+        battle_view_hooks.select_current_unit = [] { select_unit(-1, CurrentUnit, 0); };
+        battle_view_hooks.select_unit_and_refresh = select_unit_and_refresh;
+        battle_view_hooks.build_units_to_move_list = build_units_to_move_list;
+        battle_view_hooks.get_next_unit_to_move = get_next_unit_to_move;
+        battle_view_hooks.mark_unit_done = mark_unit_done_in_move_list;
+        battle_view_hooks.skip_unit = skip_unit_after_action;
+        battle_view_hooks.clear_pending_move = mark_moved_unit_done;
         ready_loaded_battle_for_play();
         install_question_recorder(BOX_YES);
         // Two enemies within reach of the first side: one next to its
