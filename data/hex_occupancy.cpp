@@ -16,9 +16,11 @@
 #include "platform/support.h"
 
 UnitData gPlacingUnit{};
+int gPlacingMode = 0;
 UnitData gLastRemovedUnit{};
 
 LOCAL_STATE(gPlacingUnit);
+LOCAL_STATE(gPlacingMode);
 SCRATCH_STATE(gLastRemovedUnit);
 
 namespace {

@@ -8,6 +8,8 @@
 
 // The unit record the editor is placing.
 extern UnitData gPlacingUnit;
+// 1 while a unit or a commander waits to be put on the map with the mouse.
+extern int gPlacingMode;
 // A copy of the unit last removed in play, for the campaign's records.
 extern UnitData gLastRemovedUnit;
 

@@ -305,6 +305,13 @@ struct EditorHooks {
     void (*run_map_size_dialog)() = [] {};
     // Copies a brigade organisation's values into its unit record before a save.
     void (*update_unit_from_org_record)(int org) = [](int) {};
+
+    // ---- the map's clicks in the editor ----
+    // A click on hex (column, row) of the map at the top-level point (x, y),
+    // button 0 left, 1 right: the editor's map tools; 0 when it took none.
+    int (*editor_click_on_map)(int x, int y, int column, int row, int button) = [](int, int, int, int, int) {
+        return 0;
+    };
 };
 
 inline BattleViewHooks battle_view_hooks;

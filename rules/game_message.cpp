@@ -11,7 +11,7 @@
 #include "rules/control_messages.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
-    {'M', 12}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
+    {'M', 16}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
     {'C', 12}, {'N', 4}, {'T', 8},  {'E', 4},  {'G', 20}, {'K', 81},
     {'W', 40},
 };
@@ -186,7 +186,8 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
     case 'M': {
         const auto p = decode_payload<MovePayload>(m);
         return c.unit("unit", m.unit()) && c.unit("move unit", p.unit) && c.hex("destination hex", p.hex) &&
-               c.range("approach flag", p.approach, MOVE_PLAIN, MOVE_RETREAT_TO_SUPPLY);
+               c.range("approach flag", p.approach, MOVE_PLAIN, MOVE_RETREAT_TO_SUPPLY) &&
+               c.range("leader replacement flag", p.replace_leader, 0, 1);
     }
     case 'F':
         return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);

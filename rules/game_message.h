@@ -63,6 +63,9 @@ struct MovePayload {  // M
     int unit;
     int hex;       // destination
     int approach;  // a MoveApproach
+    // 1 when the player who ordered the move agreed to replace the unit's
+    // wounded commander first, so that every machine replaces him alike.
+    int replace_leader;
 };
 
 // What a move is for. A retreat toward the corps carries the retreat_mode it
@@ -164,6 +167,7 @@ void visit_payload(P& p, V&& v)
         v(12, p.unit);
         v(16, p.hex);
         v(20, p.approach);
+        v(24, p.replace_leader);
     } else if constexpr (std::is_same_v<T, FormationPayload> || std::is_same_v<T, ExitPayload>) {
         v(12, p.unit);
     } else if constexpr (std::is_same_v<T, NoActionPayload>) {

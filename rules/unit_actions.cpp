@@ -14,6 +14,7 @@
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "rules/message_layer.h"
+#include "rules/vok/leader_replacement.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"
@@ -70,10 +71,10 @@ void make_current(int unit)
 
 }  // namespace
 
-GameMessage make_move_message(int unit, int hex, int approach, int all_machines)
+GameMessage make_move_message(int unit, int hex, int approach, int all_machines, int replace_leader)
 {
     GameMessage m = unit_message('M', unit, all_machines);
-    encode_payload(MovePayload{unit, hex, approach}, m);
+    encode_payload(MovePayload{unit, hex, approach, replace_leader}, m);
     return m;
 }
 
@@ -97,6 +98,9 @@ void handle_move_message(const MovePayload& p)
         battle_view_hooks.show_message_bar_text(kEnemyMovingText);
     }
     make_current(p.unit);
+    if (p.replace_leader) {
+        VOK_replace_wounded_leader(p.unit);
+    }
     gUnitDataTable[p.unit].dug_in = 0;
     VOK_take_retreat_mode_from_move(p);
     int moved = 0;

@@ -35,15 +35,14 @@
 #include "shell/window_title.h"
 #include "view/map_window.h"
 #include "view/screen_sprites.h"
+#include "view/units_to_move.h"
 #include "view/map_view.h"
 
-int gPlacingMode = 0;
 char last_save_name[SAVE_NAME_LEN] = {};
 std::uint8_t editor_kept_options[31] = {};
 int editor_options_kept = 0;
 int not_built_count = 0;
 int not_built_last = 0;
-LOCAL_STATE(gPlacingMode);
 LOCAL_STATE(last_save_name);
 LOCAL_STATE(editor_kept_options);
 LOCAL_STATE(editor_options_kept);
@@ -432,6 +431,20 @@ void drop_placed_unit(int)
 
 void do_nothing(int) {}
 
+void walk_units_to_move(int command)
+{
+    if (command == 40055) {
+        select_next_unit_command(0);
+    } else {
+        select_previous_unit_command(0);
+    }
+}
+
+void skip_current_unit(int)
+{
+    mark_current_unit_done();
+}
+
 // The command table, in id order. Null routines are not built yet: their
 // screens or dialogs come with the screens they belong to.
 const MenuCommand kCommands[] = {
@@ -449,7 +462,7 @@ const MenuCommand kCommands[] = {
     {40052, 40052, NEEDS_PLAYER, nullptr},  // the command tent
     {40053, 40053, NEEDS_PLAYER, nullptr},  // the About box
     {40054, 40054, NEEDS_PLAYER, toggle_move_area},
-    {40055, 40056, NEEDS_NOT_PLACING | NEEDS_PLAYER, nullptr},  // the next and previous unit
+    {40055, 40056, NEEDS_NOT_PLACING | NEEDS_PLAYER, walk_units_to_move},
     {40072, 40072, NEEDS_PLAYER, full_visibility},
     {40073, 40075, NEEDS_PLAYER, set_music_kind},
     {40076, 40076, NEEDS_PLAYER | NEEDS_UNIT, center_on_unit},
@@ -460,7 +473,7 @@ const MenuCommand kCommands[] = {
     {40087, 40089, NEEDS_PLAYER | NEEDS_UNIT, nullptr},  // the button bar's dig in, rest, formation
     {40090, 40091, NEEDS_PLAYER, nullptr},               // the unit panels' pages
     {40093, 40093, NEEDS_PLAYER, toggle_menu},
-    {40094, 40094, NEEDS_NOT_PLACING, nullptr},  // skip unit: the units-to-move list
+    {40094, 40094, NEEDS_NOT_PLACING, skip_current_unit},
     {40095, 40095, NEEDS_UNIT, nullptr},         // reassigning commanders
     {40096, 40096, NEEDS_PLAYER, open_report_screen},
     {40097, 40097, NEEDS_PLAYER, nullptr},       // the objectives report

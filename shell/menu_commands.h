@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/hex_occupancy.h"
 #include "data/vok_records.h"
 #include "platform/window.h"
 #include "view/vok_map_view.h"
@@ -14,8 +15,6 @@ inline constexpr int FIRST_MENU_COMMAND = 40001;
 inline constexpr int LAST_MENU_COMMAND = 40178;
 inline constexpr int SAVE_NAME_LEN = 64;
 
-// 1 while a unit is being placed with the mouse.
-extern int gPlacingMode;
 // The name the Save command saves under, empty until a name was chosen.
 extern char last_save_name[SAVE_NAME_LEN];
 // The options in force when the editor started, put back when it ends.

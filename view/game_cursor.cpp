@@ -360,7 +360,8 @@ void update_mouse_cursor(WindowHandle window, std::uint8_t* buffer)
 
 void refresh_mouse_cursor()
 {
-    if (!gShuttingDown) {
+    // Before the pointer was over any window there is no cursor to draw again.
+    if (!gShuttingDown && g_cursor.window != NO_WINDOW) {
         update_mouse_cursor(g_cursor.window, screen_buffer);
     }
 }

@@ -2,9 +2,12 @@
 #include "view/map_window.h"
 
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/surface.h"
+#include "view/game_cursor.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
+#include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 
 namespace {
@@ -17,6 +20,29 @@ void show_map_view()
     int height = 0;
     map_view_box(&x, &y, &width, &height);
     blit_back_buffer_area_to_screen(x, y, width, height, x, y);
+}
+
+// The click's point in the top-level window's coordinates, which the click
+// handlers read.
+void store_click_point(WindowHandle window, LParam lparam)
+{
+    int x = point_param_x(lparam);
+    int y = point_param_y(lparam);
+    map_window_point(window, get_top_level_window(window), &x, &y);
+    mouse_x = x;
+    mouse_y = y;
+}
+
+// A button pressed on the map: the vok engine's handler when the player here
+// may act (the board engine's handlers are not built).
+void map_click(WindowHandle window, LParam lparam, int (*handler)(int), int shift, bool store)
+{
+    if (store) {
+        store_click_point(window, lparam);
+    }
+    if (gVokEngine && check_player_can_act(1)) {
+        (void)handler(shift);
+    }
 }
 
 }  // namespace
@@ -46,6 +72,31 @@ LParam MapWndProc(WindowHandle window, unsigned message, WParam wparam, LParam l
     }
     case MSG_ERASE_BACKGROUND:
         return 1;
+    case MSG_MOUSE_MOVE:
+        // The editor's tools paint along a drag.
+        if (gVokEngine && gEditMode && (wparam & (MOUSE_LEFT_HELD | MOUSE_RIGHT_HELD))) {
+            store_click_point(window, lparam);
+            if (wparam & MOUSE_LEFT_HELD) {
+                (void)VOK_left_click_on_map(0);
+            } else {
+                (void)VOK_right_click_on_map(0);
+            }
+        }
+        return handle_cursor_mouse_message(window, message, wparam, lparam);
+    case MSG_HIT_TEST:
+        return handle_cursor_mouse_message(window, message, wparam, lparam);
+    case MSG_LEFT_DOWN:
+        map_click(window, lparam, VOK_left_click_on_map, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
+        return 0;
+    case MSG_LEFT_DOUBLE:
+        map_click(window, lparam, VOK_left_click_on_map, 1, true);
+        return 0;
+    case MSG_RIGHT_DOWN:
+        map_click(window, lparam, VOK_right_click_on_map, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
+        return 0;
+    case MSG_RIGHT_DOUBLE:
+        map_click(window, lparam, VOK_right_click_on_map, 1, false);
+        return 0;
     case MSG_KEY_DOWN: {
         // The keypad and arrow keys move the view one hex; the edge scroll
         // sends the key alone.

@@ -5,8 +5,12 @@
 #include "data/hooks.h"
 #include "data/vok_tables.h"
 #include "platform/surface.h"
+#include "rules/vok/formula_support.h"
+#include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
+#include "view/game_cursor.h"
 #include "view/map_painting.h"
+#include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 
 namespace {
@@ -14,6 +18,20 @@ namespace {
 bool on_table(int unit)
 {
     return unit >= 0 && unit < gNumUnits;
+}
+
+// Scouts and signal units (classes 11 and 12) show their sight on the
+// toggle; guns show it while unlimbered in line, or on the toggle.
+bool shows_sight_range(int unit)
+{
+    const int c = unit_class(unit);
+    if (c == 11 || c == 12) {
+        return range_display_toggle != 0;
+    }
+    if (c >= 7 && c <= 10) {
+        return gUnitDataTable[unit].formation == 1 || range_display_toggle != 0;
+    }
+    return false;
 }
 
 void redraw_unit_hex(int unit)
@@ -28,8 +46,12 @@ void redraw_unit_hex(int unit)
 void select_unit(int previous, int unit, int centre)
 {
     const bool valid = on_table(unit);
-    if (valid) {
-        (gUnitDataTable[unit].side == CurrentPlayer ? CurrentUnit : EnemyUnit) = unit;
+    const bool own = valid && gUnitDataTable[unit].side == CurrentPlayer;
+    // An enemy this machine's player cannot see is not marked.
+    if (own) {
+        CurrentUnit = unit;
+    } else if (valid && VOK_is_unit_visible(unit)) {
+        EnemyUnit = unit;
     }
     if (on_table(previous) && centre == 0) {
         redraw_unit_hex(previous);
@@ -44,12 +66,21 @@ void select_unit(int previous, int unit, int centre)
             redraw_unit_hex(unit);
         }
     }
-    // The map greys out what the unit cannot reach; while the computer moves
-    // it shows no area, so none is worked out for it.
-    if (gUnitDataTable[unit].side == CurrentPlayer && map_display_option(MAP_SHOW_MOVE_AREA) && !is_ai_turn()) {
-        VOK_calculate_movement_area(unit, 1, -1, 0, 0);
+    // The map greys out what the unit cannot reach, or shows what it sees;
+    // while the computer moves it shows neither, so none is worked out for it.
+    if (own && map_display_option(MAP_SHOW_MOVE_AREA) && !is_ai_turn()) {
+        if (shows_sight_range(unit)) {
+            VOK_mark_hexes_seen_by_unit(unit);
+        } else {
+            VOK_calculate_movement_area(unit, 1, -1, 0, 0);
+        }
         refresh_map_window(1);
     }
+    if (own && show_los == 1) {
+        VOK_mark_hexes_seen_by_unit(unit);
+        refresh_map_window(1);
+    }
+    refresh_mouse_cursor();
 }
 
 void select_unit_and_refresh(int previous, int unit)

@@ -1,7 +1,9 @@
 // Selecting a unit on the map: the own side's unit becomes the current one,
-// the other side's the enemy unit; its hex is redrawn with its mark and, with
-// the "show move area" option on, an own unit's movement area is worked out
-// so that the map greys out the hexes it cannot reach.
+// the other side's the enemy unit (only one this machine's player can see);
+// its hex is redrawn with its mark and, with the "show move area" option on,
+// an own unit's movement area is worked out so that the map greys out the
+// hexes it cannot reach, or its sight is marked (guns in line, and scouts and
+// guns on the range display's toggle).
 #pragma once
 
 // previous: the unit selected before (its hex is redrawn without its mark

@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 #include "view/combat_report_window.h"
 #include "view/file_dialog.h"
+#include "view/game_cursor.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -18,6 +19,7 @@
 #include "view/sound_view.h"
 #include "view/unit_panels.h"
 #include "view/unit_selection.h"
+#include "view/units_to_move.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_sprites.h"
 
@@ -50,4 +52,11 @@ void install_view_hooks()
     battle_view_hooks.show_ranged_fire = show_ranged_fire;
     battle_view_hooks.show_wait_message_line = show_wait_message_line;
     battle_view_hooks.repaint_unit_panels = repaint_unit_panels;
+    battle_view_hooks.build_units_to_move_list = build_units_to_move_list;
+    battle_view_hooks.get_next_unit_to_move = get_next_unit_to_move;
+    battle_view_hooks.mark_unit_done = mark_unit_done_in_move_list;
+    battle_view_hooks.skip_unit = skip_unit_after_action;
+    // The slide redrew the hexes under the pointer: the cursor goes back on top.
+    battle_view_hooks.after_move = refresh_mouse_cursor;
+    battle_view_hooks.clear_pending_move = mark_moved_unit_done;
 }

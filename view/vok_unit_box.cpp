@@ -28,9 +28,9 @@
 #include "rules/vok/fire_power.h"
 #include "rules/vok/unit_state.h"
 #include "view/hex_tiles.h"
-#include "view/rally_state.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
+#include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 
 Sprite weapon_small_sprites[NUM_WEAPON_SPRITES];

@@ -426,17 +426,31 @@ int VOK_check_leader_levels(int unit)
     VOK_ASSERT(is_formula_unit(unit));
     int rv = 0;
     if (is_formula_unit(unit)) {
-        rv = 1;
-        if (get_effective_leader(unit).curr_health <= UNFIT_HEALTH) {
-            rv = 0;
-            if (request_message_choice(QUESTION_LEADER_REPLACEMENT, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "NOTICE", "%s",
-                                       "Sir, you are too wounded to move anywhere\nbut the hospital. Can I call up "
-                                       "your replacement,\n to git the boys movin' again?") == BOX_YES) {
-                VOK_replace_leader_of_org(-1, unit);
-                rv = 1;
-            }
+        const int answer = VOK_ask_leader_replacement(unit);
+        if (answer == 1) {
+            VOK_replace_leader_of_org(-1, unit);
         }
+        rv = answer >= 0 ? 1 : 0;
     }
     tarni_log(TRACE_GENERAL, "check_leader_levels  (1)  rv=%d", rv);
     return rv;
+}
+
+int VOK_ask_leader_replacement(int unit)
+{
+    if (!is_formula_unit(unit) || get_effective_leader(unit).curr_health > UNFIT_HEALTH) {
+        return 0;
+    }
+    return request_message_choice(QUESTION_LEADER_REPLACEMENT, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "NOTICE", "%s",
+                                  "Sir, you are too wounded to move anywhere\nbut the hospital. Can I call up "
+                                  "your replacement,\n to git the boys movin' again?") == BOX_YES
+               ? 1
+               : -1;
+}
+
+void VOK_replace_wounded_leader(int unit)
+{
+    if (is_formula_unit(unit) && get_effective_leader(unit).curr_health <= UNFIT_HEALTH) {
+        VOK_replace_leader_of_org(-1, unit);
+    }
 }

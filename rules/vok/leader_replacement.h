@@ -56,6 +56,13 @@ void VOK_remove_leader_from_staff(int leader);
 // the side to move whether to replace him; 1 when the unit may act (a fit
 // leader, or a replacement accepted and made), 0 when not.
 int VOK_check_leader_levels(int unit);
+// The question alone, asked at the machine that orders the unit: 0 when the
+// leader is fit, 1 when the player agreed to replace him (the order's message
+// carries that), -1 when he did not and the unit may not act.
+int VOK_ask_leader_replacement(int unit);
+// What every machine carries out for an agreed replacement: the unit's
+// organisation gets a new commander while its leader is still unfit.
+void VOK_replace_wounded_leader(int unit);
 
 // 1 when the leader's name is blank, or another leader (a different id) of
 // his side has exactly that name.

@@ -63,6 +63,17 @@ public:
     // Sends a message from a machine and lets both machines carry out all
     // that is queued or on the link.
     void send(int machine, const GameMessage& message);
+    // Runs what a player does at a machine (a click, a command), whose
+    // messages count as that player's, and lets both machines carry out all
+    // that it sent.
+    template <class F>
+    void act(int machine, F&& code)
+    {
+        sender_ = machine;
+        on(machine, code);
+        settle();
+        sender_ = -1;
+    }
     void settle();
 
     std::uint64_t digest(int machine);

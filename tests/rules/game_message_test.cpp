@@ -25,7 +25,7 @@ TEST(GameMessage, IntsAreLittleEndianAndTheTypeTableGivesWireSizes)
     const struct {
         char letter;
         int size;
-    } sizes[] = {{'M', 28}, {'F', 20}, {'A', 52}, {'D', 28}, {'R', 28}, {'Y', 24}, {'B', 24}, {'C', 28},
+    } sizes[] = {{'M', 32}, {'F', 20}, {'A', 52}, {'D', 28}, {'R', 28}, {'Y', 24}, {'B', 24}, {'C', 28},
                  {'N', 20}, {'T', 24}, {'E', 20}, {'G', 36}, {'K', 97}, {'Q', -1}, {'\0', -1}};
     for (const auto& s : sizes) {
         EXPECT_EQ(get_message_wire_size(s.letter), s.size) << s.letter;
@@ -134,6 +134,8 @@ TEST_F(IncomingCheck, AcceptsWellFormedMessagesAndRefusesBrokenOnes)
         {"move to the map's last hex", make('M', 1, {1, 1909, 0}), true, ""},
         {"move to a column off the map in play", make('M', 1, {1, 2005, 0}), false, "destination hex"},
         {"move to a row off the map in play", make('M', 1, {1, 1510, 0}), false, "destination hex"},
+        {"move after a commander's replacement", make('M', 1, {1, 1507, 0, 1}), true, ""},
+        {"move with a replacement flag of 2", make('M', 1, {1, 1507, 0, 2}), false, "leader replacement flag"},
         {"fire at a hex off the map in play", make('A', 0, {1, 2003, 0, 0, 0, 0, 0, 0, 0}), false, "target hex"},
         {"attack on the attacker's own hex", make('A', 0, {1, 1207, 2, 0, 0, 0, 0, 0, 0}), false, "own hex"},
         {"formation", make('F', 0, {0}), true, ""},

@@ -27,6 +27,9 @@
 #include "view/map_view.h"
 #include "view/map_window.h"
 #include "view/message_box.h"
+#include "view/vok_map_view.h"
+#include "harness/demo_battle_play.h"
+#include "rules/message_layer.h"
 
 namespace {
 
@@ -170,6 +173,86 @@ void drive_against_the_computer(WindowHandle, int id, std::uint32_t)
         kill_window_timer(NO_WINDOW, id);
         post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
     }
+}
+
+// Orders given with the mouse: right clicks select two units in turn, left
+// clicks march each toward the enemy; the window is read back after them.
+std::vector<std::uint32_t> g_after_clicks;
+int g_selected[2] = {-1, -1};
+int g_from_hex[2] = {-1, -1};
+int g_to_hex[2] = {-1, -1};
+int g_moved_to[2] = {-1, -1};
+constexpr int kClickedUnits[2] = {3, 4};
+
+// A press and release of a button over the middle of a hex of the map,
+// brought into view first as a player scrolls to it.
+void click_hex(int hex, unsigned down, unsigned up)
+{
+    center_view_on_hex_number(hex);
+    refresh_map_window(1);
+    int column = 0;
+    int row = 0;
+    split_hex_num(hex, &column, &row);
+    const WorldHex& h = gWorld[column][row];
+    int x = h.screen_x + 35 - map_scroll_x;
+    int y = h.screen_y + 30 - map_scroll_y;
+    map_window_point(get_main_window(), NO_WINDOW, &x, &y);
+    queue_mouse_input(MSG_MOUSE_MOVE, x, y);
+    queue_mouse_input(down, x, y);
+    queue_mouse_input(up, x, y);
+}
+
+void drive_clicks(WindowHandle, int id, std::uint32_t)
+{
+    if (answer_open_box()) {
+        return;
+    }
+    const int step = g_step++;
+    const int n = step / 2;
+    if (step < 4 && step % 2 == 0) {
+        const int unit = kClickedUnits[n];
+        g_from_hex[n] = gUnitDataTable[unit].hex;
+        click_hex(g_from_hex[n], MSG_RIGHT_DOWN, MSG_RIGHT_UP);
+    } else if (step < 4) {
+        const int unit = kClickedUnits[n];
+        g_selected[n] = CurrentUnit;
+        g_to_hex[n] = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex);
+        click_hex(g_to_hex[n], MSG_LEFT_DOWN, MSG_LEFT_UP);
+    } else if (step == 4 || !game_message_queue_empty()) {
+        // The queue carries the moves out in the idle steps.
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            g_moved_to[i] = gUnitDataTable[kClickedUnits[i]].hex;
+        }
+        redraw();
+        int width = 0;
+        int height = 0;
+        read_sdl_window_pixels(&g_after_clicks, &width, &height);
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+    }
+    if (step > 60) {
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+    }
+}
+
+TEST(BattleScreenInItsWindow, UnitsSelectedAndMovedWithTheMouse)
+{
+    g_step = 0;
+    EXPECT_EQ(run_demo_battle_in_window(drive_clicks, 300), 0);
+    g_step = 0;  // the next test's driver counts from its start
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(g_selected[i], kClickedUnits[i]) << "the right click selects it";
+        EXPECT_NE(g_to_hex[i], g_from_hex[i]);
+        EXPECT_EQ(g_moved_to[i], g_to_hex[i]) << "the left click marched it there";
+    }
+    ASSERT_EQ(g_after_clicks.size(), 640u * 480u);
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    std::string error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-after-clicks.png", g_after_clicks, 640,
+                               480, &error))
+        << error;
 }
 
 TEST(BattleScreenInItsWindow, ShowsTheDemoBattleWithItsMenuBarAndAnOpenMenu)

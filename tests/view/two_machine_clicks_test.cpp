@@ -1,0 +1,265 @@
+// A part of the demo battle given with the mouse on two machines: each
+// player selects with right clicks, moves and attacks with left clicks, walks
+// his units with Next and Skip, and the part ends when none is left to act;
+// the two machines hold the same game after every click that sent something.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/demo_battle_fixture.h"
+#include "data/game_state.h"
+#include "data/hex_math.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "harness/demo_battle_play.h"
+#include "harness/two_machine.h"
+#include "platform/clock.h"
+#include "platform/surface.h"
+#include "rules/battle_start.h"
+#include "rules/message_layer.h"
+#include "rules/vok/command_range.h"
+#include "rules/vok/line_of_sight.h"
+#include "rules/vok/unit_orders.h"
+#include "tests/rules/question_recorder.h"
+#include "view/game_cursor.h"
+#include "view/hex_pick.h"
+#include "view/map_view.h"
+#include "view/units_to_move.h"
+#include "view/unit_selection.h"
+#include "view/vok_map_clicks.h"
+#include "view/vok_map_view.h"
+#include "demo_view_battle.h"
+
+namespace {
+
+constexpr int kInfantry = 0;
+constexpr int kBattery = 8;
+constexpr int kEnemyInfantry = 20;
+constexpr int kEnemyTarget = 21;
+
+// What each machine carried out, by its seat.
+int g_moves[2] = {};
+int g_attacks[2] = {};
+int g_ends[2] = {};
+
+class ClicksOnTwoMachines : public DemoViewBattle {
+protected:
+    void SetUp() override
+    {
+        DemoViewBattle::SetUp();
+        // The view's hooks of the selection and the units-to-move list; the
+        // sounds and clips stay silent, since the other machine's scrambled
+        // state would reach the music's and clips' own records.
+        battle_view_hooks.VOK_is_unit_visible = VOK_is_unit_visible;
+        battle_view_hooks.select_current_unit = [] { select_unit(-1, CurrentUnit, 0); };
+        battle_view_hooks.select_unit_and_refresh = select_unit_and_refresh;
+        battle_view_hooks.build_units_to_move_list = build_units_to_move_list;
+        battle_view_hooks.get_next_unit_to_move = get_next_unit_to_move;
+        battle_view_hooks.mark_unit_done = mark_unit_done_in_move_list;
+        battle_view_hooks.skip_unit = skip_unit_after_action;
+        battle_view_hooks.clear_pending_move = mark_moved_unit_done;
+        ready_loaded_battle_for_play();
+        install_question_recorder(BOX_YES);
+        // Two enemies within reach of the first side: one next to its
+        // infantry, one three hexes before its battery.
+        place(kEnemyInfantry, get_neighbour_hex(gUnitDataTable[kInfantry].hex, 1));
+        int target = gUnitDataTable[kBattery].hex;
+        for (int i = 0; i < 3; ++i) {
+            target = get_neighbour_hex(target, 1);
+        }
+        place(kEnemyTarget, target);
+        VOK_update_spotting_both_sides();
+        for (int m = 0; m < 2; ++m) {
+            g_moves[m] = g_attacks[m] = g_ends[m] = 0;
+        }
+        gMessageHandlers.move = [](const MovePayload& p) {
+            ++g_moves[LocalSide];
+            default_message_handlers().move(p);
+        };
+        gMessageHandlers.combat = [](const CombatPayload& p) {
+            ++g_attacks[LocalSide];
+            default_message_handlers().combat(p);
+        };
+        gMessageHandlers.end_turn = [](const EndTurnPayload& p) {
+            ++g_ends[LocalSide];
+            default_message_handlers().end_turn(p);
+        };
+        shell_hooks.send_menu_command = run_units_commands;
+        shell_hooks.map_display_option = [](int option) { return option == MAP_AUTO_CENTER ? 1 : 0; };
+    }
+    void TearDown() override
+    {
+        gMessageHandlers = default_message_handlers();
+        DemoViewBattle::TearDown();
+    }
+
+    // A click on the hex at a machine, the view first brought over it.
+    void click(TwoMachineGame& game, int machine, int hex, bool right)
+    {
+        advance_manual_clock(10);
+        game.act(machine, [&] {
+            int column = 0;
+            int row = 0;
+            split_hex_num(hex, &column, &row);
+            set_view_origin(std::max(column - 2, 0), std::max(row - 2, 0));
+            const WorldHex& h = gWorld[column][row];
+            mouse_x = h.screen_x + 35 - map_scroll_x;
+            mouse_y = h.screen_y + 30 - map_scroll_y;
+            (void)(right ? VOK_right_click_on_map(0) : VOK_left_click_on_map(0));
+        });
+        expect_alike(game, right ? "a right click" : "a left click");
+    }
+    // Both machines alike once nothing waits at either to be sent on.
+    void expect_alike(TwoMachineGame& game, const char* what)
+    {
+        bool held = false;
+        for (int m = 0; m < 2; ++m) {
+            game.peek(m, [&] { held = held || held_message_pending != 0; });
+        }
+        ++actions_;
+        if (!held) {
+            ASSERT_EQ(game.digest(0), game.digest(1)) << what << " " << actions_ << ": " << game.differences();
+            ++compared_;
+        }
+    }
+    static int selected(TwoMachineGame& game, int machine)
+    {
+        int unit = -1;
+        game.peek(machine, [&] { unit = CurrentUnit; });
+        return unit;
+    }
+
+    int actions_ = 0;
+    int compared_ = 0;
+};
+
+TEST_F(ClicksOnTwoMachines, APartGivenWithTheMouseKeepsBothMachinesAlike)
+{
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] {
+            CurrentPhase = PHASE_FIRST_PART;
+            build_units_to_move_list(CurrentPlayer);
+            EXPECT_EQ(AutoPlay, m == 0 ? 0 : 1);
+        });
+    }
+
+    // Side 0 at machine 0: the infantry attacks the enemy next to it, the
+    // battery fires, another unit marches toward the enemy.
+    const int infantry_hex = gUnitDataTable[kInfantry].hex;
+    click(game, 0, infantry_hex, true);
+    EXPECT_EQ(selected(game, 0), kInfantry);
+    click(game, 0, gUnitDataTable[kEnemyInfantry].hex, false);
+    EXPECT_EQ(g_attacks[1], 1);
+    click(game, 0, gUnitDataTable[kBattery].hex, true);
+    EXPECT_EQ(selected(game, 0), kBattery);
+    click(game, 0, gUnitDataTable[kEnemyTarget].hex, false);
+    EXPECT_EQ(g_attacks[1], 2);
+    const int marcher = 3;
+    click(game, 0, gUnitDataTable[marcher].hex, true);
+    int toward = -1;
+    game.peek(0, [&] { toward = hex_toward(marcher, gUnitDataTable[nearest_enemy(marcher)].hex); });
+    ASSERT_NE(toward, gUnitDataTable[marcher].hex);
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_moves[0], 1);
+
+    // The clicks at the machine whose side does not move are ignored.
+    click(game, 1, gUnitDataTable[kEnemyInfantry].hex, true);
+    click(game, 1, get_neighbour_hex(gUnitDataTable[kEnemyInfantry].hex, 2), false);
+    EXPECT_EQ(g_moves[1], 0);
+
+    // Skip Unit over what is left, until none can act: the part ends once.
+    for (int i = 0; i < 20 && g_ends[1] == 0; ++i) {
+        advance_manual_clock(10);
+        game.act(0, [] { mark_current_unit_done(); });
+        expect_alike(game, "a skip");
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_EQ(g_ends[0], 1);
+    EXPECT_EQ(g_ends[1], 1);
+    EXPECT_EQ(g_moves[1], 1) << "the held move went on with the next message";
+    for (int m = 0; m < 2; ++m) {
+        game.peek(m, [m] {
+            EXPECT_EQ(CurrentPlayer, 1) << m;
+            EXPECT_EQ(AutoPlay, m == 1 ? 0 : 1) << m;
+        });
+    }
+
+    // Side 1 at machine 1 selects its infantry and marches it.
+    const int enemy = 22;
+    game.act(1, [] { CurrentPhase = PHASE_SECOND_PART; });
+    click(game, 1, gUnitDataTable[enemy].hex, true);
+    EXPECT_EQ(selected(game, 1), enemy);
+    game.peek(1, [&] { toward = hex_toward(enemy, gUnitDataTable[nearest_enemy(enemy)].hex); });
+    click(game, 1, toward, false);
+    EXPECT_EQ(g_moves[1], 2);
+    // The next message sends the held move on; then both are compared.
+    advance_manual_clock(10);
+    game.act(1, [] { send_game_message(make_no_action_message()); });
+    expect_alike(game, "the move sent on");
+    EXPECT_EQ(g_moves[0], 2);
+    EXPECT_EQ(g_attacks[0], g_attacks[1]);
+    EXPECT_GT(compared_, 8);
+}
+
+// A wounded commander: the question is put once, at the machine that gives
+// the order, and the move it sends has both machines replace him alike.
+TEST_F(ClicksOnTwoMachines, AWoundedCommandersReplacementTravelsWithTheMove)
+{
+    const int unit = 3;
+    // Led by its own commander, with no commander attached to it.
+    gUnitDataTable[unit].attached_id = NO_NOTHING;
+    gUnitDataTable[unit].attached_addr = NO_NOTHING;
+    link_table_ids();
+    const int wounded_id = get_effective_leader(unit).id;
+    ASSERT_EQ(wounded_id, gUnitDataTable[unit].leader_id);
+    for (LeaderData& l : gLeaderTable) {
+        if (l.id == wounded_id) {
+            l.curr_health = 40;
+        }
+    }
+    ASSERT_LE(get_effective_leader(unit).curr_health, 60);
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [] {
+            CurrentPhase = PHASE_FIRST_PART;
+            build_units_to_move_list(CurrentPlayer);
+        });
+    }
+    click(game, 0, gUnitDataTable[unit].hex, true);
+    int toward = -1;
+    game.peek(0, [&] { toward = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex); });
+
+    // Refused: no order goes out and the commander stays.
+    g_answer = BOX_NO;
+    g_asked.clear();
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_moves[0], 0);
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].message_id, 103);
+
+    g_answer = BOX_YES;
+    g_asked.clear();
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_asked.size(), 1u) << "asked at the ordering machine only";
+    advance_manual_clock(10);
+    game.act(0, [] { send_game_message(make_no_action_message()); });
+    expect_alike(game, "the move sent on");
+    for (int m = 0; m < 2; ++m) {
+        game.peek(m, [&] {
+            EXPECT_EQ(gUnitDataTable[unit].hex, toward) << m;
+            EXPECT_NE(get_effective_leader(unit).id, wounded_id) << m;
+            EXPECT_GT(get_effective_leader(unit).curr_health, 60) << m;
+        });
+    }
+}
+
+}  // namespace
