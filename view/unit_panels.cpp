@@ -26,6 +26,7 @@
 #include "view/map_painting.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
+#include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_box.h"
 
@@ -44,7 +45,6 @@ constexpr int kBaseSprites[NUM_PANEL_PARTS] = {1, 7, 13, -1, 3, 9, 15, -1};
 constexpr int kEntryAreas[NUM_PANEL_PARTS] = {AREA_PAGE_LEADER_1,  AREA_PAGE_WEAPON_1, AREA_PAGE_TERRAIN_1,
                                               AREA_RALLY_1,        AREA_PAGE_LEADER_2, AREA_PAGE_WEAPON_2,
                                               AREA_PAGE_TERRAIN_2, AREA_RALLY_2};
-constexpr int kChargeSound = 4;
 
 WindowHandle g_panel_windows[2] = {NO_WINDOW, NO_WINDOW};
 LOCAL_STATE(g_panel_windows);
@@ -204,14 +204,6 @@ int rally_button_enabled(int unit)
     return u.move_points > 1 && gUnitTypeTable[static_cast<std::size_t>(u.unittype_addr)].can_rally != 0 ? 1 : 0;
 }
 
-int unit_movement_allowance(const UnitData& u)
-{
-    if (u.unittype_addr < 0 || u.unittype_addr >= static_cast<int>(gUnitTypeTable.size())) {
-        return 0;
-    }
-    return gUnitTypeTable[static_cast<std::size_t>(u.unittype_addr)].movement;
-}
-
 }  // namespace
 
 int panel_part_layout_id(int part)
@@ -348,35 +340,9 @@ void rally_unit(WindowHandle window, int entry, int area, int from_click)
         }
         return;
     }
-    const UnitData& u = gUnitDataTable[unit];
-    if (u.state == UNIT_ROUTED) {
-        if (u.move_points < unit_movement_allowance(u)) {
-            (void)request_message_choice(102, ASK_SIDE_TO_MOVE, BOX_TYPE_OK, "NOTICE",
-                                         "Sir, you already tried that once.\nThe men just will not do it.");
-            return;
-        }
-        send_window_message(window, MSG_PANEL_PART, static_cast<WParam>(area), 0);
-        const int cost = VOK_get_rally_pts(unit);
-        const int points = CurrentScenario.morale[u.side ? 1 : 0];
-        if (points < cost) {
-            (void)request_message_choice(
-                102, ASK_SIDE_TO_MOVE, BOX_TYPE_OK, "Morale in camp is too low for that, General.",
-                "%d Army morale points are needed.  You have %d.\nUnable to rally\n", cost, points);
-        } else {
-            (void)VOK_rally_unit_with_morale_points(unit, 0);
-        }
-        send_window_message(window, MSG_PANEL_PART, static_cast<WParam>(area), 0);
-        return;
-    }
     // The charge is this machine's choice until the attack's message carries it.
     const int state = entry >= 0 && entry < NUM_PANEL_PARTS ? panel_page_table[entry].page_state : 0;
-    if (state == 1) {
-        battle_view_hooks.play_unit_event_sound(unit, kChargeSound, 1);
-        gChargeOrdered = 1;
-    } else if (state == 2) {
-        gChargeOrdered = 0;
-    }
-    send_window_message(window, MSG_PANEL_PART, static_cast<WParam>(area), 0);
+    VOK_rally_unit_button(window, state, static_cast<WParam>(area), 0);
 }
 
 void cancel_morale_boost(int unit)

@@ -12,6 +12,7 @@
 #include "view/map_painting.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
+#include "view/vok_unit_box.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void select_unit(int previous, int unit, int centre)
         return;
     }
     if (VOK_is_unit_visible(unit)) {
+        VOK_show_unit_in_unit_box(unit);
         if (centre) {
             VOK_center_view_on_hex(gUnitDataTable[unit].hex, -1);
         } else {

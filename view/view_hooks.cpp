@@ -20,6 +20,7 @@
 #include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/units_to_move.h"
+#include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_sprites.h"
 
@@ -59,4 +60,9 @@ void install_view_hooks()
     // The slide redrew the hexes under the pointer: the cursor goes back on top.
     battle_view_hooks.after_move = refresh_mouse_cursor;
     battle_view_hooks.clear_pending_move = mark_moved_unit_done;
+    // A left click on the selected unit's own hex turns its side's panel page.
+    turn_unit_panel_page = [](int side) {
+        send_window_message(unit_panel_window(side), MSG_PANEL_PART, AREA_ALL_PAGES, 0);
+        repaint_unit_panel(side);
+    };
 }
