@@ -3,73 +3,10 @@
 
 #include "data/game_state.h"
 #include "data/hooks.h"
-#include "data/question_box.h"
 #include "data/vok_tables.h"
-#include "rules/message_layer.h"
-#include "rules/unit_actions.h"
-#include "rules/vok/attack_checks.h"
+#include "rules/vok/attack_orders.h"
 #include "rules/vok/attack_tests.h"
-#include "rules/vok/combat_record.h"
-#include "rules/vok/formula_support.h"
-#include "rules/vok/movement_area.h"
 #include "rules/vok/unit_orders.h"
-
-namespace {
-
-constexpr int kNoFallbackQuestion = 101;
-constexpr int kYes = 6;
-
-int ranged_fire(int unit, int hex)
-{
-    for (int i = 0; i < 4; ++i) {
-        fire_values[i] = 0;
-    }
-    combat_in_progress = 1;
-    const int code = VOK_can_we_fire_at_this_hex(unit, &hex);
-    combat_in_progress = 0;
-    if (code != ATTACK_ALLOWED) {
-        VOK_show_combat_error_message(code);
-        return 0;
-    }
-    send_game_message(make_combat_message(unit, hex, ATTACK_FIRE, fire_values, 0));
-    return 1;
-}
-
-int close_attack(int unit, int hex)
-{
-    static int path[MAX_MOVE_PATH];
-    int steps = 0;
-    int boost = 0;
-    int code = VOK_can_we_attack_this_hex(unit, hex, &steps, path, &boost);
-    if (code == ATTACK_DOUBTFUL &&
-        request_message_choice(kNoFallbackQuestion, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "WARNING", "%s",
-                               "Sir, if we do not capture the enemy position,\nthe brigade has no safe place to fall "
-                               "back,\nand will surely break and run.\nAre you sure you want the boys to\ncarry out "
-                               "this attack?") == kYes) {
-        code = ATTACK_ALLOWED;
-    }
-    if (code != ATTACK_ALLOWED) {
-        VOK_show_combat_error_message(code);
-        return 0;
-    }
-    if (steps > 2) {
-        send_game_message(make_move_message(unit, path[steps - 2], 1, 1));
-    }
-    const UnitData& u = gUnitDataTable[unit];
-    if (unit_class(unit) != 5 && u.formation != 1 && unit_type(unit).may_change_formation) {
-        send_game_message(make_formation_message(unit, 1));
-    }
-    int kind = ATTACK_MELEE;
-    if (unit_weapon_range(unit) == 1) {
-        kind = ATTACK_CLOSE_FIRE;
-    } else if (gChargeOrdered) {
-        kind = ATTACK_CHARGE;
-    }
-    send_game_message(make_combat_message(unit, hex, kind, fire_values, kind == ATTACK_CHARGE ? boost : 0));
-    return 1;
-}
-
-}  // namespace
 
 void ai_select_unit(int unit)
 {
@@ -81,11 +18,7 @@ void ai_select_unit(int unit)
 
 int ai_attack_hex(int hex)
 {
-    const int unit = CurrentUnit;
-    if (unit < 0 || unit >= gNumUnits) {
-        return 0;
-    }
-    return unit_weapon_range(unit) >= 2 ? ranged_fire(unit, hex) : close_attack(unit, hex);
+    return VOK_order_attack_on_hex(CurrentUnit, hex);
 }
 
 void ai_rally_unit(int unit)
