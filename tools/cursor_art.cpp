@@ -27,7 +27,6 @@ constexpr int kGreen = 100;
 constexpr int kBrown = 58;
 constexpr int kGrey = 34;
 constexpr int kSteel = 38;
-constexpr int kParchment = 238;
 constexpr int kWater = 78;
 
 struct Point {
@@ -165,7 +164,7 @@ void hourglass(Cell& c, int frame, int sand)
 {
     c.rect(8, 3, 17, 3, frame);
     c.rect(8, 26, 17, 3, frame);
-    c.polygon({{10, 6}, {23, 6}, {17.5, 16}, {23, 26}, {10, 26}, {15.5, 16}}, kParchment);
+    c.polygon({{10, 6}, {23, 6}, {17.5, 16}, {23, 26}, {10, 26}, {15.5, 16}}, DEMO_PAPER);
     c.polygon({{12, 8}, {21, 8}, {16.5, 14}}, sand);
     c.polygon({{16.5, 19}, {21.5, 25}, {11.5, 25}}, sand);
 }
@@ -184,7 +183,7 @@ void star(Cell& c, double cx, double cy, double r, int colour)
 void magnifier(Cell& c, bool plus)
 {
     c.line(25, 25, 30, 30, 3.5, kBrown);
-    c.disc(20, 20, 6.5, kParchment);
+    c.disc(20, 20, 6.5, DEMO_PAPER);
     c.ring(20, 20, 6.5, 2, kSteel);
     c.line(17, 20, 23, 20, 2, kOutline);
     if (plus) {
@@ -229,7 +228,7 @@ void draw_cursor(Cell& c, int cell)
         pointer(c, 1.3, kGold);
         break;
     case CURSOR_CELL_SCREEN_BUTTON:
-        c.rect(12, 18, 19, 11, kParchment);
+        c.rect(12, 18, 19, 11, DEMO_PAPER);
         c.rect(12, 27, 19, 2, kDarkGold);
         pointer(c, 1.0, kGold);
         break;
@@ -260,7 +259,7 @@ void draw_cursor(Cell& c, int cell)
         pointer(c, 0.6, kWhite);
         break;
     case CURSOR_CELL_REST:
-        c.polygon({{21, 11}, {31, 30}, {11, 30}}, kParchment);
+        c.polygon({{21, 11}, {31, 30}, {11, 30}}, DEMO_PAPER);
         c.polygon({{21, 18}, {24, 30}, {18, 30}}, kBrown);
         pointer(c, 0.6, kWhite);
         break;
@@ -298,7 +297,7 @@ void draw_cursor(Cell& c, int cell)
         break;
     case CURSOR_CELL_ROAD:
         c.line(12, 30, 29, 13, 5, kBrown);
-        c.line(12, 30, 29, 13, 1, kParchment);
+        c.line(12, 30, 29, 13, 1, DEMO_PAPER);
         pointer(c, 0.6, kWhite);
         break;
     case CURSOR_CELL_RIVER:
@@ -308,7 +307,7 @@ void draw_cursor(Cell& c, int cell)
         pointer(c, 0.6, kWhite);
         break;
     case CURSOR_CELL_LABEL:
-        c.polygon({{12, 16}, {26, 16}, {31, 22}, {26, 28}, {12, 28}}, kParchment);
+        c.polygon({{12, 16}, {26, 16}, {31, 22}, {26, 28}, {12, 28}}, DEMO_PAPER);
         c.line(15, 22, 24, 22, 1.5, kBrown);
         pointer(c, 0.6, kWhite);
         break;

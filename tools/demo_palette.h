@@ -29,5 +29,12 @@ inline constexpr int DEMO_RED = 190;
 inline constexpr int DEMO_BLUE = 136;
 inline constexpr int DEMO_PARCHMENT = 240;
 inline constexpr int DEMO_INK = 44;
+// The interface's brass frames and parchment paper.
+inline constexpr int DEMO_BRASS_DARK = 204;
+inline constexpr int DEMO_BRASS = 214;
+inline constexpr int DEMO_BRASS_LIGHT = 221;
+inline constexpr int DEMO_PAPER = 238;
+inline constexpr int DEMO_PAPER_DARK = 231;
+inline constexpr int DEMO_PAPER_SHADE = 227;
 
 void make_demo_palette(Palette* palette);

@@ -22,12 +22,6 @@ constexpr int kHeight = 480;
 // the parchment ramp (224 to 245) the paper.
 constexpr int kWoodFirst = 44;
 constexpr int kWoodCount = 14;
-constexpr int kBrassDark = 204;
-constexpr int kBrass = 214;
-constexpr int kBrassLight = 221;
-constexpr int kParchment = 238;
-constexpr int kParchmentDark = 231;
-constexpr int kParchmentShade = 227;
 
 // A fixed-seed generator: the pictures are the same on every build.
 struct Noise {
@@ -78,13 +72,13 @@ struct Canvas {
     void brass_frame(int left, int top, int right, int bottom, int thickness)
     {
         for (int t = 0; t < thickness; ++t) {
-            const int colour = t == 0 ? kBrassDark : (t == thickness - 1 ? kBrassDark : kBrass);
+            const int colour = t == 0 ? DEMO_BRASS_DARK : (t == thickness - 1 ? DEMO_BRASS_DARK : DEMO_BRASS);
             for (int x = left + t; x < right - t; ++x) {
-                put(x, top + t, t == 1 ? kBrassLight : colour);
+                put(x, top + t, t == 1 ? DEMO_BRASS_LIGHT : colour);
                 put(x, bottom - 1 - t, colour);
             }
             for (int y = top + t; y < bottom - t; ++y) {
-                put(left + t, y, t == 1 ? kBrassLight : colour);
+                put(left + t, y, t == 1 ? DEMO_BRASS_LIGHT : colour);
                 put(right - 1 - t, y, colour);
             }
         }
@@ -95,11 +89,11 @@ struct Canvas {
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
                 const int edge = std::min(std::min(x - left, right - 1 - x), std::min(y - top, bottom - 1 - y));
-                int colour = kParchment - (noise.next(7) == 0 ? 2 : 0);
+                int colour = DEMO_PAPER - (noise.next(7) == 0 ? 2 : 0);
                 if (edge < 2) {
-                    colour = kParchmentShade;
+                    colour = DEMO_PAPER_SHADE;
                 } else if (edge < 5) {
-                    colour = kParchmentDark;
+                    colour = DEMO_PAPER_DARK;
                 }
                 put(x, y, colour);
             }
@@ -108,12 +102,12 @@ struct Canvas {
     // A sunken well: a shaded box inside a panel.
     void well(int left, int top, int right, int bottom)
     {
-        fill(left, top, right, bottom, kParchmentDark);
+        fill(left, top, right, bottom, DEMO_PAPER_DARK);
         for (int x = left; x < right; ++x) {
-            put(x, top, kParchmentShade);
+            put(x, top, DEMO_PAPER_SHADE);
         }
         for (int y = top; y < bottom; ++y) {
-            put(left, y, kParchmentShade);
+            put(left, y, DEMO_PAPER_SHADE);
         }
     }
 };
@@ -132,11 +126,11 @@ void draw_panel(Canvas& c, Noise& noise, int x, int y, int shift)
 // The bottom bar's strip; the button bars, message bar and turn display stand on it.
 void draw_bottom_bar(Canvas& c, int y)
 {
-    c.fill(0, y, kWidth, y + 23, kBrass);
+    c.fill(0, y, kWidth, y + 23, DEMO_BRASS);
     c.brass_frame(0, y, kWidth, y + 23, 2);
     for (const int x : {3, 114, 194, 451}) {
         for (int r = y + 2; r < y + 21; ++r) {
-            c.put(x, r, kBrassDark);
+            c.put(x, r, DEMO_BRASS_DARK);
         }
     }
 }

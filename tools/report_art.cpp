@@ -22,12 +22,6 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kPi = 3.14159265358979;
-constexpr int kBrassDark = 204;
-constexpr int kBrass = 214;
-constexpr int kBrassLight = 221;
-constexpr int kParchment = 238;
-constexpr int kParchmentDark = 231;
-constexpr int kParchmentShade = 227;
 constexpr int kWhite = 245;  // the lightest parchment reads as the flags' white
 
 Canvas whole(std::vector<std::uint8_t>* pixels)
@@ -57,8 +51,8 @@ void wood(Canvas& c, const ReportCell& box, int seed)
 void brass_frame(Canvas& c, const ReportCell& box, int thickness)
 {
     for (int t = 0; t < thickness; ++t) {
-        const int lit = t == 1 ? kBrassLight : (t == 0 || t == thickness - 1 ? kBrassDark : kBrass);
-        const int dim = t == 0 || t == thickness - 1 ? kBrassDark : kBrass;
+        const int lit = t == 1 ? DEMO_BRASS_LIGHT : (t == 0 || t == thickness - 1 ? DEMO_BRASS_DARK : DEMO_BRASS);
+        const int dim = t == 0 || t == thickness - 1 ? DEMO_BRASS_DARK : DEMO_BRASS;
         for (int x = box.x + t; x < box.x + box.width - t; ++x) {
             c.put(x, box.y + t, lit);
             c.put(x, box.y + box.height - 1 - t, dim);
@@ -78,11 +72,11 @@ void parchment(Canvas& c, const ReportCell& box, int seed)
             const int edge = std::min(std::min(x - box.x, box.x + box.width - 1 - x),
                                       std::min(y - box.y, box.y + box.height - 1 - y));
             const double mottle = smooth_noise(x, y, 128, seed) * 0.7 + hash_noise(x, y, seed) * 0.3;
-            int colour = kParchment + 1 - static_cast<int>(mottle * 3.0);
+            int colour = DEMO_PAPER + 1 - static_cast<int>(mottle * 3.0);
             if (edge < 2) {
-                colour = kParchmentShade;
+                colour = DEMO_PAPER_SHADE;
             } else if (edge < 6) {
-                colour = kParchmentDark;
+                colour = DEMO_PAPER_DARK;
             }
             c.put(x, y, colour);
         }
@@ -99,7 +93,7 @@ void page(Canvas& c, const ReportCell& box, int seed)
 // A brass button with a little ink glyph drawn from rows of a 7 x 7 pattern.
 void button(Canvas& c, const ReportCell& box, const char* const* glyph, int glyph_width)
 {
-    c.fill(box.x, box.y, box.width, box.height, kBrass);
+    c.fill(box.x, box.y, box.width, box.height, DEMO_BRASS);
     brass_frame(c, box, 2);
     const int gx = box.x + (box.width - glyph_width) / 2;
     const int gy = box.y + (box.height - 7) / 2;
@@ -160,7 +154,7 @@ void flag(Canvas& c, int side, int pole_x, int top, int width, int height, int p
             c.put(pole_x + w, y, shade({44, 14}, 0.45 + 0.08 * w));
         }
     }
-    c.disc(pole_x + 0.5, top - 10, 6, kBrassLight);
+    c.disc(pole_x + 0.5, top - 10, 6, DEMO_BRASS_LIGHT);
     c.disc(pole_x - 1, top - 12, 2.5, DEMO_WHITE);
     for (int x = 0; x < width; ++x) {
         const double u = static_cast<double>(x) / width;
@@ -331,10 +325,10 @@ void build_combat_report_picture(std::vector<std::uint8_t>* pixels)
     brass_frame(c, p, 4);
     // A ruled line under the column heads and between the columns.
     for (int x = 14; x < p.width - 14; ++x) {
-        c.put(x, 30, kParchmentShade);
+        c.put(x, 30, DEMO_PAPER_SHADE);
     }
     for (int y = 10; y < 128; ++y) {
-        c.put(170, y, kParchmentDark);
+        c.put(170, y, DEMO_PAPER_DARK);
     }
     button(c, COMBAT_REPORT_OK_CELL, kOk, 11);
 }
