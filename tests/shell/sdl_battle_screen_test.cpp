@@ -52,17 +52,6 @@ void redraw()
     flush_display();
 }
 
-// The turn's notice comes first, in the program's own box: Enter answers it.
-bool answer_open_box()
-{
-    if (hwndMyMsgBox == NO_WINDOW) {
-        return false;
-    }
-    queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
-    queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
-    return true;
-}
-
 // Opens the first menu of the bar with a click on its title, then reads the window back.
 void drive(WindowHandle, int id, std::uint32_t)
 {

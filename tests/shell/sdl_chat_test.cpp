@@ -33,20 +33,9 @@ int g_shown = 0;
 std::string g_typed;
 int g_cursor = -1;
 
-// The turn's notice comes first: Enter answers it. True while it is up.
-bool answer_turn_notice()
-{
-    if (hwndMyMsgBox == NO_WINDOW) {
-        return false;
-    }
-    queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
-    queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
-    return true;
-}
-
 void drive(WindowHandle, int id, std::uint32_t)
 {
-    if (g_step == 0 && answer_turn_notice()) {
+    if (g_step == 0 && answer_open_box()) {
         return;
     }
     switch (g_step++) {
@@ -127,7 +116,7 @@ void read_window(std::vector<std::uint32_t>* pixels)
 
 void drive_dialogs(WindowHandle, int id, std::uint32_t)
 {
-    if (g_dialog_step == 0 && answer_turn_notice()) {
+    if (g_dialog_step == 0 && answer_open_box()) {
         return;
     }
     switch (g_dialog_step++) {
