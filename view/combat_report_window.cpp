@@ -46,6 +46,22 @@ const BitmapFont* value_font()
     return sheet2_font1;
 }
 
+void draw_at(const char* words, const BitmapFont* font, std::uint8_t* buffer, int x, int y);
+
+// A row label at x 20 ends before the first column at x 125: a label too
+// wide for the label font takes a narrower one in the labels' ink.
+void draw_label(const char* words, std::uint8_t* buffer, int x, int y)
+{
+    constexpr int kRoom = 100;
+    constexpr int kInk = 44;  // dark brown, as the labels' own glyphs
+    const BitmapFont* font = label_font();
+    if (font && font7 && GetStringWidth(words, font) > kRoom) {
+        (void)DrawStringOneColour(kInk, words, font7, buffer, x, y, nullptr, 0);
+        return;
+    }
+    draw_at(words, font, buffer, x, y);
+}
+
 void draw_at(const char* words, const BitmapFont* font, std::uint8_t* buffer, int x, int y)
 {
     if (font) {
@@ -140,18 +156,18 @@ void draw_combat_report(std::uint8_t* buffer, int x, int y)
     };
     for (int i = 0; i < 4; ++i) {
         const int row_y = y + 35 + 15 * i;
-        draw_at(labels[i], label_font(), buffer, x + 20, row_y);
+        draw_label(labels[i], buffer, x + 20, row_y);
         draw_value(values[0][i], buffer, x + 125, row_y);
         draw_value(values[1][i], buffer, x + 200, row_y);
     }
     // The leaders' rows only when the combat hit such a leader on either side.
     if (r.leaders_wounded[0] || r.leaders_wounded[1]) {
-        draw_at("Leaders Wounded", label_font(), buffer, x + 20, y + 95);
+        draw_label("Leaders Wounded", buffer, x + 20, y + 95);
         draw_value(r.leaders_wounded[0], buffer, x + 125, y + 95);
         draw_value(r.leaders_wounded[1], buffer, x + 200, y + 95);
     }
     if (r.leaders_killed[0] || r.leaders_killed[1]) {
-        draw_at("Leaders Killed", label_font(), buffer, x + 20, y + 110);
+        draw_label("Leaders Killed", buffer, x + 20, y + 110);
         draw_value(r.leaders_killed[0], buffer, x + 125, y + 110);
         draw_value(r.leaders_killed[1], buffer, x + 200, y + 110);
     }
