@@ -300,7 +300,8 @@ void resume_music()
         return;
     }
     resume_pending = 0;
-    start_tune_path(paused_path, paused_position);
+    // Read within the buffer: the name is this machine's state and need not be terminated.
+    start_tune_path(std::string(paused_path, strnlen(paused_path, sizeof paused_path)), paused_position);
 }
 
 void service_sound()

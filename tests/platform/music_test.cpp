@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/hooks.h"
+#include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "sound_fixture.h"
 
@@ -196,3 +200,18 @@ TEST_F(Music, AMissingOrDamagedTuneStaysSilent)
 }
 
 }  // namespace
+
+// The paused tune's name is this machine's state; a block that holds no
+// terminator (a scrambled or damaged state) is read within its size.
+TEST_F(Music, AResumeReadsThePausedNameWithinItsBuffer)
+{
+    start_music_by_id(5);
+    pause_music();
+    for (const StateBlock& b : machine_state_blocks()) {
+        if (std::string(b.name) == "paused_path") {
+            std::memset(b.address, 'x', b.size);
+        }
+    }
+    resume_music();
+    EXPECT_TRUE(playing_tune_path().empty()) << "no such tune to play";
+}
