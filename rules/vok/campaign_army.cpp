@@ -131,6 +131,11 @@ bool check_new_leaders(std::string* error)
 // the running or the new tables, or a row of the rule tables.
 bool check_new_units(const ArmyFile<UnitData>& units, std::string* error)
 {
+    // A battle without units could not be played: the army in play stays.
+    if (units.rows.empty()) {
+        *error = units.name + ": the unit file holds no units";
+        return false;
+    }
     const IdIndex orgs(gOrgTable, gNumOrgs);
     const IdIndex new_orgs(gNewOrgTable);
     const IdIndex leaders(gLeaderTable, gNumLeaders);

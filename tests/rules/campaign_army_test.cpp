@@ -415,6 +415,7 @@ TEST_F(NextBattleLoad, ADamagedOrMissingFileLeavesTheGameInPlayUntouched)
         {"a leader's side", "next.ldr", bad_side, "side 2 is not 0 or 1"},
         {"no leader file", "next.ldr", "", "File not found: scenario\\next.ldr"},
         {"a broken row", "next.org", org + "500\tx\n", "next.org, line"},
+        {"a unit file without units", "next.udt", "\n", "holds no units"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
