@@ -5,12 +5,14 @@
 
 #include "data/battle_state.h"
 #include "data/calendar.h"
+#include "data/campaign_results.h"
 #include "data/game_state.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
+#include "platform/trace_log.h"
 
 int battle_result_level = 0;
 int battle_result_counted = 0;
@@ -96,6 +98,11 @@ int compute_battle_result()
     }
     battle_result_level = level;
     battle_result_counted = 1;
+    // A campaign's result list keeps the level of each battle fought; a full
+    // list keeps what it holds.
+    if (campaigngame && set_battle_result(level) < 0) {
+        (void)tarni_log(TRACE_GENERAL, "The campaign's result list has no room for %s", CurrentScenario.full_filename);
+    }
     return level;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/battle_state.h"
+#include "data/campaign_results.h"
 #include "data/game_state.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
@@ -97,6 +98,8 @@ TEST_F(BattleResultBooking, AnEarlyEndScalesTheCapturedCostAddsSupplyAndBooksOnc
     EXPECT_EQ(camp_wounded[1], 70);
     EXPECT_EQ(camp_VPs[0], 10);
     EXPECT_EQ(battle_result_level, 2);
+    ASSERT_EQ(gBattleResults.count, 1);
+    EXPECT_EQ(gBattleResults.entries[0].result, 2);
 
     // The screen entered again (after a save, say) books nothing twice.
     const BattleStats booked = gBattleStats;
@@ -105,6 +108,7 @@ TEST_F(BattleResultBooking, AnEarlyEndScalesTheCapturedCostAddsSupplyAndBooksOnc
     EXPECT_EQ(gBattleStats.weapons_captured[0], booked.weapons_captured[0]);
     EXPECT_EQ(camp_killed[0], 55);
     EXPECT_EQ(camp_VPs[0], 10);
+    EXPECT_EQ(gBattleResults.count, 1);
 }
 
 TEST_F(BattleResultBooking, ABattleFoughtToItsEndOrWithBothArmiesLeftHasNoStep)
@@ -114,8 +118,9 @@ TEST_F(BattleResultBooking, ABattleFoughtToItsEndOrWithBothArmiesLeftHasNoStep)
     EXPECT_EQ(compute_battle_result(), 3);
     EXPECT_EQ(gBattleStats.weapons_captured[0], 101 + 300);
     EXPECT_EQ(gBattleStats.weapons_captured[1], 102 + 200);
-    // Outside a campaign the campaign totals stay.
+    // Outside a campaign the campaign totals and the result list stay.
     EXPECT_EQ(camp_killed[0], 0);
+    EXPECT_EQ(gBattleResults.count, 0);
 
     reset_battle_result();
     gNumUnits = 1;
