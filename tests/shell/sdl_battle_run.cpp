@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "view/message_box.h"
 
 int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms)
 {
@@ -27,4 +28,14 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
     const int code = run_ironvale(2, argv, options);
     release_single_instance_lock();
     return code;
+}
+
+bool answer_open_message_box()
+{
+    if (hwndMyMsgBox == NO_WINDOW) {
+        return false;
+    }
+    queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+    queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+    return true;
 }

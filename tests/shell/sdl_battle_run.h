@@ -9,3 +9,6 @@
 
 int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms);
 int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle);
+// While the program's message box is up (the turn's notice of the demo
+// battle), queues Enter to answer it and returns true.
+bool answer_open_message_box();

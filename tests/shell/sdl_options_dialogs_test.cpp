@@ -13,7 +13,6 @@
 #include "platform/window.h"
 #include "png_file.h"
 #include "sdl_battle_run.h"
-#include "view/message_box.h"
 
 namespace {
 
@@ -33,9 +32,7 @@ void read_window(std::vector<std::uint32_t>* pixels)
 // driving it. Enter confirms a dialog, Escape cancels the Game Speed dialog.
 void drive(WindowHandle, int id, std::uint32_t)
 {
-    if (g_step == 0 && hwndMyMsgBox != NO_WINDOW) {
-        queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
-        queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+    if (g_step == 0 && answer_open_message_box()) {
         return;
     }
     switch (g_step++) {
