@@ -24,6 +24,7 @@
 #include "rules/vok/game_saves.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/rest_and_supply.h"
+#include "shell/about_box.h"
 #include "shell/chat_window.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
@@ -31,6 +32,7 @@
 #include "shell/main_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/option_bytes.h"
+#include "shell/options_dialogs.h"
 #include "shell/phase_change.h"
 #include "shell/window_title.h"
 #include "view/map_window.h"
@@ -234,7 +236,9 @@ void toggle_move_area(int)
     redraw_map();
 }
 
-void full_visibility(int)
+}  // namespace
+
+void toggle_full_visibility()
 {
     trace("PM visibility");
     grey_menu_item(attached_menu(), 40141, 1);
@@ -248,6 +252,13 @@ void full_visibility(int)
     save_option_flags();
     VOK_update_spotted_units(CurrentPlayer);
     redraw_map();
+}
+
+namespace {
+
+void full_visibility(int)
+{
+    toggle_full_visibility();
 }
 
 void set_music_kind(int command)
@@ -445,6 +456,22 @@ void skip_current_unit(int)
     mark_current_unit_done();
 }
 
+void options_dialog(int)
+{
+    (void)run_options_dialog();
+    update_menu_state();
+}
+
+void game_speed_dialog(int)
+{
+    (void)run_game_speed_dialog();
+}
+
+void about_box(int)
+{
+    (void)run_about_box();
+}
+
 // The command table, in id order. Null routines are not built yet: their
 // screens or dialogs come with the screens they belong to.
 const MenuCommand kCommands[] = {
@@ -460,7 +487,7 @@ const MenuCommand kCommands[] = {
     {40037, 40037, NEEDS_PLAYER, toggle_music},
     {40040, 40040, NEEDS_PLAYER, nullptr},  // the command map
     {40052, 40052, NEEDS_PLAYER, nullptr},  // the command tent
-    {40053, 40053, NEEDS_PLAYER, nullptr},  // the About box
+    {40053, 40053, NEEDS_PLAYER, about_box},
     {40054, 40054, NEEDS_PLAYER, toggle_move_area},
     {40055, 40056, NEEDS_NOT_PLACING | NEEDS_PLAYER, walk_units_to_move},
     {40072, 40072, NEEDS_PLAYER, full_visibility},
@@ -481,7 +508,7 @@ const MenuCommand kCommands[] = {
     {40099, 40099, NEEDS_NOTHING, toggle_chat},
     {40102, 40103, NEEDS_PLAYER, end_of_turn_resupply},
     {40104, 40104, NEEDS_PLAYER, toggle_auto_center},
-    {40110, 40110, NEEDS_PLAYER, nullptr},  // the Game Speed dialog
+    {40110, 40110, NEEDS_PLAYER, game_speed_dialog},
     {40111, 40113, NEEDS_NOTHING, toggle_log_switch},
     {40117, 40117, NEEDS_VOK, nullptr},                  // the save-scenario dialog
     {40118, 40118, NEEDS_VOK, nullptr},                  // the Unit Organization dialog
@@ -498,7 +525,7 @@ const MenuCommand kCommands[] = {
     {40143, 40143, NEEDS_PLAYER, save_game},
     {40144, 40147, NEEDS_NOTHING, set_time_limit},
     {40148, 40148, NEEDS_NOTHING, toggle_auto_resolution},
-    {40149, 40149, NEEDS_NOTHING, nullptr},  // the Options dialog
+    {40149, 40149, NEEDS_NOTHING, options_dialog},
     {40152, 40152, NEEDS_NOT_EDITOR | NEEDS_PLAYER, nullptr},  // the weapon purchase screen
     {40153, 40153, NEEDS_CAMPAIGN | NEEDS_PLAYER, nullptr},    // the hospital report
     {40168, 40168, NEEDS_NOTHING, drop_placed_unit},

@@ -51,4 +51,8 @@ void start_part_timer();
 // plays the side to move says so and ends the side's part; the timer stops.
 void turn_limit_tick();
 
+// Full visibility on or off, as the menu's command and the Options dialog's
+// box both do it: full visibility also drops the line of sight.
+void toggle_full_visibility();
+
 void reset_menu_commands();

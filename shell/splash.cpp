@@ -62,12 +62,17 @@ void draw_title_lines(std::uint8_t* picture, int center_x, int y)
     draw_centred(version_line, small_font, center_x, y + 26, picture);
 }
 
+void make_version_line()
+{
+    (void)std::snprintf(version_line, sizeof version_line, "%s %.2f", message_string(STR_VERSION),
+                        IRONVALE_VERSION_NUMBER);
+}
+
 LParam SplashDlgProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     switch (message) {
     case MSG_CREATE:
-        (void)std::snprintf(version_line, sizeof version_line, "%s %.2f", message_string(STR_VERSION),
-                            IRONVALE_VERSION_NUMBER);
+        make_version_line();
         set_window_text(window, version_line);
         return 0;
     case MSG_CLOSE:

@@ -19,6 +19,8 @@ inline constexpr int SPLASH_BORDER_COLOUR = 4;
 
 // The version word and number ("Version 1.01"), kept for the About box.
 extern char version_line[VERSION_LINE_LEN];
+// Writes the version line from the string table and the version number.
+void make_version_line();
 
 void set_startup_colours();
 // Creates the splash, centred on the picture; 0 when it cannot be made.

@@ -1,0 +1,92 @@
+// The Options, Game Speed and About dialogs over the battle screen of the
+// demo battle in the real window under a virtual display, read back from the
+// window (build/screens/options-dialog.png, game-speed-dialog.png, about-box.png).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/imgui_layer.h"
+#include "platform/sdl/display_sdl.h"
+#include "platform/window.h"
+#include "png_file.h"
+#include "sdl_battle_run.h"
+
+namespace {
+
+int g_step = 0;
+int g_width = 0;
+int g_height = 0;
+std::vector<std::uint32_t> g_pictures[3];
+
+void read_window(std::vector<std::uint32_t>* pixels)
+{
+    mark_whole_display_changed();
+    flush_display();
+    read_sdl_window_pixels(pixels, &g_width, &g_height);
+}
+
+// Each dialog runs its own loop inside the timer's step; the timer goes on
+// driving it. Enter confirms a dialog, Escape cancels the Game Speed dialog.
+void drive(WindowHandle, int id, std::uint32_t)
+{
+    if (g_step == 0 && answer_open_box()) {
+        return;
+    }
+    switch (g_step++) {
+    case 0:
+        send_window_message(get_main_window(), MSG_COMMAND, 40149, 0);
+        send_window_message(get_main_window(), MSG_COMMAND, 40110, 0);
+        send_window_message(get_main_window(), MSG_COMMAND, 40053, 0);
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+        break;
+    case 3:
+        read_window(&g_pictures[0]);
+        break;
+    case 4:
+        imgui_key(KEY_RETURN, true);
+        break;
+    case 5:
+        imgui_key(KEY_RETURN, false);
+        break;
+    case 8:
+        read_window(&g_pictures[1]);
+        break;
+    case 9:
+        imgui_key(KEY_ESCAPE, true);
+        break;
+    case 10:
+        imgui_key(KEY_ESCAPE, false);
+        break;
+    case 13:
+        read_window(&g_pictures[2]);
+        break;
+    case 14:
+        imgui_key(KEY_RETURN, true);
+        break;
+    case 15:
+        imgui_key(KEY_RETURN, false);
+        break;
+    default:
+        break;
+    }
+}
+
+TEST(BattleScreenInItsWindow, TheOptionsGameSpeedAndAboutDialogsShowOverTheBattleScreen)
+{
+    EXPECT_EQ(run_demo_battle_in_window(drive, 150), 0);
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    const char* names[] = {"options-dialog", "game-speed-dialog", "about-box"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(g_pictures[i].size(), 640u * 480u) << names[i];
+        std::string error;
+        EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + names[i] + ".png", g_pictures[i], 640,
+                                   480, &error))
+            << error;
+    }
+}
+
+}  // namespace
