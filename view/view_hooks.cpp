@@ -1,7 +1,7 @@
 // The view's part of the start-up wiring: the battle view's hooks that the
-// view answers so far (the map view's origin, the map window's redraws and
-// scrolls, the hex pictures, centring, the visibility of units and the
-// selection); the panels and screens fill theirs as they arrive.
+// view answers (the map view and its window, the hex and unit pictures, the
+// move and fire animations, the selection and the units to move, the unit
+// panels, the combat report, the sounds and the wait boxes).
 #include "view/view_hooks.h"
 
 #include "data/hooks.h"
