@@ -19,6 +19,7 @@
 #include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_view.h"
+#include "view/vok_overview.h"
 #include "view/vok_unit_sprites.h"
 
 void install_view_hooks()
@@ -50,4 +51,5 @@ void install_view_hooks()
     battle_view_hooks.show_ranged_fire = show_ranged_fire;
     battle_view_hooks.show_wait_message_line = show_wait_message_line;
     battle_view_hooks.repaint_unit_panels = repaint_unit_panels;
+    install_overview_hooks();
 }
