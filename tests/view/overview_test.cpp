@@ -446,6 +446,10 @@ TEST_F(DemoOverview, TheBattleScreenShowsTheOverviewWithTheFrameOfTheView)
     send_window_message(hwndOverview, MSG_LEFT_DOWN, 0, make_point_param(60, 2));
     EXPECT_EQ(map_origin_x, 5);
     EXPECT_EQ(map_origin_y, 4);
+    // The title follows the map's name.
+    install_overview_hooks();
+    battle_view_hooks.set_overview_window_title("Ashford Fields");
+    EXPECT_STREQ(get_window_text(hwndOverview), "Ashford Fields");
     // The close box only hides it.
     send_window_message(hwndOverview, MSG_SYSTEM_COMMAND, SYSTEM_CLOSE, 0);
     EXPECT_TRUE(is_window(hwndOverview));
