@@ -13,8 +13,8 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/text_file.h"
 #include "data/screen_states.h"
+#include "data/text_file.h"
 #include "data/vok_tables.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -56,6 +56,12 @@ LOCAL_STATE(g_painted);
 
 // The rendered picture; the window shows it with the view frame drawn over a copy.
 std::vector<std::uint8_t> g_picture;
+
+// The place of a pixel of a 640-pitch buffer.
+std::ptrdiff_t at(int x, int y)
+{
+    return static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + x;
+}
 
 int picture_width()
 {
@@ -130,7 +136,8 @@ void cut_from_sheet(const std::uint8_t* sheet, const TileDesc& d, MiniTile* tile
         return;
     }
     for (int r = 0; r < OVERVIEW_HEX_PIXELS; ++r) {
-        std::memcpy(tile->data() + r * OVERVIEW_HEX_PIXELS, sheet + (y + r) * SCREEN_PITCH + x, OVERVIEW_HEX_PIXELS);
+        std::memcpy(tile->data() + static_cast<std::ptrdiff_t>(r) * OVERVIEW_HEX_PIXELS, sheet + at(x, y + r),
+                    OVERVIEW_HEX_PIXELS);
     }
 }
 
@@ -143,7 +150,7 @@ void sample_half_sprite(const std::uint8_t* sprite, MiniTile* tile)
             const int sy = HALF_TILE_H / 2 + (r - 1) * (HALF_TILE_H / 4);
             const std::uint8_t p = sprite[sy * HALF_TILE_W + sx];
             if (p != 0) {
-                (*tile)[static_cast<std::size_t>(r * OVERVIEW_HEX_PIXELS + c)] = p;
+                (*tile)[static_cast<std::size_t>(r) * OVERVIEW_HEX_PIXELS + static_cast<std::size_t>(c)] = p;
             }
         }
     }
@@ -320,7 +327,7 @@ void VOK_render_overview_picture(std::uint8_t* pixels, int side, int turn)
     VOK_draw_overview_units(pixels, side, turn);
     VOK_draw_overview_highlights(pixels);
     if (rows > 0 && columns > 0) {
-        std::memset(pixels + (picture_height() - 1) * SCREEN_PITCH, OVERVIEW_BOTTOM_LINE,
+        std::memset(pixels + at(0, picture_height() - 1), OVERVIEW_BOTTOM_LINE,
                     static_cast<std::size_t>(picture_width()));
     }
 }
@@ -470,8 +477,8 @@ bool save_overview_picture(const char* path, std::string* error)
     }
     std::vector<std::uint8_t> pixels(SCREEN_BYTES);
     VOK_render_overview_picture(pixels.data(), -1, -1);
-    const std::vector<std::uint8_t> bytes = encode_pcx(pixels.data(), width, height, SCREEN_PITCH,
-                                                       picture_palette.rgb[0]);
+    const std::vector<std::uint8_t> bytes =
+        encode_pcx(pixels.data(), width, height, SCREEN_PITCH, picture_palette.rgb[0]);
     return write_file_atomically(path, bytes.data(), bytes.size(), error);
 }
 
@@ -505,7 +512,7 @@ int read_overview_picture(const char* path, std::uint8_t* pixels, int* width, in
         return PICTURE_REFUSED;
     }
     for (int y = 0; y < layout.height; ++y) {
-        std::memcpy(pixels + y * SCREEN_PITCH, decoded.data() + static_cast<std::size_t>(y * layout.width),
+        std::memcpy(pixels + at(0, y), decoded.data() + static_cast<std::ptrdiff_t>(y) * layout.width,
                     static_cast<std::size_t>(layout.width));
     }
     *width = layout.width;
@@ -554,8 +561,7 @@ int draw_overview_picture(const char* path, std::uint8_t* buffer, int x, int y, 
         const int first = std::max(left, 0);
         const int last = std::min(left + p.width, SCREEN_PITCH);
         if (first < last) {
-            std::memcpy(buffer + dy * SCREEN_PITCH + first,
-                        picture.data() + (p.sy + row) * SCREEN_PITCH + p.sx + (first - left),
+            std::memcpy(buffer + at(first, dy), picture.data() + at(p.sx + (first - left), p.sy + row),
                         static_cast<std::size_t>(last - first));
         }
     }
@@ -616,8 +622,8 @@ LParam VOKOverviewWndProc(WindowHandle window, unsigned message, WParam wparam, 
         MiniCaptionParts parts{};
         const int x = point_param_x(lparam);
         const int y = point_param_y(lparam);
-        if (mini_caption_parts(window, &parts) && x >= parts.bar.left && x < parts.bar.right &&
-            y >= parts.bar.top && y < parts.bar.bottom) {
+        if (mini_caption_parts(window, &parts) && x >= parts.bar.left && x < parts.bar.right && y >= parts.bar.top &&
+            y < parts.bar.bottom) {
             break;
         }
         mouse_x = x;

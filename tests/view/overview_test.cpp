@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/test_frame.h"
 #include "data/battle_state.h"
 #include "data/demo_battle_fixture.h"
 #include "data/game_state.h"
@@ -38,13 +39,17 @@
 #include "view/vok_map_view.h"
 #include "view/vok_overview.h"
 #include "view_pictures.h"
-#include "../platform/test_frame.h"
 
 namespace {
 
+std::ptrdiff_t row_at(int y)
+{
+    return static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH;
+}
+
 std::uint8_t px(const std::vector<std::uint8_t>& p, int x, int y)
 {
-    return p[static_cast<std::size_t>(y * SCREEN_PITCH + x)];
+    return p[static_cast<std::size_t>(row_at(y) + x)];
 }
 
 std::string scratch(const char* name)
@@ -186,10 +191,10 @@ TEST_F(SmallOverview, InfantryIsASolidSquareArtilleryAnOutlineAndTheSelectedUnit
 
 TEST_F(SmallOverview, TheReinforcementPictureShowsOnlyThatSideAndTurn)
 {
-    add_unit(0, 1, 1, 0);                 // on the map
-    add_unit(1, 4, 2, 0, 3);              // side 1, turn 3: shown
-    add_unit(1, 2, 2, 0, 4);              // another turn
-    add_unit(0, 0, 2, 0, 3);              // the other side
+    add_unit(0, 1, 1, 0);     // on the map
+    add_unit(1, 4, 2, 0, 3);  // side 1, turn 3: shown
+    add_unit(1, 2, 2, 0, 4);  // another turn
+    add_unit(0, 0, 2, 0, 3);  // the other side
     const auto p = render(1, 3);
     EXPECT_EQ(px(p, 13, 7), OVERVIEW_SIDE1_UNIT);
     EXPECT_NE(px(p, 7, 7), OVERVIEW_SIDE1_UNIT);
@@ -259,9 +264,9 @@ TEST_F(SmallOverview, ClicksMoveTheViewAndStayOnTheMap)
     const struct {
         int x, y, column, row;
     } clicks[] = {
-        {2, 1, 0, 0},                                 // near the top left corner
-        {11 + 3 * 20, 5 + 3 * 10, 20, 10},            // inside
-        {179, 149, 60 - columns, 50 - rows},          // the far corner: the view stays on the map
+        {2, 1, 0, 0},                         // near the top left corner
+        {11 + 3 * 20, 5 + 3 * 10, 20, 10},    // inside
+        {179, 149, 60 - columns, 50 - rows},  // the far corner: the view stays on the map
     };
     for (const auto& c : clicks) {
         overview_click(c.x, c.y);
@@ -282,7 +287,7 @@ TEST(OverviewPreview, PicturesAreCentredInTheBoxOrShowTheirMiddle)
         int w, h;
         PreviewPlacement p;
     } cases[] = {
-        {150, 150, {0, 0, 0, 0, 150, 150}},   // a 50 x 50 map fills the box
+        {150, 150, {0, 0, 0, 0, 150, 150}},    // a 50 x 50 map fills the box
         {300, 300, {0, 0, 75, 75, 150, 150}},  // 100 x 100: the middle
         {120, 90, {15, 30, 0, 0, 120, 90}},    // 40 x 30: margins
     };
@@ -330,20 +335,19 @@ TEST_F(SmallOverview, ThePreviewRoundTripsWithAnOddWidthAndLongRuns)
     EXPECT_EQ(h, 27);
     const auto rendered = render();
     for (int y = 0; y < h; ++y) {
-        ASSERT_EQ(std::memcmp(back.data() + y * SCREEN_PITCH, rendered.data() + y * SCREEN_PITCH, 153), 0) << y;
+        ASSERT_EQ(std::memcmp(back.data() + row_at(y), rendered.data() + row_at(y), 153), 0) << y;
     }
 }
 
 TEST(OverviewPreview, DamagedOrOversizedPreviewsAreRefusedAndNothingIsDrawn)
 {
-    std::vector<std::uint8_t> pixels(150 * 90, 77);
+    std::vector<std::uint8_t> pixels(std::size_t{150} * 90, 77);
     const std::vector<std::uint8_t> good = encode_pcx(pixels.data(), 150, 90, 150, nullptr);
     std::string big(reinterpret_cast<const char*>(good.data()), good.size());
     big[8] = static_cast<char>(0x7F);  // 640 wide
     big[9] = 2;
     std::string truncated(reinterpret_cast<const char*>(good.data()), 128 + 40);
-    for (const auto& [name, text] : {std::pair<const char*, std::string>{"big.ovw", big},
-                                     {"short.ovw", truncated}}) {
+    for (const auto& [name, text] : {std::pair<const char*, std::string>{"big.ovw", big}, {"short.ovw", truncated}}) {
         const std::string path = scratch(name);
         std::ofstream(path, std::ios::binary) << text;
         std::vector<std::uint8_t> screen(SCREEN_BYTES, 5);
@@ -359,10 +363,9 @@ TEST(OverviewPreview, DamagedOrOversizedPreviewsAreRefusedAndNothingIsDrawn)
               PICTURE_MISSING);
     // The good one lands in the box with its margins (0 and 30 rows).
     const std::string path = scratch("good.ovw");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(good.data()),
-                                                static_cast<std::streamsize>(good.size()));
-    ASSERT_EQ(draw_overview_picture(path.c_str(), screen.data(), 100, 100, nullptr, &error), PICTURE_LOADED)
-        << error;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    ASSERT_EQ(draw_overview_picture(path.c_str(), screen.data(), 100, 100, nullptr, &error), PICTURE_LOADED) << error;
     EXPECT_EQ(screen[static_cast<std::size_t>(129 * SCREEN_PITCH + 100)], 5);
     EXPECT_EQ(screen[static_cast<std::size_t>(130 * SCREEN_PITCH + 100)], 77);
     EXPECT_EQ(screen[static_cast<std::size_t>(219 * SCREEN_PITCH + 249)], 77);
@@ -408,15 +411,16 @@ TEST_F(DemoOverview, TheBattleScreenShowsTheOverviewWithTheFrameOfTheView)
     load_fonts();
     register_window_class("MapWindowOverviewTest", MapWndProc, 0, 0);
     register_window_class("VOKOverviewWindowClass", VOKOverviewWndProc, CLASS_DOUBLE_CLICKS, CURSOR_NONE);
-    map_window_handle = create_window("MapWindowOverviewTest", "", WINDOW_CHILD | WINDOW_VISIBLE, 0, 0, 640, 440,
-                                      frame, MAP_WINDOW_ID, 0);
+    map_window_handle = create_window("MapWindowOverviewTest", "", WINDOW_CHILD | WINDOW_VISIBLE, 0, 0, 640, 440, frame,
+                                      MAP_WINDOW_ID, 0);
     ASSERT_NE(map_window_handle, NO_WINDOW);
     set_view_origin(10, 8);
     refresh_map_window(1);
     const int w = 3 * gMapDesc.xsize + 2;
     const int h = 3 * gMapDesc.ysize + 12;
-    hwndOverview = create_window("VOKOverviewWindowClass", "Ashford", static_cast<unsigned>(WINDOW_POPUP) |
-                                 MINI_CAPTION_TOP | MINI_CAPTION_SYSMENU, 300, 40, w, h, frame, 0, 0);
+    hwndOverview = create_window("VOKOverviewWindowClass", "Ashford",
+                                 static_cast<unsigned>(WINDOW_POPUP) | MINI_CAPTION_TOP | MINI_CAPTION_SYSMENU, 300, 40,
+                                 w, h, frame, 0, 0);
     ASSERT_NE(hwndOverview, NO_WINDOW);
     show_window(hwndOverview, 1);
     refresh_overview_window(1);
@@ -437,8 +441,8 @@ TEST_F(DemoOverview, TheBattleScreenShowsTheOverviewWithTheFrameOfTheView)
     EXPECT_NE(shown[(cy + 45) * DISPLAY_WIDTH + cx + 60], OVERVIEW_BACKGROUND);
     std::string error;
     const Palette palette = demo_picture_palette("scrnpart.lbm");
-    ASSERT_TRUE(write_screen_png("battle-overview", shown, DISPLAY_WIDTH, DISPLAY_HEIGHT, DISPLAY_WIDTH, palette,
-                                 &error))
+    ASSERT_TRUE(
+        write_screen_png("battle-overview", shown, DISPLAY_WIDTH, DISPLAY_HEIGHT, DISPLAY_WIDTH, palette, &error))
         << error;
     // A click in the overview moves the view there.
     send_window_message(hwndOverview, MSG_LEFT_DOWN, 0, make_point_param(11 + 3 * 5, 5 + 3 * 4));
@@ -478,10 +482,7 @@ TEST_F(DemoOverview, SavingAScenarioWritesAFreshPreviewWithTheWindowClosed)
     std::vector<std::uint8_t> now(SCREEN_BYTES);
     VOK_render_overview_picture(now.data(), -1, -1);
     for (int y = 0; y < h; ++y) {
-        ASSERT_EQ(std::memcmp(back.data() + y * SCREEN_PITCH, now.data() + y * SCREEN_PITCH,
-                              static_cast<std::size_t>(w)),
-                  0)
-            << y;
+        ASSERT_EQ(std::memcmp(back.data() + row_at(y), now.data() + row_at(y), static_cast<std::size_t>(w)), 0) << y;
     }
 }
 
