@@ -3,19 +3,21 @@
 
 #include <cstring>
 
+#include "platform/mini_caption.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
 #include "view/unit_panels.h"
+#include "view/vok_overview.h"
 
 namespace {
 
 // One line per class: the real procedure replaces the stand-in where its screen is built.
 const ScreenWindowClass kScreenWindowClasses[] = {
     {"MainWindowClass", MapWndProc},             // the map window
-    {"VOKOverviewWindowClass", StandInWndProc},  // the vok overview
+    {"VOKOverviewWindowClass", VOKOverviewWndProc},  // the vok overview
     {"OverviewWindowClass", StandInWndProc},     // the board overview
     {"ChatWindowClass", ChatWindowProc},
     {"Unit1WindowClass", Unit1WndProc},  // the unit panels
@@ -64,8 +66,13 @@ WindowHandle create_screen_window(const UiWindowEntry& entry)
         return NO_WINDOW;
     }
     const bool popup = (entry.style & 0x80000000u) != 0;
-    return create_window(entry.window_class, entry.title ? entry.title : "", popup ? WINDOW_POPUP : WINDOW_CHILD,
-                         entry.x, entry.y, entry.w, entry.h, TopLevelWindow, entry.child_id, 0);
+    // The overview is a tool window with a thin caption bar and its close box.
+    const unsigned caption = std::strcmp(entry.window_class, "VOKOverviewWindowClass") == 0
+                                 ? (entry.style & MINI_CAPTION_TOP) | MINI_CAPTION_SYSMENU
+                                 : 0u;
+    return create_window(entry.window_class, entry.title ? entry.title : "",
+                         (popup ? WINDOW_POPUP : WINDOW_CHILD) | caption, entry.x, entry.y, entry.w, entry.h,
+                         TopLevelWindow, entry.child_id, 0);
 }
 
 LParam StandInWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)

@@ -15,7 +15,9 @@
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "data/hooks.h"
 #include "tools/demo_scenario.h"
+#include "view/vok_overview.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ int main(int argc, char** argv)
     const std::string tables = max ? argv[2] : argv[1];
     const std::string out = max ? argv[3] : argv[1];
     std::string error;
+    // Each set gets its map preview beside it.
+    battle_view_hooks.write_overview_picture = save_overview_picture;
     if (!set_game_path(tables) || !load_rule_tables(&error)) {
         (void)std::fprintf(stderr, "make_demo_scenario: %s\n", error.c_str());
         return 1;

@@ -22,6 +22,7 @@
 #include "view/units_to_move.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
+#include "view/vok_overview.h"
 #include "view/vok_unit_sprites.h"
 
 void install_view_hooks()
@@ -65,4 +66,5 @@ void install_view_hooks()
         send_window_message(unit_panel_window(side), MSG_PANEL_PART, AREA_ALL_PAGES, 0);
         repaint_unit_panel(side);
     };
+    install_overview_hooks();
 }

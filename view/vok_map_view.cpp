@@ -466,15 +466,20 @@ void center_view_on_hex_number(int hex)
     }
 }
 
-void clamp_view_origin()
+void clamp_view_origin_values(int* column, int* row)
 {
     const int columns = gZoomedOut ? 24 : view_columns();
     const int rows = gZoomedOut ? 14 : view_rows();
-    map_origin_x = std::min(map_origin_x, gMapDesc.xsize - columns);
-    map_origin_y = std::min(map_origin_y, gMapDesc.ysize - rows);
+    *column = std::min(*column, gMapDesc.xsize - columns);
+    *row = std::min(*row, gMapDesc.ysize - rows);
     // A map smaller than the view keeps its origin at 0.
-    map_origin_x = std::max(map_origin_x, 0);
-    map_origin_y = std::max(map_origin_y, 0);
+    *column = std::max(*column, 0);
+    *row = std::max(*row, 0);
+}
+
+void clamp_view_origin()
+{
+    clamp_view_origin_values(&map_origin_x, &map_origin_y);
 }
 
 int get_view_center_hex()

@@ -58,6 +58,9 @@ int vok_viewing_side();
 void VOK_center_view_on_hex(int hex, int unit);
 void center_view_on_hex_number(int hex);
 void clamp_view_origin();
+// The one clamp of a view origin to the map at the current zoom, every
+// origin the view takes (centring, overview clicks) passes through it.
+void clamp_view_origin_values(int* column, int* row);
 int get_view_center_hex();
 // The half-zoom strip scroll of the four straight directions.
 void VOK_scroll_map_view(int direction);

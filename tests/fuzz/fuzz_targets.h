@@ -42,3 +42,6 @@ std::span<const FuzzTarget> next_battle_fuzz_targets();
 
 // The e-mail game file, read and replayed on the demo battle.
 const FuzzTarget& email_fuzz_target();
+
+// The overview preview ".ovw", read and drawn into its box.
+const FuzzTarget& overview_fuzz_target();
