@@ -37,6 +37,7 @@
 #include "shell/window_title.h"
 #include "view/map_window.h"
 #include "view/screen_sprites.h"
+#include "view/unit_panels.h"
 #include "view/units_to_move.h"
 #include "view/map_view.h"
 
@@ -456,6 +457,13 @@ void skip_current_unit(int)
     mark_current_unit_done();
 }
 
+void toggle_panel_data(int command)
+{
+    const int side = command == 40091 ? 1 : 0;
+    (void)tarni_log(TRACE_GENERAL, "%s", side == 0 ? "PM change conf window" : "PM change union window");
+    toggle_unit_panel_page(side);
+}
+
 void options_dialog(int)
 {
     (void)run_options_dialog();
@@ -498,7 +506,7 @@ const MenuCommand kCommands[] = {
     {40085, 40085, NEEDS_PLAYER, open_report_screen},
     {40086, 40086, NEEDS_PLAYER, end_turn},
     {40087, 40089, NEEDS_PLAYER | NEEDS_UNIT, nullptr},  // the button bar's dig in, rest, formation
-    {40090, 40091, NEEDS_PLAYER, nullptr},               // the unit panels' pages
+    {40090, 40091, NEEDS_PLAYER, toggle_panel_data},
     {40093, 40093, NEEDS_PLAYER, toggle_menu},
     {40094, 40094, NEEDS_NOT_PLACING, skip_current_unit},
     {40095, 40095, NEEDS_UNIT, nullptr},         // reassigning commanders

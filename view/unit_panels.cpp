@@ -270,6 +270,13 @@ void repaint_unit_panel(int side)
     }
 }
 
+void toggle_unit_panel_page(int side)
+{
+    side = side ? 1 : 0;
+    send_window_message(unit_panel_window(side), MSG_PANEL_PART, AREA_ALL_PAGES, 0);
+    repaint_unit_panel(side);
+}
+
 void repaint_unit_panels()
 {
     repaint_unit_panel(0);

@@ -53,6 +53,9 @@ void paint_unit_panel(WindowHandle window, int selector, int side);
 // side -1: the side in play, -2 the other, 0 or 1 that side. An enemy unit of
 // the side in play is unselected first; the panel is repainted.
 void repaint_unit_panel(int side);
+// Turns every page of the side's panel (0 or 1) and repaints it: the map's
+// click on the selected unit's own hex and the menu's Toggle Data commands.
+void toggle_unit_panel_page(int side);
 // Both panels (the battle view's hook).
 void repaint_unit_panels();
 

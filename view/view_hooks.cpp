@@ -62,9 +62,6 @@ void install_view_hooks()
     battle_view_hooks.after_move = refresh_mouse_cursor;
     battle_view_hooks.clear_pending_move = mark_moved_unit_done;
     // A left click on the selected unit's own hex turns its side's panel page.
-    turn_unit_panel_page = [](int side) {
-        send_window_message(unit_panel_window(side), MSG_PANEL_PART, AREA_ALL_PAGES, 0);
-        repaint_unit_panel(side);
-    };
+    turn_unit_panel_page = toggle_unit_panel_page;
     install_overview_hooks();
 }

@@ -495,6 +495,12 @@ TEST_F(DemoPanels, TurningAPageTwiceComesBackAndARecreatedPanelKeepsItsPages)
     EXPECT_EQ(panel_page_table[0].page_state, 2);
     EXPECT_EQ(panel_page_table[2].page_state, 2);
     EXPECT_EQ(panel_page_table[3].page_state, 1);
+    // The map's click and the menu's Toggle Data turn them through one routine.
+    toggle_unit_panel_page(0);
+    EXPECT_EQ(panel_page_table[0].page_state, 1);
+    EXPECT_EQ(panel_page_table[1].page_state, 1);
+    toggle_unit_panel_page(0);
+    EXPECT_EQ(panel_page_table[2].page_state, 2);
     destroy_window(panel);
     EXPECT_EQ(unit_panel_window(0), NO_WINDOW);
     panel = create_window("Unit1WindowClass", "", 0, 0, 365, 320, 74, NO_WINDOW, 0, 0);
