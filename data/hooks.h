@@ -240,6 +240,10 @@ struct ShellHooks {
     // ---- the chat between the players of two machines ----
     // Shows the chat when it is hidden and adds a received line with its sender's side.
     WatchedHook<void(const char* text, int side)> add_chat_line{"add_chat_line", [](const char*, int) {}};
+
+    // ---- the way back from the full-screen screens ----
+    // Back to the battle screen of the game in progress.
+    WatchedHook<void()> return_to_game{"return_to_game", [] {}};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

@@ -5,6 +5,7 @@
 #include "editor/editor_hooks.h"
 #include "net/link_hooks.h"
 #include "rules/combat_log.h"
+#include "shell/shell_screens.h"
 #include "shell/sound_wiring.h"
 #include "shell/startup.h"
 #include "view/view_hooks.h"
@@ -18,4 +19,5 @@ void wire_layers()
     install_editor_hooks();
     install_combat_log();
     install_sound_hooks();
+    install_shell_screens();
 }

@@ -34,8 +34,9 @@ LParam combat_report_procedure(WindowHandle window, unsigned message, WParam wpa
     return unbuilt_screen_procedure(window, message, wparam, lparam);
 }
 
-// Every state a generic window is made for; a screen not built yet has the default handling.
-const GenericScreenRow kScreens[] = {
+// Every state a generic window is made for; a screen not built yet has the
+// default handling. The shell puts its own screens' procedures in at start-up.
+GenericScreenRow kScreens[] = {
     {PHASE_TITLE_MENU, unbuilt_screen_procedure},
     {PHASE_BATTLE_RESULT, BattleResultWndProc},
     {PHASE_HOSPITAL_REPORT, unbuilt_screen_procedure},
@@ -54,6 +55,17 @@ const GenericScreenRow kScreens[] = {
 };
 
 }  // namespace
+
+bool register_generic_screen(int state, WindowProcedure procedure)
+{
+    for (GenericScreenRow& row : kScreens) {
+        if (row.state == state) {
+            row.procedure = procedure ? procedure : unbuilt_screen_procedure;
+            return true;
+        }
+    }
+    return false;
+}
 
 WindowProcedure generic_screen_procedure(int state)
 {

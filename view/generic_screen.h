@@ -13,6 +13,9 @@ struct GenericScreenRow {
     int state;
     WindowProcedure procedure;
 };
+// Puts a screen's procedure in the table for its state (null: the default
+// handling again); false for a state outside the table.
+bool register_generic_screen(int state, WindowProcedure procedure);
 // The procedure for a state: the screen's own, the default handling for a
 // screen of the table not built yet, null for a state outside the table.
 WindowProcedure generic_screen_procedure(int state);

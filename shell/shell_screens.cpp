@@ -1,0 +1,10 @@
+// The shell's full-screen screens, put into the generic window's table at start-up.
+#include "shell/shell_screens.h"
+
+#include "data/screen_states.h"
+#include "view/generic_screen.h"
+
+void install_shell_screens()
+{
+    // One line per screen: register_generic_screen(state, its procedure).
+}
