@@ -124,7 +124,9 @@ void PaintChatWindow()
 void show_surface(WindowHandle window)
 {
     if (g_pixels && is_window(window)) {
-        wing_bit_blt(get_window_dc(window), 0, 0, CHAT_WIDTH, CHAT_HEIGHT, g_surface, 0, 0);
+        // The chat lies under the window's caption bar.
+        const PixelRect client = mini_caption_client_box(window);
+        wing_bit_blt(get_window_dc(window), client.left, client.top, CHAT_WIDTH, CHAT_HEIGHT, g_surface, 0, 0);
     }
 }
 
@@ -304,7 +306,7 @@ LParam ChatWindowProc(WindowHandle window, unsigned message, WParam wparam, LPar
         int x = 0;
         int y = 0;
         PlaceChatWindow(&x, &y);
-        move_window(window, x, y, CHAT_WIDTH, CHAT_HEIGHT, 0);
+        move_window(window, x, y, CHAT_WIDTH, CHAT_HEIGHT + MINI_CAPTION_SIZE, 0);
         return 0;
     }
     case MSG_PAINT: {
@@ -313,6 +315,7 @@ LParam ChatWindowProc(WindowHandle window, unsigned message, WParam wparam, LPar
         PaintChatWindow();
         show_surface(window);
         end_paint(window, paint);
+        paint_mini_caption(window, get_active_window() == window ? 1 : 0);
         return 0;
     }
     case MSG_CLOSE:

@@ -66,10 +66,10 @@ WindowHandle create_screen_window(const UiWindowEntry& entry)
         return NO_WINDOW;
     }
     const bool popup = (entry.style & 0x80000000u) != 0;
-    // The overview is a tool window with a thin caption bar and its close box.
-    const unsigned caption = std::strcmp(entry.window_class, "VOKOverviewWindowClass") == 0
-                                 ? (entry.style & MINI_CAPTION_TOP) | MINI_CAPTION_SYSMENU
-                                 : 0u;
+    // The overview and the chat are tool windows with a thin caption bar and its close box.
+    const bool tool_window = std::strcmp(entry.window_class, "VOKOverviewWindowClass") == 0 ||
+                             std::strcmp(entry.window_class, "ChatWindowClass") == 0;
+    const unsigned caption = tool_window ? (entry.style & MINI_CAPTION_TOP) | MINI_CAPTION_SYSMENU : 0u;
     return create_window(entry.window_class, entry.title ? entry.title : "",
                          (popup ? WINDOW_POPUP : WINDOW_CHILD) | caption, entry.x, entry.y, entry.w, entry.h,
                          TopLevelWindow, entry.child_id, 0);

@@ -11,6 +11,7 @@
 #include "data/hooks.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
+#include "platform/mini_caption.h"
 #include "platform/window.h"
 #include "png_file.h"
 #include "rules/message_layer.h"
@@ -85,7 +86,7 @@ TEST(BattleScreenInItsWindow, TheChatWindowShowsTheReceivedLinesAndTheLineBeingT
     ASSERT_EQ(g_width, 640);
     ASSERT_EQ(g_height, 480);
     EXPECT_EQ(g_box.right - g_box.left, 430);
-    EXPECT_EQ(g_box.bottom - g_box.top, 87);
+    EXPECT_EQ(g_box.bottom - g_box.top, 87 + MINI_CAPTION_SIZE) << "the chat's picture under its caption bar";
     std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
     std::string error;
     EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/battle-chat.png", g_pixels, g_width, g_height,
