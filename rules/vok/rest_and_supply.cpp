@@ -308,11 +308,19 @@ int VOK_engineers_work(int unit)
     }
     u.move_points = 0;
     if (work == WORK_LAY_BRIDGE) {
-        // The engineers become the bridge. Removing them renumbers the units
-        // and rebuilds the units-to-move list, so the selection is taken from
-        // the new list rather than from an index held across the removal.
-        VOK_remove_unit(unit);
+        // The engineers become the bridge. The unit after them is chosen
+        // first; removing them renumbers that choice with the table and
+        // rebuilds the units-to-move list, and a choice that did not survive
+        // is taken from the new list, so no index held across the removal
+        // is selected or marked.
         CurrentUnit = battle_view_hooks.get_next_unit_to_move();
+        if (CurrentUnit == unit) {
+            CurrentUnit = -1;
+        }
+        VOK_remove_unit(unit);
+        if (CurrentUnit < 0 || CurrentUnit >= gNumUnits) {
+            CurrentUnit = battle_view_hooks.get_next_unit_to_move();
+        }
         battle_view_hooks.repaint_unit_panels();
         battle_view_hooks.refresh_map_window(1);
         if (CurrentUnit >= 0 && CurrentUnit < gNumUnits) {

@@ -479,7 +479,7 @@ TEST_F(DemoBattle, EngineersBuildAnAbatisAndLayABridgeThatUsesThemUp)
     static int* rebuilt_count = nullptr;
     rebuilt_count = &rebuilt;
     battle_view_hooks.build_units_to_move_list = [](int) { ++*rebuilt_count; };
-    g_next_unit = kSecond - 1;  // one place lower once the engineers are gone
+    g_next_unit = kSecond;  // chosen before the removal, one place lower after it
     carry_out(make_dig_in_message(kInfantry, 0, 1, 1));
     EXPECT_EQ(gNumUnits, units - 1);
     EXPECT_TRUE(world_hex(site)->features & 8192);

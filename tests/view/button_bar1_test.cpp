@@ -23,6 +23,8 @@
 #include "rules/message_layer.h"
 #include "rules/vok/rest_and_supply.h"
 #include "view/hex_tiles.h"
+#include "view/unit_selection.h"
+#include "view/units_to_move.h"
 #include "view/map_painting.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
@@ -356,6 +358,50 @@ TEST_F(ButtonBar1, TheBarIsDrawnAtEitherEndAndTheMapShowsTheWorks)
     ASSERT_TRUE(write_screen_png("battle-engineer-works", screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
                                  demo_picture_palette("scrnpart.lbm"), &error))
         << error;
+}
+
+TEST_F(ButtonBar1, EngineersThatLayABridgeLeaveTheListValidAndTheNextUnitSelected)
+{
+    battle_view_hooks.build_units_to_move_list = build_units_to_move_list;
+    battle_view_hooks.get_next_unit_to_move = get_next_unit_to_move;
+    battle_view_hooks.mark_unit_done = mark_unit_done_in_move_list;
+    battle_view_hooks.select_unit_and_refresh = select_unit_and_refresh;
+    make_engineers(kInfantry);
+    int site = NO_NOTHING;
+    for (int x = 1; x < gMapDesc.xsize - 1 && site == NO_NOTHING; ++x) {
+        for (int y = 1; y < gMapDesc.ysize - 1 && site == NO_NOTHING; ++y) {
+            const WorldHex& h = gWorld[x][y];
+            if ((h.features & 64) && h.num_units == 0 && try_engineer_work(x, y)) {
+                site = h.hex_num;
+            }
+        }
+    }
+    ASSERT_NE(site, NO_NOTHING);
+    place(kInfantry, site);
+    build_units_to_move_list(0);
+    CurrentUnit = kInfantry;
+    const int next = get_next_unit_to_move();
+    ASSERT_GT(next, kInfantry);
+    const int next_id = unit(next).id;
+    const int engineers_id = unit(kInfantry).id;
+    const int units = gNumUnits;
+    const WindowHandle bar = open_bar(kBarX);
+    click(bar, 10);
+    ASSERT_EQ(sent().size(), 1u);
+    process_game_messages();
+
+    EXPECT_EQ(gNumUnits, units - 1);
+    EXPECT_TRUE(world_hex(site)->features & 8192);
+    ASSERT_GE(CurrentUnit, 0);
+    ASSERT_LT(CurrentUnit, gNumUnits);
+    EXPECT_EQ(unit(CurrentUnit).id, next_id);
+    ASSERT_GT(move_order_count, 0);
+    for (int i = 0; i < move_order_count; ++i) {
+        ASSERT_GE(move_order_list[i].unit, 0);
+        ASSERT_LT(move_order_list[i].unit, gNumUnits);
+        EXPECT_NE(unit(move_order_list[i].unit).id, engineers_id);
+        EXPECT_EQ(move_order_list[i].done, 0) << "a removed unit's index marked another unit";
+    }
 }
 
 }  // namespace
