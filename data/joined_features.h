@@ -1,6 +1,7 @@
-// The joined features of the vok map that play changes: the works (16, and
-// 131072 that a fight makes of them), the abatis (524288) and the pontoon
-// bridge (8192). Each is put on a hex or taken off with the tiles of the hex
+// The joined features of the vok map: the works (16, and 131072 that a fight
+// makes of them), the abatis (524288) and the pontoon bridge (8192) that play
+// changes, and the area (128 and 4), the river (2) and the town (65536) that
+// the editor lays. Each is put on a hex or taken off with the tiles of the hex
 // and of its six neighbours chosen again; the overlays of a hex are re-joined
 // after a change; a fight in a hex changes its works; and the engineers'
 // works are built from these.
@@ -45,10 +46,22 @@ int repattern_feature_131072_hex(WorldHex& hex, const int digits[PATTERN_DIGITS]
 int repattern_feature_524288_hex(WorldHex& hex);
 int repattern_feature_8192_hex(WorldHex& hex);
 // Frees the hex's four overlay slots and joins each used one again, in slot
-// order, by its tile's feature: works, fired works, abatis and bridge are
-// chosen again; an overlay of any other feature keeps its tile. 1 on success;
+// order, by its tile's feature: works, fired works, abatis, bridge and area
+// are chosen again; an overlay of any other feature keeps its tile. 1 on success;
 // on failure the hex is as it was.
 int repattern_hex_overlays(WorldHex& hex);
+
+// The area (shore 128, all covered 4) by side code 1, its corner digits: with
+// part set, or some corners covered, an overlay of 128; all seven digits 1,
+// the base tile of feature 4; all 0, the plain base tile. The row passes the
+// variant, mask, base-pattern and side-2, side-3 and side-4 tests and its
+// area code fits the digits; the code is stored as side code 1.
+int repattern_feature_128_hex(WorldHex& hex, const int digits[PATTERN_DIGITS], int part);
+// The river (2) by the base pattern: the first base tile whose base-pattern
+// list holds the digits, fitting the base code and side code 1.
+int repattern_feature_2_hex(WorldHex& hex, const int digits[PATTERN_DIGITS]);
+// The town (65536) overlay whose spread code fits the code.
+int repattern_feature_65536_hex(WorldHex& hex, int code);
 
 // The changes on a patch; 1 on success, 0 with the patch as it was. With
 // refresh the changed hexes' feature bits are derived again from their tiles.
@@ -68,6 +81,30 @@ int remove_feature_524288_on(SavedHexes& patch, int refresh);
 int add_feature_8192_on(SavedHexes& patch, int refresh);
 int remove_feature_8192_on(SavedHexes& patch, int refresh);
 
+// The editor's area tools: mode 5 fills the hex and the two corners of each
+// neighbour that touch it (removing clears them); mode 6 covers the hex's
+// centre, which makes it all covered once its six corners are (removing
+// uncovers the centre).
+inline constexpr int AREA_FILL_MODE = 5;
+inline constexpr int AREA_CENTRE_MODE = 6;
+int add_feature_128_on(SavedHexes& patch, int mode, int refresh);
+int remove_feature_128_on(SavedHexes& patch, int mode, int refresh);
+// The corner the three mutually adjacent picked hexes share, covered or
+// uncovered in each of them; any other count of picks, or picks that do not
+// meet at a corner, is refused. The first pick is the patch's hex.
+int add_feature_128_three_hexes_on(SavedHexes& patch, const HexPick* picks, int count, int refresh);
+int remove_feature_128_three_hexes_on(SavedHexes& patch, const HexPick* picks, int count, int refresh);
+// The river on flat ground (base code 0): the hex's base pattern joins every
+// neighbour with a river or off the map, and each river neighbour joins back;
+// removing clears the facing digits. A neighbour of the bridge-and-creek group
+// keeps its tiles (their joins are the editor's line tools').
+int add_feature_2_on(SavedHexes& patch, int refresh);
+int remove_feature_2_on(SavedHexes& patch, int refresh);
+// The town: a first add places its centre; a second spreads it into each
+// neighbour that has no town and may take one, by the neighbour's direction.
+int add_feature_65536_on(SavedHexes& patch, int refresh);
+int remove_feature_65536_on(SavedHexes& patch, int refresh);
+
 // The same on the map's hex at column x, row y (nothing there: 0).
 int add_feature_16(int x, int y, int refresh);
 int add_feature_131072(int x, int y, int refresh);
@@ -76,6 +113,14 @@ int add_feature_524288(int x, int y, int refresh);
 int remove_feature_524288(int x, int y, int refresh);
 int add_feature_8192(int x, int y, int refresh);
 int remove_feature_8192(int x, int y, int refresh);
+int add_feature_128(int x, int y, int mode, int refresh);
+int remove_feature_128(int x, int y, int mode, int refresh);
+int add_feature_128_three_hexes(const HexPick* picks, int count, int refresh);
+int remove_feature_128_three_hexes(const HexPick* picks, int count, int refresh);
+int add_feature_2(int x, int y, int refresh);
+int remove_feature_2(int x, int y, int refresh);
+int add_feature_65536(int x, int y, int refresh);
+int remove_feature_65536(int x, int y, int refresh);
 
 // After a fight in the hex (a hex number): its works become fired works and
 // its abatis is removed. A change for which no tile fits leaves the hex as it

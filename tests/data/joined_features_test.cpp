@@ -251,4 +251,119 @@ TEST_F(JoinedFeatures, TheTrialLeavesTheMapByteForByteAndTheWorkIsBuilt)
     EXPECT_EQ(try_engineer_work(-1, 5), 0);
 }
 
+// The editor's members on the same small map: an area of shore around a lake,
+// a river, a town.
+class EditorFeatures : public JoinedFeatures {
+protected:
+    void SetUp() override
+    {
+        JoinedFeatures::SetUp();
+        overlay_tile(701, 128, 0).area_code = 9999999;
+        TileDesc& lake = add_tile(702, 4);
+        lake.area_code = 1111111;
+        TileDesc& river = add_tile(801, 2);
+        river.base_patterns[0] = 3999999;
+        river.area_code = 9999999;
+        overlay_tile(901, 65536, 0).spread_code = 1000000;
+        overlay_tile(902, 65536, 0).spread_code = 1111111;
+        overlay_tile(903, 65536, 0).spread_code = 1999999;
+        for (const int set : {5, 129, 4, 2, 3, 65537}) {
+            add_transition(set, 0);
+        }
+        blank_map(3, 3);
+    }
+};
+
+TEST_F(EditorFeatures, TheFillCoversTheHexAndTheTouchingCornersAndItsRemovalUncoversThem)
+{
+    ASSERT_EQ(add_feature_128(1, 1, AREA_FILL_MODE, 1), 1);
+    EXPECT_EQ(gWorld[1][1].tile_id, 702);
+    EXPECT_EQ(gWorld[1][1].side_codes[0], 1111111);
+    EXPECT_TRUE(is_flag_set(gWorld[1][1].features, 4));
+    // (1, 0) lies in direction 0: its corners 3 and 4 touch the hex; (0, 0) in
+    // direction 5: its corners 2 and 3.
+    EXPECT_EQ(gWorld[1][0].side_codes[0], 1100);
+    EXPECT_EQ(gWorld[1][0].overlay_ids[0], 701);
+    EXPECT_EQ(gWorld[0][0].side_codes[0], 11000);
+    EXPECT_TRUE(is_flag_set(gWorld[0][0].features, 128));
+
+    ASSERT_EQ(remove_feature_128(1, 1, AREA_FILL_MODE, 1), 1);
+    for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            EXPECT_EQ(gWorld[x][y].side_codes[0], 0) << x << " " << y;
+            EXPECT_EQ(count_hex_overlays(gWorld[x][y]), 0) << x << " " << y;
+            EXPECT_EQ(gWorld[x][y].features, 1) << x << " " << y;
+        }
+    }
+}
+
+TEST_F(EditorFeatures, TheCentreCoversAllOnlyWhenEveryCornerIsCoveredAndThreeHexesShareACorner)
+{
+    gWorld[2][2].side_codes[0] = 111111;
+    ASSERT_EQ(add_feature_128(2, 2, AREA_CENTRE_MODE, 1), 1);
+    EXPECT_EQ(gWorld[2][2].tile_id, 702);
+    gWorld[0][2].side_codes[0] = 110000;
+    ASSERT_EQ(add_feature_128(0, 2, AREA_CENTRE_MODE, 1), 1);
+    EXPECT_EQ(gWorld[0][2].side_codes[0], 1110000);
+    EXPECT_EQ(gWorld[0][2].overlay_ids[0], 701);
+    // Uncovering the centre of the all-covered hex leaves its corners.
+    ASSERT_EQ(remove_feature_128(2, 2, AREA_CENTRE_MODE, 1), 1);
+    EXPECT_EQ(gWorld[2][2].side_codes[0], 111111);
+    EXPECT_EQ(gWorld[2][2].overlay_ids[0], 701);
+
+    // (1, 1), (1, 2) and (2, 1) meet at (1, 1)'s corner 3.
+    const HexPick picks[3] = {{1, 1}, {1, 2}, {2, 1}};
+    ASSERT_EQ(add_feature_128_three_hexes(picks, 3, 1), 1);
+    EXPECT_EQ(gWorld[1][1].side_codes[0], 1000);
+    EXPECT_EQ(gWorld[1][2].side_codes[0], 100000);  // its corner 1, between directions 0 and 1
+    EXPECT_EQ(gWorld[2][1].side_codes[0], 10);      // its corner 5, between directions 4 and 5
+    for (const HexPick& p : picks) {
+        EXPECT_EQ(gWorld[p.x][p.y].overlay_ids[0], 701);
+    }
+    ASSERT_EQ(remove_feature_128_three_hexes(picks, 3, 1), 1);
+    EXPECT_EQ(gWorld[1][1].side_codes[0], 0);
+    EXPECT_EQ(count_hex_overlays(gWorld[1][1]), 0);
+    // Two picks, or three that share no corner, are refused without a box.
+    const auto before = snapshot();
+    const HexPick apart[3] = {{0, 0}, {1, 1}, {2, 2}};
+    EXPECT_EQ(add_feature_128_three_hexes(picks, 2, 1), 0);
+    EXPECT_EQ(add_feature_128_three_hexes(apart, 3, 1), 0);
+    EXPECT_TRUE(same(before, snapshot()));
+    EXPECT_TRUE(shown_system_boxes().empty());
+}
+
+TEST_F(EditorFeatures, ARiverJoinsTheMapsEdgeAndItsRiverNeighbours)
+{
+    ASSERT_EQ(add_feature_2(0, 0, 1), 1);
+    EXPECT_EQ(gWorld[0][0].tile_id, 801);
+    EXPECT_EQ(gWorld[0][0].base_pattern, 3100011);  // directions 0, 4 and 5 lie off the map
+    EXPECT_EQ(gWorld[0][0].features, 2);
+    ASSERT_EQ(add_feature_2(1, 0, 1), 1);
+    EXPECT_EQ(gWorld[1][0].base_pattern, 3110011);
+    EXPECT_EQ(gWorld[0][0].base_pattern, 3110011);
+    ASSERT_EQ(remove_feature_2(1, 0, 1), 1);
+    EXPECT_EQ(gWorld[0][0].base_pattern, 3100011);
+    EXPECT_EQ(gWorld[1][0].features, 1);
+    EXPECT_EQ(remove_feature_2(1, 0, 1), 0);
+    // Not on sloped ground.
+    gWorld[2][2].base_code = 100000;
+    EXPECT_EQ(add_feature_2(2, 2, 1), 0);
+}
+
+TEST_F(EditorFeatures, ASecondTownSpreadsIntoTheNeighboursWithoutOne)
+{
+    ASSERT_EQ(add_feature_65536(1, 2, 1), 1);
+    ASSERT_EQ(add_feature_65536(1, 1, 1), 1);
+    EXPECT_EQ(gWorld[1][1].overlay_ids[0], 901);
+    EXPECT_EQ(count_hex_overlays(gWorld[1][0]), 0);
+    ASSERT_EQ(add_feature_65536(1, 1, 1), 1);
+    EXPECT_EQ(gWorld[1][1].overlay_ids[0], 902);
+    EXPECT_EQ(gWorld[1][0].overlay_ids[0], 903);
+    EXPECT_TRUE(is_flag_set(gWorld[0][1].features, 65536));
+    EXPECT_EQ(gWorld[1][2].overlay_ids[0], 901);  // it had its own town
+    ASSERT_EQ(remove_feature_65536(1, 1, 1), 1);
+    EXPECT_EQ(count_hex_overlays(gWorld[1][1]), 0);
+    EXPECT_EQ(remove_feature_65536(1, 1, 1), 0);
+}
+
 }  // namespace
