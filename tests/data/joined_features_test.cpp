@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/hex_math.h"
+#include "data/demo_battle_fixture.h"
+#include "data/scenario_files.h"
 #include "map_tables.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
@@ -364,6 +366,41 @@ TEST_F(EditorFeatures, ASecondTownSpreadsIntoTheNeighboursWithoutOne)
     ASSERT_EQ(remove_feature_65536(1, 1, 1), 1);
     EXPECT_EQ(count_hex_overlays(gWorld[1][1]), 0);
     EXPECT_EQ(remove_feature_65536(1, 1, 1), 0);
+}
+
+// Every demo map: fences a fight fires and the engineers' works on every hex
+// find their tiles and transitions in the demo tables.
+class DemoMapWorks : public DemoBattleFixture {};
+
+TEST_F(DemoMapWorks, EveryWorkAndFightOnTheDemoMapsFindsItsTiles)
+{
+    int total_sites = 0;
+    for (const char* battle : {"ashford.nsc", "wrenford.nsc", "eldenmill.nsc", "harrowgap.nsc"}) {
+        std::string error;
+        ASSERT_TRUE(load_scenario_files(battle, &error)) << error;
+        int sites = 0;
+        for (int x = 0; x < gMapDesc.xsize - 1; ++x) {
+            for (int y = 0; y < gMapDesc.ysize - 1; ++y) {
+                const WorldHex h = gWorld[x][y];
+                if (h.features & 2 || h.features & 4) {
+                    continue;  // water takes no works
+                }
+                EXPECT_EQ(try_engineer_work(x, y), 1) << battle << " hex " << h.hex_num << " features " << h.features;
+                sites += (h.features & 64) != 0;
+            }
+        }
+        // Every fence fired, each in turn, as fights leave them.
+        for (int x = 0; x < gMapDesc.xsize - 1; ++x) {
+            for (int y = 0; y < gMapDesc.ysize - 1; ++y) {
+                if (gWorld[x][y].features & 16) {
+                    (void)repattern_hex_after_combat(make_hex_num(x, y));
+                    EXPECT_TRUE(gWorld[x][y].features & 131072) << battle << " hex " << gWorld[x][y].hex_num;
+                }
+            }
+        }
+        total_sites += sites;
+    }
+    EXPECT_GT(total_sites, 0);
 }
 
 }  // namespace
