@@ -119,6 +119,53 @@ int change_patch(SavedHexes& patch, int refresh, Change&& change)
     return 1;
 }
 
+// A feature of the hex alone: added when its transition exists and a tile
+// fits, removed when the hex carries it; with rejoin the hex's other overlays
+// are joined again after.
+int add_single_feature(SavedHexes& patch, int refresh, int feature, int (*choose)(WorldHex&), bool rejoin)
+{
+    return change_patch(patch, refresh, [&](WorldHex& hex) {
+        if (!feature_transition_exists(hex, feature)) {
+            return false;
+        }
+        hex.features = add_flag(hex.features, feature);
+        return choose(hex) == 1 && (!rejoin || repattern_hex_overlays(hex) == 1);
+    });
+}
+
+int remove_single_feature(SavedHexes& patch, int refresh, int feature, bool rejoin)
+{
+    return change_patch(patch, refresh, [&](WorldHex& hex) {
+        if (!carries(hex, feature)) {
+            return false;
+        }
+        hex.features = remove_flag(hex.features, feature);
+        remove_overlay_by_feature(hex, feature);
+        return !rejoin || repattern_hex_overlays(hex) == 1;
+    });
+}
+
+// Every neighbour's digit of side code 5 that faces the patch's hex becomes
+// value; the neighbours with works are joined again (after an add, only those
+// whose own digit is set).
+bool set_facing_works_digits(SavedHexes& patch, int value)
+{
+    for (int d = 0; d < 6; ++d) {
+        if (!patch.saved[d + 1]) {
+            continue;
+        }
+        WorldHex& n = patch.hexes[d + 1];
+        int nd[PATTERN_DIGITS];
+        unpack_pattern_code(nd, PATTERN_DIGITS, n.side_code5);
+        nd[facing_digit(d)] = value;
+        pack_pattern_code(nd, PATTERN_DIGITS, &n.side_code5);
+        if ((value == 0 || nd[0] != 0) && !rejoin_works(n)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int add_works_on(SavedHexes& patch, int refresh, int feature, int own_digit)
 {
     return change_patch(patch, refresh, [&](WorldHex& hex) {
@@ -135,20 +182,7 @@ int add_works_on(SavedHexes& patch, int refresh, int feature, int own_digit)
             return false;
         }
         hex.features = add_flag(hex.features, feature);
-        for (int d = 0; d < 6; ++d) {
-            if (!patch.saved[d + 1]) {
-                continue;
-            }
-            WorldHex& n = patch.hexes[d + 1];
-            int nd[PATTERN_DIGITS];
-            unpack_pattern_code(nd, PATTERN_DIGITS, n.side_code5);
-            nd[facing_digit(d)] = 1;
-            pack_pattern_code(nd, PATTERN_DIGITS, &n.side_code5);
-            if (nd[0] != 0 && !rejoin_works(n)) {
-                return false;
-            }
-        }
-        return true;
+        return set_facing_works_digits(patch, 1);
     });
 }
 
@@ -166,6 +200,19 @@ int change_map(int x, int y, Change&& change)
     }
     restore_saved_hexes(x, y, patch);
     return 1;
+}
+
+int on_map(int (*change)(SavedHexes&, int), int x, int y, int refresh)
+{
+    return change_map(x, y, [&](SavedHexes& p) { return change(p, refresh); });
+}
+
+int on_map_picked(int (*change)(SavedHexes&, const HexPick*, int, int), const HexPick* picks, int count, int refresh)
+{
+    if (count != 3 || picks == nullptr) {
+        return 0;
+    }
+    return change_map(picks[0].x, picks[0].y, [&](SavedHexes& p) { return change(p, picks, count, refresh); });
 }
 
 constexpr int FEATURE_RIVER = 2;
@@ -377,67 +424,28 @@ int remove_feature_16_on(SavedHexes& patch, int refresh)
         remove_overlay_by_feature(hex, FEATURE_WORKS);
         remove_overlay_by_feature(hex, FEATURE_FIRED_WORKS);
         hex.features = remove_flag(remove_flag(hex.features, FEATURE_WORKS), FEATURE_FIRED_WORKS);
-        for (int d = 0; d < 6; ++d) {
-            if (!patch.saved[d + 1]) {
-                continue;
-            }
-            WorldHex& n = patch.hexes[d + 1];
-            int nd[PATTERN_DIGITS];
-            unpack_pattern_code(nd, PATTERN_DIGITS, n.side_code5);
-            nd[facing_digit(d)] = 0;
-            pack_pattern_code(nd, PATTERN_DIGITS, &n.side_code5);
-            if (!rejoin_works(n)) {
-                return false;
-            }
-        }
-        return true;
+        return set_facing_works_digits(patch, 0);
     });
 }
 
 int add_feature_524288_on(SavedHexes& patch, int refresh)
 {
-    return change_patch(patch, refresh, [](WorldHex& hex) {
-        if (!feature_transition_exists(hex, FEATURE_ABATIS)) {
-            return false;
-        }
-        hex.features = add_flag(hex.features, FEATURE_ABATIS);
-        return repattern_feature_524288_hex(hex) == 1;
-    });
+    return add_single_feature(patch, refresh, FEATURE_ABATIS, repattern_feature_524288_hex, false);
 }
 
 int remove_feature_524288_on(SavedHexes& patch, int refresh)
 {
-    return change_patch(patch, refresh, [](WorldHex& hex) {
-        if (!carries(hex, FEATURE_ABATIS)) {
-            return false;
-        }
-        hex.features = remove_flag(hex.features, FEATURE_ABATIS);
-        remove_overlay_by_feature(hex, FEATURE_ABATIS);
-        return true;
-    });
+    return remove_single_feature(patch, refresh, FEATURE_ABATIS, false);
 }
 
 int add_feature_8192_on(SavedHexes& patch, int refresh)
 {
-    return change_patch(patch, refresh, [](WorldHex& hex) {
-        if (!feature_transition_exists(hex, FEATURE_PONTOON)) {
-            return false;
-        }
-        hex.features = add_flag(hex.features, FEATURE_PONTOON);
-        return repattern_feature_8192_hex(hex) == 1 && repattern_hex_overlays(hex) == 1;
-    });
+    return add_single_feature(patch, refresh, FEATURE_PONTOON, repattern_feature_8192_hex, true);
 }
 
 int remove_feature_8192_on(SavedHexes& patch, int refresh)
 {
-    return change_patch(patch, refresh, [](WorldHex& hex) {
-        if (!carries(hex, FEATURE_PONTOON)) {
-            return false;
-        }
-        hex.features = remove_flag(hex.features, FEATURE_PONTOON);
-        remove_overlay_by_feature(hex, FEATURE_PONTOON);
-        return repattern_hex_overlays(hex) == 1;
-    });
+    return remove_single_feature(patch, refresh, FEATURE_PONTOON, true);
 }
 
 int repattern_feature_128_hex(WorldHex& hex, const int digits[PATTERN_DIGITS], int part)
@@ -717,51 +725,16 @@ int add_feature_65536_on(SavedHexes& patch, int refresh)
 
 int remove_feature_65536_on(SavedHexes& patch, int refresh)
 {
-    return change_patch(patch, refresh, [](WorldHex& hex) {
-        if (!carries(hex, FEATURE_TOWN)) {
-            return false;
-        }
-        hex.features = remove_flag(hex.features, FEATURE_TOWN);
-        remove_overlay_by_feature(hex, FEATURE_TOWN);
-        return true;
-    });
+    return remove_single_feature(patch, refresh, FEATURE_TOWN, false);
 }
 
-int add_feature_16(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return add_feature_16_on(p, refresh); });
-}
-
-int add_feature_131072(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return add_feature_131072_on(p, refresh); });
-}
-
-int remove_feature_16(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return remove_feature_16_on(p, refresh); });
-}
-
-int add_feature_524288(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return add_feature_524288_on(p, refresh); });
-}
-
-int remove_feature_524288(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return remove_feature_524288_on(p, refresh); });
-}
-
-int add_feature_8192(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return add_feature_8192_on(p, refresh); });
-}
-
-int remove_feature_8192(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return remove_feature_8192_on(p, refresh); });
-}
-
+int add_feature_16(int x, int y, int refresh) { return on_map(add_feature_16_on, x, y, refresh); }
+int add_feature_131072(int x, int y, int refresh) { return on_map(add_feature_131072_on, x, y, refresh); }
+int remove_feature_16(int x, int y, int refresh) { return on_map(remove_feature_16_on, x, y, refresh); }
+int add_feature_524288(int x, int y, int refresh) { return on_map(add_feature_524288_on, x, y, refresh); }
+int remove_feature_524288(int x, int y, int refresh) { return on_map(remove_feature_524288_on, x, y, refresh); }
+int add_feature_8192(int x, int y, int refresh) { return on_map(add_feature_8192_on, x, y, refresh); }
+int remove_feature_8192(int x, int y, int refresh) { return on_map(remove_feature_8192_on, x, y, refresh); }
 int add_feature_128(int x, int y, int mode, int refresh)
 {
     return change_map(x, y, [&](SavedHexes& p) { return add_feature_128_on(p, mode, refresh); });
@@ -774,42 +747,18 @@ int remove_feature_128(int x, int y, int mode, int refresh)
 
 int add_feature_128_three_hexes(const HexPick* picks, int count, int refresh)
 {
-    if (count != 3 || picks == nullptr) {
-        return 0;
-    }
-    return change_map(picks[0].x, picks[0].y,
-                      [&](SavedHexes& p) { return add_feature_128_three_hexes_on(p, picks, count, refresh); });
+    return on_map_picked(add_feature_128_three_hexes_on, picks, count, refresh);
 }
 
 int remove_feature_128_three_hexes(const HexPick* picks, int count, int refresh)
 {
-    if (count != 3 || picks == nullptr) {
-        return 0;
-    }
-    return change_map(picks[0].x, picks[0].y,
-                      [&](SavedHexes& p) { return remove_feature_128_three_hexes_on(p, picks, count, refresh); });
+    return on_map_picked(remove_feature_128_three_hexes_on, picks, count, refresh);
 }
 
-int add_feature_2(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return add_feature_2_on(p, refresh); });
-}
-
-int remove_feature_2(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return remove_feature_2_on(p, refresh); });
-}
-
-int add_feature_65536(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return add_feature_65536_on(p, refresh); });
-}
-
-int remove_feature_65536(int x, int y, int refresh)
-{
-    return change_map(x, y, [&](SavedHexes& p) { return remove_feature_65536_on(p, refresh); });
-}
-
+int add_feature_2(int x, int y, int refresh) { return on_map(add_feature_2_on, x, y, refresh); }
+int remove_feature_2(int x, int y, int refresh) { return on_map(remove_feature_2_on, x, y, refresh); }
+int add_feature_65536(int x, int y, int refresh) { return on_map(add_feature_65536_on, x, y, refresh); }
+int remove_feature_65536(int x, int y, int refresh) { return on_map(remove_feature_65536_on, x, y, refresh); }
 int repattern_hex_after_combat(int hex)
 {
     const WorldHex* h = world_hex(hex);

@@ -29,6 +29,7 @@
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/rest_and_supply.h"
+#include "tests/rules/engineer_units.h"
 
 namespace {
 
@@ -113,19 +114,6 @@ protected:
         ASSERT_EQ(count_adjacent_enemy_hexes(u), enemies);
     }
 
-    // The unit becomes an engineer unit: a type of its own, its old one with
-    // the engineers' class.
-    static void make_engineers(int u)
-    {
-        UnitTypeData engineers = unit_type(u);
-        engineers.id = 900 + u;
-        engineers.unit_class = ENGINEER_UNIT_CLASS;
-        gUnitTypeTable.push_back(engineers);
-        gNumUnitTypes = static_cast<int>(gUnitTypeTable.size());
-        unit(u).unittype_id = engineers.id;
-        unit(u).unittype_addr = gNumUnitTypes - 1;
-        ASSERT_EQ(unit_class(u), ENGINEER_UNIT_CLASS);
-    }
     // An empty hex of the map with the features where the unit may dig in.
     static int empty_hex_with(int u, int features)
     {

@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "rules/message_layer.h"
 #include "rules/vok/rest_and_supply.h"
+#include "tests/rules/engineer_units.h"
 #include "view/hex_tiles.h"
 #include "view/unit_selection.h"
 #include "view/units_to_move.h"
@@ -87,17 +88,6 @@ protected:
         send_window_message(bar, MSG_LEFT_DOWN, 0, make_point_param(x, 10));
     }
     static UnitData& unit(int u) { return gUnitDataTable[u]; }
-    // The unit becomes an engineer unit (a type of its own).
-    static void make_engineers(int u)
-    {
-        UnitTypeData engineers = unit_type(u);
-        engineers.id = 900 + u;
-        engineers.unit_class = ENGINEER_UNIT_CLASS;
-        gUnitTypeTable.push_back(engineers);
-        gNumUnitTypes = static_cast<int>(gUnitTypeTable.size());
-        unit(u).unittype_id = engineers.id;
-        unit(u).unittype_addr = gNumUnitTypes - 1;
-    }
     void write_enlarged(const std::string& name, int x, int y, int width, int height, int kScale = 4)
     {
         std::vector<std::uint8_t> big(static_cast<std::size_t>(width * kScale * height * kScale));
