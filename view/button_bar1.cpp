@@ -44,11 +44,9 @@ constexpr ButtonPictures kDigIn{6, 12, 42};
 constexpr ButtonPictures kEngineers{39, 40, 41};
 constexpr ButtonPictures kRest{7, 13, 43};
 constexpr ButtonPictures kFormation{8, 14, 44};
-// The buttons' places in the bar, and the part of the bar copied to the screen.
+// The buttons' places in the bar.
 constexpr int kButtonX[3] = {3, 40, 77};
 constexpr int kButtonY = 2;
-constexpr int kShownWidth = 111;
-constexpr int kShownHeight = 24;
 // How long a pressed button shows before the order goes.
 constexpr int kPressMs = 120;
 
@@ -101,12 +99,14 @@ void draw_button(WindowHandle window, int sprite, int x, int y)
     }
 }
 
+// The bar's own rectangle goes to the screen, and nothing of its neighbours.
 void show_bar_area(WindowHandle window)
 {
     int x = 0;
     int y = 0;
     map_window_point(window, get_main_window(), &x, &y);
-    blit_back_buffer_area_to_screen(x + kButtonX[0], y, kShownWidth, kShownHeight, x + kButtonX[0], y);
+    const PixelRect box = get_client_box(window);
+    blit_back_buffer_area_to_screen(x, y, box.right - box.left, box.bottom - box.top, x, y);
 }
 
 void repaint(WindowHandle window)
