@@ -10,6 +10,7 @@
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/hex_occupancy.h"
+#include "data/joined_features.h"
 #include "data/map.h"
 #include "data/terrain_effect.h"
 #include "data/vok_tables.h"
@@ -569,7 +570,9 @@ int engineer_work_possible(int unit, int hex)
     if (get_terrain_effect(u, *h).value[TFX_MAY_DIG_IN] <= 0) {
         return 0;
     }
-    // The map's tile edits for the works are not there yet, so the trial is
-    // the ground's leave to dig in, on a hex no enemy holds.
-    return get_hex_occupant_side(u.side, hex, -1, -1) == 2 ? 0 : 1;
+    if (get_hex_occupant_side(u.side, hex, -1, -1) == 2) {
+        return 0;
+    }
+    // The work its hex would get, tried on a copy of the hexes.
+    return try_engineer_work(hex / 100, hex % 100);
 }

@@ -72,5 +72,6 @@ int area_defence_value(int unit, int hex, int r);
 
 // 1 when an engineering work (a bridge, or the field works' feature set or
 // removed) could be carried out on the hex by the unit: its ground lets it dig
-// in and no enemy holds the hex. Nothing on the map is changed to find out.
+// in, no enemy holds the hex, and the work chosen for the hex fits its tiles
+// when tried on a copy of the hexes. Nothing on the map is changed to find out.
 int engineer_work_possible(int unit, int hex);

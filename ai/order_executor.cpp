@@ -100,7 +100,9 @@ void dig_in(int unit)
 {
     ai_select_unit(unit);
     if (VOK_can_unit_dig_in(unit)) {
-        send_and_carry_out(make_dig_in_message(unit, SUPPLY_FULL, 0, 1));
+        // Engineers work their hex instead, taking no supply.
+        const bool engineers = unit_class(unit) == ENGINEER_UNIT_CLASS;
+        send_and_carry_out(make_dig_in_message(unit, engineers ? 0 : SUPPLY_FULL, engineers ? 1 : 0, 1));
         return;
     }
     const UnitData& u = gUnitDataTable[unit];

@@ -171,8 +171,6 @@ struct BattleViewHooks {
                                                                                  [](int, int, int) {}};
     // Plays the clips queued during the attack.
     WatchedHook<void()> play_queued_combat_clips{"play_queued_combat_clips", [] {}};
-    // Joins the hex's pictures to its neighbours again after its units changed.
-    WatchedHook<void(int hex)> repattern_hex_after_combat{"repattern_hex_after_combat", [](int) {}};
     // Draws the smoke of the map's zoom 5 pixels above the hex's screen
     // position and copies the changed map area to the screen.
     WatchedHook<void(int hex)> show_battle_smoke{"show_battle_smoke", [](int) {}};

@@ -158,6 +158,11 @@ void list_unit_in_hex(int x, int y, int i)
 
 }  // namespace
 
+void refresh_hex_tiles(WorldHex& hex)
+{
+    link_hex_tiles(hex, nullptr);
+}
+
 void update_hex_links(int x, int y)
 {
     if (!is_world_xy(x, y)) {

@@ -131,6 +131,9 @@ inline WorldHex* world_hex(int hex)
 // owner (from the unit table), its label index. Coordinates outside the array
 // do nothing. A third unit in a hex is an assertion failure and is not listed.
 void update_hex_links(int x, int y);
+// The tile-derived part of that refresh on one hex record, wherever it is kept:
+// tile and overlay indexes and the feature bits.
+void refresh_hex_tiles(WorldHex& hex);
 void update_all_hex_links();
 
 // Every hex blank (no units, the variant pattern as base tiles, no overlays,

@@ -35,6 +35,7 @@
 #include "shell/options_dialogs.h"
 #include "shell/phase_change.h"
 #include "shell/window_title.h"
+#include "view/button_bar1.h"
 #include "view/map_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
@@ -505,7 +506,7 @@ const MenuCommand kCommands[] = {
     {40084, 40084, NEEDS_PLAYER, nullptr},  // the help search
     {40085, 40085, NEEDS_PLAYER, open_report_screen},
     {40086, 40086, NEEDS_PLAYER, end_turn},
-    {40087, 40089, NEEDS_PLAYER | NEEDS_UNIT, nullptr},  // the button bar's dig in, rest, formation
+    {40087, 40089, NEEDS_PLAYER | NEEDS_UNIT, press_button_bar1_button},
     {40090, 40091, NEEDS_PLAYER, toggle_panel_data},
     {40093, 40093, NEEDS_PLAYER, toggle_menu},
     {40094, 40094, NEEDS_NOT_PLACING, skip_current_unit},

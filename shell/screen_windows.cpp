@@ -7,6 +7,7 @@
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
+#include "view/button_bar1.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
 #include "view/unit_panels.h"
@@ -22,7 +23,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"ChatWindowClass", ChatWindowProc},
     {"Unit1WindowClass", Unit1WndProc},  // the unit panels
     {"Unit2WindowClass", Unit2WndProc},
-    {"ButtonBar1Class", StandInWndProc},
+    {"ButtonBar1Class", ButtonBar1WndProc},
     {"ButtonBar2Class", StandInWndProc},
     {"MessageBarClass", StandInWndProc},
     {"TurnDisplayClass", StandInWndProc},

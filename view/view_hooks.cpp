@@ -7,6 +7,7 @@
 #include "data/hooks.h"
 #include "data/game_state.h"
 #include "platform/surface.h"
+#include "view/button_bar1.h"
 #include "view/combat_report_window.h"
 #include "view/file_dialog.h"
 #include "view/game_cursor.h"
@@ -64,4 +65,5 @@ void install_view_hooks()
     // A left click on the selected unit's own hex turns its side's panel page.
     turn_unit_panel_page = toggle_unit_panel_page;
     install_overview_hooks();
+    battle_view_hooks.repaint_small_windows = repaint_button_bar1;
 }

@@ -2,6 +2,7 @@
 // and close fire.
 #include "rules/vok/combat_drivers.h"
 
+#include "data/joined_features.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "rules/combat_log.h"
@@ -145,7 +146,7 @@ int VOK_do_the_combat_close(int attacker, int attacker_hex, int attacked_hex)
     remove_if_destroyed(gAttack.attacker_num[0]);
 
     if (every_defender_beaten()) {
-        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
+        repattern_hex_after_combat(attacked_hex);
     }
     set_current_after_combat(true);
     write_combat_log(CLOG_LEAVE, "do_the_combat (1)");
@@ -363,10 +364,10 @@ int VOK_do_the_combat_fire(int attacker, int attacker_hex, int attacked_hex)
     }
 
     if (shown > 0 && every_defender_beaten()) {
-        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
+        repattern_hex_after_combat(attacked_hex);
     }
     if (every_attacker_beaten()) {
-        battle_view_hooks.repattern_hex_after_combat(attacker_hex);
+        repattern_hex_after_combat(attacker_hex);
     }
     battle_view_hooks.play_queued_combat_clips();
     VOK_after_combat_scoring(g_friendly_fire);

@@ -3,6 +3,7 @@
 // from the rear or out of formation.
 #include "rules/vok/combat_drivers.h"
 
+#include "data/joined_features.h"
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
@@ -223,7 +224,7 @@ void melee_epilogue(int attacker, int attacked_hex, bool taken)
 {
     battle_view_hooks.play_queued_combat_clips();
     if (taken) {
-        battle_view_hooks.repattern_hex_after_combat(attacked_hex);
+        repattern_hex_after_combat(attacked_hex);
     }
     add_attack_victory_points(attacked_hex);
     VOK_after_combat_scoring(0);

@@ -4,14 +4,18 @@
 #include <algorithm>
 
 #include "data/game_state.h"
+#include "data/hex_occupancy.h"
 #include "data/hooks.h"
+#include "data/joined_features.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/support.h"
+#include "platform/trace_log.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
+#include "rules/vok/unit_removal.h"
 #include "rules/vok/unit_state.h"
 
 namespace {
@@ -192,9 +196,7 @@ int VOK_is_dig_in_allowed(int unit)
         return 0;
     }
     if (unit_class(unit) == ENGINEER_UNIT_CLASS) {
-        // Engineers work their hex instead, which changes the map's tiles;
-        // until those changes can be made in play no work is offered.
-        return 0;
+        return VOK_is_engineer_work_allowed(unit);
     }
     if (unit_own_effect(unit).value[TFX_MAY_DIG_IN] == 0) {
         return 0;
@@ -217,6 +219,9 @@ int VOK_can_unit_rest(int unit)
 
 int VOK_can_unit_dig_in(int unit)
 {
+    if (is_formula_unit(unit) && unit_class(unit) == ENGINEER_UNIT_CLASS) {
+        return VOK_can_engineers_work(unit);
+    }
     if (!VOK_is_dig_in_allowed(unit)) {
         return 0;
     }
@@ -254,5 +259,77 @@ int VOK_rest_unit(int unit, int level)
     u.move_points = 0;
     battle_view_hooks.repaint_unit_panels();
     battle_view_hooks.repaint_small_windows();
+    return 1;
+}
+
+int VOK_is_engineer_work_allowed(int unit)
+{
+    if (!is_formula_unit(unit) || gEditMode) {
+        return 0;
+    }
+    const UnitData& u = gUnitDataTable[unit];
+    if (in_flight(u) || u.dug_in || !world_hex(u.hex)) {
+        return 0;
+    }
+    // The work is tried on a copy of the hex and its neighbours.
+    if (!try_engineer_work(u.hex / 100, u.hex % 100)) {
+        return 0;
+    }
+    if (unit_own_effect(unit).value[TFX_MAY_DIG_IN] == 0) {
+        return 0;
+    }
+    return has_not_acted(unit) ? 1 : 0;
+}
+
+int VOK_can_engineers_work(int unit)
+{
+    if (!VOK_is_engineer_work_allowed(unit) || unit_class(unit) != ENGINEER_UNIT_CLASS) {
+        return 0;
+    }
+    VOK_ASSERT(unit >= 0);
+    VOK_ASSERT(unit < gNumUnits);
+    return 1;
+}
+
+int VOK_engineers_work(int unit)
+{
+    if (gEditMode || !is_formula_unit(unit) || !world_hex(gUnitDataTable[unit].hex)) {
+        return 0;
+    }
+    UnitData& u = gUnitDataTable[unit];
+    const int x = u.hex / 100;
+    const int y = u.hex % 100;
+    const int work = choose_engineer_work(gWorld[x][y].features);
+    // The check before the message tried the same work on the same map, so a
+    // failure here means the map changed between; the hex stays as it was.
+    if (!apply_engineer_work(x, y)) {
+        tarni_log(TRACE_WARNING, "The engineers' work %d on hex %d failed; the hex stays as it was", work, u.hex);
+        return 0;
+    }
+    u.move_points = 0;
+    if (work == WORK_LAY_BRIDGE) {
+        // The engineers become the bridge. The unit after them is chosen
+        // first; removing them renumbers that choice with the table and
+        // rebuilds the units-to-move list, and a choice that did not survive
+        // is taken from the new list, so no index held across the removal
+        // is selected or marked.
+        CurrentUnit = battle_view_hooks.get_next_unit_to_move();
+        if (CurrentUnit == unit) {
+            CurrentUnit = -1;
+        }
+        VOK_remove_unit(unit);
+        if (CurrentUnit < 0 || CurrentUnit >= gNumUnits) {
+            CurrentUnit = battle_view_hooks.get_next_unit_to_move();
+        }
+        battle_view_hooks.repaint_unit_panels();
+        battle_view_hooks.refresh_map_window(1);
+        if (CurrentUnit >= 0 && CurrentUnit < gNumUnits) {
+            battle_view_hooks.select_unit_and_refresh(-1, CurrentUnit);
+        }
+        return 1;
+    }
+    battle_view_hooks.repaint_unit_panels();
+    battle_view_hooks.refresh_map_window(1);
+    show_unit_after_action(unit);
     return 1;
 }

@@ -222,13 +222,27 @@ void VOK_carry_out_dig_in(const DigInPayload& p)
         return;
     }
     CurrentUnit = unit;
-    // An engineer's work waits for the changes of the map's tiles; until then
-    // the check refuses engineers and the message only closes the action.
-    if (VOK_can_unit_dig_in(unit) && !p.engineer) {
+    const bool engineers = unit_class(unit) == ENGINEER_UNIT_CLASS;
+    // The message's flag must agree with the unit; one that does not only
+    // closes the action.
+    const auto announce = [unit] {
         if (visible(unit)) {
             battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
             view().play_unit_event_sound(unit, kDigInEventSound, 1);
         }
+    };
+    if (engineers && p.engineer && VOK_can_engineers_work(unit)) {
+        announce();
+        const int count = gNumUnits;
+        VOK_engineers_work(unit);
+        if (gNumUnits < count) {
+            // The engineers were used up: their index now names another unit.
+            shell_hooks.update_main_window_title();
+            battle_view_hooks.refresh_map_window(1);
+            return;
+        }
+    } else if (!engineers && !p.engineer && VOK_can_unit_dig_in(unit)) {
+        announce();
         VOK_dig_in_unit(unit, p.amount);
         VOK_morale_event_effect(unit, NO_NOTHING, 0, ME_DUG_IN);
         if (visible(unit)) {

@@ -14,6 +14,8 @@
 #include "data/campaign_results.h"
 #include "data/keyvalue_file.h"
 #include "data/media_tables.h"
+#include "data/hex_math.h"
+#include "data/joined_features.h"
 #include "data/map.h"
 #include "data/map_files.h"
 #include "data/rule_tables.h"
@@ -330,6 +332,30 @@ bool member_reads_alone(const std::string& member, std::string* error)
     return true;
 }
 
+// The tile changes of play on a loaded map's hexes with works, bridges or
+// abatis and on a few others: a trial never writes the map, and neither a
+// trial, a work nor a fight's change boxes on what the hexes hold.
+void change_joined_features()
+{
+    int tried = 0;
+    for (int x = 0; x < gMapDesc.xsize && tried < 40; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && tried < 40; ++y) {
+            const int features = gWorld[x][y].features;
+            if ((features & (16 | 64 | 8192 | 131072 | 524288)) == 0 && (x + y) % 17 != 0) {
+                continue;
+            }
+            ++tried;
+            const std::uint64_t before = digest_map();
+            (void)try_engineer_work(x, y);
+            if (digest_map() != before) {
+                fuzz_failure("an engineers' trial changed the map");
+            }
+            (void)apply_engineer_work(x, y);
+            (void)repattern_hex_after_combat(make_hex_num(x, y));
+        }
+    }
+}
+
 void fuzz_scenario_member(const std::string& member, const std::uint8_t* data, std::size_t size)
 {
     put_set_with(member, data, size);
@@ -343,6 +369,9 @@ void fuzz_scenario_member(const std::string& member, const std::uint8_t* data, s
     }
     if (!load_scenario_files("again.nsc", &error)) {
         fuzz_failure("a set saved from a loaded one did not load: " + error);
+    }
+    if (member == "fuzz.mhx") {
+        change_joined_features();
     }
 }
 

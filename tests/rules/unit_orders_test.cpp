@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/rest_and_supply.h"
+#include "tests/rules/engineer_units.h"
 
 namespace {
 
@@ -110,6 +112,26 @@ protected:
             }
         }
         ASSERT_EQ(count_adjacent_enemy_hexes(u), enemies);
+    }
+
+    // An empty hex of the map with the features where the unit may dig in.
+    static int empty_hex_with(int u, int features)
+    {
+        for (int x = 1; x < gMapDesc.xsize - 1; ++x) {
+            for (int y = 1; y < gMapDesc.ysize - 1; ++y) {
+                const WorldHex& h = gWorld[x][y];
+                if ((h.features & features) == features && h.num_units == 0 &&
+                    get_terrain_effect(unit(u), h).value[TFX_MAY_DIG_IN] == 1) {
+                    return h.hex_num;
+                }
+            }
+        }
+        ADD_FAILURE() << "no empty hex with " << features;
+        return NO_NOTHING;
+    }
+    static std::vector<WorldHex> whole_map()
+    {
+        return {&gWorld[0][0], &gWorld[0][0] + VOK_MAX_MAP_X * VOK_MAX_MAP_Y};
     }
 
     // The unit of an id, wherever the table holds it now.
@@ -357,6 +379,109 @@ TEST_F(DemoBattle, ExitBooksTheHexsPointsAndSelectsTheNextUnit)
     EXPECT_EQ(CurrentUnit, -1);
 }
 
+TEST_F(DemoBattle, EngineersWorkIsOfferedByItsTrialAndTheUnitsPoints)
+{
+    make_engineers(kInfantry);
+    const int allowance = unit_type(kInfantry).movement;
+    struct Case {
+        const char* what;
+        void (*prepare)(UnitData&);
+        int allowed;
+    } cases[] = {
+        {"points equal to the allowance", [](UnitData&) {}, 1},
+        {"one point spent", [](UnitData& v) { --v.move_points; }, 0},
+        {"no points", [](UnitData& v) { v.move_points = 0; }, 0},
+        {"dug in", [](UnitData& v) { v.dug_in = 1; }, 0},
+        {"in flight", [](UnitData& v) { v.state = UNIT_ROUTED; }, 0},
+        {"editor", [](UnitData&) { gEditMode = 1; }, 0},
+        {"ground forbids digging in",
+         [](UnitData&) {
+             for (auto& terrain : gTerrFX) {
+                 for (auto& formation : terrain[ENGINEER_UNIT_CLASS]) {
+                     formation.value[TFX_MAY_DIG_IN] = 0;
+                 }
+             }
+         },
+         0},
+        {"no ground takes an abatis",
+         [](UnitData&) {
+             std::erase_if(gTransFX, [](const TransFXEntry& e) { return (e.feature_set & 524288) != 0; });
+             gNumTransFX = static_cast<int>(gTransFX.size());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        load();
+        make_engineers(kInfantry);
+        ASSERT_EQ(unit(kInfantry).move_points, allowance);
+        c.prepare(unit(kInfantry));
+        const auto before = whole_map();
+        EXPECT_EQ(VOK_is_engineer_work_allowed(kInfantry), c.allowed) << c.what;
+        EXPECT_EQ(VOK_is_dig_in_allowed(kInfantry), c.allowed) << c.what;
+        EXPECT_EQ(VOK_can_unit_dig_in(kInfantry), c.allowed) << c.what;
+        EXPECT_EQ(VOK_can_engineers_work(kInfantry), c.allowed) << c.what;
+        // The trial never writes the map.
+        EXPECT_EQ(std::memcmp(before.data(), &gWorld[0][0], before.size() * sizeof(WorldHex)), 0) << c.what;
+        gEditMode = 0;
+    }
+    // Other units never take the engineers' check.
+    load();
+    EXPECT_EQ(VOK_can_engineers_work(kSecond), 0);
+    EXPECT_EQ(VOK_can_unit_dig_in(kSecond), 1);
+}
+
+TEST_F(DemoBattle, EngineersBuildAnAbatisAndLayABridgeThatUsesThemUp)
+{
+    make_engineers(kInfantry);
+    const WorldHex& own = *world_hex(unit(kInfantry).hex);
+    ASSERT_FALSE(own.features & 524288);
+    carry_out(make_dig_in_message(kInfantry, 0, 1, 1));
+    EXPECT_TRUE(own.features & 524288);
+    EXPECT_EQ(unit(kInfantry).move_points, 0);
+    EXPECT_EQ(unit(kInfantry).dug_in, 0);
+    EXPECT_EQ(g_screen.sounds, 1);
+    EXPECT_EQ(g_screen.marked_done, 1);
+    EXPECT_EQ(gActionRunning, 0);
+
+    // A dig-in message whose flag does not fit the unit does nothing.
+    load();
+    make_engineers(kInfantry);
+    const auto before = whole_map();
+    carry_out(make_dig_in_message(kInfantry, SUPPLY_FULL, 0, 1));
+    carry_out(make_dig_in_message(kSecond, 0, 1, 1));
+    EXPECT_EQ(std::memcmp(before.data(), &gWorld[0][0], before.size() * sizeof(WorldHex)), 0);
+    EXPECT_EQ(unit(kInfantry).dug_in, 0);
+    EXPECT_EQ(unit(kSecond).dug_in, 0);
+
+    // On a pontoon site the engineers become the bridge: the unit is removed
+    // and the next unit of the rebuilt list is the current one; the removed
+    // index is never marked.
+    load();
+    make_engineers(kInfantry);
+    const int site = empty_hex_with(kInfantry, 64);
+    ASSERT_NE(site, NO_NOTHING);
+    place(kInfantry, site);
+    const int id = unit(kInfantry).id;
+    const int units = gNumUnits;
+    int rebuilt = 0;
+    static int* rebuilt_count = nullptr;
+    rebuilt_count = &rebuilt;
+    battle_view_hooks.build_units_to_move_list = [](int) { ++*rebuilt_count; };
+    g_next_unit = kSecond;  // chosen before the removal, one place lower after it
+    carry_out(make_dig_in_message(kInfantry, 0, 1, 1));
+    EXPECT_EQ(gNumUnits, units - 1);
+    EXPECT_TRUE(world_hex(site)->features & 8192);
+    EXPECT_EQ(world_hex(site)->num_units, 0);
+    for (int i = 0; i < gNumUnits; ++i) {
+        EXPECT_NE(gUnitDataTable[i].id, id);
+    }
+    EXPECT_GE(rebuilt, 1);
+    EXPECT_EQ(CurrentUnit, kSecond - 1);
+    EXPECT_EQ(g_screen.selected.back(), kSecond - 1);
+    EXPECT_EQ(g_screen.marked_done, 0);
+    EXPECT_EQ(gActionRunning, 0);
+}
+
 TEST(UnitOrderBuilders, FillTheLayoutOfTheirType)
 {
     const int fire[5] = {50, 51, 52, 53, 54};
@@ -477,6 +602,38 @@ TEST_F(TwoMachineDemo, AutomaticRallyIsSentOnceFromTheMachineOfItsSide)
     EXPECT_EQ(g_reforms, 2);  // once on each machine
     EXPECT_EQ(game.digest(0), game.digest(1));
     game.on(0, [] { EXPECT_EQ(unit(routed).state, UNIT_GOOD_ORDER); });
+}
+
+TEST_F(TwoMachineDemo, EngineersWorksAndTheBarsOrdersKeepBothMachinesAlike)
+{
+    make_engineers(kInfantry);
+    make_engineers(kSecond);
+    const int site = empty_hex_with(kSecond, 64);
+    ASSERT_NE(site, NO_NOTHING);
+    place(kSecond, site);
+    const int abatis_hex = unit(kInfantry).hex;
+    const int bridge_id = unit(kSecond).id;
+
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    const std::vector<ScriptStep> script = {
+        {0, make_dig_in_message(kInfantry, 0, 1, 1)},
+        {0, make_dig_in_message(kSecond, 0, 1, 1)},
+        {0, make_dig_in_message(kThird - 1, SUPPLY_FULL, 0, 1)},  // kThird, one place lower now
+        {0, make_formation_message(5, 1)},
+        {1, make_rest_message(26, SUPPLY_NONE, 0, 1)},
+    };
+    EXPECT_EQ(game.play(script), -1);
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m, site, abatis_hex, bridge_id] {
+            EXPECT_TRUE(world_hex(abatis_hex)->features & 524288) << m;
+            EXPECT_TRUE(world_hex(site)->features & 8192) << m;
+            for (int i = 0; i < gNumUnits; ++i) {
+                EXPECT_NE(gUnitDataTable[i].id, bridge_id) << m;
+            }
+            EXPECT_EQ(unit(kThird - 1).dug_in, 1) << m;
+        });
+    }
 }
 
 }  // namespace

@@ -25,7 +25,11 @@
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/unit_orders.h"
 #include "tests/rules/question_recorder.h"
+#include "data/joined_features.h"
+#include "tests/rules/engineer_units.h"
+#include "view/button_bar1.h"
 #include "view/game_cursor.h"
+#include "view/mouse_areas.h"
 #include "view/hex_pick.h"
 #include "view/map_view.h"
 #include "view/units_to_move.h"
@@ -260,6 +264,72 @@ TEST_F(ClicksOnTwoMachines, AWoundedCommandersReplacementTravelsWithTheMove)
             EXPECT_GT(get_effective_leader(unit).curr_health, 60) << m;
         });
     }
+}
+
+// Every button of the first bar pressed at the machine of the side to move:
+// dig in, rest, formation change and the engineers' bridge keep both
+// machines alike.
+TEST_F(ClicksOnTwoMachines, TheButtonBarsOrdersKeepBothMachinesAlike)
+{
+    const int engineers = 5;
+    make_engineers(engineers);
+    int site = NO_NOTHING;
+    for (int x = 1; x < gMapDesc.xsize - 1 && site == NO_NOTHING; ++x) {
+        for (int y = 1; y < gMapDesc.ysize - 1 && site == NO_NOTHING; ++y) {
+            if ((gWorld[x][y].features & 64) && gWorld[x][y].num_units == 0 && try_engineer_work(x, y)) {
+                site = gWorld[x][y].hex_num;
+            }
+        }
+    }
+    ASSERT_NE(site, NO_NOTHING);
+    place(engineers, site);
+    const int engineers_id = gUnitDataTable[engineers].id;
+    const int formation = gUnitDataTable[4].formation;
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [] {
+            CurrentPhase = PHASE_FIRST_PART;
+            build_units_to_move_list(CurrentPlayer);
+        });
+    }
+    const struct {
+        const char* what;
+        int unit;
+        int x;  // in the bar
+    } presses[] = {
+        {"dig in", kInfantry, 10}, {"rest", 3, 50}, {"formation", 4, 90}, {"engineers' bridge", engineers, 10},
+    };
+    for (const auto& p : presses) {
+        advance_manual_clock(10);
+        game.act(0, [&] {
+            register_window_class("ButtonBar1Class", ButtonBar1WndProc, 0, CURSOR_NONE);
+            const WindowHandle bar = create_window("ButtonBar1Class", "", 0, 3, 437, 111, 23, NO_WINDOW, 0, 0);
+            clear_mouse_click_areas();
+            add_mouse_click_area(AREA_DIG_IN_BUTTON, 3, 2, 41, 18, 0, 0, bar);
+            add_mouse_click_area(AREA_REST_BUTTON, 40, 2, 78, 18, 0, 0, bar);
+            add_mouse_click_area(AREA_FORMATION_BUTTON, 77, 2, 115, 18, 0, 0, bar);
+            CurrentUnit = p.unit;
+            send_window_message(bar, MSG_LEFT_DOWN, 0, make_point_param(p.x, 10));
+            destroy_window(bar);
+        });
+        expect_alike(game, p.what);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    for (int m = 0; m < 2; ++m) {
+        game.peek(m, [m, site, engineers_id, formation] {
+            EXPECT_EQ(gUnitDataTable[kInfantry].dug_in, 1) << m;
+            EXPECT_NE(gUnitDataTable[4].formation, formation) << m;
+            EXPECT_EQ(gUnitDataTable[3].move_points, 0) << m;
+            EXPECT_TRUE(gWorld[site / 100][site % 100].features & 8192) << m;
+            for (int i = 0; i < gNumUnits; ++i) {
+                EXPECT_NE(gUnitDataTable[i].id, engineers_id) << m;
+            }
+        });
+    }
+    EXPECT_EQ(compared_, 4);
 }
 
 }  // namespace
