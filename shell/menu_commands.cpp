@@ -544,6 +544,7 @@ const MenuCommand kCommands[] = {
 void zoom_map(int)
 {
     toggle_map_zoom();
+    check_menu_item(attached_menu(), 40132, gZoomedOut != 0);
 }
 
 void toggle_highlight(int command)

@@ -7,8 +7,11 @@
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
+#include "view/button_bar2.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
+#include "view/message_bar.h"
+#include "view/turn_display.h"
 #include "view/unit_panels.h"
 #include "view/vok_overview.h"
 
@@ -23,9 +26,9 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"Unit1WindowClass", Unit1WndProc},  // the unit panels
     {"Unit2WindowClass", Unit2WndProc},
     {"ButtonBar1Class", StandInWndProc},
-    {"ButtonBar2Class", StandInWndProc},
-    {"MessageBarClass", StandInWndProc},
-    {"TurnDisplayClass", StandInWndProc},
+    {"ButtonBar2Class", ButtonBar2WndProc},
+    {"MessageBarClass", MessageBarWndProc},
+    {"TurnDisplayClass", TurnDisplayWndProc},
     {"CommandTentClass", StandInWndProc},
     {"GameIntroClass", StandInWndProc},
     {"GenericWindowClass", GenericWndProc},
