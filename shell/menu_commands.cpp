@@ -36,6 +36,7 @@
 #include "shell/phase_change.h"
 #include "shell/window_title.h"
 #include "view/map_window.h"
+#include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
 #include "view/units_to_move.h"
@@ -295,7 +296,10 @@ void toggle_chat(int)
 void end_turn(int)
 {
     trace("PM end turn");
-    (void)send_end_of_turn(CurrentPlayer, SUPPLY_FULL);
+    // The level for the units that did nothing is chosen on the machine that
+    // ends the part, and travels in the message.
+    const int level = eot_resupply[CurrentPlayer == 1 ? 1 : 0] ? VOK_run_resupply_window(-1, 0, -1) : SUPPLY_NONE;
+    (void)send_end_of_turn(CurrentPlayer, level);
 }
 
 void toggle_menu(int)

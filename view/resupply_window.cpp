@@ -351,6 +351,7 @@ int VOK_run_resupply_window(int unit, int /*action*/, int argument)
         loop.window = window;
         loop.filter = MODAL_DROP_OTHER_MESSAGES;
         loop.finished = window_done;
+        loop.idle_wait_ms = 15;
         // A quit while the player chooses gives no supply; the loop posts the
         // quit again so that the program ends.
         result = run_modal_loop(loop) == MODAL_QUIT ? SUPPLY_NONE : w.choice;
