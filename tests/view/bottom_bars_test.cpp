@@ -295,6 +295,22 @@ TEST_F(BottomBars, HelpFollowsTheMouseAndARepaintLeavesTheBarEmpty)
     MessageStrings[113] = "";
 }
 
+TEST_F(BottomBars, TheComputersProgressShowsUntilTheNextRepaint)
+{
+    open_bottom_row();
+    MessageStrings[492] = "Opponent Planning Strategy";
+    show_message_bar_text(492);
+    EXPECT_STREQ(message_bar_shown_text(), "Opponent Planning Strategy");
+    send_window_message(message_, MSG_REPAINT, 0, 0);
+    EXPECT_STREQ(message_bar_shown_text(), "");
+    // Without its bar (a full screen without one) the text goes nowhere.
+    destroy_window(message_);
+    message_ = NO_WINDOW;
+    show_message_bar_text(492);
+    EXPECT_EQ(message_bar_window(), NO_WINDOW);
+    MessageStrings[492] = "";
+}
+
 TEST_F(BottomBars, TheLongestTextStaysInsideAFullScreenBar)
 {
     CurrentPhase = PHASE_HOSPITAL_REPORT;
