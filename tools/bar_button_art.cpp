@@ -9,6 +9,7 @@
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
 #include "tools/paint_kit.h"
+#include "tools/screen_sprite_art.h"
 #include "view/bar_button_cells.h"
 
 namespace {
@@ -62,36 +63,6 @@ void paint_time_of_day(Canvas& c, int side, int light)
         c.put(25, 6, shade(RAMP_PARCHMENT, 0.8));
     } else {
         c.disc(cx, cy, 3.4, shade(RAMP_GOLD, light == 1 ? 1.0 : 0.85));
-    }
-}
-
-// A face: a wooden plate with a brass bevel (pressed: the bevel turned
-// round and the wood darker; inactive: grey stone).
-void paint_face(Canvas& c, bool pressed, bool inactive)
-{
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            const int right = c.width - 1 - x;
-            const int bottom = c.height - 1 - y;
-            if ((x == 0 || right == 0) && (y == 0 || bottom == 0)) {
-                continue;
-            }
-            if (x == 0 || right == 0 || y == 0 || bottom == 0) {
-                c.put(x, y, shade(RAMP_EARTH, 0.04));
-                continue;
-            }
-            const int edge = std::min(std::min(x - 1, right - 1), std::min(y - 1, bottom - 1));
-            if (edge < 2) {
-                const bool lit = (y - 1 == edge || x - 1 == edge) && !(bottom - 1 == edge || right - 1 == edge);
-                const Ramp rim = inactive ? RAMP_STONE : RAMP_GOLD;
-                c.put(x, y, shade(rim, (pressed ? !lit : lit) ? 0.9 - 0.15 * edge : 0.25 + 0.08 * edge));
-            } else if (inactive) {
-                c.put(x, y, shade(RAMP_STONE, 0.42 + 0.05 * (hash_noise(x, y, 3) - 0.5)));
-            } else {
-                const double grain = std::sin(y * 1.3 + 1.4 * std::sin(x * 0.2)) * 0.06;
-                c.put(x, y, shade(RAMP_EARTH, (pressed ? 0.36 : 0.55) + grain - 0.1 * y / c.height));
-            }
-        }
     }
 }
 
@@ -188,7 +159,7 @@ void build_bar_button_sheet(std::vector<std::uint8_t>* pixels)
     for (const auto& f : faces) {
         const SpriteCell& cell = cells[static_cast<std::size_t>(f.sprite)];
         c.cell(cell.x, cell.y, cell.width, cell.height);
-        paint_face(c, f.pressed, f.inactive);
+        paint_plate(c, f.inactive ? 2 : f.pressed ? 1 : 0, true);
         paint_emblem(c, f.emblem, f.pressed, f.inactive);
     }
 }

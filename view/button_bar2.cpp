@@ -5,7 +5,7 @@
 #include "data/hooks.h"
 #include "data/screen_states.h"
 #include "view/bar_buttons.h"
-#include "view/game_cursor.h"
+#include "view/generic_screen.h"
 #include "view/mouse_areas.h"
 
 namespace {
@@ -60,11 +60,6 @@ LParam ButtonBar2WndProc(WindowHandle window, unsigned message, WParam wparam, L
         join_small_windows(window);
         send_window_message(window, MSG_REPAINT, 0, 0);
         return 0;
-    case MSG_ERASE_BACKGROUND:
-        return 1;
-    case MSG_HIT_TEST:
-    case MSG_MOUSE_MOVE:
-        return handle_cursor_mouse_message(window, message, wparam, lparam);
     case MSG_LEFT_DOWN:
         click(window, lparam);
         return 0;
@@ -74,6 +69,7 @@ LParam ButtonBar2WndProc(WindowHandle window, unsigned message, WParam wparam, L
         show_bar_window(window);
         return 0;
     default:
-        return default_window_procedure(window, message, wparam, lparam);
+        // The background is never erased; the pointer goes to the game cursor.
+        return full_screen_default(window, message, wparam, lparam);
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/surface.h"
 #include "view/bar_buttons.h"
 #include "view/game_cursor.h"
+#include "view/generic_screen.h"
 #include "view/map_painting.h"
 #include "view/mouse_areas.h"
 #include "view/report_screens.h"
@@ -322,13 +323,9 @@ LParam MessageBarWndProc(WindowHandle window, unsigned message, WParam wparam, L
         }
         validate_window(window);
         return 0;
-    case MSG_ERASE_BACKGROUND:
-        return 1;
-    case MSG_HIT_TEST:
-    case MSG_MOUSE_MOVE:
-        return handle_cursor_mouse_message(window, message, wparam, lparam);
     default:
-        return default_window_procedure(window, message, wparam, lparam);
+        // The background is never erased; the pointer goes to the game cursor.
+        return full_screen_default(window, message, wparam, lparam);
     }
 }
 

@@ -303,11 +303,6 @@ LParam VOKResupplyWndProc(WindowHandle window, unsigned message, WParam wparam, 
     case MSG_REPAINT:
         paint(window);
         return 0;
-    case MSG_ERASE_BACKGROUND:
-        return 1;
-    case MSG_HIT_TEST:
-    case MSG_MOUSE_MOVE:
-        return handle_cursor_mouse_message(window, message, wparam, lparam);
     case MSG_KEY_DOWN:
         press_resupply_key(static_cast<int>(wparam), is_key_down(KEY_SHIFT));
         after_press(window);
@@ -321,7 +316,8 @@ LParam VOKResupplyWndProc(WindowHandle window, unsigned message, WParam wparam, 
         return 0;
     }
     default:
-        return default_window_procedure(window, message, wparam, lparam);
+        // The background is never erased; the pointer goes to the game cursor.
+        return full_screen_default(window, message, wparam, lparam);
     }
 }
 

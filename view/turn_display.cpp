@@ -11,7 +11,7 @@
 #include "platform/support.h"
 #include "rules/message_layer.h"
 #include "view/bar_buttons.h"
-#include "view/game_cursor.h"
+#include "view/generic_screen.h"
 #include "view/mouse_areas.h"
 
 namespace {
@@ -123,16 +123,11 @@ void paint_turn_display(WindowHandle window)
 LParam turn_display_handle_message(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     switch (message) {
-    case MSG_ERASE_BACKGROUND:
-        return 1;
     case MSG_CREATE:
         (void)load_bar_button_sprites();
         join_small_windows(window);
         send_window_message(window, MSG_REPAINT, 0, 0);
         return 0;
-    case MSG_HIT_TEST:
-    case MSG_MOUSE_MOVE:
-        return handle_cursor_mouse_message(window, message, wparam, lparam);
     case MSG_PAINT:
     case MSG_REPAINT:
         paint_turn_display(window);
@@ -142,7 +137,8 @@ LParam turn_display_handle_message(WindowHandle window, unsigned message, WParam
         click(window, lparam);
         return 0;
     default:
-        return default_window_procedure(window, message, wparam, lparam);
+        // The background is never erased; the pointer goes to the game cursor.
+        return full_screen_default(window, message, wparam, lparam);
     }
 }
 
