@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/screen_states.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/picture.h"
@@ -11,6 +12,7 @@
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 #include "platform/surface.h"
+#include "view/generic_screen.h"
 #include "view/screen_sprites.h"
 
 Sprite bar_button_sprites[NUM_BAR_BUTTON_SPRITES];
@@ -78,6 +80,12 @@ int load_bar_button_sprites()
     return bar_button_count;
 }
 
+bool in_bar_states()
+{
+    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
+           CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
+}
+
 int bar_layout_side()
 {
     return CurrentPlayer == 1 ? 1 : 0;
@@ -139,6 +147,29 @@ void repaint_small_windows()
         if (w != NO_WINDOW && is_window(w)) {
             send_window_message(w, MSG_REPAINT, 0, 0);
         }
+    }
+}
+
+LParam handle_bar_message(WindowHandle window, unsigned message, WParam wparam, LParam lparam,
+                          void (*paint)(WindowHandle window), void (*click)(WindowHandle window, LParam lparam))
+{
+    switch (message) {
+    case MSG_CREATE:
+        (void)load_bar_button_sprites();
+        join_small_windows(window);
+        send_window_message(window, MSG_REPAINT, 0, 0);
+        return 0;
+    case MSG_PAINT:
+    case MSG_REPAINT:
+        paint(window);
+        show_bar_window(window);
+        return 0;
+    case MSG_LEFT_DOWN:
+        click(window, lparam);
+        return 0;
+    default:
+        // The background is never erased; the pointer goes to the game cursor.
+        return full_screen_default(window, message, wparam, lparam);
     }
 }
 

@@ -16,6 +16,8 @@ extern int bar_button_count;
 // name and leaves the set empty (the faces are not drawn). Returns the rows bound.
 int load_bar_button_sprites();
 
+// The states in which the bars act: both parts and the corps-commander box.
+bool in_bar_states();
 // The side whose layout the battle screen shows (the side to move).
 int bar_layout_side();
 // The screen part of a bar's backdrop: side 0's or side 1's.
@@ -34,5 +36,12 @@ void join_small_windows(WindowHandle window);
 void leave_small_windows(WindowHandle window);
 // Sends every joined bar its repaint message.
 void repaint_small_windows();
+
+// The messages every bar answers alike in the battle states: its creation
+// (the sheet cut, the bar joined to the repaints, a first repaint), its
+// paint and repaint (drawn by paint and shown), a left click (to click), and
+// the full screens' shared answers for the rest.
+LParam handle_bar_message(WindowHandle window, unsigned message, WParam wparam, LParam lparam,
+                          void (*paint)(WindowHandle window), void (*click)(WindowHandle window, LParam lparam));
 
 void reset_bar_buttons();

@@ -5,7 +5,6 @@
 #include "data/hooks.h"
 #include "data/screen_states.h"
 #include "view/bar_buttons.h"
-#include "view/generic_screen.h"
 #include "view/mouse_areas.h"
 
 namespace {
@@ -13,12 +12,6 @@ namespace {
 // The bar's backdrops in the screen-part set: side 0's layout, side 1's.
 constexpr int kBackdropSide0 = 50;
 constexpr int kBackdropSide1 = 56;
-
-bool bar_state()
-{
-    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
-           CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
-}
 
 void click(WindowHandle window, LParam lparam)
 {
@@ -51,25 +44,8 @@ LParam ButtonBar2WndProc(WindowHandle window, unsigned message, WParam wparam, L
     if (message == MSG_DESTROY) {
         leave_small_windows(window);
     }
-    if (!bar_state()) {
+    if (!in_bar_states()) {
         return default_window_procedure(window, message, wparam, lparam);
     }
-    switch (message) {
-    case MSG_CREATE:
-        (void)load_bar_button_sprites();
-        join_small_windows(window);
-        send_window_message(window, MSG_REPAINT, 0, 0);
-        return 0;
-    case MSG_LEFT_DOWN:
-        click(window, lparam);
-        return 0;
-    case MSG_PAINT:
-    case MSG_REPAINT:
-        paint_button_bar2(window);
-        show_bar_window(window);
-        return 0;
-    default:
-        // The background is never erased; the pointer goes to the game cursor.
-        return full_screen_default(window, message, wparam, lparam);
-    }
+    return handle_bar_message(window, message, wparam, lparam, paint_button_bar2, click);
 }

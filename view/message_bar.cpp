@@ -246,9 +246,7 @@ void draw_message_bar_text(WindowHandle window, const char* text)
     }
     // The bar's picture and text never reach past the bar: the full-screen
     // bars are narrower and lower than the picture.
-    const bool battle = CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
-                        CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
-    const int sprite = battle && bar_layout_side() == 1 ? kSecondPartBarSprite : kBarSprite;
+    const int sprite = in_bar_states() && bar_layout_side() == 1 ? kSecondPartBarSprite : kBarSprite;
     if (sprite < screen_part_count && screen_part_sprites[sprite].pixels) {
         PutSprite(sprite, screen_part_sprites, screen_buffer, box.left, box.top, &box, __FILE__, __LINE__);
     }

@@ -11,7 +11,6 @@
 #include "platform/support.h"
 #include "rules/message_layer.h"
 #include "view/bar_buttons.h"
-#include "view/generic_screen.h"
 #include "view/mouse_areas.h"
 
 namespace {
@@ -20,12 +19,6 @@ constexpr int kRefusalSound = 1051;
 // The strip's backdrops in the screen-part set: side 0's layout, side 1's.
 constexpr int kBackdropSide0 = 52;
 constexpr int kBackdropSide1 = 53;
-
-bool battle_state()
-{
-    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
-           CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
-}
 
 // In a game over the serial link the other machine's side is refused here.
 bool remote_side_moves()
@@ -122,24 +115,7 @@ void paint_turn_display(WindowHandle window)
 
 LParam turn_display_handle_message(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
-    switch (message) {
-    case MSG_CREATE:
-        (void)load_bar_button_sprites();
-        join_small_windows(window);
-        send_window_message(window, MSG_REPAINT, 0, 0);
-        return 0;
-    case MSG_PAINT:
-    case MSG_REPAINT:
-        paint_turn_display(window);
-        show_bar_window(window);
-        return 0;
-    case MSG_LEFT_DOWN:
-        click(window, lparam);
-        return 0;
-    default:
-        // The background is never erased; the pointer goes to the game cursor.
-        return full_screen_default(window, message, wparam, lparam);
-    }
+    return handle_bar_message(window, message, wparam, lparam, paint_turn_display, click);
 }
 
 LParam TurnDisplayWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
@@ -147,7 +123,7 @@ LParam TurnDisplayWndProc(WindowHandle window, unsigned message, WParam wparam, 
     if (message == MSG_DESTROY) {
         leave_small_windows(window);
     }
-    if (battle_state()) {
+    if (in_bar_states()) {
         return turn_display_handle_message(window, message, wparam, lparam);
     }
     // A message outside the battle states is not a fault of the program: the
