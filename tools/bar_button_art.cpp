@@ -139,7 +139,7 @@ void build_bar_button_sheet(std::vector<std::uint8_t>* pixels)
     Canvas c{pixels, kSheetWidth, kSheetHeight};
     const auto& cells = bar_cells::bar_buttons;
     for (int i = 0; i < 8; ++i) {
-        const SpriteCell& cell = cells[static_cast<std::size_t>(BAR_TIME_OF_DAY + i)];
+        const SpriteCell& cell = cells[static_cast<std::size_t>(BAR_TIME_OF_DAY) + static_cast<std::size_t>(i)];
         c.cell(cell.x, cell.y, cell.width, cell.height);
         paint_time_of_day(c, i / 4, i % 4);
     }

@@ -187,7 +187,7 @@ int message_bar_help_slot(int help_id)
 
 int resolve_message_bar_help(WindowHandle area_window, int help_id)
 {
-    if (help_id == HELP_EMPTY_BAR || help_id < 0) {
+    if (help_id < 0) {
         return help_id == HELP_EMPTY_BAR ? HELP_EMPTY_BAR : -1;
     }
     if (CurrentPhase == PHASE_REINFORCEMENT_REPORT && (help_id == 2050 || help_id == 2051) && !reinf_more_rows) {
@@ -250,7 +250,7 @@ void draw_message_bar_text(WindowHandle window, const char* text)
     if (sprite < screen_part_count && screen_part_sprites[sprite].pixels) {
         PutSprite(sprite, screen_part_sprites, screen_buffer, box.left, box.top, &box, __FILE__, __LINE__);
     }
-    std::snprintf(g_text, sizeof g_text, "%s", text ? text : "");
+    (void)std::snprintf(g_text, sizeof g_text, "%s", text ? text : "");
     if (g_text[0] && small_font) {
         DrawString(g_text, small_font, screen_buffer, box.left + MESSAGE_BAR_TEXT_X, box.top + MESSAGE_BAR_TEXT_Y, &box,
                    0);

@@ -6,6 +6,7 @@
 // are written as pictures (build/screens/battle-bottom-bars-side*.png).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ protected:
         const PixelRect box = get_client_box(window);
         std::vector<std::uint8_t> out;
         for (int r = 0; r < box.bottom; ++r) {
-            const std::uint8_t* row = screen_buffer + (y + r) * SCREEN_PITCH + x;
+            const std::uint8_t* row = screen_buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x;
             out.insert(out.end(), row, row + box.right);
         }
         return out;
@@ -482,8 +483,8 @@ TEST_F(BottomBars, PicturesOfBothLayouts)
         send_window_message(turn_, MSG_MOUSE_MOVE, 0, make_point_param(150, 8));
         ASSERT_STREQ(message_bar_shown_text(), "End This Turn");
         std::string error;
-        EXPECT_TRUE(
-            write_screen_png(s.name, screen_buffer + 430 * SCREEN_PITCH, 640, 40, SCREEN_PITCH, palette, &error))
+        EXPECT_TRUE(write_screen_png(s.name, screen_buffer + static_cast<std::ptrdiff_t>(430) * SCREEN_PITCH, 640, 40,
+                                     SCREEN_PITCH, palette, &error))
             << error;
         for (WindowHandle* w : {&bar2_, &message_, &turn_, &panel1_, &panel2_}) {
             destroy_window(*w);
