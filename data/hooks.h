@@ -242,6 +242,11 @@ struct ShellHooks {
     // ---- the way back from the full-screen screens ----
     // Back to the battle screen of the game in progress.
     WatchedHook<void()> return_to_game{"return_to_game", [] {}};
+
+    // ---- the message bar's help of the briefing's scroll arrows ----
+    // 1 while the briefing's description can scroll that way.
+    WatchedHook<int()> can_scroll_briefing_up{"can_scroll_briefing_up", [] { return 0; }};
+    WatchedHook<int()> can_scroll_briefing_down{"can_scroll_briefing_down", [] { return 0; }};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

@@ -37,6 +37,7 @@
 #include "shell/window_title.h"
 #include "view/button_bar1.h"
 #include "view/map_window.h"
+#include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
 #include "view/units_to_move.h"
@@ -296,7 +297,10 @@ void toggle_chat(int)
 void end_turn(int)
 {
     trace("PM end turn");
-    (void)send_end_of_turn(CurrentPlayer, SUPPLY_FULL);
+    // The level for the units that did nothing is chosen on the machine that
+    // ends the part, and travels in the message.
+    const int level = eot_resupply[CurrentPlayer == 1 ? 1 : 0] ? VOK_run_resupply_window(-1, 0, -1) : SUPPLY_NONE;
+    (void)send_end_of_turn(CurrentPlayer, level);
 }
 
 void toggle_menu(int)
@@ -545,6 +549,7 @@ const MenuCommand kCommands[] = {
 void zoom_map(int)
 {
     toggle_map_zoom();
+    check_menu_item(attached_menu(), 40132, gZoomedOut != 0);
 }
 
 void toggle_highlight(int command)

@@ -8,8 +8,11 @@
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
 #include "view/button_bar1.h"
+#include "view/button_bar2.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
+#include "view/message_bar.h"
+#include "view/turn_display.h"
 #include "view/unit_panels.h"
 #include "view/vok_overview.h"
 
@@ -24,9 +27,9 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"Unit1WindowClass", Unit1WndProc},  // the unit panels
     {"Unit2WindowClass", Unit2WndProc},
     {"ButtonBar1Class", ButtonBar1WndProc},
-    {"ButtonBar2Class", StandInWndProc},
-    {"MessageBarClass", StandInWndProc},
-    {"TurnDisplayClass", StandInWndProc},
+    {"ButtonBar2Class", ButtonBar2WndProc},
+    {"MessageBarClass", MessageBarWndProc},
+    {"TurnDisplayClass", TurnDisplayWndProc},
     {"CommandTentClass", StandInWndProc},
     {"GameIntroClass", StandInWndProc},
     {"GenericWindowClass", GenericWndProc},

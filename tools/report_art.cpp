@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
 #include "tools/paint_kit.h"
+#include "view/resupply_window.h"
 
 const ReportPictureSheet report_picture_sheets[NUM_REPORT_PICTURES] = {
     {"rebwin.lbm", REPORT_VICTORY, 0},  {"rebwin2.lbm", REPORT_STATS, 0},
@@ -321,16 +323,18 @@ void build_combat_report_picture(std::vector<std::uint8_t>* pixels)
 {
     Canvas c = whole(pixels);
     const ReportCell& p = COMBAT_REPORT_PANEL;
+    // Plain parchment: the resupply window writes its lines over the same panel.
     parchment(c, p, 91);
     brass_frame(c, p, 4);
-    // A ruled line under the column heads and between the columns.
-    for (int x = 14; x < p.width - 14; ++x) {
-        c.put(x, 30, DEMO_PAPER_SHADE);
-    }
-    for (int y = 10; y < 128; ++y) {
-        c.put(170, y, DEMO_PAPER_DARK);
-    }
     button(c, COMBAT_REPORT_OK_CELL, kOk, 11);
+    // The resupply window's marker of the chosen line: a brass arrow head.
+    const ReportCell m{RESUPPLY_MARKER_X, RESUPPLY_MARKER_Y, RESUPPLY_MARKER_SIZE, RESUPPLY_MARKER_SIZE};
+    for (int y = 0; y < m.height; ++y) {
+        const int reach = 3 - std::abs(y - 3);
+        for (int x = 0; x <= reach * 2 && x < m.width; ++x) {
+            c.put(m.x + x, m.y + y, x == reach * 2 ? DEMO_INK : DEMO_GOLD);
+        }
+    }
 }
 
 bool write_report_art(const std::string& pics_folder, std::string* error)

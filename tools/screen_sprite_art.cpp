@@ -110,8 +110,8 @@ int button_pixel(int look, int x, int y)
     return wood((x + shift) % 20, y + shift, 20, light + top_light);
 }
 
-// A bevelled plate of any size (the in-game and screen-part buttons);
-// look 0 up, 1 pressed, 2 disabled.
+}  // namespace
+
 void paint_plate(Canvas& c, int look, bool round)
 {
     for (int y = 0; y < c.height; ++y) {
@@ -142,6 +142,8 @@ void paint_plate(Canvas& c, int look, bool round)
         }
     }
 }
+
+namespace {
 
 // Emblems drawn on buttons, in brass ink (grey when disabled).
 enum Emblem {

@@ -19,6 +19,7 @@
 #include "view/combat_report_window.h"
 #include "view/game_cursor.h"
 #include "view/report_screens.h"
+#include "view/resupply_window.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ GenericScreenRow kScreens[] = {
     {PHASE_CAMPAIGN_END, unbuilt_screen_procedure},
     {PHASE_GAME_OVER, GameOverWndProc},
     {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},
-    {PHASE_RESUPPLY, unbuilt_screen_procedure},
+    {PHASE_RESUPPLY, VOKResupplyWndProc},
     {PHASE_COMBAT_REPORT, combat_report_procedure},
     {PHASE_OBJECTIVES_REPORT, unbuilt_screen_procedure},
     {PHASE_BATTLE_LIST, unbuilt_screen_procedure},

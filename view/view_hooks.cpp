@@ -7,6 +7,7 @@
 #include "data/hooks.h"
 #include "data/game_state.h"
 #include "platform/surface.h"
+#include "view/bar_buttons.h"
 #include "view/button_bar1.h"
 #include "view/combat_report_window.h"
 #include "view/file_dialog.h"
@@ -15,6 +16,7 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/message_box.h"
+#include "view/message_bar.h"
 #include "view/move_animation.h"
 #include "view/ranged_fire.h"
 #include "view/sound_view.h"
@@ -65,5 +67,10 @@ void install_view_hooks()
     // A left click on the selected unit's own hex turns its side's panel page.
     turn_unit_panel_page = toggle_unit_panel_page;
     install_overview_hooks();
-    battle_view_hooks.repaint_small_windows = repaint_button_bar1;
+    battle_view_hooks.show_message_bar_text = show_message_bar_text;
+    // The first bar keeps its own window; the other bars join the small windows' list.
+    battle_view_hooks.repaint_small_windows = [] {
+        repaint_small_windows();
+        repaint_button_bar1();
+    };
 }

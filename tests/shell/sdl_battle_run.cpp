@@ -2,6 +2,8 @@
 #include "sdl_battle_run.h"
 
 #include "game_folder.h"
+#include "data/game_state.h"
+#include "data/screen_states.h"
 #include "platform/clock.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
@@ -32,7 +34,7 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
 
 bool answer_open_box()
 {
-    if (hwndMyMsgBox == NO_WINDOW) {
+    if (hwndMyMsgBox == NO_WINDOW && CurrentPhase != PHASE_RESUPPLY) {
         return false;
     }
     queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);

@@ -10,6 +10,6 @@
 int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms);
 int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle);
 
-// Answers the program's own box when one is up (the turn's notice comes
-// first): queues Enter and gives true; false while none is up.
+// Answers the program's own box or the resupply window when one is up (the
+// turn's notice comes first): queues Enter and gives true; false while none is up.
 bool answer_open_box();
