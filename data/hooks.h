@@ -181,6 +181,11 @@ struct BattleViewHooks {
     WatchedHook<void(int ignored, int count, const char* const* lines)> nowait_message{
         "nowait_message", [](int, int, const char* const*) {}};
     WatchedHook<void()> close_nowait_message{"close_nowait_message", [] {}};
+
+    // ---- the weapon screen between campaign battles ----
+    // A purchase or a dismissal was carried out: the screen and the frame's
+    // title (which shows the money) are drawn again; the tables do not change.
+    WatchedHook<void()> weapon_screen_changed{"weapon_screen_changed", [] {}};
 };
 
 // The shell: the screens and their windows, the frame window, the main
@@ -244,6 +249,11 @@ struct ShellHooks {
     // ---- the way back from the full-screen screens ----
     // Back to the battle screen of the game in progress.
     WatchedHook<void()> return_to_game{"return_to_game", [] {}};
+
+    // ---- the weapon screen's instructions ----
+    // Sets a key of the settings file's section "main"; false with the fault.
+    WatchedHook<bool(const char* key, const char* value, std::string* error)> write_main_setting{
+        "write_main_setting", [](const char*, const char*, std::string*) { return false; }};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

@@ -12,6 +12,7 @@
 #include "tools/screen_sprite_art.h"
 #include "tools/unit_art.h"
 #include "tools/unit_box_art.h"
+#include "tools/weapon_screen_art.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const SheetWriter kSheetWriters[] = {
     write_unit_sheets,
     write_unit_box_art,
     write_chat_sheet,
+    write_weapon_screen_art,
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_overview.h"
+#include "view/weapon_purchase.h"
 #include "view/vok_unit_sprites.h"
 
 void install_view_hooks()
@@ -64,4 +65,5 @@ void install_view_hooks()
     // A left click on the selected unit's own hex turns its side's panel page.
     turn_unit_panel_page = toggle_unit_panel_page;
     install_overview_hooks();
+    install_weapon_purchase_hooks();
 }
