@@ -243,6 +243,7 @@ void handle_game_control_message(const GameControlPayload& p)
     case GC_WEAPON_PURCHASE:
     case GC_DISMISS_LEADER:
     case GC_ARMORY_OPENED:
+    case GC_NEXT_BATTLE_ARMY:
         (void)handle_weapon_screen_control(p.sub_op, p.raw);
         break;
     default:

@@ -243,6 +243,13 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         if (p.sub_op == GC_ARMORY_OPENED) {
             return c.range("side", m.get_int(16), 0, 1);
         }
+        if (p.sub_op == GC_NEXT_BATTLE_ARMY) {
+            const char* name = reinterpret_cast<const char*>(p.raw + 2);
+            if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
+                return c.fail("battle name without its terminator");
+            }
+            return is_plain_file_name(name) || c.fail("battle name that is not a plain name of letters and digits");
+        }
         if (!c.range("sub-operation", p.sub_op, 0, 10)) {
             return false;
         }

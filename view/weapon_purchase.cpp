@@ -17,6 +17,7 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/screen_states.h"
+#include "data/vok_campaign.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
@@ -132,6 +133,8 @@ int g_parts_cut = 0;
 int g_portraits_cut = 0;
 UiControl* g_pickers = nullptr;
 WindowHandle g_window = NO_WINDOW;
+int g_instructions_pending = 0;
+LOCAL_STATE(g_instructions_pending);
 SCRATCH_STATE(g_parts_cut);
 SCRATCH_STATE(g_portraits_cut);
 LOCAL_STATE(g_window);
@@ -492,6 +495,13 @@ void done()
     if (!battle_visit && g_ask(kDoneQuestion, BOX_TYPE_YES_NO) != BOX_YES) {
         return;
     }
+    GameMessage next_battle{};
+    if (!battle_visit && !make_next_battle_army_message(next_battle_choices, &next_battle)) {
+        char text[NEXT_BATTLE_CHOICES_LEN + 64];
+        (void)std::snprintf(text, sizeof text, "The next battle \"%s\" cannot be loaded.", next_battle_choices);
+        (void)g_ask(text, BOX_TYPE_OK);
+        return;
+    }
     set_cursor_area_veto(nullptr);
     // The Done button is part of the background: only its click and pause.
     play_sound_effect(kClickSound, 1);
@@ -508,8 +518,8 @@ void done()
         }
         return;
     }
-    // The next battle's army files and its briefing.
-    shell_hooks.show_battle_briefing();
+    // The next battle's army files on every machine, then its briefing.
+    send_game_message(next_battle);
 }
 
 }  // namespace
@@ -1002,13 +1012,8 @@ LParam WeaponPurchaseWndProc(WindowHandle window, unsigned message, WParam wpara
     switch (message) {
     case MSG_CREATE:
         open_screen(window);
+        g_instructions_pending = 1;
         invalidate_window(window, nullptr, 0);
-        post_window_message(window, MSG_USER + 3, 0, 0);
-        return 0;
-    case MSG_USER + 3:
-        // After the first paint: the instructions, once.
-        send_window_message(window, MSG_PAINT, 0, 0);
-        wp_offer_instructions();
         return 0;
     case MSG_LEFT_DOWN: {
         const int command = wp_hot_area_at(point_param_x(lparam), point_param_y(lparam));
@@ -1042,6 +1047,11 @@ LParam WeaponPurchaseWndProc(WindowHandle window, unsigned message, WParam wpara
             show_full_screen(window);
         }
         end_paint(window, paint);
+        // The instructions come over the screen's first picture.
+        if (g_instructions_pending) {
+            g_instructions_pending = 0;
+            wp_offer_instructions();
+        }
         return 0;
     }
     case MSG_DESTROY:
@@ -1093,6 +1103,7 @@ void reset_weapon_purchase()
     g_parts_cut = 0;
     g_portraits_cut = 0;
     g_window = NO_WINDOW;
+    g_instructions_pending = 0;
     g_ask = default_ask;
 }
 RESET_ENTRY(reset_weapon_purchase);

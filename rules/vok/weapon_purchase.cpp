@@ -2,6 +2,8 @@
 #include "rules/vok/weapon_purchase.h"
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "data/armory.h"
 #include "data/battle_state.h"
@@ -9,7 +11,9 @@
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
+#include "platform/support.h"
 #include "platform/trace_log.h"
+#include "rules/vok/campaign_army.h"
 #include "rules/vok/leader_replacement.h"
 
 namespace {
@@ -102,6 +106,26 @@ GameMessage make_armory_opened_message(int side)
     return weapon_screen_message(GC_ARMORY_OPENED, side, 0);
 }
 
+bool make_next_battle_army_message(const char* base, GameMessage* out)
+{
+    if (!base || std::strlen(base) >= GAME_CONTROL_NAME_LEN || !is_plain_file_name(base)) {
+        return false;
+    }
+    *out = weapon_screen_message(GC_NEXT_BATTLE_ARMY, 0, 0);
+    auto p = decode_payload<GameControlPayload>(*out);
+    p.set_name(base);
+    encode_payload(p, *out);
+    return true;
+}
+
+void handle_next_battle_army(const char* base)
+{
+    std::string error;
+    if (!load_battle_army_files(base, &error)) {
+        (void)warning_message("The next battle \"%s\" cannot be loaded:\n%s", base, error.c_str());
+    }
+}
+
 void handle_weapon_purchase(int org, int weapon)
 {
     const int check = check_weapon_purchase(org, weapon);
@@ -160,6 +184,13 @@ bool handle_weapon_screen_control(int sub_op, const std::uint8_t* raw)
     case GC_ARMORY_OPENED:
         handle_armory_opened(raw_int(raw, 0));
         return true;
+    case GC_NEXT_BATTLE_ARMY: {
+        char name[GAME_CONTROL_NAME_LEN + 1];
+        std::memcpy(name, raw + 2, GAME_CONTROL_NAME_LEN);
+        name[GAME_CONTROL_NAME_LEN] = '\0';
+        handle_next_battle_army(name);
+        return true;
+    }
     default:
         return false;
     }

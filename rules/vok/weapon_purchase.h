@@ -10,6 +10,7 @@
 inline constexpr int GC_WEAPON_PURCHASE = 30;  // bytes 16-19 the brigade, 20-23 the weapon row
 inline constexpr int GC_DISMISS_LEADER = 31;   // bytes 16-19 the organisation
 inline constexpr int GC_ARMORY_OPENED = 32;    // bytes 16-19 the side whose dismissal marks go
+inline constexpr int GC_NEXT_BATTLE_ARMY = 33;  // bytes 18-29 the next battle's base name
 
 // The army's money: the side's captured weapon value (0 for a side outside 0..1).
 int army_money(int side);
@@ -35,6 +36,9 @@ int check_weapon_purchase(int org, int weapon);
 GameMessage make_weapon_purchase_message(int org, int weapon);
 GameMessage make_leader_dismissal_message(int org);
 GameMessage make_armory_opened_message(int side);
+// The purchase is over: every machine loads the next campaign battle's army
+// files; false when the name is no plain file name of at most 11 characters.
+bool make_next_battle_army_message(const char* base, GameMessage* out);
 
 // The purchase: the money changes by the amount and the brigade takes the
 // weapon; where the side is played at this machine, its availability table
@@ -48,5 +52,9 @@ void handle_leader_dismissal(int org);
 // A visit of the weapon screen starts: every organisation of the side loses
 // its dismissal mark, and so do the rows of no organisation.
 void handle_armory_opened(int side);
-// The three sub-operations above from a game-control message; false for another.
+// The next battle's army files are loaded and the briefing follows; a file
+// that cannot be read or is damaged is reported by name (file and line) and
+// the army in play stays as it was.
+void handle_next_battle_army(const char* base);
+// The four sub-operations above from a game-control message; false for another.
 bool handle_weapon_screen_control(int sub_op, const std::uint8_t* raw);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "harness/weapon_screen_fixture.h"
+#include "platform/system_box.h"
 #include "rules/control_messages.h"
+
+#include <cstring>
 
 namespace {
 
@@ -176,6 +179,29 @@ TEST_F(WeaponPurchase, TheMessagesPassTheirCheckAndBadOnesAreRefused)
     const GameMessage m = make_weapon_purchase_message(army_.brigades[2], 3);
     handle_game_control_message(decode_payload<GameControlPayload>(m));
     EXPECT_EQ(gOrgTable[army_.brigades[2]].weapon_addr, 3);
+}
+
+TEST_F(WeaponPurchase, TheNextBattlesArmyTravelsByNameAndAMissingOneChangesNothing)
+{
+    GameMessage m{};
+    for (const char* bad : {"", "a/b", "abcdefghijkl", "x.y.z"}) {
+        EXPECT_FALSE(make_next_battle_army_message(bad, &m)) << bad;
+    }
+    ASSERT_TRUE(make_next_battle_army_message("nowhere9", &m));
+    char why[200] = "";
+    EXPECT_TRUE(check_incoming_message(wire(m), why, sizeof why)) << why;
+    GameMessage damaged = wire(m);
+    std::memset(damaged.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);
+    EXPECT_FALSE(check_incoming_message(damaged, why, sizeof why));
+    use_headless_system_box();
+    const std::size_t boxes = shown_system_boxes().size();
+    const int orgs = gNumOrgs;
+    const OrgData first = gOrgTable[0];
+    handle_game_control_message(decode_payload<GameControlPayload>(m));
+    EXPECT_EQ(gNumOrgs, orgs);
+    EXPECT_EQ(std::memcmp(&gOrgTable[0], &first, sizeof first), 0);
+    ASSERT_EQ(shown_system_boxes().size(), boxes + 1);
+    EXPECT_NE(shown_system_boxes().back().text.find("\"nowhere9\""), std::string::npos);
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 #include "data/screen_states.h"
 #include "harness/weapon_screen_fixture.h"
 #include "platform/bitmap_font.h"
+#include "platform/clock.h"
 #include "platform/system_box.h"
 #include "platform/work_buffers.h"
 #include "rules/message_layer.h"
+#include "rules/vok/weapon_purchase.h"
+#include "data/vok_campaign.h"
+#include "view/report_screens.h"
 #include "view/generic_screen.h"
 #include "view/screen_sprites.h"
 #include "view/vok_unit_box.h"
@@ -257,6 +261,115 @@ TEST_F(WeaponScreen, ThePictureShowsTheCardsPricingAndPanels)
                                  demo_picture_palette("weappurc.lbm"), &error))
         << error;
     free_fonts();
+}
+
+// The screen in its generic window, driven by clicks.
+class WeaponScreenWindow : public WeaponScreen {
+protected:
+    void SetUp() override
+    {
+        WeaponScreen::SetUp();
+        frame_ = open_test_frame();
+        set_main_window(frame_);
+        open_test_screen(frame_);
+        use_demo_pictures();
+        load_fonts();
+        set_manual_clock(1000, 0);
+        register_window_class("GenericWindowClass", GenericWndProc, 0, CURSOR_NONE);
+        g_phases.clear();
+        g_returned = 0;
+        shell_hooks.change_phase = [](int, int state) { g_phases.push_back(state); };
+        shell_hooks.return_to_game = [] { ++g_returned; };
+    }
+    void TearDown() override
+    {
+        if (is_window(window_)) {
+            destroy_window(window_);
+        }
+        shell_hooks.change_phase = [](int, int) {};
+        shell_hooks.return_to_game = [] {};
+        free_fonts();
+        use_real_clock();
+        WeaponScreen::TearDown();
+    }
+    void open()
+    {
+        CurrentPhase = PHASE_WEAPON_PURCHASE;
+        window_ = create_window("GenericWindowClass", "", WINDOW_CHILD | WINDOW_VISIBLE, 0, 0, 640, 480, frame_, 123, 0);
+        ASSERT_NE(window_, NO_WINDOW);
+    }
+    void mouse(unsigned message, int x, int y) { send_window_message(window_, message, 0, make_point_param(x, y)); }
+    void click(int x, int y)
+    {
+        mouse(MSG_LEFT_DOWN, x, y);
+        mouse(MSG_LEFT_UP, x, y);
+    }
+    // The sub-operations of the game-control messages queued, in order.
+    static std::vector<int> queued_control_messages()
+    {
+        std::vector<int> ops;
+        while (!game_message_queue_empty()) {
+            const GameMessage m = pop_game_message();
+            ops.push_back(m.type() == 'G' ? m.get_int(12) : -1);
+        }
+        return ops;
+    }
+
+    static inline std::vector<int> g_phases;
+    static inline int g_returned = 0;
+    WindowHandle frame_ = NO_WINDOW;
+    WindowHandle window_ = NO_WINDOW;
+};
+
+TEST_F(WeaponScreenWindow, ClicksSelectACardAndThePickersWalkTheBrigades)
+{
+    open();
+    click(432 + 10, 103 + 10);
+    EXPECT_EQ(wp.weapon, 5);
+    // The brigade picker's lower end, held: the next brigade of the division.
+    mouse(MSG_LEFT_DOWN, 209, 420);
+    advance_manual_clock(40);
+    mouse(MSG_MOUSE_MOVE, 209, 420);
+    mouse(MSG_LEFT_UP, 209, 420);
+    EXPECT_EQ(wp.brigade, army_.brigades[1]);
+    EXPECT_EQ(wp.brigade_pos, 1);
+}
+
+TEST_F(WeaponScreenWindow, DoneGoesBackToTheTentOrTheBattleOrOnToTheNextBattle)
+{
+    battle_visit = 1;
+    return_to_tent = 1;
+    open();
+    click(610, 445);
+    EXPECT_EQ(g_phases, std::vector<int>{PHASE_COMMAND_TENT});
+    EXPECT_EQ(battle_visit, 0);
+    EXPECT_EQ(return_to_tent, 0);
+    EXPECT_TRUE(g_asked.empty());
+    destroy_window(window_);
+
+    battle_visit = 1;
+    open();
+    click(610, 445);
+    EXPECT_EQ(g_returned, 1);
+    destroy_window(window_);
+    // A visit during a battle changes nothing, not even the dismissal marks.
+    EXPECT_EQ(queued_control_messages(), std::vector<int>{});
+
+    // Between battles: No keeps the screen; a name that cannot travel is refused.
+    open();
+    g_answer = BOX_NO;
+    click(610, 445);
+    (void)std::snprintf(next_battle_choices, sizeof next_battle_choices, "%s", "two names");
+    g_answer = BOX_YES;
+    click(610, 445);
+    EXPECT_EQ(wp.closing, 0);
+    ASSERT_EQ(g_asked.size(), 3u);
+    EXPECT_EQ(g_asked[2], "The next battle \"two names\" cannot be loaded.");
+    (void)std::snprintf(next_battle_choices, sizeof next_battle_choices, "%s", "tallow2");
+    click(610, 445);
+    EXPECT_EQ(wp.closing, 1);
+    EXPECT_EQ(queued_control_messages(), (std::vector<int>{GC_ARMORY_OPENED, GC_NEXT_BATTLE_ARMY}));
+    next_battle_choices[0] = '\0';
 }
 
 }  // namespace
