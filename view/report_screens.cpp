@@ -27,6 +27,8 @@
 #include "data/hooks.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/map_painting.h"
+#include "view/map_view.h"
 #include "view/mouse_areas.h"
 
 int stats_shown = 0;
@@ -394,6 +396,10 @@ void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int s
     date_of_turn(&date, turn);
     char day[48];
     format_date(date, day, sizeof day);
+    // The overview beside the list marks the same arrivals.
+    if (hwndOverview != NO_WINDOW && is_window(hwndOverview)) {
+        (void)send_window_message(hwndOverview, MSG_OVERVIEW_REINFORCEMENTS, static_cast<WParam>(side), turn);
+    }
     draw_text(text(TEXT_REINFORCEMENTS_HEAD), sheet2_font2, buffer, kReinfNameX, 50);
     draw_text(day, sheet2_font1, buffer, kReinfNameX, 70);
     const BitmapFont* font = sheet2_font3;
