@@ -41,6 +41,7 @@
 #include "view/view_hooks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_overview.h"
+#include "tools/overview_tile_art.h"
 #include "view_pictures.h"
 
 namespace {
@@ -543,6 +544,59 @@ TEST_F(DemoOverview, OverTheReinforcementReportItShowsTheTurnsArrivalsAndNoFrame
     free_wing_surface(screen_dc);
     screen_dc = {};
     free_fonts();
+}
+
+TEST_F(DemoOverview, EachTileIsCutFromItsCellOfTheBuiltTileSheet)
+{
+    std::vector<std::uint8_t> sheet;
+    std::string error;
+    ASSERT_TRUE(build_overview_tile_sheet(IRONVALE_SOURCE_DIR "/gamedata/spread/tileinfo.txt", &sheet, &error))
+        << error;
+    // Each base tile whose cell lies on the sheet has all nine pixels painted
+    // (an overlay's clear parts stay 0); nothing outside the cells is painted.
+    std::vector<char> cell(sheet.size(), 0);
+    for (int t = 0; t < gNumTiles; ++t) {
+        const TileDesc& d = gTileDesc[static_cast<std::size_t>(t)];
+        const int x = overview_tile_cell_x(d.graphic_page, d.page_column);
+        const int y = overview_tile_cell_y(d.page_row);
+        if (d.graphic_page < 0 || d.graphic_page >= 18 || x + 3 > SCREEN_PITCH) {
+            continue;
+        }
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                if (d.overlay == 0) {
+                    EXPECT_NE(sheet[static_cast<std::size_t>((y + r) * SCREEN_PITCH + x + c)], 0) << "tile " << t;
+                }
+                cell[static_cast<std::size_t>((y + r) * SCREEN_PITCH + x + c)] = 1;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        if (!cell[i]) {
+            ASSERT_EQ(sheet[i], 0) << "pixel " << i % SCREEN_PITCH << ", " << i / SCREEN_PITCH;
+        }
+    }
+    // The overview cuts the built day sheet: each tile's mini tile is its cell.
+    VOK_load_overview_tiles();
+    int compared = 0;
+    for (int t = 0; t < gNumTiles; ++t) {
+        const TileDesc& d = gTileDesc[static_cast<std::size_t>(t)];
+        const int x = overview_tile_cell_x(d.graphic_page, d.page_column);
+        if (d.graphic_page < 0 || d.graphic_page >= 18 || x + 3 > SCREEN_PITCH) {
+            continue;
+        }
+        const std::uint8_t* mini = overview_mini_tile(t);
+        ASSERT_NE(mini, nullptr);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(std::memcmp(mini + 3 * r, &sheet[static_cast<std::size_t>((overview_tile_cell_y(d.page_row) + r) *
+                                                                               SCREEN_PITCH + x)],
+                                  3),
+                      0)
+                << "tile " << t;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
 }
 
 TEST_F(DemoOverview, SavingAScenarioWritesAFreshPreviewWithTheWindowClosed)
