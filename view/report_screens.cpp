@@ -227,6 +227,16 @@ constexpr int kReinfRowStep = 20;
 
 }  // namespace
 
+void close_report_screen()
+{
+    // The battle screen takes its colours afresh after a report.
+    palette_reset_pending = 1;
+    if (!gShuttingDown && screen_buffer) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+    }
+}
+
 int result_viewpoint(int level)
 {
     if (humanside == 0 || humanside == 1) {
@@ -462,12 +472,7 @@ LParam report_procedure(const ReportSteps& steps, WindowHandle window, unsigned 
         steps.click(window, lparam);
         return 0;
     case MSG_DESTROY:
-        // The battle screen takes its colours afresh after a report.
-        palette_reset_pending = 1;
-        if (!gShuttingDown && screen_buffer) {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-        }
+        close_report_screen();
         return 0;
     default:
         return full_screen_default(window, message, wparam, lparam);

@@ -145,29 +145,10 @@ int default_ask(const char* text, int box_type)
 }
 WeaponScreenAsk g_ask = default_ask;
 
-const OrgData* org_at(int org)
-{
-    return org >= 0 && org < gNumOrgs && org < VOK_MAX_ORGS ? &gOrgTable[org] : nullptr;
-}
-
-const WeaponData* weapon_at(int weapon)
-{
-    return weapon >= 0 && weapon < gNumWeapons && weapon < static_cast<int>(gWeaponTable.size())
-               ? &gWeaponTable[static_cast<std::size_t>(weapon)]
-               : nullptr;
-}
-
 const LeaderData* leader_of(int org)
 {
-    const OrgData* o = org_at(org);
+    const OrgData* o = org_row(org);
     return o && o->leader_addr >= 0 && o->leader_addr < gNumLeaders ? &gLeaderTable[o->leader_addr] : nullptr;
-}
-
-const UnitTypeData* unit_type_at(int type)
-{
-    return type >= 0 && type < gNumUnitTypes && type < static_cast<int>(gUnitTypeTable.size())
-               ? &gUnitTypeTable[static_cast<std::size_t>(type)]
-               : nullptr;
 }
 
 // A weapon of the artillery: its unit type's class, whatever the type's id.
@@ -248,7 +229,7 @@ int wp_brigade_availability(int weapon, int org)
 void wp_build_weapon_list()
 {
     wp.list_count = 0;
-    const OrgData* b = org_at(wp.brigade);
+    const OrgData* b = org_row(wp.brigade);
     if (!b) {
         return;
     }
@@ -294,8 +275,8 @@ void wp_select_brigade(int position)
         wp.first = std::max(0, wp.weapon) / WP_CARDS_PER_PAGE * WP_CARDS_PER_PAGE;
         if (wp.filter != 0) {
             // By arm the panels follow the brigade's own corps and division.
-            wp.corps = org_at(gOrgTable[wp.brigade].corps_addr) ? gOrgTable[wp.brigade].corps_addr : -1;
-            wp.division = org_at(gOrgTable[wp.brigade].division_addr) ? gOrgTable[wp.brigade].division_addr : -1;
+            wp.corps = org_row(gOrgTable[wp.brigade].corps_addr) ? gOrgTable[wp.brigade].corps_addr : -1;
+            wp.division = org_row(gOrgTable[wp.brigade].division_addr) ? gOrgTable[wp.brigade].division_addr : -1;
         }
     }
     set_picker(2, count - 1, wp.brigade_pos);
@@ -360,7 +341,7 @@ void wp_reset_screen_state()
 int wp_dismissal_available(int level)
 {
     const int org = selected_org(level);
-    return org_at(org) && org < ORG_DELTA_ROWS && !gOrgDeltaTable[org].dismissed && !battle_visit ? 1 : 0;
+    return org_row(org) && org < ORG_DELTA_ROWS && !gOrgDeltaTable[org].dismissed && !battle_visit ? 1 : 0;
 }
 
 int wp_hot_area_at(int x, int y)
@@ -719,7 +700,7 @@ void draw_pricing()
 void draw_commander(int level)
 {
     const int org = selected_org(level);
-    const OrgData* o = org_at(org);
+    const OrgData* o = org_row(org);
     const int x = 21 + 100 * level;
     if (level < 2 ? wp.filter == 0 : true) {
         put_part(WP_PART_PICKER_FRAME, 5 + 99 * level, 369);
@@ -790,12 +771,12 @@ void draw_commander(int level)
 
 void draw_brigade()
 {
-    const OrgData* o = org_at(wp.brigade);
+    const OrgData* o = org_row(wp.brigade);
     if (!o) {
         return;
     }
     const int side = o->side == 1 ? 1 : 0;
-    const UnitTypeData* type = unit_type_at(o->unittype_addr);
+    const UnitTypeData* type = unit_type_row(o->unittype_addr);
     char t[48];
     if (!wp.show_brigade_data) {
         const int morale = get_org_rating(wp.brigade);
@@ -827,7 +808,7 @@ void draw_brigade()
         text_at(name, small_font, 324, 428, 110);
         return;
     }
-    const WeaponData* w = weapon_at(o->weapon_addr);
+    const WeaponData* w = weapon_row(o->weapon_addr);
     if (w) {
         if (w->picture >= 0 && w->picture < NUM_WEAPON_SPRITES && weapon_small_sprites[w->picture].pixels) {
             const ClipBox box{295, 371, 328, 390};
@@ -919,7 +900,7 @@ void paint_weapon_screen()
         if (wp.first + WP_CARDS_PER_PAGE < wp.list_count) {
             put_part(WP_PART_NEXT_UP, 600, 345);
         }
-        const WeaponData* current = weapon_at(gOrgTable[wp.brigade].weapon_addr);
+        const WeaponData* current = weapon_row(gOrgTable[wp.brigade].weapon_addr);
         if (current) {
             if (g_portraits_cut && current->picture >= 0 && current->picture < NUM_WEAPON_SPRITES) {
                 PutSprite(current->picture, g_portraits, screen_buffer, 203, 344, nullptr, __FILE__, __LINE__);
@@ -1062,11 +1043,7 @@ LParam WeaponPurchaseWndProc(WindowHandle window, unsigned message, WParam wpara
         if (g_window == window) {
             g_window = NO_WINDOW;
         }
-        palette_reset_pending = 1;
-        if (!gShuttingDown && screen_buffer) {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-        }
+        close_report_screen();
         return 0;
     default:
         return full_screen_default(window, message, wparam, lparam);

@@ -20,18 +20,6 @@ namespace {
 
 constexpr int kBrigadeLevel = 2;
 
-const OrgData* org_at(int org)
-{
-    return org >= 0 && org < gNumOrgs && org < VOK_MAX_ORGS ? &gOrgTable[org] : nullptr;
-}
-
-const WeaponData* weapon_at(int weapon)
-{
-    return weapon >= 0 && weapon < gNumWeapons && weapon < static_cast<int>(gWeaponTable.size())
-               ? &gWeaponTable[static_cast<std::size_t>(weapon)]
-               : nullptr;
-}
-
 GameMessage weapon_screen_message(int sub_op, int first, int second)
 {
     GameMessage m = blank_game_message('G', NO_NOTHING);
@@ -64,7 +52,7 @@ int army_money(int side)
 
 int weapon_purchase_amount(int org, int weapon)
 {
-    return weapon_at(weapon) ? get_weapon_trade_value(weapon, org) : 0;
+    return weapon_row(weapon) ? get_weapon_trade_value(weapon, org) : 0;
 }
 
 int weapon_full_supply_cost(int org, int weapon)
@@ -74,15 +62,15 @@ int weapon_full_supply_cost(int org, int weapon)
 
 int weapon_fits_brigade(int weapon, int org)
 {
-    const WeaponData* w = weapon_at(weapon);
-    const OrgData* o = org_at(org);
+    const WeaponData* w = weapon_row(weapon);
+    const OrgData* o = org_row(org);
     return w && o && w->unittype_id == o->unittype_id && w->side == o->side ? 1 : 0;
 }
 
 int check_weapon_purchase(int org, int weapon)
 {
-    const OrgData* o = org_at(org);
-    if (!o || o->org_level != kBrigadeLevel || !weapon_at(weapon) ||
+    const OrgData* o = org_row(org);
+    if (!o || o->org_level != kBrigadeLevel || !weapon_row(weapon) ||
         (weapon != o->weapon_addr && !weapon_fits_brigade(weapon, org))) {
         return PURCHASE_NOT_A_BRIGADE;
     }
@@ -152,7 +140,7 @@ void handle_weapon_purchase(int org, int weapon)
 
 void handle_leader_dismissal(int org)
 {
-    const OrgData* o = org_at(org);
+    const OrgData* o = org_row(org);
     if (!o || o->org_level < 0 || o->org_level > kBrigadeLevel || org >= ORG_DELTA_ROWS ||
         gOrgDeltaTable[org].dismissed) {
         (void)tarni_log(TRACE_WARNING, "Dismissal refused: organisation %d", org);

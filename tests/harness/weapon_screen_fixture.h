@@ -93,6 +93,17 @@ struct WeaponScreenArmy {
         gBattleStats.weapons_captured[0] = 5000;
     }
 
+    // The tables empty again, as the next test expects them.
+    static void tear_down()
+    {
+        reset_vok_tables();
+        reset_battle_state();
+        reset_armory();
+        gWeaponTable.clear();
+        gUnitTypeTable.clear();
+        gNumWeapons = gNumUnitTypes = 0;
+    }
+
     // A brigade carries the weapon (its unit type follows); -1 for a corps or division.
     static int add_org(int level, int weapon, int corps_addr, int division_addr)
     {

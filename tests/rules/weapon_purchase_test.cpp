@@ -23,12 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_vok_tables();
-        reset_battle_state();
-        reset_armory();
-        gWeaponTable.clear();
-        gUnitTypeTable.clear();
-        gNumWeapons = gNumUnitTypes = 0;
+        WeaponScreenArmy::tear_down();
     }
     WeaponScreenArmy army_;
 };

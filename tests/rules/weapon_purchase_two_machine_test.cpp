@@ -31,12 +31,7 @@ TEST(WeaponPurchaseTwoMachines, APurchaseAndADismissalKeepBothDigestsEqual)
         });
     }
     EXPECT_EQ(game.digest(0), game.digest(1));
-    reset_vok_tables();
-    reset_battle_state();
-    reset_armory();
-    gWeaponTable.clear();
-    gUnitTypeTable.clear();
-    gNumWeapons = gNumUnitTypes = 0;
+    WeaponScreenArmy::tear_down();
 }
 
 }  // namespace

@@ -53,12 +53,7 @@ protected:
     {
         reset_weapon_purchase();
         reset_game_message_queue();
-        reset_vok_tables();
-        reset_battle_state();
-        reset_armory();
-        gWeaponTable.clear();
-        gUnitTypeTable.clear();
-        gNumWeapons = gNumUnitTypes = 0;
+        WeaponScreenArmy::tear_down();
         CurrentPhase = 0;
     }
     static void press(int command) { wp_run_command(NO_WINDOW, command); }
