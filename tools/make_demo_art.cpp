@@ -12,8 +12,8 @@
 #include "tools/screen_sprite_art.h"
 #include "tools/unit_art.h"
 #include "tools/unit_box_art.h"
-#include "tools/weapon_screen_art.h"
 #include "tools/overview_tile_art.h"
+#include "tools/weapon_screen_art.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ const SheetWriter kSheetWriters[] = {
     write_unit_box_art,
     write_chat_sheet,
     write_weapon_screen_art,
-    [](const std::string& pics, std::string* error) { return write_overview_tile_art(pics, IRONVALE_TILE_TABLE, error); },
+    [](const std::string& pics, std::string* error) {
+        return write_overview_tile_art(pics, IRONVALE_TILE_TABLE, error);
+    },
 };
 
 }  // namespace

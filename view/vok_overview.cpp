@@ -30,8 +30,8 @@
 #include "view/hex_tile_cells.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
-#include "view/report_screens.h"
 #include "view/map_view.h"
+#include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/vok_map_view.h"
 

@@ -233,8 +233,7 @@ void wp_build_weapon_list()
     if (!b) {
         return;
     }
-    const int capacity = static_cast<int>(sizeof wp.list / sizeof wp.list[0]);
-    for (int w = 0; w < gNumWeapons && wp.list_count < capacity; ++w) {
+    for (int w = 0; w < gNumWeapons && wp.list_count < WP_MAX_LIST; ++w) {
         if (w == b->weapon_addr || wp_brigade_availability(w, wp.brigade) > 0) {
             wp.list[wp.list_count++] = w;
         }
@@ -243,7 +242,7 @@ void wp_build_weapon_list()
 
 int wp_list_position(int weapon)
 {
-    for (int i = 0; i < wp.list_count; ++i) {
+    for (int i = 0; i < std::min(wp.list_count, WP_MAX_LIST); ++i) {
         if (wp.list[i] == weapon) {
             return i;
         }
@@ -253,7 +252,7 @@ int wp_list_position(int weapon)
 
 int wp_selected_weapon()
 {
-    return wp.weapon >= 0 && wp.weapon < wp.list_count ? wp.list[wp.weapon] : -1;
+    return wp.weapon >= 0 && wp.weapon < std::min(wp.list_count, WP_MAX_LIST) ? wp.list[wp.weapon] : -1;
 }
 
 void wp_select_brigade(int position)
@@ -711,7 +710,7 @@ void draw_commander(int level)
     const LeaderData* l = leader_of(org);
     if (wp.show_portrait[level]) {
         put_part(WP_PART_PORTRAIT_FRAME, x - 1, 368);
-        const int sprite = l ? o->side * NUM_LEADER_PORTRAITS + l->portrait : -1;
+        const int sprite = l ? (o->side == 1 ? NUM_LEADER_PORTRAITS : 0) + l->portrait : -1;
         if (l && l->portrait >= 0 && l->portrait < NUM_LEADER_PORTRAITS && leader_portrait_sprites[sprite].pixels) {
             PutSprite(sprite, leader_portrait_sprites, screen_buffer, x + 2, 371, nullptr, __FILE__, __LINE__);
         }
@@ -749,7 +748,6 @@ void draw_commander(int level)
             if (changes[i] != 0) {
                 char t[16];
                 (void)std::snprintf(t, sizeof t, "%+d", changes[i]);
-                text_at(t, small_font, x + 49, y, 22);
                 (void)DrawStringOneColour(changes[i] > 0 ? kGainColour : kLossColour, t, small_font,
                                           screen_buffer, x + 49, y, nullptr, 0);
             }
@@ -850,10 +848,15 @@ void draw_brigade()
         text_at(r.label, small_font, r.x, r.y, 20);
         number_right(r.value, r.x + 40, r.y);
     }
-    if (d && d->quality != 0) {
-        (void)std::snprintf(t, sizeof t, "%+d", d->quality);
-        (void)DrawStringOneColour(d->quality > 0 ? kGainColour : kLossColour, t, small_font, screen_buffer, 352,
-                                  384, nullptr, 0);
+    // The last battle's changes of quality and experience beside their values.
+    const int changes[2] = {d ? d->quality : 0, d ? d->experience : 0};
+    for (int i = 0; i < 2; ++i) {
+        if (changes[i] != 0 && small_font) {
+            (void)std::snprintf(t, sizeof t, "%+d", changes[i]);
+            const ClipBox box{344 + 42, 394 + 10 * i, 391, 394 + 10 * i + get_font_height(small_font)};
+            (void)DrawStringOneColour(changes[i] > 0 ? kGainColour : kLossColour, t, small_font, screen_buffer,
+                                      344 + 42, 394 + 10 * i, &box, 0);
+        }
     }
     char name[VOK_NAME_LEN + 1];
     (void)std::snprintf(name, sizeof name, "%.*s", VOK_NAME_LEN, o->display_name);

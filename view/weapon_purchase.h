@@ -12,6 +12,8 @@
 
 inline constexpr int WP_CARDS_PER_PAGE = 12;
 inline constexpr int WP_NUM_HOT_AREAS = 30;
+// The most weapon rows offered to one brigade.
+inline constexpr int WP_MAX_LIST = 500;
 
 // The screen's commands (the hot areas' numbers).
 enum WeaponCommand : int {
@@ -41,7 +43,7 @@ struct WeaponScreenState {
     int division_pos = 0;
     int brigade_pos = 0;
     int filter = 0;  // 0 chain of command; 1 infantry, 2 cavalry, 3 specialists, 4 artillery
-    int list[500] = {};  // weapon rows offered to the brigade, in table order
+    int list[WP_MAX_LIST] = {};  // weapon rows offered to the brigade, in table order
     int list_count = 0;
     int first = 0;    // list position of the first card shown
     int weapon = -1;  // selected list position
