@@ -186,6 +186,9 @@ struct BattleViewHooks {
     // A purchase or a dismissal was carried out: the screen and the frame's
     // title (which shows the money) are drawn again; the tables do not change.
     WatchedHook<void()> weapon_screen_changed{"weapon_screen_changed", [] {}};
+    // The next battle's army files could not be loaded (the fault names the
+    // file and line): the player is told; the army in play is as it was.
+    WatchedHook<void(const char* fault)> next_battle_refused{"next_battle_refused", [](const char*) {}};
 };
 
 // The shell: the screens and their windows, the frame window, the main

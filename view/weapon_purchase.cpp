@@ -1070,6 +1070,16 @@ void install_weapon_purchase_hooks()
             invalidate_window(g_window, nullptr, 0);
         }
     };
+    battle_view_hooks.next_battle_refused = [](const char* fault) {
+        // The screen stays up, so that the player can try again.
+        if (CurrentPhase == PHASE_WEAPON_PURCHASE) {
+            wp.closing = 0;
+            (void)g_ask(fault, BOX_TYPE_OK);
+            if (is_window(g_window)) {
+                invalidate_window(g_window, nullptr, 0);
+            }
+        }
+    };
 }
 
 void reset_weapon_purchase()

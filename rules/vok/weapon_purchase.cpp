@@ -11,7 +11,6 @@
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
-#include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/vok/campaign_army.h"
 #include "rules/vok/leader_replacement.h"
@@ -110,7 +109,9 @@ void handle_next_battle_army(const char* base)
 {
     std::string error;
     if (!load_battle_army_files(base, &error)) {
-        (void)warning_message("The next battle \"%s\" cannot be loaded:\n%s", base, error.c_str());
+        const std::string fault = "The next battle \"" + std::string(base) + "\" cannot be loaded:\n" + error;
+        (void)tarni_log(TRACE_WARNING, "%s", fault.c_str());
+        battle_view_hooks.next_battle_refused(fault.c_str());
     }
 }
 

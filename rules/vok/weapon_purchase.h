@@ -53,8 +53,8 @@ void handle_leader_dismissal(int org);
 // its dismissal mark, and so do the rows of no organisation.
 void handle_armory_opened(int side);
 // The next battle's army files are loaded and the briefing follows; a file
-// that cannot be read or is damaged is reported by name (file and line) and
-// the army in play stays as it was.
+// that cannot be read or is damaged is logged and told to the view by name
+// (file and line), and the army in play stays as it was.
 void handle_next_battle_army(const char* base);
 // The four sub-operations above from a game-control message; false for another.
 bool handle_weapon_screen_control(int sub_op, const std::uint8_t* raw);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/weapon_screen_fixture.h"
-#include "platform/system_box.h"
+#include "data/hooks.h"
 #include "rules/control_messages.h"
 
 #include <cstring>
@@ -188,15 +188,16 @@ TEST_F(WeaponPurchase, TheNextBattlesArmyTravelsByNameAndAMissingOneChangesNothi
     GameMessage damaged = wire(m);
     std::memset(damaged.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);
     EXPECT_FALSE(check_incoming_message(damaged, why, sizeof why));
-    use_headless_system_box();
-    const std::size_t boxes = shown_system_boxes().size();
+    static std::string told;
+    told.clear();
+    battle_view_hooks.next_battle_refused = [](const char* fault) { told = fault; };
     const int orgs = gNumOrgs;
     const OrgData first = gOrgTable[0];
     handle_game_control_message(decode_payload<GameControlPayload>(m));
     EXPECT_EQ(gNumOrgs, orgs);
     EXPECT_EQ(std::memcmp(&gOrgTable[0], &first, sizeof first), 0);
-    ASSERT_EQ(shown_system_boxes().size(), boxes + 1);
-    EXPECT_NE(shown_system_boxes().back().text.find("\"nowhere9\""), std::string::npos);
+    EXPECT_NE(told.find("\"nowhere9\""), std::string::npos) << told;
+    battle_view_hooks.next_battle_refused = [](const char*) {};
 }
 
 }  // namespace
