@@ -596,7 +596,8 @@ void text_at(const char* text, const BitmapFont* font, int x, int y, int width =
     if (!font || !screen_buffer) {
         return;
     }
-    const ClipBox box{x, y, x + width - 1, y + get_font_height(font)};
+    // The drawer wants a whole cell of room for the first glyph, however narrow the field.
+    const ClipBox box{x, y, x + std::max(width, font->cell_width) - 1, y + get_font_height(font)};
     (void)DrawStringOneColour(kInk, text, font, screen_buffer, x, y, &box, 0);
 }
 
@@ -606,7 +607,8 @@ void text_right(const char* text, const BitmapFont* font, int right, int y, int 
         return;
     }
     const int x = right - GetStringWidth(text, font);
-    const ClipBox box{std::max(0, x), y, right, y + get_font_height(font)};
+    const ClipBox box{std::max(0, x), y, std::min(SCREEN_PITCH - 1, std::max(right, x + font->cell_width - 1)),
+                      y + get_font_height(font)};
     (void)DrawStringOneColour(colour, text, font, screen_buffer, x, y, &box, 0);
 }
 
