@@ -320,9 +320,7 @@ void wp_select_corps(int position)
 
 void wp_reset_screen_state()
 {
-    UiControl* pickers = g_pickers;
     wp = WeaponScreenState{};
-    g_pickers = pickers;
     std::string error;
     if (!build_weapon_availability(&error)) {
         (void)tarni_log(TRACE_WARNING, "The weapon screen has no weapons to offer: %s", error.c_str());
@@ -703,7 +701,8 @@ void draw_commander(int level)
     const int org = selected_org(level);
     const OrgData* o = org_row(org);
     const int x = 21 + 100 * level;
-    if (level < 2 ? wp.filter == 0 : true) {
+    // By arm the corps and division pickers are not shown.
+    if (level == 2 || wp.filter == 0) {
         put_part(WP_PART_PICKER_FRAME, 5 + 99 * level, 369);
     }
     if (!o) {
