@@ -584,7 +584,7 @@ void bind_cells(Sprite (&table)[N], const SpriteCell* cells, const std::vector<s
         table[i].y = cells[i].y;
         table[i].width = cells[i].width;
         table[i].height = cells[i].height;
-        table[i].transparent = cells[i].transparent;
+        table[i].transparent = cells[i].transparent != 0 ? 1 : 0;
     }
     (void)bind_sprite_table(static_cast<int>(N), table, page.data());
 }

@@ -564,10 +564,11 @@ TEST_F(DemoOverview, EachTileIsCutFromItsCellOfTheBuiltTileSheet)
         }
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
+                const std::size_t i = static_cast<std::size_t>(y + r) * SCREEN_PITCH + static_cast<std::size_t>(x + c);
                 if (d.overlay == 0) {
-                    EXPECT_NE(sheet[static_cast<std::size_t>((y + r) * SCREEN_PITCH + x + c)], 0) << "tile " << t;
+                    EXPECT_NE(sheet[i], 0) << "tile " << t;
                 }
-                cell[static_cast<std::size_t>((y + r) * SCREEN_PITCH + x + c)] = 1;
+                cell[i] = 1;
             }
         }
     }
@@ -588,8 +589,8 @@ TEST_F(DemoOverview, EachTileIsCutFromItsCellOfTheBuiltTileSheet)
         const std::uint8_t* mini = overview_mini_tile(t);
         ASSERT_NE(mini, nullptr);
         for (int r = 0; r < 3; ++r) {
-            EXPECT_EQ(std::memcmp(mini + 3 * r, &sheet[static_cast<std::size_t>((overview_tile_cell_y(d.page_row) + r) *
-                                                                               SCREEN_PITCH + x)],
+            const std::size_t row = static_cast<std::size_t>(overview_tile_cell_y(d.page_row) + r) * SCREEN_PITCH;
+            EXPECT_EQ(std::memcmp(mini + static_cast<std::ptrdiff_t>(3 * r), &sheet[row + static_cast<std::size_t>(x)],
                                   3),
                       0)
                 << "tile " << t;
