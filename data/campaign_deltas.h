@@ -18,7 +18,7 @@ struct LeaderDelta {
 struct OrgDelta {
     int experience;
     int quality;
-    int unused;  // stays 0
+    int dismissed;  // 1 once its commander was dismissed on this visit of the weapon screen
 };
 static_assert(sizeof(LeaderDelta) == 20 && sizeof(OrgDelta) == 12);
 

@@ -179,6 +179,14 @@ struct BattleViewHooks {
     WatchedHook<void(int ignored, int count, const char* const* lines)> nowait_message{
         "nowait_message", [](int, int, const char* const*) {}};
     WatchedHook<void()> close_nowait_message{"close_nowait_message", [] {}};
+
+    // ---- the weapon screen between campaign battles ----
+    // A purchase or a dismissal was carried out: the screen and the frame's
+    // title (which shows the money) are drawn again; the tables do not change.
+    WatchedHook<void()> weapon_screen_changed{"weapon_screen_changed", [] {}};
+    // The next battle's army files could not be loaded (the fault names the
+    // file and line): the player is told; the army in play is as it was.
+    WatchedHook<void(const char* fault)> next_battle_refused{"next_battle_refused", [](const char*) {}};
 };
 
 // The shell: the screens and their windows, the frame window, the main
@@ -247,6 +255,11 @@ struct ShellHooks {
     // 1 while the briefing's description can scroll that way.
     WatchedHook<int()> can_scroll_briefing_up{"can_scroll_briefing_up", [] { return 0; }};
     WatchedHook<int()> can_scroll_briefing_down{"can_scroll_briefing_down", [] { return 0; }};
+
+    // ---- the weapon screen's instructions ----
+    // Sets a key of the settings file's section "main"; false with the fault.
+    WatchedHook<bool(const char* key, const char* value, std::string* error)> write_main_setting{
+        "write_main_setting", [](const char*, const char*, std::string*) { return false; }};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

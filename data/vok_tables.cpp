@@ -42,6 +42,11 @@ void allocate_unit_table(int file_rows, bool editor)
     gUnitTableCapacity = editor ? VOK_MAX_UNITS : file_rows;
 }
 
+const OrgData* org_row(int index)
+{
+    return index >= 0 && index < gNumOrgs && index < VOK_MAX_ORGS ? &gOrgTable[index] : nullptr;
+}
+
 void allocate_org_table(int file_rows, bool full_limit)
 {
     VOK_ASSERT(file_rows <= VOK_MAX_ORGS);

@@ -42,6 +42,9 @@ void allocate_unit_table(int file_rows, bool editor);
 void allocate_org_table(int file_rows, bool full_limit);
 void allocate_leader_table(int file_rows, bool full_limit);
 
+// The organisation at a table index, or null for an index outside the table.
+const OrgData* org_row(int index);
+
 // The linking pass over the global tables: fills every *_addr field from its
 // id, marks the leaders in use and the commanders of attached units. Returns 0.
 int link_table_ids();

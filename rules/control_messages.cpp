@@ -15,6 +15,7 @@
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/turn_changeover.h"
+#include "rules/vok/weapon_purchase.h"
 
 namespace {
 
@@ -238,6 +239,12 @@ void handle_game_control_message(const GameControlPayload& p)
         } else {
             tarni_log(TRACE_WARNING, "New game refused: no battle in play");
         }
+        break;
+    case GC_WEAPON_PURCHASE:
+    case GC_DISMISS_LEADER:
+    case GC_ARMORY_OPENED:
+    case GC_NEXT_BATTLE_ARMY:
+        (void)handle_weapon_screen_control(p.sub_op, p.raw);
         break;
     default:
         note_not_built(p.sub_op);

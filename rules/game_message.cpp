@@ -9,6 +9,7 @@
 #include "data/vok_tables.h"
 #include "platform/types.h"
 #include "rules/control_messages.h"
+#include "rules/vok/weapon_purchase.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
     {'M', 16}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
@@ -117,6 +118,8 @@ constexpr int kMaxAnswer = 99999;
 // The rules levels of the options message.
 constexpr int kMaxPlayLevel = 2;
 
+// The weapon screen's messages name a weapon row; far more rows than any table holds.
+constexpr int kMaxWeaponRow = 99999;
 // Boost steps are bought with Army morale points; far more than any side can pay.
 constexpr int kMaxBoostSteps = 100;
 
@@ -232,6 +235,20 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         if (p.sub_op == GC_QUESTION_ANSWER) {
             return c.range("question", m.get_int(16), 0, kMaxQuestionId) &&
                    c.range("answer", m.get_int(20), 0, kMaxAnswer);
+        }
+        if (p.sub_op == GC_WEAPON_PURCHASE || p.sub_op == GC_DISMISS_LEADER) {
+            return c.range("organisation", m.get_int(16), 0, VOK_MAX_ORGS - 1) &&
+                   c.range("weapon", m.get_int(20), 0, kMaxWeaponRow);
+        }
+        if (p.sub_op == GC_ARMORY_OPENED) {
+            return c.range("side", m.get_int(16), 0, 1);
+        }
+        if (p.sub_op == GC_NEXT_BATTLE_ARMY) {
+            const char* name = reinterpret_cast<const char*>(p.raw + 2);
+            if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
+                return c.fail("battle name without its terminator");
+            }
+            return is_plain_file_name(name) || c.fail("battle name that is not a plain name of letters and digits");
         }
         if (!c.range("sub-operation", p.sub_op, 0, 10)) {
             return false;

@@ -41,6 +41,7 @@
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
 #include "view/units_to_move.h"
+#include "view/weapon_purchase.h"
 #include "view/map_view.h"
 
 char last_save_name[SAVE_NAME_LEN] = {};
@@ -485,6 +486,17 @@ void about_box(int)
     (void)run_about_box();
 }
 
+// During a battle the weapon screen only shows; the battle screen shows the
+// menu bar again, as it was, when play comes back to it.
+void open_weapon_purchase(int)
+{
+    trace("PM goto ct");
+    menu_restore_pending = gMenuShown;
+    set_menu_bar(0, MENU_BAR_HIDE);
+    battle_visit = 1;
+    change_phase(PHASE_WEAPON_PURCHASE);
+}
+
 // The command table, in id order. Null routines are not built yet: their
 // screens or dialogs come with the screens they belong to.
 const MenuCommand kCommands[] = {
@@ -539,7 +551,7 @@ const MenuCommand kCommands[] = {
     {40144, 40147, NEEDS_NOTHING, set_time_limit},
     {40148, 40148, NEEDS_NOTHING, toggle_auto_resolution},
     {40149, 40149, NEEDS_NOTHING, options_dialog},
-    {40152, 40152, NEEDS_NOT_EDITOR | NEEDS_PLAYER, nullptr},  // the weapon purchase screen
+    {40152, 40152, NEEDS_NOT_EDITOR | NEEDS_PLAYER, open_weapon_purchase},
     {40153, 40153, NEEDS_CAMPAIGN | NEEDS_PLAYER, nullptr},    // the hospital report
     {40168, 40168, NEEDS_NOTHING, drop_placed_unit},
     {40172, 40173, NEEDS_NOTHING, do_nothing},

@@ -377,6 +377,38 @@ const FullScreenAreas kFullScreens[] = {
      {}},
 };
 
+// The weapon screen's help areas, in the order the message bar finds them;
+// all but the three pricing pictures and the weapon strip show cursor 6.
+constexpr AreaRow kWeaponScreenHelps[] = {
+    {3266, {24, 18, 198, 64}},    {3267, {228, 18, 402, 64}},   {3268, {432, 18, 606, 64}},
+    {3269, {24, 103, 198, 149}},  {3270, {228, 103, 402, 149}}, {3271, {432, 103, 606, 149}},
+    {3272, {24, 188, 198, 234}},  {3273, {228, 188, 402, 234}}, {3274, {432, 188, 606, 234}},
+    {3275, {24, 273, 198, 319}},  {3276, {228, 273, 402, 319}}, {3277, {432, 273, 606, 319}},
+    {2051, {5, 345, 40, 367}},    {2050, {600, 345, 635, 367}}, {3279, {21, 440, 78, 458}},
+    {3280, {121, 440, 178, 458}}, {3281, {221, 440, 278, 458}}, {2071, {82, 345, 108, 367}},
+    {2073, {109, 345, 135, 367}}, {2072, {136, 345, 162, 367}}, {2074, {163, 345, 189, 367}},
+    {3260, {21, 369, 90, 426}},   {3282, {4, 369, 17, 382}},    {3283, {4, 415, 17, 428}},
+    {3284, {4, 382, 17, 413}},    {3261, {121, 369, 190, 426}}, {3285, {104, 369, 117, 382}},
+    {3286, {104, 415, 117, 428}}, {3287, {104, 382, 117, 413}}, {3262, {221, 369, 290, 426}},
+    {3288, {204, 369, 217, 382}}, {3289, {204, 415, 217, 428}}, {3290, {204, 382, 217, 413}},
+    {1032, {295, 371, 323, 389}}, {1034, {295, 389, 323, 406}}, {1033, {295, 406, 323, 423}},
+    {1026, {324, 371, 344, 423}}, {1025, {352, 371, 372, 423}}, {1024, {380, 371, 400, 423}},
+    {1027, {407, 371, 427, 423}}, {3263, {203, 345, 377, 367}}, {3264, {442, 368, 505, 439}},
+    {2080, {508, 368, 573, 428}}, {3265, {574, 368, 637, 439}}, {2052, {600, 441, 635, 459}},
+};
+
+int add_weapon_screen_areas(WindowHandle owner)
+{
+    int added = 0;
+    for (const AreaRow& r : kWeaponScreenHelps) {
+        added += add_mouse_msg_bar_area(owner, r.id, r.rect) ? 1 : 0;
+        if (r.id < 3263 || r.id > 3265) {
+            (void)add_mouse_cursor_area(owner, 6, r.rect);
+        }
+    }
+    return added;
+}
+
 const FullScreenAreas* full_screen_areas(int state)
 {
     // The briefing before a battle has the objectives report's areas.
@@ -451,6 +483,10 @@ int load_mouse_click_areas(int state)
 {
     if (builds_battle_screen(state)) {
         return add_battle_areas();
+    }
+    if (state == PHASE_WEAPON_PURCHASE) {
+        (void)add_weapon_screen_areas(NumOfUiWindows > 0 ? UiWindow[0].hWnd : NO_WINDOW);
+        return MouseClickAreas.count;
     }
     const FullScreenAreas* s = full_screen_areas(state);
     if (!s) {

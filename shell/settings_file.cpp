@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <strings.h>
 #include <system_error>
@@ -171,6 +172,87 @@ bool read_main_setting(const char* key, char* text, int size)
         return false;
     }
     (void)std::snprintf(text, static_cast<std::size_t>(size), "%s", value);
+    return true;
+}
+
+std::string set_main_setting_in_text(std::string_view content, const char* key, const char* value)
+{
+    // New lines take the file's own line ends.
+    const char* eol = content.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    const std::string line = std::string(key) + "=" + value;
+    std::string out;
+    bool in_main = false;
+    bool done = false;
+    // Where a new key goes: after the last line of the main section that is not blank.
+    std::size_t main_end = std::string::npos;
+    std::size_t at = 0;
+    while (at < content.size()) {
+        std::size_t end = content.find('\n', at);
+        const std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
+        std::string_view raw = content.substr(at, next - at);
+        std::string_view bare = raw;
+        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) {
+            bare.remove_suffix(1);
+        }
+        const std::string_view text = trim(bare);
+        if (!text.empty() && text.front() == '[') {
+            in_main = strncasecmp(text.data(), "[main]", 6) == 0 && text.size() == 6;
+        } else if (in_main && !done) {
+            const std::size_t equals = text.find('=');
+            if (equals != std::string_view::npos) {
+                const std::string_view name = trim(text.substr(0, equals));
+                if (name.size() == std::strlen(key) && strncasecmp(name.data(), key, name.size()) == 0) {
+                    out += line;
+                    out += raw.substr(raw.find_last_not_of("\r\n") + 1);
+                    done = true;
+                    at = next;
+                    main_end = std::string::npos;
+                    continue;
+                }
+            }
+        }
+        out += raw;
+        if (!out.empty() && out.back() != '\n') {
+            out += eol;
+        }
+        if (in_main && !text.empty()) {
+            main_end = out.size();
+        }
+        at = next;
+    }
+    if (done) {
+        return out;
+    }
+    if (main_end != std::string::npos) {
+        out.insert(main_end, line + eol);
+        return out;
+    }
+    return out + "[main]" + eol + line + eol;
+}
+
+bool write_main_setting(const char* key, const char* value, std::string* error)
+{
+    const std::string_view k(key);
+    const std::string_view v(value);
+    const auto bad = [](std::string_view t, bool is_key) {
+        return t.find_first_of(is_key ? "\r\n=[]" : "\r\n") != std::string_view::npos || trim(t) != t;
+    };
+    if (k.empty() || k.size() >= SETTING_KEY_LEN || v.size() >= SETTING_TEXT_LEN || bad(k, true) || bad(v, false)) {
+        *error = "The setting \"" + std::string(k) + "\" cannot be written to " + IniFileName + ".";
+        return false;
+    }
+    std::string content;
+    const std::string found = find_existing_path(IniFileName);
+    if (!found.empty() && !read_whole_file(found.c_str(), &content, error)) {
+        return false;
+    }
+    const std::string text = set_main_setting_in_text(content, key, value);
+    MainSettings settings{};
+    if (!parse_settings_text(text, IniFileName, &settings, error) ||
+        !write_file_atomically(found.empty() ? IniFileName : found, text.data(), text.size(), error)) {
+        return false;
+    }
+    gMainSettings = settings;
     return true;
 }
 

@@ -48,6 +48,17 @@ const char* find_main_setting(const char* key);
 // Into a buffer of "size" bytes; false when the key is missing.
 bool read_main_setting(const char* key, char* text, int size);
 
+// The settings text with the key of section "main" set to the value: its
+// line rewritten in place (the key matched without regard to case), or added
+// at the section's end, or the section added at the end of the text when
+// there is none. Every other line is kept as it was.
+std::string set_main_setting_in_text(std::string_view content, const char* key, const char* value);
+// Sets the key in the settings file (written whole to a temporary file and
+// renamed into place) and in the settings read; false with the fault, the
+// file and the settings read as they were. A key or value too long, or one
+// with a line break, "=" in the key or a section bracket, is refused.
+bool write_main_setting(const char* key, const char* value, std::string* error);
+
 // Takes the working folder as the game folder (false when it cannot be
 // read or is too long) and builds IniFileName.
 bool set_game_folder(std::string* error);

@@ -74,4 +74,5 @@ void install_shell_hooks()
     shell_hooks.move_animation_step = [] { return static_cast<int>(anim_step); };
     shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
     install_chat_hooks();
+    shell_hooks.write_main_setting = write_main_setting;
 }

@@ -13,6 +13,8 @@
 #include "tools/screen_sprite_art.h"
 #include "tools/unit_art.h"
 #include "tools/unit_box_art.h"
+#include "tools/overview_tile_art.h"
+#include "tools/weapon_screen_art.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ const SheetWriter kSheetWriters[] = {
     write_unit_box_art,
     write_chat_sheet,
     write_bar_button_sheet,
+    write_weapon_screen_art,
+    [](const std::string& pics, std::string* error) {
+        return write_overview_tile_art(pics, IRONVALE_TILE_TABLE, error);
+    },
 };
 
 }  // namespace

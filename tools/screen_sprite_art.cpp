@@ -6,6 +6,7 @@
 
 #include "tools/lbm_writer.h"
 #include "tools/paint_kit.h"
+#include "tools/weapon_screen_art.h"
 #include "view/screen_sprite_cells.h"
 
 namespace {
@@ -766,6 +767,7 @@ void paint_weappart_sheet(Canvas& c, const NightMap& night)
             }
         }
     }
+    paint_weapon_screen_parts(c);
 }
 
 }  // namespace

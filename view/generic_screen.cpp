@@ -20,6 +20,7 @@
 #include "view/game_cursor.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
+#include "view/weapon_purchase.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ GenericScreenRow kScreens[] = {
     {PHASE_BATTLE_RESULT, BattleResultWndProc},
     {PHASE_HOSPITAL_REPORT, unbuilt_screen_procedure},
     {PHASE_ARMY_ROSTER, unbuilt_screen_procedure},
-    {PHASE_WEAPON_PURCHASE, unbuilt_screen_procedure},
+    {PHASE_WEAPON_PURCHASE, WeaponPurchaseWndProc},
     {PHASE_CAMPAIGN_END, unbuilt_screen_procedure},
     {PHASE_GAME_OVER, GameOverWndProc},
     {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},

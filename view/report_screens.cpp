@@ -27,6 +27,8 @@
 #include "data/hooks.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/map_painting.h"
+#include "view/map_view.h"
 #include "view/mouse_areas.h"
 
 int stats_shown = 0;
@@ -225,6 +227,16 @@ constexpr int kReinfRowStep = 20;
 
 }  // namespace
 
+void close_report_screen()
+{
+    // The battle screen takes its colours afresh after a report.
+    palette_reset_pending = 1;
+    if (!gShuttingDown && screen_buffer) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+    }
+}
+
 int result_viewpoint(int level)
 {
     if (humanside == 0 || humanside == 1) {
@@ -394,6 +406,10 @@ void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int s
     date_of_turn(&date, turn);
     char day[48];
     format_date(date, day, sizeof day);
+    // The overview beside the list marks the same arrivals.
+    if (hwndOverview != NO_WINDOW && is_window(hwndOverview)) {
+        (void)send_window_message(hwndOverview, MSG_OVERVIEW_REINFORCEMENTS, static_cast<WParam>(side), turn);
+    }
     draw_text(text(TEXT_REINFORCEMENTS_HEAD), sheet2_font2, buffer, kReinfNameX, 50);
     draw_text(day, sheet2_font1, buffer, kReinfNameX, 70);
     const BitmapFont* font = sheet2_font3;
@@ -456,12 +472,7 @@ LParam report_procedure(const ReportSteps& steps, WindowHandle window, unsigned 
         steps.click(window, lparam);
         return 0;
     case MSG_DESTROY:
-        // The battle screen takes its colours afresh after a report.
-        palette_reset_pending = 1;
-        if (!gShuttingDown && screen_buffer) {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-        }
+        close_report_screen();
         return 0;
     default:
         return full_screen_default(window, message, wparam, lparam);

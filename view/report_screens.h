@@ -21,6 +21,9 @@ extern int reinf_redraw_action;
 // Set when a report screen's window goes: the next battle-screen redraw
 // clears the screen and takes the palette afresh.
 extern int palette_reset_pending;
+// What a report-like screen does when its window goes: the battle screen
+// takes its colours afresh, and the screen is cleared unless the program ends.
+void close_report_screen();
 
 // The side whose view the result's name, line, picture and music take: the
 // side played here; with both sides or none played here (humanside 2), the

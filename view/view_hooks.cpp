@@ -26,6 +26,7 @@
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_overview.h"
+#include "view/weapon_purchase.h"
 #include "view/vok_unit_sprites.h"
 
 void install_view_hooks()
@@ -73,4 +74,5 @@ void install_view_hooks()
         repaint_small_windows();
         repaint_button_bar1();
     };
+    install_weapon_purchase_hooks();
 }

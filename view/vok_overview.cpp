@@ -31,6 +31,7 @@
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
+#include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/vok_map_view.h"
 
@@ -632,7 +633,12 @@ LParam VOKOverviewWndProc(WindowHandle window, unsigned message, WParam wparam, 
         return 0;
     }
     case MSG_MAP_REDRAW:
-        render_into_window(window, -1, -1);
+        // Over the reinforcement report it shows the report's arrivals, never the units on the map.
+        if (CurrentPhase == PHASE_REINFORCEMENT_REPORT) {
+            render_into_window(window, CurrentPlayer, currentturn + reinf_turn_offset);
+        } else {
+            render_into_window(window, -1, -1);
+        }
         invalidate_window(window, nullptr, 0);
         return 0;
     case MSG_OVERVIEW_REINFORCEMENTS:

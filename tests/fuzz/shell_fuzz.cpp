@@ -13,6 +13,7 @@
 #include "shell/menus.h"
 #include "shell/option_bytes.h"
 #include "shell/settings_file.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "shell/string_table.h"
 
 namespace {
@@ -45,6 +46,16 @@ void fuzz_settings_input(const std::uint8_t* data, std::size_t size)
         char text[SETTING_TEXT_LEN];
         read_main_setting("GamePath", text, sizeof text);
         absolute_setting_folder(find_main_setting("ScenarioPath") ? find_main_setting("ScenarioPath") : "");
+        // A key set into the text is what the text then reads, whatever else the file holds.
+        const std::string changed = set_main_setting_in_text(text_of(data, size), "hideWPInstructions", "1");
+        MainSettings again{};
+        if (parse_settings_text(changed, "ironvale.ini", &again, &error)) {
+            gMainSettings = again;
+            const char* value = find_main_setting("hideWPInstructions");
+            if (!value || std::string(value) != "1") {
+                fuzz_failure("a setting written into the text does not read back");
+            }
+        }
     }
 }
 

@@ -146,4 +146,48 @@ TEST(ReportScreensInTheWindow, AnAttacksReportThenTheBattlesEndOnItsResultScreen
     EXPECT_NE(g_seen.result, g_seen.stats);
 }
 
+// The weapon screen opened from the menu during the battle: a view of the
+// army's weapons over its own background.
+struct WeaponSeen {
+    int step = 0;
+    int phase = 0;
+    std::vector<std::uint32_t> screen;
+};
+WeaponSeen g_weapons;
+
+void drive_weapon_screen(WindowHandle, int id, std::uint32_t)
+{
+    if (answer_open_box()) {
+        return;
+    }
+    switch (g_weapons.step++) {
+    case 0:
+        post_window_message(get_main_window(), MSG_COMMAND, 40152, 0);
+        break;
+    case 1:
+    case 2:
+        break;
+    case 3:
+        g_weapons.phase = CurrentPhase;
+        g_weapons.screen = read_window();
+        break;
+    default:
+        kill_window_timer(NO_WINDOW, id);
+        post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
+        break;
+    }
+}
+
+TEST(ReportScreensInTheWindow, TheWeaponScreenFromTheMenuShowsOverItsBackground)
+{
+    g_weapons = {};
+    EXPECT_EQ(run_demo_battle_in_window(drive_weapon_screen, 200), 0);
+    EXPECT_EQ(g_weapons.phase, PHASE_WEAPON_PURCHASE);
+    ASSERT_EQ(g_weapons.screen.size(), 640u * 480u);
+    write_png("sdl-weapon-purchase.png", g_weapons.screen);
+    // The pricing pictures' paper stands where the background has its panels.
+    EXPECT_TRUE(is_parchment(at(g_weapons.screen, 447, 372)));
+    EXPECT_TRUE(is_parchment(at(g_weapons.screen, 300, 400)));
+}
+
 }  // namespace

@@ -123,4 +123,44 @@ TEST(SettingsFile, OverlongValuesAndTooManyKeysAreFaults)
     EXPECT_EQ(read.count, 0);
 }
 
+TEST(SettingsFile, ASettingIsSetInItsLineOrAddedToTheMainSection)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"", "[main]\nhideWPInstructions=1\n"},
+        {"[other]\nx=2", "[other]\nx=2\n[main]\nhideWPInstructions=1\n"},
+        // The first line of the key is rewritten, in any case, with its line end.
+        {"[Main]\r\nA=1\r\nHIDEWPINSTRUCTIONS = 0\r\nhidewpinstructions=0\r\n",
+         "[Main]\r\nA=1\r\nhideWPInstructions=1\r\nhidewpinstructions=0\r\n"},
+        // A new key goes after the section's last line, before the blank ones and the next section.
+        {"[main]\nA=1\n\n[other]\nhideWPInstructions=0\n",
+         "[main]\nA=1\nhideWPInstructions=1\n\n[other]\nhideWPInstructions=0\n"},
+        {"; notes\n[main]\n", "; notes\n[main]\nhideWPInstructions=1\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(set_main_setting_in_text(c.before, "hideWPInstructions", "1"), c.after) << c.before;
+    }
+}
+
+TEST(SettingsFile, AWrittenSettingIsInTheFileAndReadBackAndABadOneChangesNothing)
+{
+    TestGameFolder game(false);
+    game.write("ironvale.ini", "[main]\nvictoryweightp1=40\n");
+    std::string warning;
+    ASSERT_TRUE(read_ini_settings(&warning));
+    std::string error;
+    ASSERT_TRUE(write_main_setting("hideWPInstructions", "1", &error)) << error;
+    EXPECT_EQ(game.read("ironvale.ini"), "[main]\nvictoryweightp1=40\nhideWPInstructions=1\n");
+    EXPECT_STREQ(find_main_setting("hidewpinstructions"), "1");
+    EXPECT_STREQ(find_main_setting("victoryweightp1"), "40");
+    for (const char* key : {"", "a=b", "[main]", "two\nlines", " padded"}) {
+        EXPECT_FALSE(write_main_setting(key, "1", &error)) << key;
+        EXPECT_NE(error.find("cannot be written"), std::string::npos) << key;
+    }
+    EXPECT_FALSE(write_main_setting("key", "value\nnext=1", &error));
+    EXPECT_EQ(game.read("ironvale.ini"), "[main]\nvictoryweightp1=40\nhideWPInstructions=1\n");
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/screen_states.h"
 #include "data/scenario_files.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
@@ -30,14 +31,17 @@
 #include "platform/surface.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "view/generic_screen.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/map_window.h"
+#include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/view_hooks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_overview.h"
+#include "tools/overview_tile_art.h"
 #include "view_pictures.h"
 
 namespace {
@@ -462,6 +466,138 @@ TEST_F(DemoOverview, TheBattleScreenShowsTheOverviewWithTheFrameOfTheView)
     free_wing_surface(screen_dc);
     screen_dc = {};
     free_fonts();
+}
+
+// The 3 x 3 square of a hex in the overview shown at (cx, cy): how many of its pixels have the colour.
+int overview_square_count(const std::uint8_t* shown, int cx, int cy, int hex, int colour)
+{
+    int x = 0;
+    int y = 0;
+    hex_to_overview_xy_staggered(hex, &x, &y, 0, 0);
+    int n = 0;
+    for (int dy = 0; dy < 3; ++dy) {
+        for (int dx = 0; dx < 3; ++dx) {
+            n += shown[(cy + y + dy) * DISPLAY_WIDTH + cx + x + dx] == colour ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(DemoOverview, OverTheReinforcementReportItShowsTheTurnsArrivalsAndNoFrame)
+{
+    const WindowHandle frame = open_test_frame();
+    set_main_window(frame);
+    open_test_screen(frame);
+    load_fonts();
+    register_window_class("GenericWindowClass", GenericWndProc, 0, CURSOR_NONE);
+    register_window_class("VOKOverviewWindowClass", VOKOverviewWndProc, CLASS_DOUBLE_CLICKS, CURSOR_NONE);
+    // Two infantry units of side 0, alone on their hexes, arrive next turn; a third stays on the map.
+    std::vector<int> picked;
+    for (int i = 0; i < gNumUnits && picked.size() < 3; ++i) {
+        const UnitData& u = gUnitDataTable[i];
+        const WorldHex* h = world_hex(u.hex);
+        if (u.side == 0 && u.arrival_turn == 0 && h && h->num_units == 1 && u.weapon_addr >= 0 &&
+            gWeaponTable[static_cast<std::size_t>(u.weapon_addr)].range < 2) {
+            picked.push_back(i);
+        }
+    }
+    ASSERT_EQ(picked.size(), 3u);
+    gUnitDataTable[picked[0]].arrival_turn = currentturn + 1;
+    gUnitDataTable[picked[1]].arrival_turn = currentturn + 1;
+    CurrentPlayer = 0;
+    CurrentPhase = PHASE_REINFORCEMENT_REPORT;
+    reinf_turn_offset = 1;
+    const WindowHandle report =
+        create_window("GenericWindowClass", "", WINDOW_CHILD | WINDOW_VISIBLE, 0, 0, 640, 480, frame, 123, 0);
+    ASSERT_NE(report, NO_WINDOW);
+    hwndOverview = create_window("VOKOverviewWindowClass", "Ashford",
+                                 static_cast<unsigned>(WINDOW_POPUP) | MINI_CAPTION_TOP | MINI_CAPTION_SYSMENU, 300, 40,
+                                 3 * gMapDesc.xsize + 2, 3 * gMapDesc.ysize + 12, frame, 0, 0);
+    ASSERT_NE(hwndOverview, NO_WINDOW);
+    show_window(hwndOverview, 1);
+    invalidate_window(report, nullptr, 0);
+    update_window(report);
+    update_window(hwndOverview);
+    flush_display();
+    const PixelRect client = mini_caption_client_box(hwndOverview);
+    int cx = client.left;
+    int cy = client.top;
+    map_window_point(hwndOverview, NO_WINDOW, &cx, &cy);
+    const std::uint8_t* shown = display_picture();
+    EXPECT_EQ(overview_square_count(shown, cx, cy, gUnitDataTable[picked[0]].hex, OVERVIEW_SIDE0_UNIT), 9);
+    EXPECT_EQ(overview_square_count(shown, cx, cy, gUnitDataTable[picked[1]].hex, OVERVIEW_SIDE0_UNIT), 9);
+    EXPECT_EQ(overview_square_count(shown, cx, cy, gUnitDataTable[picked[2]].hex, OVERVIEW_SIDE0_UNIT), 0);
+    int white = 0;
+    for (int y = 0; y < 3 * gMapDesc.ysize; ++y) {
+        for (int x = 0; x < 3 * gMapDesc.xsize; ++x) {
+            white += shown[(cy + y) * DISPLAY_WIDTH + cx + x] == OVERVIEW_FRAME ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(white, 0);
+    std::string error;
+    EXPECT_TRUE(write_screen_png("reinforcement-overview", shown, DISPLAY_WIDTH, DISPLAY_HEIGHT, DISPLAY_WIDTH,
+                                 demo_picture_palette("reinfrpt.lbm"), &error))
+        << error;
+    reinf_turn_offset = 0;
+    destroy_window(report);
+    destroy_window(frame);
+    free_wing_surface(screen_dc);
+    screen_dc = {};
+    free_fonts();
+}
+
+TEST_F(DemoOverview, EachTileIsCutFromItsCellOfTheBuiltTileSheet)
+{
+    std::vector<std::uint8_t> sheet;
+    std::string error;
+    ASSERT_TRUE(build_overview_tile_sheet(IRONVALE_SOURCE_DIR "/gamedata/spread/tileinfo.txt", &sheet, &error))
+        << error;
+    // Each base tile whose cell lies on the sheet has all nine pixels painted
+    // (an overlay's clear parts stay 0); nothing outside the cells is painted.
+    std::vector<char> cell(sheet.size(), 0);
+    for (int t = 0; t < gNumTiles; ++t) {
+        const TileDesc& d = gTileDesc[static_cast<std::size_t>(t)];
+        const int x = overview_tile_cell_x(d.graphic_page, d.page_column);
+        const int y = overview_tile_cell_y(d.page_row);
+        if (d.graphic_page < 0 || d.graphic_page >= 18 || x + 3 > SCREEN_PITCH) {
+            continue;
+        }
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t i = static_cast<std::size_t>(y + r) * SCREEN_PITCH + static_cast<std::size_t>(x + c);
+                if (d.overlay == 0) {
+                    EXPECT_NE(sheet[i], 0) << "tile " << t;
+                }
+                cell[i] = 1;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        if (!cell[i]) {
+            ASSERT_EQ(sheet[i], 0) << "pixel " << i % SCREEN_PITCH << ", " << i / SCREEN_PITCH;
+        }
+    }
+    // The overview cuts the built day sheet: each tile's mini tile is its cell.
+    VOK_load_overview_tiles();
+    int compared = 0;
+    for (int t = 0; t < gNumTiles; ++t) {
+        const TileDesc& d = gTileDesc[static_cast<std::size_t>(t)];
+        const int x = overview_tile_cell_x(d.graphic_page, d.page_column);
+        if (d.graphic_page < 0 || d.graphic_page >= 18 || x + 3 > SCREEN_PITCH) {
+            continue;
+        }
+        const std::uint8_t* mini = overview_mini_tile(t);
+        ASSERT_NE(mini, nullptr);
+        for (int r = 0; r < 3; ++r) {
+            const std::size_t row = static_cast<std::size_t>(overview_tile_cell_y(d.page_row) + r) * SCREEN_PITCH;
+            EXPECT_EQ(std::memcmp(mini + static_cast<std::ptrdiff_t>(3 * r), &sheet[row + static_cast<std::size_t>(x)],
+                                  3),
+                      0)
+                << "tile " << t;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
 }
 
 TEST_F(DemoOverview, SavingAScenarioWritesAFreshPreviewWithTheWindowClosed)

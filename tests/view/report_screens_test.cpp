@@ -29,6 +29,7 @@
 #include "view/mouse_areas.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
+#include "view/weapon_purchase.h"
 #include "view/screen_sprites.h"
 #include "../platform/test_frame.h"
 #include "view_pictures.h"
@@ -47,12 +48,13 @@ TEST(GenericScreen, EachScreenStateHasItsHandlerAndAnyOtherIsRefused)
         {PHASE_GAME_OVER, GameOverWndProc},
         {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},
         {PHASE_RESUPPLY, VOKResupplyWndProc},
+        {PHASE_WEAPON_PURCHASE, WeaponPurchaseWndProc},
     };
     for (const Case& c : built) {
         EXPECT_EQ(generic_screen_procedure(c.state), c.procedure) << c.state;
     }
-    for (const int state : {PHASE_TITLE_MENU, PHASE_HOSPITAL_REPORT, PHASE_ARMY_ROSTER, PHASE_WEAPON_PURCHASE,
-                            PHASE_CAMPAIGN_END, PHASE_OBJECTIVES_REPORT, PHASE_BATTLE_LIST,
+    for (const int state : {PHASE_TITLE_MENU, PHASE_HOSPITAL_REPORT, PHASE_ARMY_ROSTER, PHASE_CAMPAIGN_END,
+                            PHASE_OBJECTIVES_REPORT, PHASE_BATTLE_LIST,
                             PHASE_BRIEFING, PHASE_CAMPAIGN_LIST, PHASE_PICTURE_SEQUENCE}) {
         EXPECT_EQ(generic_screen_procedure(state), unbuilt_screen_procedure) << state;
     }

@@ -1,0 +1,186 @@
+// The weapon screen's purchase and dismissal messages and their handlers.
+#include "rules/vok/weapon_purchase.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "data/armory.h"
+#include "data/battle_state.h"
+#include "data/campaign_deltas.h"
+#include "data/hooks.h"
+#include "data/rule_tables.h"
+#include "data/vok_tables.h"
+#include "platform/trace_log.h"
+#include "rules/vok/campaign_army.h"
+#include "rules/vok/leader_replacement.h"
+
+namespace {
+
+constexpr int kBrigadeLevel = 2;
+
+GameMessage weapon_screen_message(int sub_op, int first, int second)
+{
+    GameMessage m = blank_game_message('G', NO_NOTHING);
+    m.set_int(12, sub_op);
+    m.set_int(16, first);
+    m.set_int(20, second);
+    m.set_recipients(TO_ALL_MACHINES);
+    return m;
+}
+
+std::int32_t raw_int(const std::uint8_t* raw, int at)
+{
+    const auto b = [raw, at](int i) { return static_cast<std::uint32_t>(raw[at + i]); };
+    return static_cast<std::int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+}
+
+void change_availability(int weapon, int by)
+{
+    if (weapon >= 0 && weapon < static_cast<int>(gWeaponAvailability.size())) {
+        gWeaponAvailability[static_cast<std::size_t>(weapon)] += by;
+    }
+}
+
+}  // namespace
+
+int army_money(int side)
+{
+    return side == 0 || side == 1 ? gBattleStats.weapons_captured[side] : 0;
+}
+
+int weapon_purchase_amount(int org, int weapon)
+{
+    return weapon_row(weapon) ? get_weapon_trade_value(weapon, org) : 0;
+}
+
+int weapon_full_supply_cost(int org, int weapon)
+{
+    return get_weapon_cost_for_org(weapon, org);
+}
+
+int weapon_fits_brigade(int weapon, int org)
+{
+    const WeaponData* w = weapon_row(weapon);
+    const OrgData* o = org_row(org);
+    return w && o && w->unittype_id == o->unittype_id && w->side == o->side ? 1 : 0;
+}
+
+int check_weapon_purchase(int org, int weapon)
+{
+    const OrgData* o = org_row(org);
+    if (!o || o->org_level != kBrigadeLevel || !weapon_row(weapon) ||
+        (weapon != o->weapon_addr && !weapon_fits_brigade(weapon, org))) {
+        return PURCHASE_NOT_A_BRIGADE;
+    }
+    // Wide enough that no pair of table values can overflow the sum.
+    const long long after = static_cast<long long>(army_money(o->side)) + weapon_purchase_amount(org, weapon);
+    return after < 0 ? PURCHASE_NO_MONEY : PURCHASE_ALLOWED;
+}
+
+GameMessage make_weapon_purchase_message(int org, int weapon)
+{
+    return weapon_screen_message(GC_WEAPON_PURCHASE, org, weapon);
+}
+
+GameMessage make_leader_dismissal_message(int org)
+{
+    return weapon_screen_message(GC_DISMISS_LEADER, org, 0);
+}
+
+GameMessage make_armory_opened_message(int side)
+{
+    return weapon_screen_message(GC_ARMORY_OPENED, side, 0);
+}
+
+bool make_next_battle_army_message(const char* base, GameMessage* out)
+{
+    if (!base || std::strlen(base) >= GAME_CONTROL_NAME_LEN || !is_plain_file_name(base)) {
+        return false;
+    }
+    *out = weapon_screen_message(GC_NEXT_BATTLE_ARMY, 0, 0);
+    auto p = decode_payload<GameControlPayload>(*out);
+    p.set_name(base);
+    encode_payload(p, *out);
+    return true;
+}
+
+void handle_next_battle_army(const char* base)
+{
+    std::string error;
+    if (!load_battle_army_files(base, &error)) {
+        const std::string fault = "The next battle \"" + std::string(base) + "\" cannot be loaded:\n" + error;
+        (void)tarni_log(TRACE_WARNING, "%s", fault.c_str());
+        battle_view_hooks.next_battle_refused(fault.c_str());
+    }
+}
+
+void handle_weapon_purchase(int org, int weapon)
+{
+    const int check = check_weapon_purchase(org, weapon);
+    if (check != PURCHASE_ALLOWED) {
+        (void)tarni_log(TRACE_WARNING, "Weapon purchase refused: brigade %d, weapon %d (%s)", org, weapon,
+                        check == PURCHASE_NO_MONEY ? "not enough money" : "not a weapon of the brigade");
+        return;
+    }
+    OrgData& o = gOrgTable[org];
+    const int old_weapon = o.weapon_addr;
+    if (old_weapon == weapon) {
+        return;
+    }
+    gBattleStats.weapons_captured[o.side] += weapon_purchase_amount(org, weapon);
+    o.weapon_addr = weapon;
+    o.weapon_id = gWeaponTable[static_cast<std::size_t>(weapon)].id;
+    // The availability table is this machine's, built for the side played here.
+    if (o.side == humanside) {
+        change_availability(old_weapon, 1);
+        change_availability(weapon, -1);
+    }
+    battle_view_hooks.weapon_screen_changed();
+}
+
+void handle_leader_dismissal(int org)
+{
+    const OrgData* o = org_row(org);
+    if (!o || o->org_level < 0 || o->org_level > kBrigadeLevel || org >= ORG_DELTA_ROWS ||
+        gOrgDeltaTable[org].dismissed) {
+        (void)tarni_log(TRACE_WARNING, "Dismissal refused: organisation %d", org);
+        return;
+    }
+    (void)VOK_replace_leader_of_org(org, NO_NOTHING);
+    gOrgDeltaTable[org].dismissed = 1;
+    battle_view_hooks.weapon_screen_changed();
+}
+
+void handle_armory_opened(int side)
+{
+    for (int i = 0; i < ORG_DELTA_ROWS; ++i) {
+        if (i >= gNumOrgs || gOrgTable[i].side == side) {
+            gOrgDeltaTable[i].dismissed = 0;
+        }
+    }
+}
+
+bool handle_weapon_screen_control(int sub_op, const std::uint8_t* raw)
+{
+    switch (sub_op) {
+    case GC_WEAPON_PURCHASE:
+        handle_weapon_purchase(raw_int(raw, 0), raw_int(raw, 4));
+        return true;
+    case GC_DISMISS_LEADER:
+        handle_leader_dismissal(raw_int(raw, 0));
+        return true;
+    case GC_ARMORY_OPENED:
+        handle_armory_opened(raw_int(raw, 0));
+        return true;
+    case GC_NEXT_BATTLE_ARMY: {
+        char name[GAME_CONTROL_NAME_LEN + 1];
+        std::memcpy(name, raw + 2, GAME_CONTROL_NAME_LEN);
+        name[GAME_CONTROL_NAME_LEN] = '\0';
+        handle_next_battle_army(name);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
