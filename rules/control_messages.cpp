@@ -12,6 +12,7 @@
 #include "data/vok_records.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
+#include "rules/campaign_steps.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/turn_changeover.h"
@@ -237,6 +238,11 @@ void handle_game_control_message(const GameControlPayload& p)
             go_to_new_game(1);
         } else {
             tarni_log(TRACE_WARNING, "New game refused: no battle in play");
+        }
+        break;
+    case GC_CAMPAIGN_STEP:
+        if (const int state = handle_campaign_step(p.byte_at(17), p.byte_at(18))) {
+            enter_screen_state(state);
         }
         break;
     default:
