@@ -7,6 +7,7 @@
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/screen_layouts.h"
+#include "view/command_tent.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
 #include "view/unit_panels.h"
@@ -26,7 +27,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"ButtonBar2Class", StandInWndProc},
     {"MessageBarClass", StandInWndProc},
     {"TurnDisplayClass", StandInWndProc},
-    {"CommandTentClass", StandInWndProc},
+    {"CommandTentClass", CommandTentWndProc},  // the command tent and the command map
     {"GameIntroClass", StandInWndProc},
     {"GenericWindowClass", GenericWndProc},
     {"GenericWindowWithCursor", GenericWndProc},

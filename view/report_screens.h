@@ -12,6 +12,9 @@
 extern int stats_shown;
 // Set by the command tent before it opens a report; the report goes back to it.
 extern int return_to_tent;
+// Set when the weapon purchase or the hospital report is opened during a
+// battle: leaving it goes back to the battle instead of on with the campaign.
+extern int battle_visit;
 // The reinforcement report: the arrival turn shown as an offset from the
 // current turn (never negative), whether the list holds more rows than a
 // page, and what the next paint asks of the list (-1 its first page, 0 the same).
