@@ -18,6 +18,7 @@
 #include "platform/work_buffers.h"
 #include "view/combat_report_window.h"
 #include "view/game_cursor.h"
+#include "view/interlude_screens.h"
 #include "view/report_screens.h"
 
 namespace {
@@ -39,10 +40,10 @@ LParam combat_report_procedure(WindowHandle window, unsigned message, WParam wpa
 GenericScreenRow kScreens[] = {
     {PHASE_TITLE_MENU, unbuilt_screen_procedure},
     {PHASE_BATTLE_RESULT, BattleResultWndProc},
-    {PHASE_HOSPITAL_REPORT, unbuilt_screen_procedure},
+    {PHASE_HOSPITAL_REPORT, CampaignInterludeWndProc},
     {PHASE_ARMY_ROSTER, unbuilt_screen_procedure},
     {PHASE_WEAPON_PURCHASE, unbuilt_screen_procedure},
-    {PHASE_CAMPAIGN_END, unbuilt_screen_procedure},
+    {PHASE_CAMPAIGN_END, CampaignSummaryWndProc},
     {PHASE_GAME_OVER, GameOverWndProc},
     {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},
     {PHASE_RESUPPLY, unbuilt_screen_procedure},
