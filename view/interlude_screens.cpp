@@ -9,7 +9,9 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/screen_states.h"
+#include "data/vok_campaign.h"
 #include "data/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/cursor_layout.h"
@@ -319,6 +321,22 @@ void summary_picture_name(int level, char* out, int size)
     const char* dot = std::strchr(first, '.');
     const int stem = dot ? static_cast<int>(dot - first) : static_cast<int>(std::strlen(first));
     (void)std::snprintf(out, static_cast<std::size_t>(size), "%.*s3.lbm", stem, first);
+}
+
+void show_campaign_battle_text(int level)
+{
+    NextCampaignBattle next{};
+    std::string error;
+    if (!find_next_campaign_battle(level, &next, &error) || next.text_number == NO_CAMPAIGN_TEXT) {
+        return;
+    }
+    std::string text;
+    const NumberedText found = lookup_numbered_text(campaign_name, next.text_number, &text, &error);
+    if (found == NumberedText::Found) {
+        (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", text.c_str());
+    } else if (found == NumberedText::Failed) {
+        (void)warning_message("%s", error.c_str());
+    }
 }
 
 bool can_scroll_up(int first, int fit, int needed)

@@ -30,6 +30,11 @@ void build_summary_text(const BattleResultList& list, std::string* text);
 // The summary's picture by level, for the side whose view it takes.
 void summary_picture_name(int level, char* out, int size);
 
+// At a campaign battle's end, before its step is sent: the campaign's text
+// for the result, shown at this machine in a plain box (nothing when the
+// battle list names none; a damaged list is left to the step to report).
+void show_campaign_battle_text(int level);
+
 // The scroll buttons' states for a text of `needed` lines with `fit` lines in
 // the box, shown from line `first`.
 bool can_scroll_up(int first, int fit, int needed);

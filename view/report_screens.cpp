@@ -28,6 +28,7 @@
 #include "data/hooks.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interlude_screens.h"
 #include "view/mouse_areas.h"
 
 int stats_shown = 0;
@@ -505,6 +506,7 @@ void battle_result_click(WindowHandle window, LParam)
     if (campaigngame) {
         // The campaign's next step runs on every machine, and its message
         // names the screen that follows.
+        show_campaign_battle_text(battle_result_level);
         send_campaign_step(CAMPAIGN_STEP_BATTLE_OVER, 0);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@
 #include "data/campaign_results.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "platform/bitmap_font.h"
+#include "platform/hooks.h"
+#include "platform/system_box.h"
 #include "platform/surface.h"
 #include "platform/work_buffers.h"
 #include "rules/campaign_steps.h"
@@ -380,6 +384,41 @@ TEST_F(InterludeScreens, TheSummaryGradesTheCampaignShowsItsTableAndAClickLeaves
     EXPECT_EQ(input_mode, 0);
     destroy_window(w);
     reset_battle_results();
+}
+
+TEST_F(InterludeScreens, TheBattlesEndShowsTheCampaignsTextForTheResultAndTheSide)
+{
+    for (const char* name : {"tallow.btl", "tallow.txt"}) {
+        std::ifstream in(std::string(IRONVALE_SOURCE_DIR) + "/gamedata/campaign/" + name, std::ios::binary);
+        write_file(FOLDER_CAMPAIGN, name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    (void)std::snprintf(CurrentScenario.filename, sizeof CurrentScenario.filename, "wrenford.scf");
+    battlenum = 1;
+    static std::vector<std::string> shown;
+    shown.clear();
+    host_hooks.scripted_answer = [](int, const char*, const char* text) -> int {
+        shown.emplace_back(text ? text : "");
+        return BOX_OK;
+    };
+    struct Case {
+        int humanside, level;
+        const char* text;  // the start of the text shown
+    };
+    const Case cases[] = {{0, 1, "The corps is over the Wren at both fords"}, {0, 5, "The corps is thrown back"},
+                          {1, 1, "The fords are lost"}};
+    for (const Case& c : cases) {
+        shown.clear();
+        humanside = c.humanside;
+        show_campaign_battle_text(c.level);
+        ASSERT_EQ(shown.size(), 1u) << c.level;
+        EXPECT_EQ(shown[0].rfind(c.text, 0), 0u) << shown[0];
+        EXPECT_NE(shown[0].find('\n'), std::string::npos) << "the bar breaks the line";
+    }
+    // A battle the list does not name shows nothing, and nothing fails.
+    shown.clear();
+    (void)std::snprintf(CurrentScenario.filename, sizeof CurrentScenario.filename, "nowhere.scf");
+    show_campaign_battle_text(1);
+    EXPECT_TRUE(shown.empty());
 }
 
 }  // namespace
