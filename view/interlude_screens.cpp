@@ -39,7 +39,8 @@ constexpr int kInk = 44;  // dark brown on the parchment
 constexpr int kScrollUp = 1;
 constexpr int kScrollDown = 2;
 constexpr int kContinue = 3;
-constexpr ClipBox kInterludeBox = {71, 45, 622, 429};
+constexpr ClipBox kInterludeBox = {INTERLUDE_TEXT_BOX[0], INTERLUDE_TEXT_BOX[1], INTERLUDE_TEXT_BOX[2],
+                                   INTERLUDE_TEXT_BOX[3]};
 constexpr ClipBox kSummaryBox = {83, 100, 527, 454};
 
 // The buttons, their looks on the cursor sheet in the order of its cells.
@@ -48,11 +49,6 @@ constexpr PushButtonRow kScrollButtons[2] = {
     {2, 22, 386, 27, 35, 0, 2, kScrollDown, 0, 0},
 };
 constexpr PushButtonRow kContinueButton = {3, 590, 439, 42, 19, 0, 4, kContinue, 0, 0};
-
-const BitmapFont* interlude_font()
-{
-    return sheet2_font1;
-}
 
 const BitmapFont* summary_font()
 {
@@ -258,9 +254,25 @@ void read_interlude_report(const char* path, std::string* text)
     }
     text->swap(clean);
     if (cut) {
-        (void)warning_message("The report \"%s\" is longer than %d bytes; the rest is not shown.", path,
-                              INTERLUDE_TEXT_BYTES);
+        tarni_log(TRACE_WARNING, "The report \"%s\" is longer than %d bytes; the rest is not shown.", path,
+                  INTERLUDE_TEXT_BYTES);
     }
+}
+
+bool load_interlude_report(std::string* text, std::string* error)
+{
+    text->clear();
+    char name[64];
+    if (!interlude_report_name(name, sizeof name, error)) {
+        return false;
+    }
+    read_interlude_report(locate_data_file(name, FOLDER_CAMPAIGN), text);
+    return true;
+}
+
+const BitmapFont* interlude_font()
+{
+    return sheet2_font1;
 }
 
 int campaign_victory_level(const BattleResultList& list)
@@ -363,11 +375,8 @@ LParam CampaignInterludeWndProc(WindowHandle window, unsigned message, WParam wp
         g_screen.text = new std::string;
         (void)load_full_screen_picture("hospital.lbm");
         add_buttons(true);
-        char name[64];
         std::string error;
-        if (interlude_report_name(name, sizeof name, &error)) {
-            read_interlude_report(locate_data_file(name, FOLDER_CAMPAIGN), g_screen.text);
-        } else {
+        if (!load_interlude_report(g_screen.text, &error)) {
             (void)warning_message("%s", error.c_str());
         }
         measure_text(interlude_font(), kInterludeBox);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/campaign_results.h"
+#include "platform/bitmap_font.h"
 #include "platform/window.h"
 
 // The most of a report the hospital report keeps.
@@ -18,8 +19,15 @@ inline constexpr int INTERLUDE_TEXT_BYTES = 300000;
 // campaign's name is empty or would carry a folder part.
 bool interlude_report_name(char* out, int size, std::string* error);
 // The report into text, at most INTERLUDE_TEXT_BYTES of it (a longer one is
-// cut with a warning naming the file); a missing file gives an empty text.
+// cut, and the cut logged naming the file); a missing file gives an empty text.
 void read_interlude_report(const char* path, std::string* text);
+// The side's report of the campaign in play into text, as the hospital report
+// shows it: empty when there is none; false with the reason when the
+// campaign's name gives no report file.
+bool load_interlude_report(std::string* text, std::string* error);
+// The hospital report's text box (left, top, right, bottom) and its font.
+inline constexpr int INTERLUDE_TEXT_BOX[4] = {71, 45, 622, 429};
+const BitmapFont* interlude_font();
 
 // The campaign's level 1 to 5 from the mean m of its battles' levels: 1 for m
 // up to 1.5, 2 up to 2.5, 3 below 3.5, 4 below 4.5, 5 from 4.5; a campaign of
