@@ -263,6 +263,9 @@ struct ShellHooks {
     // The choice of the next campaign battle carried out (its game state set):
     // the choice screen goes on.
     WatchedHook<void()> next_battle_chosen{"next_battle_chosen", [] {}};
+    // After a campaign battle, by what the campaign offers: the choice screen
+    // for several next battles, the one offered taken at once, an error for none.
+    WatchedHook<void()> offer_next_battle_choice{"offer_next_battle_choice", [] {}};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

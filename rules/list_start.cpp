@@ -69,14 +69,16 @@ bool set_next_battle_choice(const char* base_name, std::string* error)
 
 void carry_out_start_message(const GameControlPayload& p)
 {
-    if (CurrentPhase != PHASE_BATTLE_LIST && CurrentPhase != PHASE_CAMPAIGN_LIST) {
-        tarni_log(TRACE_WARNING, "Start refused outside the battle lists (screen %d)", CurrentPhase);
-        return;
-    }
     char name[GAME_CONTROL_NAME_LEN + 1];
     p.name(name);
     const int chosen = p.value();
     const int kind = p.byte_at(START_KIND_BYTE);
+    // A campaign offering one next battle takes it from the result screen, without the choice.
+    const bool lists = CurrentPhase == PHASE_BATTLE_LIST || CurrentPhase == PHASE_CAMPAIGN_LIST;
+    if (!lists && !(kind == START_NEXT_BATTLE && CurrentPhase == PHASE_BATTLE_RESULT)) {
+        tarni_log(TRACE_WARNING, "Start refused outside the battle lists (screen %d)", CurrentPhase);
+        return;
+    }
     if (chosen > 1 || name[0] == '\0' || !is_plain_file_name(name) || kind > START_NEXT_BATTLE) {
         tarni_log(TRACE_WARNING, "Start refused: side %d, kind %d, name \"%s\"", chosen, kind, name);
         return;

@@ -29,13 +29,15 @@
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
 #include "shell/chat_window.h"
-#include "shell/list_screen_cells.h"
+#include "shell/list_screen_parts.h"
 #include "shell/options_dialogs.h"
+#include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
 #include "view/message_box.h"
+#include "view/report_screens.h"
 #include "view/vok_overview.h"
 
 int chosen_side = -1;
@@ -77,12 +79,6 @@ constexpr const char* kChooseScenario = "Sir, you must choose a Flag and a Scena
                                         "Options are to your liking,\nas some can only be set before the battle.";
 constexpr const char* kChooseCampaign = "General, you must select a Flag and a Campaign before Starting.\nMake sure the "
                                         "Options are to your liking.\nSome choices can only be made prior to play.";
-// The push buttons' captions, drawn by the control kit from their slots.
-struct CaptionSlot {
-    int slot;
-    const char* text;
-};
-constexpr CaptionSlot kCaptions[] = {{3390, "Options"}, {3391, "Back"}, {3392, "Load"}, {3393, "Start"}};
 
 constexpr const char* kWelcomeBattles =
     "Welcome, General.\n\nTo get started:\nSelect a battle from either the Historical or Alternate list.\nChoose "
@@ -93,32 +89,20 @@ constexpr const char* kWelcomeCampaigns =
     "command by clicking on a flag.\nPress the Options button to set game options prior to play.\nWhen your "
     "selections are complete, press start to begin.";
 
-constexpr int kInk = 44;          // dark ink on the parchment
-constexpr int kSelectedInk = 240;  // light parchment on the selected row's black
-constexpr int kPictureBlank = 20;  // a dark ground where a picture is missing
+constexpr int kPictureBlank = 20;  // a dark ground where the overview is missing
 
 struct ListScreen {
     WindowHandle window = NO_WINDOW;
     UiControl* controls = nullptr;
-    std::uint8_t* sheet = nullptr;
-    Sprite* frames = nullptr;
-    Sprite* buttons = nullptr;
-    Sprite* flags = nullptr;
-    Sprite* scroll = nullptr;
+    ListScreenSprites sprites;
     int start_pressed = 0;  // Start sent; pressed again it does nothing
 };
 // Heap parts of the screen in force; not machine state (freed by the reset entry).
 ListScreen g_screen;
 
-const char* slot_text(int slot, const char* fallback)
-{
-    const char* text = message_string(slot);
-    return text[0] != '\0' ? text : fallback;
-}
-
 std::string field_text(const char* field, std::size_t size)
 {
-    return std::string(field, strnlen(field, size));
+    return list_field_text(field, size);
 }
 
 // The name up to its first '.'.
@@ -169,11 +153,7 @@ std::string item_full_name(int id, int row)
 
 void draw_row(UiControl* list, const ClipBox& row, const BitmapFont* font, int item)
 {
-    const std::string name = item_full_name(list->lookup_id, item);
-    if (font && screen_buffer && !name.empty()) {
-        const int colour = item == list->state ? kSelectedInk : kInk;
-        DrawStringOneColour(colour, name.c_str(), font, screen_buffer, row.left + 2, row.top + 2, &row, 0);
-    }
+    draw_list_row_text(row, font, item == list->state, item_full_name(list->lookup_id, item));
 }
 
 // The selected item's description, or the welcome text.
@@ -191,58 +171,11 @@ std::string description_text()
                   : kWelcomeCampaigns;
 }
 
-void draw_description()
-{
-    const ListScreenBox b = LIST_DESCRIPTION_BOX;
-    const ClipBox box{b.left + 4, b.top + 4, b.right - 4, b.bottom - 4};
-    const BitmapFont* font = button_font ? button_font : small_font;
-    if (font && screen_buffer) {
-        DrawStringWrapped(kInk, description_text().c_str(), font, screen_buffer, &box, ALIGN_LEFT);
-    }
-}
-
 void fill_screen_box(const ListScreenBox& b, int colour)
 {
     if (screen_buffer) {
         fill_box(screen_buffer, b.left, b.top, b.right, b.bottom, colour, nullptr);
     }
-}
-
-// A campaign's picture: the file of the campaign folder, else the pictures
-// folder's (where the demo art is written); a name without its extension
-// is tried with ".lbm".
-const char* find_campaign_picture(const std::string& name)
-{
-    for (const std::string& candidate : {name, name + ".lbm"}) {
-        if (const char* path = locate_data_file(candidate.c_str(), FOLDER_CAMPAIGN)) {
-            return path;
-        }
-        if (const char* path = host_hooks.find_pics_file(candidate.c_str())) {
-            return path;
-        }
-    }
-    return nullptr;
-}
-
-// The 388 x 155 cell at the top left of a 640 x 480 picture at (241, 98), its colours taken.
-void draw_campaign_picture(const std::string& name)
-{
-    const ListScreenBox b = LIST_PICTURE_BOX;
-    fill_screen_box(b, kPictureBlank);
-    const char* path = find_campaign_picture(name);
-    Palette palette{};
-    std::uint8_t* picture = path ? load_lbm_partial(path, b.bottom - b.top + 1, &palette) : nullptr;
-    if (!picture) {
-        tarni_log(TRACE_WARNING, "The campaign's picture \"%.100s\" cannot be read", name.c_str());
-        return;
-    }
-    for (int y = b.top; y <= b.bottom && screen_buffer; ++y) {
-        std::memcpy(screen_buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + b.left,
-                    picture + static_cast<std::ptrdiff_t>(y - b.top) * SCREEN_PITCH,
-                    static_cast<std::size_t>(b.right - b.left + 1));
-    }
-    free_lbm_partial(picture);
-    (void)set_palette_range(palette, FIRST_PICTURE_COLOR, PICTURE_COLOR_COUNT);
 }
 
 void draw_picture()
@@ -277,87 +210,44 @@ void draw_picture()
 // background once: the kit's controls restore their boxes from it.
 void compose_background()
 {
-    if (!background_buffer || !g_screen.frames) {
+    if (!background_buffer) {
         return;
     }
     const bool battles = battle_list_state();
     for (int cell = LIST_CELL_FIRST_LIST; cell <= LIST_CELL_OVERVIEW; ++cell) {
-        if (!battles && (cell == LIST_CELL_SECOND_LIST || cell == LIST_CELL_OVERVIEW)) {
-            continue;
+        if (battles || (cell != LIST_CELL_SECOND_LIST && cell != LIST_CELL_OVERVIEW)) {
+            draw_list_frame(g_screen.sprites, cell, background_buffer);
         }
-        const ListScreenCell& c = list_screen_cells[cell];
-        PutSprite(cell, g_screen.frames, background_buffer, c.screen_x, c.screen_y, nullptr, __FILE__, __LINE__);
     }
-    const BitmapFont* title = sheet2_font2 ? sheet2_font2 : button_font;
-    if (!title) {
-        return;
-    }
-    const auto centred = [&](const ListScreenBox& b, const char* text) {
-        const ClipBox box{b.left, b.top, b.right, b.bottom};
-        const int lines = std::max(1, GetTextLineCount(text, title, &box));
-        const int top = b.top + (b.bottom - b.top + 1 - lines * get_font_height(title)) / 2;
-        const ClipBox placed{b.left + 4, std::max(b.top, top), b.right - 4, b.bottom};
-        DrawStringWrapped(kInk, text, title, background_buffer, &placed, ALIGN_CENTRE);
-    };
-    centred(LIST_ARMY_QUESTION_BOX, "Which Army Will You Command?");
-    centred(LIST_FIRST_TITLE_BOX, battles ? "Historical Battles" : "Campaigns");
+    draw_list_title(background_buffer, LIST_ARMY_QUESTION_BOX, "Which Army Will You Command?");
+    draw_list_title(background_buffer, LIST_FIRST_TITLE_BOX, battles ? "Historical Battles" : "Campaigns");
     if (battles) {
-        centred(LIST_SECOND_TITLE_BOX, "Alternate Battles");
+        draw_list_title(background_buffer, LIST_SECOND_TITLE_BOX, "Alternate Battles");
     }
-}
-
-// The sheet's cells as sprite tables: the frames, a push button's three
-// looks, each flag's plain, hovered, pressed looks and its mask, and the scroll parts.
-void cut_sheet()
-{
-    const auto row = [](int cell, int transparent) {
-        const ListScreenCell& c = list_screen_cells[cell];
-        return SpriteCellRow{c.x, c.y, c.width, c.height, transparent};
-    };
-    const SpriteCellRow frames[] = {row(LIST_CELL_FIRST_LIST, 0), row(LIST_CELL_SECOND_LIST, 0),
-                                    row(LIST_CELL_DESCRIPTION, 0), row(LIST_CELL_OVERVIEW, 1)};
-    const SpriteCellRow buttons[] = {row(LIST_CELL_BUTTON_UP, 0), row(LIST_CELL_BUTTON_LIT, 0),
-                                     row(LIST_CELL_BUTTON_DOWN, 0)};
-    const SpriteCellRow flags[] = {row(LIST_CELL_FLAG0_PLAIN, 0), row(LIST_CELL_FLAG0_PLAIN, 0),
-                                   row(LIST_CELL_FLAG0_LIT, 0),   row(LIST_CELL_FLAG0_PLAIN, 0),
-                                   row(LIST_CELL_FLAG1_PLAIN, 0), row(LIST_CELL_FLAG1_PLAIN, 0),
-                                   row(LIST_CELL_FLAG1_LIT, 0),   row(LIST_CELL_FLAG1_PLAIN, 0)};
-    const SpriteCellRow scroll[] = {row(LIST_CELL_SCROLL_UP, 0), row(LIST_CELL_SCROLL_UP_PRESSED, 0),
-                                    row(LIST_CELL_SCROLL_THUMB, 0), row(LIST_CELL_SCROLL_DOWN, 0),
-                                    row(LIST_CELL_SCROLL_DOWN_PRESSED, 0)};
-    g_screen.frames = make_sprite_cells(frames, g_screen.sheet, 4);
-    g_screen.buttons = make_sprite_cells(buttons, g_screen.sheet, 3);
-    g_screen.flags = make_sprite_cells(flags, g_screen.sheet, 8);
-    g_screen.scroll = make_sprite_cells(scroll, g_screen.sheet, 5);
 }
 
 void make_controls()
 {
-    for (const CaptionSlot& c : kCaptions) {
-        if (message_string(c.slot)[0] == '\0') {
-            MessageStrings[c.slot] = c.text;
-        }
-    }
     const std::uint8_t* bg = background_buffer;
-    PushButtonRow pushes[] = {
-        {ID_OPTIONS, 10, 371, 86, 27, 0, 0, CMD_OPTIONS, kCaptions[0].slot, 2},
-        {ID_BACK, 10, 403, 86, 27, 0, 0, CMD_BACK, kCaptions[1].slot, 2},
-        {ID_START, 544, 403, 86, 27, 0, 0, CMD_START, kCaptions[3].slot, 2},
-        {ID_LOAD, 544, 371, 86, 27, 0, 0, CMD_LOAD, kCaptions[2].slot, 2},
+    const PushButtonRow pushes[] = {
+        {ID_OPTIONS, 10, 371, 86, 27, 0, 0, CMD_OPTIONS, list_caption_slot(0), 2},
+        {ID_BACK, 10, 403, 86, 27, 0, 0, CMD_BACK, list_caption_slot(1), 2},
+        {ID_START, 544, 403, 86, 27, 0, 0, CMD_START, list_caption_slot(3), 2},
+        {ID_LOAD, 544, 371, 86, 27, 0, 0, CMD_LOAD, list_caption_slot(2), 2},
     };
     // Load only between machines.
     const int push_count = gNumMachines > 1 ? 4 : 3;
-    UiControl* list = add_push_buttons(nullptr, pushes, bg, g_screen.buttons, push_count);
+    UiControl* list = add_push_buttons(nullptr, pushes, bg, g_screen.sprites.buttons, push_count);
     const ShapedButtonRow shapes[] = {{ID_FLAG0, 70, 22, 82, 64, 1, 0, CMD_FLAG0},
                                       {ID_FLAG1, 473, 20, 84, 72, 1, 4, CMD_FLAG1}};
-    list = add_shaped_buttons(list, shapes, bg, g_screen.flags, 2);
+    list = add_shaped_buttons(list, shapes, bg, g_screen.sprites.flags, 2);
     const ListBoxRow lists[] = {
         {ID_FIRST_LIST, LIST_FIRST_X, LIST_Y, LIST_WIDTH, LIST_HEIGHT, CMD_FIRST_LIST,
          LIST_FIRST_X + LIST_SCROLL_OFFSET, draw_row},
         {ID_SECOND_LIST, LIST_SECOND_X, LIST_Y, LIST_WIDTH, LIST_HEIGHT, CMD_SECOND_LIST,
          LIST_SECOND_X + LIST_SCROLL_OFFSET, draw_row},
     };
-    list = add_list_boxes(list, lists, bg, g_screen.scroll, battle_list_state() ? 2 : 1);
+    list = add_list_boxes(list, lists, bg, g_screen.sprites.scroll, battle_list_state() ? 2 : 1);
     g_screen.controls = list;
     ui_set_list_item_count(control(ID_FIRST_LIST),
                            static_cast<int>(battle_list_state() ? hist_indices.size() : campaign_indices.size()));
@@ -370,13 +260,7 @@ void build_battle_list_screen()
     chosen_side = -1;
     g_screen.start_pressed = 0;
     (void)load_full_screen_picture(LIST_BACKDROP_NAME);
-    const char* sheet = host_hooks.find_pics_file(LIST_SHEET_NAME);
-    g_screen.sheet = sheet ? load_lbm_partial(sheet, SCREEN_ROWS, nullptr) : nullptr;
-    if (!g_screen.sheet) {
-        (void)warning_message("The screen's picture \"pics\\%s\" cannot be read.", LIST_SHEET_NAME);
-    } else {
-        cut_sheet();
-    }
+    load_list_screen_sprites(&g_screen.sprites);
     if (battle_list_state()) {
         (void)load_scenario_list();
     } else {
@@ -389,12 +273,7 @@ void build_battle_list_screen()
 void free_battle_list_screen()
 {
     g_screen.controls = ui_free_controls(g_screen.controls);
-    for (Sprite** table : {&g_screen.frames, &g_screen.buttons, &g_screen.flags, &g_screen.scroll}) {
-        free_sprite_table(*table);
-        *table = nullptr;
-    }
-    free_lbm_partial(g_screen.sheet);
-    g_screen.sheet = nullptr;
+    free_list_screen_sprites(&g_screen.sprites);
     CampaignList.clear();
     campaign_indices.clear();
     hist_indices.clear();
@@ -410,13 +289,9 @@ void redraw_selection()
     }
     const ListScreenBox d = LIST_DESCRIPTION_BOX;
     const ListScreenBox p = battle_list_state() ? LIST_OVERVIEW_BOX : LIST_PICTURE_BOX;
-    for (const ListScreenBox& b : {d, p}) {
-        for (int y = b.top; y <= b.bottom; ++y) {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + b.left;
-            std::memcpy(screen_buffer + at, background_buffer + at, static_cast<std::size_t>(b.right - b.left + 1));
-        }
-    }
-    draw_description();
+    restore_list_box(d);
+    restore_list_box(p);
+    draw_list_description(description_text().c_str());
     draw_picture();
     ui_repaint_rect({d.left, d.top, d.right, d.bottom});
     ui_repaint_rect({p.left, p.top, p.right, p.bottom});
@@ -447,13 +322,6 @@ void list_selection_changed(int id)
     redraw_selection();
 }
 
-void show_notice(const char* caption, const char* text)
-{
-    hide_game_cursor();
-    (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
-    show_game_cursor();
-}
-
 void set_start_enabled(int enabled)
 {
     g_screen.start_pressed = enabled ? 0 : 1;
@@ -480,7 +348,7 @@ void control_command(int command)
         if (net_guest && email) {
             press_start();
         } else if (!net_guest) {
-            show_notice("", "Loading a saved game from this screen is not available yet.");
+            show_list_notice("", "Loading a saved game from this screen is not available yet.");
         }
         break;
     case CMD_START:
@@ -598,7 +466,7 @@ void select_from_list(int value, const char* name)
     if (value == 1) {
         char text[160];
         (void)std::snprintf(text, sizeof text, "\"Other player does not have that scenario.  Please choose another");
-        show_notice("Error", text);
+        show_list_notice("Error", text);
         return;
     }
     if (!battle_list_state()) {
@@ -609,7 +477,7 @@ void select_from_list(int value, const char* name)
         send_game_message(make_list_choice_message(1, ""));
         char text[80];
         (void)std::snprintf(text, sizeof text, "File not found: %.40s", name);
-        show_notice("select_from_list()", text);
+        show_list_notice("select_from_list()", text);
         return;
     }
     for (const int id : {ID_FIRST_LIST, ID_SECOND_LIST}) {
@@ -639,8 +507,8 @@ void press_start()
     const bool battles = battle_list_state();
     const int item = battles ? selected_scenario() : selected_campaign();
     if (chosen_side < 0 || item < 0) {
-        show_notice("", battles ? slot_text(kSlotChooseScenario, kChooseScenario)
-                                : slot_text(kSlotChooseCampaign, kChooseCampaign));
+        show_list_notice("", battles ? list_slot_text(kSlotChooseScenario, kChooseScenario)
+                                : list_slot_text(kSlotChooseCampaign, kChooseCampaign));
         return;
     }
     const std::size_t i = static_cast<std::size_t>(item);
@@ -652,7 +520,7 @@ void press_start()
         (void)std::snprintf(text, sizeof text,
                             "\"%.60s\" cannot be started: only file names of at most %d letters and digits can be.",
                             name.c_str(), GAME_CONTROL_NAME_LEN - 1);
-        show_notice("Error", text);
+        show_list_notice("Error", text);
         return;
     }
     set_start_enabled(0);
@@ -670,7 +538,7 @@ void start_chosen_battle(int side, const char* name, const char* first_battle)
         std::string error;
         if (!load_named_scenarios({first_battle ? first_battle : ""}, &error)) {
             set_start_enabled(1);
-            show_notice("Error", error.c_str());
+            show_list_notice("Error", error.c_str());
             return;
         }
         chosen_scenario = 0;
@@ -720,7 +588,7 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
         if (!gShuttingDown) {
             begin_full_screen_paint();
             ui_paint_controls(g_screen.controls);
-            draw_description();
+            draw_list_description(description_text().c_str());
             draw_picture();
             show_full_screen(window);
             close_nowait_box();
@@ -738,7 +606,17 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
 
 LParam ListScreenWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
-    return BattleListWndProc(window, message, wparam, lparam);
+    // The screen keeps the procedure it was made with: the choice's Start
+    // clears the flag before the screen goes.
+    static WindowProcedure made_with = nullptr;
+    if (message == MSG_CREATE || !made_with) {
+        made_with = scenario_choice_pending ? ScenarioChoiceWndProc : BattleListWndProc;
+    }
+    const WindowProcedure procedure = made_with;
+    if (message == MSG_DESTROY) {
+        made_with = nullptr;
+    }
+    return procedure(window, message, wparam, lparam);
 }
 
 void install_battle_list_hooks()
@@ -747,9 +625,11 @@ void install_battle_list_hooks()
     shell_hooks.select_side_button = select_side_button;
     shell_hooks.select_from_list = select_from_list;
     shell_hooks.start_chosen_battle = start_chosen_battle;
+    shell_hooks.next_battle_chosen = next_battle_chosen;
+    shell_hooks.offer_next_battle_choice = offer_next_battle_choice;
     shell_hooks.start_chosen_battle_failed = [](const char* error) {
         set_start_enabled(1);
-        show_notice("Error", error);
+        show_list_notice("Error", error);
     };
 }
 

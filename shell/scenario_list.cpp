@@ -167,6 +167,32 @@ bool load_named_scenarios(const std::vector<std::string>& names, std::string* er
     return true;
 }
 
+int load_offered_scenarios(const char* names)
+{
+    std::vector<ScenarioInfo> read;
+    std::string text = names ? names : "";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(" \t", at);
+        if (start == std::string::npos) {
+            break;
+        }
+        const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        const std::string name = base_name(text.substr(start, end - start)) + ".scf";
+        ScenarioInfo record;
+        std::string error;
+        if (read_entry(name, &record, &error)) {
+            read.push_back(record);
+        } else {
+            tarni_log(TRACE_WARNING, "Offered scenario not listed: %.1000s", error.c_str());
+        }
+        at = end;
+    }
+    ScenarioList = std::move(read);
+    chosen_scenario = -1;
+    return static_cast<int>(ScenarioList.size());
+}
+
 int find_scenario_by_file_name(const char* name)
 {
     if (!name) {

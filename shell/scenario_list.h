@@ -34,6 +34,11 @@ void free_scenario_list();
 // the file, line and key, and ScenarioList and chosen_scenario are unchanged.
 bool load_named_scenarios(const std::vector<std::string>& names, std::string* error);
 
+// Replaces ScenarioList by the readable descriptions of the scenarios named
+// in a text of base names separated by blanks, in their order; one that
+// cannot be read is left out and its fault logged. Returns the count.
+int load_offered_scenarios(const char* names);
+
 // The ScenarioList index of the scenario of that file name, or -1. Names are
 // compared up to their first '.' (so "ashford" finds "ashford.scf") without
 // regard to case.

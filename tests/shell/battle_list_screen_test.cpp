@@ -29,10 +29,12 @@
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
 #include "shell/list_screen_cells.h"
+#include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "shell/shell_screens.h"
 #include "view/control_kit.h"
 #include "view/generic_screen.h"
+#include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "../platform/test_frame.h"
 #include "../view/view_pictures.h"
@@ -66,7 +68,11 @@ protected:
         for (const auto& entry : fs::directory_iterator(source / "scenario")) {
             fs::create_symlink(entry.path(), game.path() / "scenario" / entry.path().filename());
         }
-        fs::create_directory_symlink(source / "campaign", game.path() / "campaign");
+        // The campaign folder's files linked one by one: the post-battle reports are written beside them.
+        fs::create_directory(game.path() / "campaign");
+        for (const auto& entry : fs::directory_iterator(source / "campaign")) {
+            fs::create_symlink(entry.path(), game.path() / "campaign" / entry.path().filename());
+        }
         game.write("scenario/millbrook.scf", scf("millbrook.scf", "Millbrook Church, May 3, 1863", 1));
         game.write("scenario/BRANDON.scf", scf("BRANDON.scf", "brandon Station, June 9, 1863", 1));
         write_overview("scenario/millbrook.ovw");
@@ -162,6 +168,7 @@ protected:
         return out;
     }
     static UiControl* find(int id) { return ui_find_control(battle_list_controls(), id); }
+    static UiControl* find_choice(int id) { return ui_find_control(scenario_choice_controls(), id); }
     static void write_picture(const char* name)
     {
         std::string error;
@@ -376,7 +383,7 @@ TEST_F(BattleList, TheCampaignStartsAtItsFirstBattleAndADamagedOneChangesNothing
     destroy_window(window);
 
     // A campaign whose battle list is missing: said so, Start usable again.
-    fs::remove(game.path() / "campaign");
+    fs::remove_all(game.path() / "campaign");
     fs::create_directory(game.path() / "campaign");
     game.write("campaign/broken.cmp", "campaign=missing.btl\nfullname=Broken\nplayer_side=0\n");
     campaigngame = 0;
@@ -424,6 +431,102 @@ TEST_F(BattleList, PicturesOfBothLists)
     click_row(LIST_FIRST_X, 0);
     redraw();
     write_picture("campaign-list");
+}
+
+// A campaign after its first battle that offers the three others.
+class NextBattleChoice : public BattleList {
+protected:
+    void SetUp() override
+    {
+        BattleList::SetUp();
+        campaigngame = 1;
+        battlenum = 1;
+        humanside = 0;
+        (void)std::snprintf(campaign_name, sizeof campaign_name, "tallow.btl");
+        (void)std::snprintf(next_battle_choices, sizeof next_battle_choices, "wrenford harrowgap eldenmill");
+    }
+};
+
+TEST_F(NextBattleChoice, ListsTheOfferedBattlesByNameAndStartRecordsTheChoiceThroughItsMessage)
+{
+    scenario_choice_pending = 1;
+    open(PHASE_CAMPAIGN_LIST);
+    ASSERT_NE(find_choice(1), nullptr) << "the choice, not the campaign list";
+    EXPECT_EQ(battle_list_controls(), nullptr);
+    std::vector<std::string> rows;
+    for (int i : choice_indices) {
+        rows.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Elden Mills, April 19, 1862", "Harrow Gap, April 26, 1862",
+                                              "The Fords of the Wren, April 12, 1862"}));
+    EXPECT_EQ(choice_side, 0);
+    EXPECT_STREQ(choice_campaign.fullname, "The Tallow Valley, 1862");
+
+    click(kStart[0], kStart[1]);
+    ASSERT_EQ(g_boxes.size(), 1U) << "Start without a choice";
+    EXPECT_NE(g_boxes[0].find("you must select a Flag and a Campaign"), std::string::npos);
+    EXPECT_TRUE(queued().empty());
+
+    click_row(LIST_FIRST_X, 1);
+    write_picture("next-battle-choice");
+    click(kStart[0], kStart[1]);
+    click(kStart[0], kStart[1]);
+    EXPECT_STREQ(next_battle_choices, "wrenford harrowgap eldenmill") << "nothing before the message";
+    EXPECT_EQ(scenario_choice_pending, 1);
+    const std::vector<GameMessage> sent = queued();
+    ASSERT_EQ(sent.size(), 1U) << "one choice for two presses";
+    send_game_message(sent[0]);
+    (void)process_game_messages();
+    EXPECT_STREQ(next_battle_choices, "harrowgap");
+    EXPECT_EQ(scenario_choice_pending, 0);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_HOSPITAL_REPORT});
+    EXPECT_TRUE(game.exists("campaign/tallow0.txt")) << "the post-battle reports";
+}
+
+TEST_F(NextBattleChoice, OneOfferedBattleIsTakenWithoutTheScreenAndNoneIsAnError)
+{
+    CurrentPhase = PHASE_BATTLE_RESULT;
+    offer_next_battle_choice();
+    EXPECT_EQ(scenario_choice_pending, 1);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_CAMPAIGN_LIST});
+
+    // One name, or several of which one can be read: its choice at once.
+    for (const char* offered : {"eldenmill", "nosuch eldenmill"}) {
+        SCOPED_TRACE(offered);
+        CurrentPhase = PHASE_BATTLE_RESULT;
+        scenario_choice_pending = 0;
+        g_phase_changes.clear();
+        (void)std::snprintf(next_battle_choices, sizeof next_battle_choices, "%s", offered);
+        offer_next_battle_choice();
+        EXPECT_TRUE(g_phase_changes.empty()) << "no choice screen";
+        (void)process_game_messages();
+        EXPECT_STREQ(next_battle_choices, "eldenmill");
+        EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_HOSPITAL_REPORT});
+    }
+
+    for (const char* offered : {"", "nosuch"}) {
+        SCOPED_TRACE(offered);
+        CurrentPhase = PHASE_BATTLE_RESULT;
+        g_phase_changes.clear();
+        g_boxes.clear();
+        (void)std::snprintf(next_battle_choices, sizeof next_battle_choices, "%s", offered);
+        offer_next_battle_choice();
+        ASSERT_EQ(g_boxes.size(), 1U);
+        EXPECT_NE(g_boxes[0].find("offers no next battle"), std::string::npos) << g_boxes[0];
+        EXPECT_TRUE(queued().empty());
+        EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_TITLE_MENU});
+        EXPECT_EQ(scenario_choice_pending, 0);
+    }
+}
+
+TEST_F(NextBattleChoice, TheScreenWithOneReadableBattleTakesItAtOnce)
+{
+    (void)std::snprintf(next_battle_choices, sizeof next_battle_choices, "harrowgap nosuch");
+    scenario_choice_pending = 1;
+    open(PHASE_CAMPAIGN_LIST);
+    (void)process_game_messages();
+    EXPECT_STREQ(next_battle_choices, "harrowgap");
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_HOSPITAL_REPORT});
 }
 
 }  // namespace
