@@ -28,7 +28,9 @@
 #include "rules/control_messages.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
+#include "shell/chat_layout.h"
 #include "shell/chat_window.h"
+#include "shell/idle_step.h"
 #include "shell/list_screen_parts.h"
 #include "shell/options_dialogs.h"
 #include "shell/scenario_choice_screen.h"
@@ -219,6 +221,14 @@ void compose_background()
             draw_list_frame(g_screen.sprites, cell, background_buffer);
         }
     }
+    if (battles && chat_available() && g_screen.sprites.sheet) {
+        // The chat's background cell of the sheet, as high as the panel.
+        for (int y = 0; y < LIST_CHAT_HEIGHT; ++y) {
+            std::memcpy(background_buffer + static_cast<std::ptrdiff_t>(LIST_CHAT_Y + y) * SCREEN_PITCH + LIST_CHAT_X,
+                        g_screen.sprites.sheet + static_cast<std::ptrdiff_t>(CHAT_CELL_Y + y) * SCREEN_PITCH + CHAT_CELL_X,
+                        CHAT_WIDTH);
+        }
+    }
     draw_list_title(background_buffer, LIST_ARMY_QUESTION_BOX, "Which Army Will You Command?");
     draw_list_title(background_buffer, LIST_FIRST_TITLE_BOX, battles ? "Historical Battles" : "Campaigns");
     if (battles) {
@@ -329,6 +339,29 @@ void set_start_enabled(int enabled)
         ui_set_control_enabled(start, enabled);
         ui_repaint_control(start);
     }
+}
+
+// A key for the chat line: the editing keys and the characters typed, the
+// panel drawn again.
+void type_into_chat(unsigned message, int key)
+{
+    if (message == MSG_CHAR) {
+        if (key == KEY_BACKSPACE) {
+            ChatKeyChar(KEY_BACKSPACE);
+        } else {
+            ChatPrintableChar(key);
+        }
+    } else if (key == KEY_RETURN || key == KEY_ESCAPE || key == KEY_END || key == KEY_HOME || key == KEY_LEFT ||
+               key == KEY_RIGHT || key == KEY_DELETE) {
+        ChatKeyChar(key);
+    } else {
+        return;
+    }
+    const ListScreenBox panel = {LIST_CHAT_X, LIST_CHAT_Y, LIST_CHAT_X + CHAT_WIDTH - 1,
+                                 LIST_CHAT_Y + LIST_CHAT_HEIGHT - 1};
+    restore_list_box(panel);
+    DrawChatLines(screen_buffer, LIST_CHAT_X, LIST_CHAT_Y);
+    ui_repaint_rect({panel.left, panel.top, panel.right, panel.bottom});
 }
 
 void control_command(int command)
@@ -573,9 +606,12 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
         g_screen.window = window;
         ClearChatLines();
         build_battle_list_screen();
+        // Between machines the list's chat line takes the keyboard.
+        chat_mode = battle_list_state() && chat_available() ? 1 : 0;
         return 0;
     }
     case MSG_DESTROY:
+        chat_mode = 0;
         free_battle_list_screen();
         if (!gShuttingDown && screen_buffer) {
             std::memset(screen_buffer, 0, SCREEN_BYTES);
@@ -590,6 +626,9 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
             ui_paint_controls(g_screen.controls);
             draw_list_description(description_text().c_str());
             draw_picture();
+            if (battle_list_state() && chat_available()) {
+                DrawChatLines(screen_buffer, LIST_CHAT_X, LIST_CHAT_Y);
+            }
             show_full_screen(window);
             close_nowait_box();
         }
@@ -598,6 +637,12 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
     }
     case MSG_CONTROL_PRESSED:
         control_command(static_cast<int>(wparam));
+        return 0;
+    case MSG_KEY_DOWN:
+    case MSG_CHAR:
+        if (chat_mode && battle_list_state() && chat_available()) {
+            type_into_chat(message, static_cast<int>(wparam));
+        }
         return 0;
     default:
         return full_screen_default(window, message, wparam, lparam);

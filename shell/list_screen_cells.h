@@ -66,3 +66,5 @@ inline constexpr int LIST_SCROLL_OFFSET = 190;  // from the list's x
 // The chat panel on the battle list.
 inline constexpr int LIST_CHAT_X = 104;
 inline constexpr int LIST_CHAT_Y = 351;
+// As high as the chat's cell of the sheet, so that its frame shows whole.
+inline constexpr int LIST_CHAT_HEIGHT = 87;

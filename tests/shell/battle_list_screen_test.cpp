@@ -28,6 +28,7 @@
 #include "rules/control_messages.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
+#include "shell/chat_window.h"
 #include "shell/list_screen_cells.h"
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
@@ -412,6 +413,35 @@ TEST_F(BattleList, BackSendsEveryMachineToTheTitle)
     (void)process_game_messages();
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_TITLE_MENU});
     EXPECT_TRUE(ScenarioList.empty());
+}
+
+TEST_F(BattleList, BetweenMachinesTheChatLineTakesTheKeysAndShowsTheLinesReceived)
+{
+    install_chat_hooks();
+    gNumMachines = 2;
+    net_game = 1;
+    gSessionType = 3;
+    open(PHASE_BATTLE_LIST);
+    for (const char c : std::string("Ready when you are")) {
+        send_window_message(window, MSG_CHAR, static_cast<WParam>(c), 0);
+    }
+    EXPECT_STREQ(chat_input_line(), "Ready when you are");
+    send_window_message(window, MSG_KEY_DOWN, KEY_RETURN, 0);
+    EXPECT_STREQ(chat_input_line(), "");
+    (void)process_game_messages();
+    handle_chat_message(decode_payload<ChatPayload>(make_chat_message("Take the Union side")));
+    char line[96];
+    EXPECT_STREQ(chat_line_shown(1, line, sizeof line), "Ready when you are");
+    EXPECT_STREQ(chat_line_shown(2, line, sizeof line), "Take the Union side");
+    redraw();
+    write_picture("battle-list-chat");
+
+    // A game at one machine has no chat: the keys do nothing.
+    destroy_window(window);
+    gNumMachines = 1;
+    open(PHASE_BATTLE_LIST);
+    send_window_message(window, MSG_CHAR, 'x', 0);
+    EXPECT_STREQ(chat_input_line(), "");
 }
 
 TEST_F(BattleList, PicturesOfBothLists)
