@@ -7,6 +7,7 @@
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
+#include "tools/list_screen_art.h"
 #include "tools/main_screen_art.h"
 #include "tools/map_art.h"
 #include "tools/report_art.h"
@@ -25,6 +26,7 @@ const SheetWriter kSheetWriters[] = {
     write_unit_sheets,
     write_unit_box_art,
     write_chat_sheet,
+    write_list_screen_art,  // after the chat: its sheet holds the chat cell too
     write_campaign_screen_art,
 };
 
