@@ -6,6 +6,7 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_campaign.h"
 #include "platform/machine_state.h"
@@ -35,6 +36,8 @@ int battle_over()
     if (BattlePhase != PHASE_BATTLE_RESULT || campaign_interlude_step != 0) {
         return 0;
     }
+    // The battle just fought is counted first; the battle list is read by that count.
+    ++battlenum;
     NextCampaignBattle next{};
     std::string error;
     if (!find_next_campaign_battle(battle_result_level, &next, &error)) {
@@ -44,15 +47,16 @@ int battle_over()
         return PHASE_CAMPAIGN_END;
     }
     pick_name_by_result(next.names.c_str(), battle_result_level);
-    ++battlenum;
     if (is_end_code(next_battle_choices)) {
         campaign_interlude_step = 3;
         return PHASE_CAMPAIGN_END;
     }
     if (several_names_offered(next_battle_choices)) {
-        // The choice among them comes first; it stores the results itself.
+        // The choice among them comes first; its own message stores the
+        // results and goes on to the hospital report.
         campaign_interlude_step = 1;
-        return PHASE_CAMPAIGN_LIST;
+        shell_hooks.offer_next_battle_choice();
+        return 0;
     }
     store_units_in_orgs();
     if (!write_post_battle_reports(&error)) {

@@ -24,7 +24,8 @@ void send_campaign_step(int step, int go_on_to_weapons);
 
 // Carries out a step, when it fits where the campaign stands (a repeated or
 // stray step changes nothing); returns the screen state to show next, or 0
-// to stay. The next battle's load ends in the briefing by itself.
+// to stay. The next battle's load ends in the briefing by itself, and an
+// offer of several next battles goes to their choice through the shell.
 int handle_campaign_step(int step, int go_on_to_weapons);
 
 // 1 when the names offered hold more than one word.

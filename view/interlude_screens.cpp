@@ -339,7 +339,9 @@ void show_campaign_battle_text(int level)
 {
     NextCampaignBattle next{};
     std::string error;
-    if (!find_next_campaign_battle(level, &next, &error) || next.text_number == NO_CAMPAIGN_TEXT) {
+    // The battle's step counts the battle before it reads the list: the same section here.
+    if (!find_next_campaign_battle_of(battlenum + 1, level, &next, &error) ||
+        next.text_number == NO_CAMPAIGN_TEXT) {
         return;
     }
     std::string text;

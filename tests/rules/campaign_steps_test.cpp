@@ -48,7 +48,7 @@ protected:
         (void)std::snprintf(campaign_name, sizeof campaign_name, "%s", info.campaign);
         humanside = info.player_side;
         campaigngame = 1;
-        battlenum = 1;
+        battlenum = 0;  // as the campaign's start leaves it
         std::string battle;
         ASSERT_TRUE(find_first_campaign_battle(&battle, &error)) << error;
         ASSERT_TRUE(load_scenario_files((battle + ".nsc").c_str(), &error)) << error;
@@ -90,13 +90,13 @@ TEST_F(CampaignSteps, AWinLeadsThroughTheInterludeAndTheWeaponsToTheNextBattleOn
     step(CAMPAIGN_STEP_BATTLE_OVER, 0);
     EXPECT_EQ(g_changes, std::vector<int>{PHASE_HOSPITAL_REPORT});
     EXPECT_EQ(campaign_interlude_step, 1);
-    EXPECT_EQ(battlenum, 2);
+    EXPECT_EQ(battlenum, 1);
     EXPECT_STREQ(next_battle_choices, "eldenmill");
     EXPECT_TRUE(std::filesystem::exists(folder(FOLDER_CAMPAIGN) / "tallow0.txt"));
     // The other player's click on his result screen comes too: nothing more happens.
     step(CAMPAIGN_STEP_BATTLE_OVER, 0);
     EXPECT_EQ(g_changes.size(), 1u);
-    EXPECT_EQ(battlenum, 2);
+    EXPECT_EQ(battlenum, 1);
 
     step(CAMPAIGN_STEP_INTERLUDE_DONE, 1);
     EXPECT_EQ(g_changes, (std::vector<int>{PHASE_HOSPITAL_REPORT, PHASE_WEAPON_PURCHASE}));
@@ -129,16 +129,32 @@ TEST_F(CampaignSteps, ADrawnDayEndsTheCampaignOnceAndOutsideACampaignNothingRuns
     step(CAMPAIGN_STEP_BATTLE_OVER, 0);
     EXPECT_EQ(g_changes, std::vector<int>{PHASE_CAMPAIGN_END});
     EXPECT_STREQ(next_battle_choices, "EC");
-    EXPECT_EQ(battlenum, 2);
+    EXPECT_EQ(battlenum, 1);
     step(CAMPAIGN_STEP_BATTLE_OVER, 0);
-    EXPECT_EQ(battlenum, 2);
+    EXPECT_EQ(battlenum, 1);
     EXPECT_EQ(g_changes.size(), 1u);
 
     reset_campaign_steps();
     campaigngame = 0;
     step(CAMPAIGN_STEP_BATTLE_OVER, 0);
     EXPECT_EQ(g_changes.size(), 1u);
-    EXPECT_EQ(battlenum, 2);
+    EXPECT_EQ(battlenum, 1);
+}
+
+TEST_F(CampaignSteps, SeveralBattlesOfferedGoToTheirChoiceWhichStoresTheResultsItself)
+{
+    write_file(FOLDER_CAMPAIGN, "tallow.btl",
+               "#Battle1\nwrenford\teldenmill harrowgap\t101 151\tLC\t1 1\tLC\t1 1\tLC\t1 1\tLC\t1 1\n");
+    static int offers = 0;
+    offers = 0;
+    shell_hooks.offer_next_battle_choice = [] { ++offers; };
+    end_battle(1);
+    step(CAMPAIGN_STEP_BATTLE_OVER, 0);
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(g_changes.empty()) << "the choice changes the screen itself";
+    EXPECT_STREQ(next_battle_choices, "eldenmill harrowgap");
+    EXPECT_EQ(campaign_interlude_step, 1) << "the interlude follows the choice";
+    EXPECT_FALSE(std::filesystem::exists(folder(FOLDER_CAMPAIGN) / "tallow0.txt"));
 }
 
 TEST(CampaignStepMessage, TheIncomingCheckTakesOnlyItsStepsAndFlag)

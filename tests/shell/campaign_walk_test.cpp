@@ -66,7 +66,7 @@ protected:
         (void)std::snprintf(campaign_name, sizeof campaign_name, "%s", info.campaign);
         humanside = LocalSide = info.player_side;
         campaigngame = 1;
-        battlenum = 1;
+        battlenum = 0;  // as the campaign's start leaves it
         GameType = 0;
         std::string battle;
         ASSERT_TRUE(find_first_campaign_battle(&battle, &error)) << error;

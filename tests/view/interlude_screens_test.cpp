@@ -393,7 +393,7 @@ TEST_F(InterludeScreens, TheBattlesEndShowsTheCampaignsTextForTheResultAndTheSid
         write_file(FOLDER_CAMPAIGN, name, std::string(std::istreambuf_iterator<char>(in), {}));
     }
     (void)std::snprintf(CurrentScenario.filename, sizeof CurrentScenario.filename, "wrenford.scf");
-    battlenum = 1;
+    battlenum = 0;  // as the campaign's start leaves it
     static std::vector<std::string> shown;
     shown.clear();
     host_hooks.scripted_answer = [](int, const char*, const char* text) -> int {
