@@ -70,7 +70,7 @@ int next_battle()
 {
     std::string error;
     if (!load_battle_army_files(next_battle_choices, &error)) {
-        // The army in play stays; the step can be asked again.
+        // The army in play stays.
         (void)warning_message("%s", error.c_str());
         return 0;
     }
@@ -106,8 +106,6 @@ int handle_campaign_step(int step, int go_on_to_weapons)
         roll_post_battle_changes();
         campaign_interlude_step = 2;
         return go_on_to_weapons ? PHASE_WEAPON_PURCHASE : next_battle();
-    case CAMPAIGN_STEP_NEXT_BATTLE:
-        return campaign_interlude_step == 2 ? next_battle() : 0;
     default:
         return 0;
     }

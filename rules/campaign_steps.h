@@ -1,7 +1,8 @@
 // The campaign's steps between two battles, each run from a game-control
 // message on every machine: the battle's end (the next battle looked up, the
-// army's results stored and the reports written), the interlude's end (the
-// rating rolls) and the next battle's army loaded.
+// army's results stored and the reports written) and the interlude's end (the
+// rating rolls, then the weapon purchase or straight away the next battle's
+// army; the weapon purchase sends that load itself).
 #pragma once
 
 #include "rules/game_message.h"
@@ -9,7 +10,6 @@
 enum CampaignStep : int {
     CAMPAIGN_STEP_BATTLE_OVER = 1,
     CAMPAIGN_STEP_INTERLUDE_DONE = 2,
-    CAMPAIGN_STEP_NEXT_BATTLE = 3,
 };
 
 // Where the campaign stands between battles: 0 in a battle, 1 once the

@@ -234,7 +234,7 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
                    c.range("answer", m.get_int(20), 0, kMaxAnswer);
         }
         if (p.sub_op == GC_CAMPAIGN_STEP) {
-            return c.range("campaign step", p.byte_at(17), 1, 3) && c.range("weapon purchase", p.byte_at(18), 0, 1);
+            return c.range("campaign step", p.byte_at(17), 1, 2) && c.range("weapon purchase", p.byte_at(18), 0, 1);
         }
         if (!c.range("sub-operation", p.sub_op, 0, 10)) {
             return false;

@@ -1,7 +1,7 @@
 // The campaign's steps between battles carried out from their messages: the
 // demo campaign's first battle over, its interlude and the next battle's
-// army, each step once whatever arrives twice, the campaign's end and the
-// incoming check.
+// army, each step once whatever arrives twice, the choice of several next
+// battles, the campaign's end and the incoming check.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,11 +79,10 @@ protected:
     }
 };
 
-TEST_F(CampaignSteps, AWinLeadsThroughTheInterludeAndTheWeaponsToTheNextBattleOnce)
+TEST_F(CampaignSteps, AWinLeadsThroughTheInterludeToTheWeaponsEachStepOnce)
 {
     end_battle(1);
     step(CAMPAIGN_STEP_INTERLUDE_DONE, 0);  // too early: nothing
-    step(CAMPAIGN_STEP_NEXT_BATTLE, 0);
     EXPECT_TRUE(g_changes.empty());
     EXPECT_EQ(g_briefings, 0);
 
@@ -103,14 +102,8 @@ TEST_F(CampaignSteps, AWinLeadsThroughTheInterludeAndTheWeaponsToTheNextBattleOn
     EXPECT_EQ(campaign_interlude_step, 2);
     step(CAMPAIGN_STEP_INTERLUDE_DONE, 1);  // the rolls are made once
     EXPECT_EQ(g_changes.size(), 2u);
-    EXPECT_EQ(g_briefings, 0);
-
-    step(CAMPAIGN_STEP_NEXT_BATTLE, 0);
-    EXPECT_EQ(g_briefings, 1);
-    EXPECT_EQ(std::string(CurrentScenario.filename), "eldenmill.scf");
-    EXPECT_EQ(campaign_interlude_step, 0);
-    step(CAMPAIGN_STEP_NEXT_BATTLE, 0);
-    EXPECT_EQ(g_briefings, 1);
+    EXPECT_EQ(g_briefings, 0) << "the weapon purchase loads the next battle's army itself";
+    EXPECT_EQ(std::string(CurrentScenario.filename), "wrenford.scf");
 }
 
 TEST_F(CampaignSteps, WithoutTheWeaponPurchaseTheInterludesEndLoadsTheNextBattle)
@@ -121,6 +114,9 @@ TEST_F(CampaignSteps, WithoutTheWeaponPurchaseTheInterludesEndLoadsTheNextBattle
     EXPECT_EQ(g_changes, std::vector<int>{PHASE_HOSPITAL_REPORT});
     EXPECT_EQ(g_briefings, 1);
     EXPECT_EQ(std::string(CurrentScenario.filename), "harrowgap.scf");
+    EXPECT_EQ(campaign_interlude_step, 0);
+    step(CAMPAIGN_STEP_INTERLUDE_DONE, 0);
+    EXPECT_EQ(g_briefings, 1) << "loaded once";
 }
 
 TEST_F(CampaignSteps, ADrawnDayEndsTheCampaignOnceAndOutsideACampaignNothingRuns)
@@ -163,7 +159,7 @@ TEST(CampaignStepMessage, TheIncomingCheckTakesOnlyItsStepsAndFlag)
         int step, weapons;
         bool taken;
     };
-    const Case cases[] = {{1, 0, true}, {3, 1, true}, {0, 0, false}, {4, 0, false}, {2, 2, false}, {255, 0, false}};
+    const Case cases[] = {{1, 0, true}, {2, 1, true}, {0, 0, false}, {3, 0, false}, {2, 2, false}, {255, 0, false}};
     for (const Case& c : cases) {
         GameMessage m = make_campaign_step_message(1, 0);
         m.bytes[2] = GAME_MESSAGE_MARK;  // as it comes off the wire
