@@ -98,28 +98,6 @@ void cut_markers()
                                   COMMAND_MAP_MARKER_WIDTH, COMMAND_MAP_MARKER_HEIGHT, 1);
 }
 
-void paint_screen(WindowHandle window, void (*parts)())
-{
-    PaintRecord paint;
-    begin_paint(window, &paint);
-    if (!gShuttingDown) {
-        begin_full_screen_paint();
-        if (parts) {
-            parts();
-        }
-        show_full_screen(window);
-    }
-    end_paint(window, paint);
-}
-
-void clear_shown_screen()
-{
-    if (!gShuttingDown && screen_buffer) {
-        std::memset(screen_buffer, 0, SCREEN_BYTES);
-        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-    }
-}
-
 // A nearest-pixel copy of a w x h picture of the pitch given, stretched to
 // dw x dh at (x, y) of a 640-pitch buffer; colour 0 is not drawn when transparent.
 void stretch(const std::uint8_t* source, int pitch, int w, int h, std::uint8_t* buffer, int x, int y, int dw, int dh,
@@ -368,7 +346,7 @@ LParam CommandTentScreenWndProc(WindowHandle window, unsigned message, WParam wp
         palette_reset_pending = 1;
         return default_window_procedure(window, message, wparam, lparam);
     case MSG_PAINT:
-        paint_screen(window, nullptr);
+        paint_full_screen(window, nullptr);
         return 0;
     case MSG_CONTROL_PRESSED:
         tent_command(static_cast<int>(wparam));
@@ -396,11 +374,11 @@ LParam CommandMapWndProc(WindowHandle window, unsigned message, WParam wparam, L
         return 0;
     case MSG_DESTROY:
         palette_reset_pending = 1;
-        clear_shown_screen();
+        clear_full_screen();
         free_markers();
         return 0;
     case MSG_PAINT:
-        paint_screen(window, [] { draw_command_map(screen_buffer, g_markers); });
+        paint_full_screen(window, [] { draw_command_map(screen_buffer, g_markers); });
         return 0;
     case MSG_LEFT_DOWN:
         if (return_to_tent) {

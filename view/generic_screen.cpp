@@ -178,6 +178,28 @@ LParam full_screen_default(WindowHandle window, unsigned message, WParam wparam,
     }
 }
 
+void paint_full_screen(WindowHandle window, void (*parts)())
+{
+    PaintRecord paint;
+    begin_paint(window, &paint);
+    if (!gShuttingDown) {
+        begin_full_screen_paint();
+        if (parts) {
+            parts();
+        }
+        show_full_screen(window);
+    }
+    end_paint(window, paint);
+}
+
+void clear_full_screen()
+{
+    if (!gShuttingDown && screen_buffer) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+    }
+}
+
 void reset_generic_screen()
 {
     g_window = NO_WINDOW;

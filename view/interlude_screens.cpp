@@ -140,20 +140,54 @@ void scroll(WindowHandle window, int command)
     invalidate_window(window, nullptr, 0);
 }
 
-void leave_screen()
-{
-    palette_reset_pending = 1;
-    free_screen();
-    if (!gShuttingDown && screen_buffer) {
-        std::memset(screen_buffer, 0, SCREEN_BYTES);
-        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-    }
-}
-
 void upper_case(std::string* text)
 {
     for (char& c : *text) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+}
+
+void leave_screen()
+{
+    palette_reset_pending = 1;
+    free_screen();
+    clear_full_screen();
+}
+
+// What both screens do first on creation: the menu bar and the cursor away,
+// an empty text.
+void begin_scrolled_screen()
+{
+    shell_hooks.hide_menu_bar();
+    hide_game_cursor();
+    free_screen();
+    g_screen.text = new std::string;
+}
+
+// The parts both screens paint over their picture: the cursor back and the buttons.
+void paint_scrolled_parts()
+{
+    show_game_cursor();
+    ui_paint_controls(g_screen.controls);
+}
+
+void paint_interlude_parts()
+{
+    paint_scrolled_parts();
+    DrawInterludeTextScrolled(kInk, screen_text(), interlude_font(), screen_buffer, &kInterludeBox, 0,
+                              g_screen.first_line);
+}
+
+void paint_summary_parts()
+{
+    paint_scrolled_parts();
+    DrawSummaryTextScrolled(kInk, screen_text(), summary_font(), screen_buffer, &kSummaryBox, 0, g_screen.first_line);
+    if (g_summary_level != RESULT_DRAW && sheet2_font2) {
+        const int union_view = result_viewpoint(g_summary_level) == 1;
+        std::string line = std::string(union_view ? "Union" : "Confederate") + " " + battle_result_name(g_summary_level);
+        upper_case(&line);
+        (void)DrawStringOneColour(kInk, line.c_str(), sheet2_font2, screen_buffer, union_view ? 223 : 198, 91, nullptr,
+                                  0);
     }
 }
 
@@ -371,10 +405,7 @@ LParam CampaignInterludeWndProc(WindowHandle window, unsigned message, WParam wp
     }
     switch (message) {
     case MSG_CREATE: {
-        shell_hooks.hide_menu_bar();
-        hide_game_cursor();
-        free_screen();
-        g_screen.text = new std::string;
+        begin_scrolled_screen();
         (void)load_full_screen_picture("hospital.lbm");
         add_buttons(true);
         std::string error;
@@ -385,20 +416,9 @@ LParam CampaignInterludeWndProc(WindowHandle window, unsigned message, WParam wp
         input_mode = INPUT_FULL_SCREEN;
         return 0;
     }
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        if (!gShuttingDown) {
-            show_game_cursor();
-            begin_full_screen_paint();
-            ui_paint_controls(g_screen.controls);
-            DrawInterludeTextScrolled(kInk, screen_text(), interlude_font(), screen_buffer, &kInterludeBox, 0,
-                                      g_screen.first_line);
-            show_full_screen(window);
-        }
-        end_paint(window, paint);
+    case MSG_PAINT:
+        paint_full_screen(window, paint_interlude_parts);
         return 0;
-    }
     case MSG_LEFT_DOWN:
         return ui_route_mouse_message(g_screen.controls, window, message, wparam, lparam);
     case MSG_CONTROL_PRESSED:
@@ -422,10 +442,7 @@ LParam CampaignSummaryWndProc(WindowHandle window, unsigned message, WParam wpar
     }
     switch (message) {
     case MSG_CREATE: {
-        shell_hooks.hide_menu_bar();
-        hide_game_cursor();
-        free_screen();
-        g_screen.text = new std::string;
+        begin_scrolled_screen();
         g_summary_level = campaign_victory_level(gBattleResults);
         start_music_by_id(battle_result_music(g_summary_level));
         screen_cursor = battle_result_cursor(g_summary_level);
@@ -438,28 +455,9 @@ LParam CampaignSummaryWndProc(WindowHandle window, unsigned message, WParam wpar
         input_mode = INPUT_FULL_SCREEN;
         return 0;
     }
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        if (!gShuttingDown) {
-            show_game_cursor();
-            begin_full_screen_paint();
-            ui_paint_controls(g_screen.controls);
-            DrawSummaryTextScrolled(kInk, screen_text(), summary_font(), screen_buffer, &kSummaryBox, 0,
-                                    g_screen.first_line);
-            if (g_summary_level != RESULT_DRAW && sheet2_font2) {
-                const int union_view = result_viewpoint(g_summary_level) == 1;
-                std::string line = std::string(union_view ? "Union" : "Confederate") + " " +
-                                   battle_result_name(g_summary_level);
-                upper_case(&line);
-                (void)DrawStringOneColour(kInk, line.c_str(), sheet2_font2, screen_buffer, union_view ? 223 : 198, 91,
-                                          nullptr, 0);
-            }
-            show_full_screen(window);
-        }
-        end_paint(window, paint);
+    case MSG_PAINT:
+        paint_full_screen(window, paint_summary_parts);
         return 0;
-    }
     case MSG_LEFT_DOWN: {
         // A click on a button is the button's; anywhere else leaves for the title.
         const int x = point_param_x(lparam);

@@ -23,6 +23,7 @@
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/campaign_army.h"
+#include "tests/rules/demo_campaign_start.h"
 #include "tests/rules/started_battle_fixture.h"
 
 namespace {
@@ -42,19 +43,7 @@ protected:
         shell_hooks.change_phase = [](int, int to) { g_changes.push_back(to); };
         shell_hooks.show_battle_briefing = [] { ++g_briefings; };
         reset_campaign_army();
-        CampaignInfo info{};
-        std::string error;
-        ASSERT_TRUE(read_campaign_file(&info, "tallow.cmp", &error)) << error;
-        (void)std::snprintf(campaign_name, sizeof campaign_name, "%s", info.campaign);
-        humanside = info.player_side;
-        campaigngame = 1;
-        battlenum = 0;  // as the campaign's start leaves it
-        std::string battle;
-        ASSERT_TRUE(find_first_campaign_battle(&battle, &error)) << error;
-        ASSERT_TRUE(load_scenario_files((battle + ".nsc").c_str(), &error)) << error;
-        start_loaded_battle(LOAD_ALL);
-        gOrgTableCapacity = VOK_MAX_ORGS;
-        gLeaderTableCapacity = VOK_MAX_LEADERS;
+        start_demo_campaign();
         g_changes.clear();
     }
     void TearDown() override

@@ -34,6 +34,7 @@
 #include "png_file.h"
 #include "view/game_cursor.h"
 #include "view/screen_sprites.h"
+#include "tests/rules/demo_campaign_start.h"
 #include "tests/rules/started_battle_fixture.h"
 
 namespace {
@@ -60,20 +61,8 @@ protected:
             return BOX_OK;
         };
         texts().clear();
-        CampaignInfo info{};
-        std::string error;
-        ASSERT_TRUE(read_campaign_file(&info, "tallow.cmp", &error)) << error;
-        (void)std::snprintf(campaign_name, sizeof campaign_name, "%s", info.campaign);
-        humanside = LocalSide = info.player_side;
-        campaigngame = 1;
-        battlenum = 0;  // as the campaign's start leaves it
         GameType = 0;
-        std::string battle;
-        ASSERT_TRUE(find_first_campaign_battle(&battle, &error)) << error;
-        ASSERT_TRUE(load_scenario_files((battle + ".nsc").c_str(), &error)) << error;
-        start_loaded_battle(LOAD_ALL);
-        gOrgTableCapacity = VOK_MAX_ORGS;
-        gLeaderTableCapacity = VOK_MAX_LEADERS;
+        start_demo_campaign();
     }
     void TearDown() override
     {

@@ -27,20 +27,13 @@
 #include "view/vok_overview.h"
 #include "../platform/test_frame.h"
 #include "demo_view_battle.h"
+#include "full_screen_frame.h"
 #include "view_pictures.h"
 
 namespace {
 
 std::vector<int> g_changes;
 int g_returns = 0;
-
-void pump()
-{
-    WindowMessage m;
-    while (peek_window_message(&m, 1)) {
-        (void)dispatch_window_message(m);
-    }
-}
 
 TEST(TentHotSpots, OnlyThePixelsOfExactlyAHotSpotsColourHit)
 {
@@ -72,14 +65,7 @@ class CommandTent : public testing::Test {
 protected:
     void SetUp() override
     {
-        frame = open_test_frame();
-        set_main_window(frame);
-        open_test_screen(frame);
-        use_demo_pictures();
-        load_fonts();
-        register_window_class("CommandTentClass", CommandTentWndProc, 0, CURSOR_NONE);
-        register_window_class("GenericWindowClass", GenericWndProc, 0, CURSOR_NONE);
-        gVokEngine = 1;
+        screen.set_up();
         g_changes.clear();
         g_returns = 0;
         shell_hooks.change_phase = [](int, int to) { g_changes.push_back(to); };
@@ -89,26 +75,11 @@ protected:
     void TearDown() override
     {
         reset_game_hooks();
-        free_fonts();
+        screen.tear_down();
     }
 
-    WindowHandle open(const char* window_class, int state)
-    {
-        CurrentPhase = state;
-        const WindowHandle w =
-            create_window(window_class, "", WINDOW_CHILD | WINDOW_VISIBLE, 0, 0, 640, 480, frame, 115, 0);
-        EXPECT_NE(w, NO_WINDOW);
-        invalidate_window(w, nullptr, 0);
-        update_window(w);
-        return w;
-    }
-    static void click(WindowHandle w, int x, int y)
-    {
-        send_window_message(w, MSG_MOUSE_MOVE, 0, make_point_param(x, y));
-        send_window_message(w, MSG_LEFT_DOWN, 0, make_point_param(x, y));
-        send_window_message(w, MSG_LEFT_UP, 0, make_point_param(x, y));
-        pump();
-    }
+    WindowHandle open(const char* window_class, int state) { return screen.open(window_class, state); }
+    static void click(WindowHandle w, int x, int y) { FullScreenFrame::press(w, x, y); }
     // A point of the tent's colour map with the colour, or (-1, -1).
     static void find_colour(int colour, int* x, int* y)
     {
@@ -122,7 +93,7 @@ protected:
         *x = *y = -1;
     }
 
-    WindowHandle frame = NO_WINDOW;
+    FullScreenFrame screen;
 };
 
 TEST_F(CommandTent, EachSidesTentHasItsPicturesCursorsAndFiveHotSpots)
@@ -136,11 +107,8 @@ TEST_F(CommandTent, EachSidesTentHasItsPicturesCursorsAndFiveHotSpots)
         ASSERT_NE(command_tent_help_strip(), nullptr);
         EXPECT_EQ(command_tent_help_strip()[0].x, 197);
         EXPECT_EQ(command_tent_help_strip()[0].y, 439);
-        std::string error;
-        const char* name = side == 1 ? "command-tent-union" : "command-tent-confederate";
-        EXPECT_TRUE(write_screen_png(name, screen_buffer, 640, 480, 640, demo_picture_palette(command_tent_picture(side)),
-                                     &error))
-            << error;
+        FullScreenFrame::write_png(side == 1 ? "command-tent-union" : "command-tent-confederate",
+                                   command_tent_picture(side));
         // Every hot spot is painted on the tent, and over one the pointer changes.
         for (const TentHotSpot& spot : kTentHotSpots) {
             int x = 0;

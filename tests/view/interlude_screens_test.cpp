@@ -4,6 +4,7 @@
 // pictures of both screens.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,7 @@
 #include "view/report_screens.h"
 #include "../data/game_path_fixture.h"
 #include "../platform/test_frame.h"
+#include "full_screen_frame.h"
 #include "view_pictures.h"
 
 namespace {
@@ -44,6 +46,16 @@ BattleResultList results_of(const std::vector<int>& levels)
         b.result = level;
     }
     return list;
+}
+
+// The campaign's men killed, men wounded and victory points of each side.
+void set_campaign_totals(std::array<int, 2> killed, std::array<int, 2> wounded, std::array<int, 2> points)
+{
+    for (int side = 0; side < 2; ++side) {
+        camp_killed[side] = killed[static_cast<std::size_t>(side)];
+        camp_wounded[side] = wounded[static_cast<std::size_t>(side)];
+        camp_VPs[side] = points[static_cast<std::size_t>(side)];
+    }
 }
 
 TEST(CampaignLevel, TheMeanOfTheBattlesGradesTheCampaignAtItsExactBounds)
@@ -79,12 +91,7 @@ TEST(CampaignSummary, TheTextOfTwoBattlesLossesAndPoints)
     list.entries[0].result = 1;
     (void)std::snprintf(list.entries[1].name, sizeof list.entries[1].name, "Elden Mills");
     list.entries[1].result = 4;
-    camp_killed[0] = 1200;
-    camp_killed[1] = 950;
-    camp_wounded[0] = 3400;
-    camp_wounded[1] = 2800;
-    camp_VPs[0] = 310;
-    camp_VPs[1] = 120;
+    set_campaign_totals({1200, 950}, {3400, 2800}, {310, 120});
     std::string text;
     build_summary_text(list, &text);
     EXPECT_EQ(text,
@@ -196,13 +203,7 @@ protected:
     void SetUp() override
     {
         GamePathFixture::SetUp();
-        frame = open_test_frame();
-        set_main_window(frame);
-        open_test_screen(frame);
-        use_demo_pictures();
-        load_fonts();
-        register_window_class("GenericWindowClass", GenericWndProc, 0, CURSOR_NONE);
-        gVokEngine = 1;
+        screen.set_up();
         changes().clear();
         returns() = 0;
         shell_hooks.change_phase = [](int, int to) { changes().push_back(to); };
@@ -215,7 +216,7 @@ protected:
     void TearDown() override
     {
         reset_game_hooks();
-        free_fonts();
+        screen.tear_down();
         campaigngame = 0;
         campaign_name[0] = '\0';
         GamePathFixture::TearDown();
@@ -230,50 +231,12 @@ protected:
         static int r = 0;
         return r;
     }
-    WindowHandle open(int state)
-    {
-        CurrentPhase = state;
-        const WindowHandle w =
-            create_window("GenericWindowClass", "", WINDOW_CHILD | WINDOW_VISIBLE, 0, 0, 640, 480, frame, 123, 0);
-        EXPECT_NE(w, NO_WINDOW);
-        repaint(w);
-        return w;
-    }
-    static void repaint(WindowHandle w)
-    {
-        invalidate_window(w, nullptr, 0);
-        update_window(w);
-    }
-    static void press(WindowHandle w, int x, int y)
-    {
-        send_window_message(w, MSG_MOUSE_MOVE, 0, make_point_param(x, y));
-        send_window_message(w, MSG_LEFT_DOWN, 0, make_point_param(x, y));
-        send_window_message(w, MSG_LEFT_UP, 0, make_point_param(x, y));
-        WindowMessage m;
-        while (peek_window_message(&m, 1)) {
-            (void)dispatch_window_message(m);
-        }
-        repaint(w);
-    }
-    static void write_png(const char* name, const char* picture)
-    {
-        std::string error;
-        EXPECT_TRUE(write_screen_png(name, screen_buffer, 640, 480, 640, demo_picture_palette(picture), &error))
-            << error;
-    }
-    // Pixels of a box that differ from the background picture.
-    static int drawn_pixels(int x1, int y1, int x2, int y2)
-    {
-        int n = 0;
-        for (int y = y1; y < y2; ++y) {
-            for (int x = x1; x < x2; ++x) {
-                n += screen_buffer[y * 640 + x] != background_buffer[y * 640 + x] ? 1 : 0;
-            }
-        }
-        return n;
-    }
+    WindowHandle open(int state) { return screen.open("GenericWindowClass", state); }
+    static void press(WindowHandle w, int x, int y) { FullScreenFrame::press(w, x, y); }
+    static void write_png(const char* name, const char* picture) { FullScreenFrame::write_png(name, picture); }
+    static int drawn_pixels(int x1, int y1, int x2, int y2) { return FullScreenFrame::drawn_pixels(x1, y1, x2, y2); }
 
-    WindowHandle frame = NO_WINDOW;
+    FullScreenFrame screen;
 };
 
 std::string demo_report()
@@ -350,12 +313,7 @@ TEST_F(InterludeScreens, TheSummaryGradesTheCampaignShowsItsTableAndAClickLeaves
         {0, {4, 5}, "campaign-summary-confederate-defeat", 23},
         {0, {3, 1, 5}, "campaign-summary-draw", 39},
     };
-    camp_killed[0] = 1830;
-    camp_killed[1] = 2415;
-    camp_wounded[0] = 5210;
-    camp_wounded[1] = 6022;
-    camp_VPs[0] = 460;
-    camp_VPs[1] = 210;
+    set_campaign_totals({1830, 2415}, {5210, 6022}, {460, 210});
     for (const Case& c : cases) {
         humanside = c.humanside;
         gBattleResults = results_of(c.levels);
