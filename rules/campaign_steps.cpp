@@ -9,6 +9,7 @@
 #include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_campaign.h"
+#include "data/vok_support.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
@@ -51,7 +52,7 @@ int battle_over()
         campaign_interlude_step = 3;
         return PHASE_CAMPAIGN_END;
     }
-    if (several_names_offered(next_battle_choices)) {
+    if (count_words(next_battle_choices) > 1) {
         // The choice among them comes first; its own message stores the
         // results and goes on to the hospital report.
         campaign_interlude_step = 1;
@@ -109,22 +110,6 @@ int handle_campaign_step(int step, int go_on_to_weapons)
     default:
         return 0;
     }
-}
-
-bool several_names_offered(const char* names)
-{
-    const char* p = names;
-    while (*p == ' ') {
-        ++p;
-    }
-    const char* gap = std::strchr(p, ' ');
-    if (!gap) {
-        return false;
-    }
-    while (*gap == ' ') {
-        ++gap;
-    }
-    return *gap != '\0';
 }
 
 void reset_campaign_steps()

@@ -28,7 +28,4 @@ void send_campaign_step(int step, int go_on_to_weapons);
 // offer of several next battles goes to their choice through the shell.
 int handle_campaign_step(int step, int go_on_to_weapons);
 
-// 1 when the names offered hold more than one word.
-bool several_names_offered(const char* names);
-
 void reset_campaign_steps();

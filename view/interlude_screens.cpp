@@ -413,7 +413,6 @@ LParam CampaignInterludeWndProc(WindowHandle window, unsigned message, WParam wp
             (void)warning_message("%s", error.c_str());
         }
         measure_text(interlude_font(), kInterludeBox);
-        input_mode = INPUT_FULL_SCREEN;
         return 0;
     }
     case MSG_PAINT:
