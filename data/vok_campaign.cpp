@@ -219,11 +219,16 @@ bool find_first_campaign_battle(std::string* name, std::string* error)
 
 bool find_next_campaign_battle(int result, NextCampaignBattle* next, std::string* error)
 {
+    return find_next_campaign_battle_of(battlenum, result, next, error);
+}
+
+bool find_next_campaign_battle_of(int battle, int result, NextCampaignBattle* next, std::string* error)
+{
     CampaignTextFile list;
     if (!read_campaign_lines(battle_list_name(), BATTLE_LIST_LINE_LEN, &list, error)) {
         return false;
     }
-    const int n = battlenum < 1 ? 1 : battlenum;
+    const int n = battle < 1 ? 1 : battle;
     const std::string_view base = base_of(CurrentScenario.filename);
     const std::string where = "#Battle" + std::to_string(n) + ", " + std::string(base);
     std::size_t i = 0;

@@ -74,6 +74,8 @@ struct NextCampaignBattle {
 // missing, no section, no line, no such field, a bad number) for the caller
 // to report.
 bool find_next_campaign_battle(int result, NextCampaignBattle* next, std::string* error);
+// The same for the section of the battle number given.
+bool find_next_campaign_battle_of(int battle, int result, NextCampaignBattle* next, std::string* error);
 
 // Sets next_battle_choices from the names: after a loss of the player's side
 // the first name; else a single name, or of several the second when the first

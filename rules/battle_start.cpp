@@ -9,6 +9,7 @@
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "rules/battle_result.h"
+#include "rules/campaign_steps.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/turn_changeover.h"
 
@@ -20,6 +21,7 @@ void start_loaded_battle(LoadKind kind)
     gBattleStats = BattleStats{};
     // A battle put into play has no result booked yet.
     reset_battle_result();
+    reset_campaign_steps();
     gBattleStats.victory_pts[0] = CurrentScenario.VP[0];
     gBattleStats.victory_pts[1] = CurrentScenario.VP[1];
     ai_hooks.reset_ai_current_units();

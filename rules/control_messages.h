@@ -21,6 +21,9 @@ enum GameControlOp : int {
     // (bytes 16-19 the question's id, 20-23 the answer); never queued. Kept
     // apart from the screens' numbers.
     GC_QUESTION_ANSWER = 20,
+    // A campaign's step between battles (byte 17 the step, 18 whether the
+    // weapon purchase comes next).
+    GC_CAMPAIGN_STEP = 40,
 };
 
 // Builders; each returns the message ready to send.

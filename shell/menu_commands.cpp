@@ -37,6 +37,7 @@
 #include "shell/window_title.h"
 #include "view/button_bar1.h"
 #include "view/map_window.h"
+#include "view/report_screens.h"
 #include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
@@ -327,6 +328,19 @@ void open_report_screen(int command)
     change_phase(command == 40085 ? PHASE_GAME_OVER : PHASE_REINFORCEMENT_REPORT);
 }
 
+// The command map, the command tent and the hospital report seen during the
+// battle; the hospital report then goes back to the battle.
+void open_campaign_screen(int command)
+{
+    trace(command == 40040 ? "PM goto cm" : "PM goto ct");
+    menu_restore_pending = gMenuShown;
+    set_menu_bar(0, MENU_BAR_HIDE);
+    if (command == 40153) {
+        battle_visit = 1;
+    }
+    change_phase(command == 40040 ? PHASE_COMMAND_MAP : command == 40052 ? PHASE_COMMAND_TENT : PHASE_HOSPITAL_REPORT);
+}
+
 void end_of_turn_resupply(int command)
 {
     const int side = command - 40102;
@@ -510,8 +524,8 @@ const MenuCommand kCommands[] = {
     {40035, 40035, NEEDS_PLAYER, toggle_video},
     {40036, 40036, NEEDS_PLAYER, toggle_sound},
     {40037, 40037, NEEDS_PLAYER, toggle_music},
-    {40040, 40040, NEEDS_PLAYER, nullptr},  // the command map
-    {40052, 40052, NEEDS_PLAYER, nullptr},  // the command tent
+    {40040, 40040, NEEDS_PLAYER, open_campaign_screen},  // the command map
+    {40052, 40052, NEEDS_PLAYER, open_campaign_screen},  // the command tent
     {40053, 40053, NEEDS_PLAYER, about_box},
     {40054, 40054, NEEDS_PLAYER, toggle_move_area},
     {40055, 40056, NEEDS_NOT_PLACING | NEEDS_PLAYER, walk_units_to_move},
@@ -552,7 +566,7 @@ const MenuCommand kCommands[] = {
     {40148, 40148, NEEDS_NOTHING, toggle_auto_resolution},
     {40149, 40149, NEEDS_NOTHING, options_dialog},
     {40152, 40152, NEEDS_NOT_EDITOR | NEEDS_PLAYER, open_weapon_purchase},
-    {40153, 40153, NEEDS_CAMPAIGN | NEEDS_PLAYER, nullptr},    // the hospital report
+    {40153, 40153, NEEDS_CAMPAIGN | NEEDS_PLAYER, open_campaign_screen},  // the hospital report
     {40168, 40168, NEEDS_NOTHING, drop_placed_unit},
     {40172, 40173, NEEDS_NOTHING, do_nothing},
 };

@@ -9,6 +9,7 @@
 #include "shell/screen_layouts.h"
 #include "view/button_bar1.h"
 #include "view/button_bar2.h"
+#include "view/command_tent.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
 #include "view/message_bar.h"
@@ -30,7 +31,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"ButtonBar2Class", ButtonBar2WndProc},
     {"MessageBarClass", MessageBarWndProc},
     {"TurnDisplayClass", TurnDisplayWndProc},
-    {"CommandTentClass", StandInWndProc},
+    {"CommandTentClass", CommandTentWndProc},  // the command tent and the command map
     {"GameIntroClass", StandInWndProc},
     {"GenericWindowClass", GenericWndProc},
     {"GenericWindowWithCursor", GenericWndProc},

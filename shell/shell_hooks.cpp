@@ -5,6 +5,7 @@
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
+#include "shell/battle_list_screen.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
@@ -75,4 +76,5 @@ void install_shell_hooks()
     shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
     install_chat_hooks();
     shell_hooks.write_main_setting = write_main_setting;
+    install_battle_list_hooks();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/cursor_layout.h"
+#include "tools/campaign_screen_art.h"
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
 
@@ -393,6 +394,7 @@ void build_cursor_sheet(std::vector<std::uint8_t>* pixels)
             }
         }
     }
+    paint_campaign_screen_cells(pixels);
 }
 
 bool write_cursor_sheet(const std::string& pics_folder, std::string* error)

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "tools/bar_button_art.h"
+#include "tools/campaign_screen_art.h"
 #include "tools/chat_art.h"
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
+#include "tools/list_screen_art.h"
 #include "tools/main_screen_art.h"
 #include "tools/map_art.h"
 #include "tools/report_art.h"
@@ -32,6 +34,8 @@ const SheetWriter kSheetWriters[] = {
     [](const std::string& pics, std::string* error) {
         return write_overview_tile_art(pics, IRONVALE_TILE_TABLE, error);
     },
+    write_list_screen_art,  // after the chat: its sheet holds the chat cell too
+    write_campaign_screen_art,
 };
 
 }  // namespace

@@ -351,3 +351,36 @@ bool write_report_art(const std::string& pics_folder, std::string* error)
     build_combat_report_picture(&pixels);
     return write_lbm(pics_folder + "/" + COMBAT_REPORT_SHEET, pixels.data(), kWidth, kHeight, &palette, error);
 }
+
+void paint_wood(Canvas& c, const ReportCell& box, int seed)
+{
+    wood(c, box, seed);
+}
+
+void paint_brass_frame(Canvas& c, const ReportCell& box, int thickness)
+{
+    brass_frame(c, box, thickness);
+}
+
+void paint_page(Canvas& c, const ReportCell& box, int seed)
+{
+    page(c, box, seed);
+}
+
+void paint_button(Canvas& c, const ReportCell& box, int glyph)
+{
+    const char* const* glyphs[5] = {kUp, kDown, kLeft, kRight, kOk};
+    const int widths[5] = {7, 7, 7, 7, 11};
+    const int g = glyph >= GLYPH_UP && glyph <= GLYPH_OK ? glyph : GLYPH_OK;
+    button(c, box, glyphs[g], widths[g]);
+}
+
+void paint_flag(Canvas& c, int side, int pole_x, int top, int width, int height, int pole_bottom, bool torn, int seed)
+{
+    flag(c, side, pole_x, top, width, height, pole_bottom, torn, seed);
+}
+
+void paint_laurel(Canvas& c, int cx, int cy, int radius)
+{
+    laurel(c, cx, cy, radius);
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "tools/paint_kit.h"
 
 // What a 640 x 480 report picture shows.
 enum ReportPictureKind : int {
@@ -52,3 +53,14 @@ void build_report_picture(const ReportPictureSheet& sheet, std::vector<std::uint
 void build_combat_report_picture(std::vector<std::uint8_t>* pixels);
 // Writes the twelve report pictures and the combat report into the pictures folder.
 bool write_report_art(const std::string& pics_folder, std::string* error);
+
+// The painters the report pictures are made of, for the other screens' pictures.
+void paint_wood(Canvas& c, const ReportCell& box, int seed);
+void paint_brass_frame(Canvas& c, const ReportCell& box, int thickness);
+// A framed parchment page.
+void paint_page(Canvas& c, const ReportCell& box, int seed);
+enum ReportGlyph : int { GLYPH_UP = 0, GLYPH_DOWN, GLYPH_LEFT, GLYPH_RIGHT, GLYPH_OK };
+void paint_button(Canvas& c, const ReportCell& box, int glyph);
+// A side's colours flying from a pole; a torn one loses its fly end in rags.
+void paint_flag(Canvas& c, int side, int pole_x, int top, int width, int height, int pole_bottom, bool torn, int seed);
+void paint_laurel(Canvas& c, int cx, int cy, int radius);

@@ -18,6 +18,7 @@
 #include "platform/work_buffers.h"
 #include "view/combat_report_window.h"
 #include "view/game_cursor.h"
+#include "view/interlude_screens.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
 #include "view/weapon_purchase.h"
@@ -41,10 +42,10 @@ LParam combat_report_procedure(WindowHandle window, unsigned message, WParam wpa
 GenericScreenRow kScreens[] = {
     {PHASE_TITLE_MENU, unbuilt_screen_procedure},
     {PHASE_BATTLE_RESULT, BattleResultWndProc},
-    {PHASE_HOSPITAL_REPORT, unbuilt_screen_procedure},
+    {PHASE_HOSPITAL_REPORT, CampaignInterludeWndProc},
     {PHASE_ARMY_ROSTER, unbuilt_screen_procedure},
     {PHASE_WEAPON_PURCHASE, WeaponPurchaseWndProc},
-    {PHASE_CAMPAIGN_END, unbuilt_screen_procedure},
+    {PHASE_CAMPAIGN_END, CampaignSummaryWndProc},
     {PHASE_GAME_OVER, GameOverWndProc},
     {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},
     {PHASE_RESUPPLY, VOKResupplyWndProc},
@@ -176,6 +177,28 @@ LParam full_screen_default(WindowHandle window, unsigned message, WParam wparam,
         return handle_cursor_mouse_message(window, message, wparam, lparam);
     default:
         return default_window_procedure(window, message, wparam, lparam);
+    }
+}
+
+void paint_full_screen(WindowHandle window, void (*parts)())
+{
+    PaintRecord paint;
+    begin_paint(window, &paint);
+    if (!gShuttingDown) {
+        begin_full_screen_paint();
+        if (parts) {
+            parts();
+        }
+        show_full_screen(window);
+    }
+    end_paint(window, paint);
+}
+
+void clear_full_screen()
+{
+    if (!gShuttingDown && screen_buffer) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
     }
 }
 

@@ -42,4 +42,11 @@ void show_full_screen(WindowHandle window);
 // drawn), hit test and mouse move (the game cursor), the rest by default.
 LParam full_screen_default(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
 
+// A paint of a full-screen screen: the background, the screen's parts (null
+// for none) and the composed screen shown; nothing drawn while shutting down.
+void paint_full_screen(WindowHandle window, void (*parts)());
+// The screen buffer zeroed and shown, as a full-screen screen leaves it,
+// unless the program is shutting down.
+void clear_full_screen();
+
 void reset_generic_screen();

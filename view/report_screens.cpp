@@ -24,25 +24,31 @@
 #include "platform/support.h"
 #include "platform/surface.h"
 #include "rules/battle_result.h"
+#include "rules/campaign_steps.h"
 #include "data/hooks.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interlude_screens.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/mouse_areas.h"
 
 int stats_shown = 0;
 int return_to_tent = 0;
+int battle_visit = 0;
 int reinf_turn_offset = 0;
 int reinf_more_rows = 0;
 int reinf_redraw_action = -1;
 int palette_reset_pending = 0;
 LOCAL_STATE(stats_shown);
 LOCAL_STATE(return_to_tent);
+LOCAL_STATE(battle_visit);
 LOCAL_STATE(reinf_turn_offset);
 LOCAL_STATE(reinf_more_rows);
 LOCAL_STATE(reinf_redraw_action);
 LOCAL_STATE(palette_reset_pending);
+int scenario_choice_pending = 0;
+LOCAL_STATE(scenario_choice_pending);
 
 namespace {
 
@@ -511,8 +517,10 @@ void battle_result_click(WindowHandle window, LParam)
     screen_cursor = 0;
     input_mode = 0;
     if (campaigngame) {
-        // The campaign goes on to its interlude.
-        change_screen_state(PHASE_HOSPITAL_REPORT);
+        // The campaign's next step runs on every machine, and its message
+        // names the screen that follows.
+        show_campaign_battle_text(battle_result_level);
+        send_campaign_step(CAMPAIGN_STEP_BATTLE_OVER, 0);
         return;
     }
     GameType = -1;
@@ -588,6 +596,7 @@ void reset_report_screens()
 {
     stats_shown = 0;
     return_to_tent = 0;
+    battle_visit = 0;
     reinf_turn_offset = 0;
     reinf_more_rows = 0;
     reinf_redraw_action = -1;

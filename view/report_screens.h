@@ -12,6 +12,9 @@
 extern int stats_shown;
 // Set by the command tent before it opens a report; the report goes back to it.
 extern int return_to_tent;
+// Set when the weapon purchase or the hospital report is opened during a
+// battle: leaving it goes back to the battle instead of on with the campaign.
+extern int battle_visit;
 // The reinforcement report: the arrival turn shown as an offset from the
 // current turn (never negative), whether the list holds more rows than a
 // page, and what the next paint asks of the list (-1 its first page, 0 the same).
@@ -24,6 +27,9 @@ extern int palette_reset_pending;
 // What a report-like screen does when its window goes: the battle screen
 // takes its colours afresh, and the screen is cleared unless the program ends.
 void close_report_screen();
+// Set on the way to the choice of a campaign's next battle: states 993 and
+// 995 show the choice instead of the lists until its Start clears it.
+extern int scenario_choice_pending;
 
 // The side whose view the result's name, line, picture and music take: the
 // side played here; with both sides or none played here (humanside 2), the

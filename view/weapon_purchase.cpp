@@ -45,10 +45,8 @@
 #include "view/weapon_purchase_cells.h"
 
 WeaponScreenState wp;
-int battle_visit = 0;
 int wp_instructions_shown = 0;
 LOCAL_STATE(wp);
-LOCAL_STATE(battle_visit);
 LOCAL_STATE(wp_instructions_shown);
 
 namespace {

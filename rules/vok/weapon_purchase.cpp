@@ -12,6 +12,7 @@
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "platform/trace_log.h"
+#include "rules/campaign_steps.h"
 #include "rules/vok/campaign_army.h"
 #include "rules/vok/leader_replacement.h"
 
@@ -112,7 +113,10 @@ void handle_next_battle_army(const char* base)
         const std::string fault = "The next battle \"" + std::string(base) + "\" cannot be loaded:\n" + error;
         (void)tarni_log(TRACE_WARNING, "%s", fault.c_str());
         battle_view_hooks.next_battle_refused(fault.c_str());
+        return;
     }
+    // The interlude is over: the next battle is in play.
+    campaign_interlude_step = 0;
 }
 
 void handle_weapon_purchase(int org, int weapon)

@@ -7,6 +7,7 @@
 #include "rules/game_message.h"
 
 // The game-control sub-operations of the weapon screen.
+// Numbered apart from the screens' (0-10), the answer (20) and the campaign's step (40).
 inline constexpr int GC_WEAPON_PURCHASE = 30;  // bytes 16-19 the brigade, 20-23 the weapon row
 inline constexpr int GC_DISMISS_LEADER = 31;   // bytes 16-19 the organisation
 inline constexpr int GC_ARMORY_OPENED = 32;    // bytes 16-19 the side whose dismissal marks go

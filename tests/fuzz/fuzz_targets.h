@@ -45,3 +45,6 @@ const FuzzTarget& email_fuzz_target();
 
 // The overview preview ".ovw", read and drawn into its box.
 const FuzzTarget& overview_fuzz_target();
+
+// The hospital report's file, loaded, laid out and drawn as its screen does.
+const FuzzTarget& interlude_fuzz_target();

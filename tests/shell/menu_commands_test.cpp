@@ -29,6 +29,7 @@
 #include "shell/phase_change.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "view/report_screens.h"
 #include "view/screen_sprites.h"
 
 namespace {
@@ -231,8 +232,8 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
     ASSERT_TRUE(set_game_folder(&error)) << error;
     ASSERT_TRUE(load_menu_table(&error)) << error;
     set_menu_bar(0, MENU_BAR_SHOW);
-    command(40052);  // the command tent
-    EXPECT_EQ(not_built_last, 40052);
+    command(40077);  // the help contents
+    EXPECT_EQ(not_built_last, 40077);
     EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
     EXPECT_EQ(gMenuShown, 1);
     command(40151);  // the view's times-defended markers
@@ -284,6 +285,37 @@ TEST_F(MenuCommands, TheReportsHideTheBarAndPlayComesBackWithIt)
     ASSERT_EQ(change_phase(PHASE_REINFORCEMENT_REPORT), 1);
     send_window_message(hwndGeneric, MSG_LEFT_DOWN, 0, make_point_param(600, 445));
     EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+}
+
+TEST_F(MenuCommands, TheTentTheCommandMapAndTheHospitalReportOpenWithoutTheBar)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    install_shell_hooks();
+    gMapDesc.xsize = 10;
+    gMapDesc.ysize = 8;
+    campaigngame = 1;
+    struct Case {
+        int command;
+        int state;
+        int visit;  // the hospital report seen during the battle goes back to it
+    };
+    for (const Case& c : {Case{40052, PHASE_COMMAND_TENT, 0}, Case{40040, PHASE_COMMAND_MAP, 0},
+                          Case{40153, PHASE_HOSPITAL_REPORT, 1}}) {
+        ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+        set_menu_bar(0, MENU_BAR_SHOW);
+        battle_visit = 0;
+        command(c.command);
+        EXPECT_EQ(CurrentPhase, c.state) << c.command;
+        EXPECT_EQ(gMenuShown, 0) << c.command;
+        EXPECT_EQ(menu_restore_pending, 1) << c.command;
+        EXPECT_EQ(battle_visit, c.visit) << c.command;
+        EXPECT_TRUE(is_window(c.state == PHASE_HOSPITAL_REPORT ? hwndGeneric : hwndCommandTent)) << c.command;
+    }
+    battle_visit = 0;
+    campaigngame = 0;
 }
 
 TEST_F(MenuCommands, TheMapsOverlaysAndHighlightsSwitchFromTheMenuWithTheirChecks)

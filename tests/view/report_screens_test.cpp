@@ -26,6 +26,7 @@
 #include "view/combat_report_window.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interlude_screens.h"
 #include "view/mouse_areas.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
@@ -49,12 +50,13 @@ TEST(GenericScreen, EachScreenStateHasItsHandlerAndAnyOtherIsRefused)
         {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},
         {PHASE_RESUPPLY, VOKResupplyWndProc},
         {PHASE_WEAPON_PURCHASE, WeaponPurchaseWndProc},
+        {PHASE_HOSPITAL_REPORT, CampaignInterludeWndProc},
+        {PHASE_CAMPAIGN_END, CampaignSummaryWndProc},
     };
     for (const Case& c : built) {
         EXPECT_EQ(generic_screen_procedure(c.state), c.procedure) << c.state;
     }
-    for (const int state : {PHASE_TITLE_MENU, PHASE_HOSPITAL_REPORT, PHASE_ARMY_ROSTER, PHASE_CAMPAIGN_END,
-                            PHASE_OBJECTIVES_REPORT, PHASE_BATTLE_LIST,
+    for (const int state : {PHASE_TITLE_MENU, PHASE_ARMY_ROSTER, PHASE_OBJECTIVES_REPORT, PHASE_BATTLE_LIST,
                             PHASE_BRIEFING, PHASE_CAMPAIGN_LIST, PHASE_PICTURE_SEQUENCE}) {
         EXPECT_EQ(generic_screen_procedure(state), unbuilt_screen_procedure) << state;
     }
