@@ -40,3 +40,17 @@ bool set_next_battle_choice(const char* base_name, std::string* error);
 // next battle's choice in a campaign. A message whose side, kind or name is
 // out of range is logged and does nothing.
 void carry_out_start_message(const GameControlPayload& p);
+
+// The 8-bit sum over every character of every line (line ends not counted)
+// of the scenario's unit data, map hexes and leaders (".udt", ".mhx",
+// ".ldr" of the base name, scenario folder): equal on two machines that hold
+// the same files, whatever their line ends. A file that cannot be opened
+// adds nothing and is shown in a box with its path.
+int scenario_checksum(const char* base_name);
+
+// The scenario-file check between two machines before a battle starts from
+// the list (game control 5): step 0 at the host sends its sum for the name;
+// step 1 at the guest compares its own, answers, and on a match starts the
+// battle; step 2 at the host starts it on a match. A mismatch is shown in a
+// box on each machine that sees it and both stay on the list.
+void exchange_scenario_checksum(int step, int value, const char* name);

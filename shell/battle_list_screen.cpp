@@ -557,6 +557,13 @@ void press_start()
         return;
     }
     set_start_enabled(0);
+    // Over a live link the machines first prove they hold the same scenario;
+    // the options go first, while the other machine is still on the list.
+    if (battles && gNumMachines > 1 && gSessionType != kSessionHotSeat && !email) {
+        send_game_message(make_options_message());
+        exchange_scenario_checksum(0, 0, name.c_str());
+        return;
+    }
     const GameMessage start = make_start_battle_message(chosen_side, name.c_str(), START_LIST_CHOICE);
     send_game_message(start);
     // The e-mail game starts here at once; the other player's reader pauses at the message.
@@ -567,6 +574,12 @@ void press_start()
 
 void start_chosen_battle(int side, const char* name, const char* first_battle)
 {
+    // After the scenario-file check each machine plays the side chosen on it.
+    side = side < 0 ? chosen_side : side;
+    if (side != 0 && side != 1) {
+        tarni_log(TRACE_WARNING, "Start of \"%s\" without a side chosen here", name);
+        return;
+    }
     if (CurrentPhase == PHASE_CAMPAIGN_LIST) {
         std::string error;
         if (!load_named_scenarios({first_battle ? first_battle : ""}, &error)) {
@@ -674,7 +687,9 @@ void install_battle_list_hooks()
     shell_hooks.offer_next_battle_choice = offer_next_battle_choice;
     shell_hooks.start_chosen_battle_failed = [](const char* error) {
         set_start_enabled(1);
-        show_list_notice("Error", error);
+        if (error && error[0] != '\0') {
+            show_list_notice("Error", error);
+        }
     };
 }
 

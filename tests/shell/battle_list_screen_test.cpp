@@ -444,6 +444,108 @@ TEST_F(BattleList, BetweenMachinesTheChatLineTakesTheKeysAndShowsTheLinesReceive
     EXPECT_STREQ(chat_input_line(), "");
 }
 
+TEST_F(BattleList, TheScenarioChecksumSumsTheCharactersOfThreeFilesWhateverTheirLineEnds)
+{
+    const struct {
+        const char* udt;
+        const char* mhx;
+        const char* ldr;  // null: missing
+        int sum;
+    } cases[] = {
+        {"abc\n", "", "", 38},              // 97 + 98 + 99 = 294
+        {"abc\r\nab\r\n", "", "", (294 + 195) % 256},
+        {"abc\nab\n", "", "", (294 + 195) % 256},
+        {"abc\nab", "", "", (294 + 195) % 256},  // the last line without its line break
+        {"a", "b", "c", 38},
+        {"a", "bc", nullptr, 38},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.udt);
+        g_boxes.clear();
+        game.write("scenario/sumtest.udt", c.udt);
+        game.write("scenario/sumtest.mhx", c.mhx);
+        fs::remove(game.path() / "scenario" / "sumtest.ldr");
+        if (c.ldr) {
+            game.write("scenario/sumtest.ldr", c.ldr);
+        }
+        EXPECT_EQ(scenario_checksum("sumtest"), c.sum);
+        EXPECT_EQ(g_boxes.size(), c.ldr ? 0U : 1U);
+        if (!c.ldr && !g_boxes.empty()) {
+            EXPECT_NE(g_boxes[0].find("Error|Could not open \""), std::string::npos) << g_boxes[0];
+            EXPECT_NE(g_boxes[0].find("sumtest.ldr\""), std::string::npos) << g_boxes[0];
+        }
+    }
+}
+
+TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
+{
+    static std::vector<GameMessage> sent;
+    sent.clear();
+    link_hooks.net_send_message = [](const GameMessage& m, int) { sent.push_back(m); };
+    gNumMachines = 2;
+    net_game = 1;
+    gSessionType = 3;
+    open(PHASE_BATTLE_LIST);
+    click(kFlag0[0], kFlag0[1]);
+    (void)process_game_messages();
+    click_row(LIST_SECOND_X, 0);  // Ashford Crossing
+    sent.clear();
+    click(kStart[0], kStart[1]);
+    ASSERT_EQ(sent.size(), 2U) << "the options, then the host's sum";
+    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).sub_op, GC_OPTIONS);
+    const auto check = decode_payload<GameControlPayload>(sent[1]);
+    EXPECT_EQ(check.sub_op, GC_FILE_CHECK);
+    EXPECT_EQ(check.value(), 1);
+    EXPECT_EQ(check.byte_at(17), scenario_checksum("ashford"));
+    (void)process_game_messages();
+    EXPECT_TRUE(g_phase_changes.empty()) << "the host waits for the answer";
+
+    // The guest found other files: a box, and Start can be pressed again.
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, 1, "dummy")));
+    ASSERT_EQ(g_boxes.size(), 1U);
+    EXPECT_NE(g_boxes[0].find("Scenario files are not the same"), std::string::npos);
+    EXPECT_EQ(find(8)->enabled, 1);
+    EXPECT_TRUE(g_phase_changes.empty());
+
+    sent.clear();
+    click(kStart[0], kStart[1]);
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, 0, "dummy")));
+    EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "ashford.scf");
+    EXPECT_EQ(humanside, 0);
+    EXPECT_EQ(battlenum, -1);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
+}
+
+TEST_F(BattleList, TheGuestAnswersTheHostsSumAndStartsOnAMatchWithItsOwnSide)
+{
+    static std::vector<GameMessage> sent;
+    sent.clear();
+    link_hooks.net_send_message = [](const GameMessage& m, int) { sent.push_back(m); };
+    gNumMachines = 2;
+    net_game = 1;
+    net_guest = 1;
+    gSessionType = 3;
+    open(PHASE_BATTLE_LIST);
+    // The host chose side 0: the guest plays side 1.
+    handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_SIDE_BUTTON, 0, 0, 0, 0)));
+    ASSERT_EQ(chosen_side, 1);
+    const int sum = scenario_checksum("ashford");
+
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(1, (sum + 1) % 256, "ashford")));
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).byte_at(17), 1) << "a mismatch answered";
+    EXPECT_EQ(g_boxes.size(), 1U);
+    EXPECT_TRUE(g_phase_changes.empty());
+
+    sent.clear();
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(1, sum, "ashford")));
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).byte_at(17), 0);
+    EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "ashford.scf");
+    EXPECT_EQ(humanside, 1);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
+}
+
 TEST_F(BattleList, PicturesOfBothLists)
 {
     open(PHASE_BATTLE_LIST);
