@@ -341,6 +341,16 @@ void set_start_enabled(int enabled)
     }
 }
 
+// What a paint draws over the background and the controls.
+void paint_parts()
+{
+    draw_list_description(description_text().c_str());
+    draw_picture();
+    if (battle_list_state() && chat_available()) {
+        DrawChatLines(screen_buffer, LIST_CHAT_X, LIST_CHAT_Y);
+    }
+}
+
 // A key for the chat line: the editing keys and the characters typed, the
 // panel drawn again.
 void type_into_chat(unsigned message, int key)
@@ -626,28 +636,14 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
     case MSG_DESTROY:
         chat_mode = 0;
         free_battle_list_screen();
-        if (!gShuttingDown && screen_buffer) {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-        }
+        clear_list_screen();
         return 0;
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
+    case MSG_PAINT:
+        paint_list_screen(window, g_screen.controls, paint_parts);
         if (!gShuttingDown) {
-            begin_full_screen_paint();
-            ui_paint_controls(g_screen.controls);
-            draw_list_description(description_text().c_str());
-            draw_picture();
-            if (battle_list_state() && chat_available()) {
-                DrawChatLines(screen_buffer, LIST_CHAT_X, LIST_CHAT_Y);
-            }
-            show_full_screen(window);
             close_nowait_box();
         }
-        end_paint(window, paint);
         return 0;
-    }
     case MSG_CONTROL_PRESSED:
         control_command(static_cast<int>(wparam));
         return 0;

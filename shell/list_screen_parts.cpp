@@ -16,6 +16,7 @@
 #include "platform/work_buffers.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
+#include "view/generic_screen.h"
 
 namespace {
 
@@ -168,6 +169,27 @@ int list_caption_slot(int caption)
         MessageStrings[c.slot] = c.text;
     }
     return c.slot;
+}
+
+void paint_list_screen(WindowHandle window, UiControl* controls, void (*parts)())
+{
+    PaintRecord paint;
+    begin_paint(window, &paint);
+    if (!gShuttingDown) {
+        begin_full_screen_paint();
+        ui_paint_controls(controls);
+        parts();
+        show_full_screen(window);
+    }
+    end_paint(window, paint);
+}
+
+void clear_list_screen()
+{
+    if (!gShuttingDown && screen_buffer) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+    }
 }
 
 void show_list_notice(const char* caption, const char* text)

@@ -273,24 +273,14 @@ LParam ScenarioChoiceWndProc(WindowHandle window, unsigned message, WParam wpara
     case MSG_DESTROY:
         palette_reset_pending = 1;
         free_choice_screen();
-        if (!gShuttingDown && screen_buffer) {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-        }
+        clear_list_screen();
         return 0;
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        if (!gShuttingDown) {
-            begin_full_screen_paint();
-            ui_paint_controls(g_choice.controls);
+    case MSG_PAINT:
+        paint_list_screen(window, g_choice.controls, [] {
             draw_choice_description();
             draw_choice_picture();
-            show_full_screen(window);
-        }
-        end_paint(window, paint);
+        });
         return 0;
-    }
     case MSG_CONTROL_PRESSED:
         choice_command(static_cast<int>(wparam));
         return 0;

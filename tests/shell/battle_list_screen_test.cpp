@@ -106,6 +106,7 @@ protected:
             destroy_window(window);
         }
         host_hooks.scripted_answer = nullptr;
+        link_hooks = LinkHooks{};
         free_fonts();
         (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_game_path_.c_str());
         (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_.c_str());
@@ -168,6 +169,18 @@ protected:
         }
         return out;
     }
+    // Two machines over a live link, this one the host or the guest; what it
+    // sends to the other machine is kept in link_sent.
+    static void use_live_link(int guest)
+    {
+        link_sent.clear();
+        link_hooks.net_send_message = [](const GameMessage& m, int) { link_sent.push_back(m); };
+        gNumMachines = 2;
+        net_game = 1;
+        net_guest = guest;
+        gSessionType = 3;
+    }
+    static inline std::vector<GameMessage> link_sent;
     static UiControl* find(int id) { return ui_find_control(battle_list_controls(), id); }
     static UiControl* find_choice(int id) { return ui_find_control(scenario_choice_controls(), id); }
     static void write_picture(const char* name)
@@ -317,8 +330,7 @@ TEST_F(BattleList, AFlagIsPressedThroughItsMessageAndEachMachinePlaysItsOwnSide)
 
 TEST_F(BattleList, TheGuestsButtonsDoNothingButBack)
 {
-    gNumMachines = 2;
-    net_guest = 1;
+    use_live_link(1);
     open(PHASE_BATTLE_LIST);
     ASSERT_NE(find(7), nullptr) << "Load between machines";
     for (const int* point : {kFlag0, kFlag1, kOptions, kLoad, kStart}) {
@@ -326,6 +338,7 @@ TEST_F(BattleList, TheGuestsButtonsDoNothingButBack)
     }
     click_row(LIST_FIRST_X, 0);
     EXPECT_TRUE(queued().empty());
+    EXPECT_TRUE(link_sent.empty());
     EXPECT_TRUE(g_boxes.empty());
     EXPECT_EQ(find(1)->state, -1) << "the guest's list follows the host only";
     click(kBack[0], kBack[1]);
@@ -336,10 +349,8 @@ TEST_F(BattleList, TheGuestsButtonsDoNothingButBack)
 
 TEST_F(BattleList, TheHostsListChoiceSelectsTheRowAtTheGuestOrIsAnsweredWhenMissing)
 {
-    static std::vector<GameMessage> sent;
-    sent.clear();
-    link_hooks.net_send_message = [](const GameMessage& m, int) { sent.push_back(m); };
-    gNumMachines = 2;
+    use_live_link(0);
+    std::vector<GameMessage>& sent = link_sent;
     open(PHASE_BATTLE_LIST);
     click_row(LIST_SECOND_X, 0);
     EXPECT_TRUE(queued().empty()) << "for the other machine only";
@@ -418,9 +429,7 @@ TEST_F(BattleList, BackSendsEveryMachineToTheTitle)
 TEST_F(BattleList, BetweenMachinesTheChatLineTakesTheKeysAndShowsTheLinesReceived)
 {
     install_chat_hooks();
-    gNumMachines = 2;
-    net_game = 1;
-    gSessionType = 3;
+    use_live_link(0);
     open(PHASE_BATTLE_LIST);
     for (const char c : std::string("Ready when you are")) {
         send_window_message(window, MSG_CHAR, static_cast<WParam>(c), 0);
@@ -479,12 +488,8 @@ TEST_F(BattleList, TheScenarioChecksumSumsTheCharactersOfThreeFilesWhateverTheir
 
 TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
 {
-    static std::vector<GameMessage> sent;
-    sent.clear();
-    link_hooks.net_send_message = [](const GameMessage& m, int) { sent.push_back(m); };
-    gNumMachines = 2;
-    net_game = 1;
-    gSessionType = 3;
+    use_live_link(0);
+    std::vector<GameMessage>& sent = link_sent;
     open(PHASE_BATTLE_LIST);
     click(kFlag0[0], kFlag0[1]);
     (void)process_game_messages();
@@ -518,13 +523,8 @@ TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
 
 TEST_F(BattleList, TheGuestAnswersTheHostsSumAndStartsOnAMatchWithItsOwnSide)
 {
-    static std::vector<GameMessage> sent;
-    sent.clear();
-    link_hooks.net_send_message = [](const GameMessage& m, int) { sent.push_back(m); };
-    gNumMachines = 2;
-    net_game = 1;
-    net_guest = 1;
-    gSessionType = 3;
+    use_live_link(1);
+    std::vector<GameMessage>& sent = link_sent;
     open(PHASE_BATTLE_LIST);
     // The host chose side 0: the guest plays side 1.
     handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_SIDE_BUTTON, 0, 0, 0, 0)));
