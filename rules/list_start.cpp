@@ -11,12 +11,12 @@
 #include "data/question_box.h"
 #include "data/screen_states.h"
 #include "data/text_file.h"
+#include "data/vok_campaign.h"
 #include "data/vok_support.h"
 #include "platform/machine_state.h"
-#include "data/vok_campaign.h"
+#include "platform/trace_log.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
-#include "platform/trace_log.h"
 #include "rules/vok/post_battle.h"
 
 namespace {

@@ -35,10 +35,11 @@ bool set_campaign_start(const char* campaign_file, std::string* first_battle, st
 bool set_next_battle_choice(const char* base_name, std::string* error);
 
 // Carries out a start message at this machine, in the battle or campaign list
-// only (the next battle's choice also on the battle result screen): a single battle, a campaign at its first battle (a campaign that
-// cannot be read is reported through the shell and changes nothing), or the
-// next battle's choice in a campaign. A message whose side, kind or name is
-// out of range is logged and does nothing.
+// only (the next battle's choice also on the battle result screen): a single
+// battle, a campaign at its first battle (a campaign that cannot be read is
+// reported through the shell and changes nothing), or the next battle's
+// choice in a campaign. A message whose side, kind or name is out of range is
+// logged and does nothing.
 void carry_out_start_message(const GameControlPayload& p);
 
 // The 8-bit sum over every character of every line (line ends not counted)

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/question_box.h"
+#include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/message_strings.h"
@@ -28,6 +30,14 @@ struct CaptionSlot {
     int slot;
     const char* text;
 };
+constexpr int kSlotChooseScenario = 499;
+constexpr int kSlotChooseCampaign = 513;
+constexpr const char* kChooseScenario = "Sir, you must choose a Flag and a Scenario before starting.\nMake sure the "
+                                        "Options are to your liking,\nas some can only be set before the battle.";
+constexpr const char* kChooseCampaign =
+    "General, you must select a Flag and a Campaign before Starting.\nMake sure the "
+    "Options are to your liking.\nSome choices can only be made prior to play.";
+
 constexpr CaptionSlot kCaptions[] = {{3390, "Options"}, {3391, "Back"}, {3392, "Load"}, {3393, "Start"}};
 
 SpriteCellRow cell_row(int cell, int transparent)
@@ -197,6 +207,12 @@ void show_list_notice(const char* caption, const char* text)
     hide_game_cursor();
     (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
     show_game_cursor();
+}
+
+const char* choose_before_start_text()
+{
+    return CurrentPhase == PHASE_BATTLE_LIST ? list_slot_text(kSlotChooseScenario, kChooseScenario)
+                                             : list_slot_text(kSlotChooseCampaign, kChooseCampaign);
 }
 
 const char* list_slot_text(int slot, const char* fallback)

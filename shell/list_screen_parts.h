@@ -57,6 +57,8 @@ void clear_list_screen();
 
 // A notice put to the player at this machine, the game cursor hidden meanwhile.
 void show_list_notice(const char* caption, const char* text);
+// What Start without a choice says: in state 993 the scenario's text, else the campaign's.
+const char* choose_before_start_text();
 // A slot's text of the string table, or the English text when it has none.
 const char* list_slot_text(int slot, const char* fallback);
 // A text field of a record, within its array even when unterminated.

@@ -47,13 +47,7 @@ enum ChoiceCommand : int {
 constexpr int kSlotBattles = 533;
 constexpr int kSlotChooseNext = 532;
 constexpr int kSlotNoneSelected = 534;
-constexpr int kSlotChooseScenario = 499;
-constexpr int kSlotChooseCampaign = 513;
 constexpr const char* kNoneSelected = "You must choose which battle to fight next.\nSelect your choice from the list.";
-constexpr const char* kChooseScenario = "Sir, you must choose a Flag and a Scenario before starting.\nMake sure the "
-                                        "Options are to your liking,\nas some can only be set before the battle.";
-constexpr const char* kChooseCampaign = "General, you must select a Flag and a Campaign before Starting.\nMake sure the "
-                                        "Options are to your liking.\nSome choices can only be made prior to play.";
 
 struct ChoiceScreen {
     WindowHandle window = NO_WINDOW;
@@ -216,8 +210,7 @@ void start_chosen_next_battle()
     }
     const int entry = selected_entry();
     if (choice_side < 0 || entry < 0) {
-        show_list_notice("", CurrentPhase == PHASE_BATTLE_LIST ? list_slot_text(kSlotChooseScenario, kChooseScenario)
-                                                               : list_slot_text(kSlotChooseCampaign, kChooseCampaign));
+        show_list_notice("", choose_before_start_text());
         return;
     }
     g_choice.start_sent = 1;

@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "../platform/test_frame.h"
+#include "../view/view_pictures.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
+#include "game_folder.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/picture.h"
@@ -37,9 +40,6 @@
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
-#include "../platform/test_frame.h"
-#include "../view/view_pictures.h"
-#include "game_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -245,7 +245,7 @@ TEST_F(BattleList, StartWithoutASideOrABattleSaysSoAndSendsNothing)
         bool side;
         bool item;
     } cases[] = {
-        {PHASE_BATTLE_LIST, false, false}, {PHASE_BATTLE_LIST, true, false}, {PHASE_BATTLE_LIST, false, true},
+        {PHASE_BATTLE_LIST, false, false},  {PHASE_BATTLE_LIST, true, false},   {PHASE_BATTLE_LIST, false, true},
         {PHASE_CAMPAIGN_LIST, true, false}, {PHASE_CAMPAIGN_LIST, false, true},
     };
     for (const auto& c : cases) {
@@ -461,7 +461,7 @@ TEST_F(BattleList, TheScenarioChecksumSumsTheCharactersOfThreeFilesWhateverTheir
         const char* ldr;  // null: missing
         int sum;
     } cases[] = {
-        {"abc\n", "", "", 38},              // 97 + 98 + 99 = 294
+        {"abc\n", "", "", 38},  // 97 + 98 + 99 = 294
         {"abc\r\nab\r\n", "", "", (294 + 195) % 256},
         {"abc\nab\n", "", "", (294 + 195) % 256},
         {"abc\nab", "", "", (294 + 195) % 256},  // the last line without its line break
@@ -527,11 +527,13 @@ TEST_F(BattleList, TheGuestAnswersTheHostsSumAndStartsOnAMatchWithItsOwnSide)
     std::vector<GameMessage>& sent = link_sent;
     open(PHASE_BATTLE_LIST);
     // The host chose side 0: the guest plays side 1.
-    handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_SIDE_BUTTON, 0, 0, 0, 0)));
+    handle_game_control_message(
+        decode_payload<GameControlPayload>(make_game_control_message(GC_SIDE_BUTTON, 0, 0, 0, 0)));
     ASSERT_EQ(chosen_side, 1);
     const int sum = scenario_checksum("ashford");
 
-    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(1, (sum + 1) % 256, "ashford")));
+    handle_game_control_message(
+        decode_payload<GameControlPayload>(make_file_check_message(1, (sum + 1) % 256, "ashford")));
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).byte_at(17), 1) << "a mismatch answered";
     EXPECT_EQ(g_boxes.size(), 1U);
