@@ -330,6 +330,8 @@ void set_start_enabled(int enabled)
 // What a paint draws over the background and the controls.
 void paint_parts()
 {
+    // The wait box goes before the picture is shown, which covers where it stood.
+    close_nowait_box();
     draw_list_description(description_text().c_str());
     draw_picture();
     if (battle_list_state() && chat_available()) {
@@ -610,6 +612,7 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
     }
     switch (message) {
     case MSG_CREATE: {
+        shell_hooks.hide_menu_bar();
         const char* lines[] = {"Please Wait", "Loading and Initializing Data"};
         (void)open_nowait_box(0, 2, lines);
         g_screen.window = window;
@@ -626,9 +629,6 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
         return 0;
     case MSG_PAINT:
         paint_list_screen(window, g_screen.controls, paint_parts);
-        if (!gShuttingDown) {
-            close_nowait_box();
-        }
         return 0;
     case MSG_CONTROL_PRESSED:
         control_command(static_cast<int>(wparam));

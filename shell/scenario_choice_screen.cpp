@@ -9,6 +9,7 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/machine_state.h"
@@ -248,6 +249,7 @@ LParam ScenarioChoiceWndProc(WindowHandle window, unsigned message, WParam wpara
     }
     switch (message) {
     case MSG_CREATE:
+        shell_hooks.hide_menu_bar();
         g_choice.window = window;
         g_choice.start_sent = 0;
         choice_side = humanside;
