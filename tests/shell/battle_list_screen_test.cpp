@@ -33,6 +33,7 @@
 #include "rules/message_layer.h"
 #include "shell/chat_window.h"
 #include "shell/list_screen_cells.h"
+#include "shell/options_dialogs.h"
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "shell/shell_screens.h"
@@ -298,6 +299,39 @@ TEST_F(BattleList, StartChangesNothingUntilItsMessageIsCarriedOutAndWorksOnce)
     EXPECT_EQ(campaigngame, 0);
     EXPECT_EQ(battlenum, -1);
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
+}
+
+TEST_F(BattleList, OptionsOpensTheOptionsDialogOnTheList)
+{
+    static int shown;
+    shown = 0;
+    set_options_dialog_driver([](OptionsPanelModel* m) {
+        ++shown;
+        queue_options_event(m, 1134, -1, 0);  // Confirm
+    });
+    open(PHASE_BATTLE_LIST);
+    click(kOptions[0], kOptions[1]);
+    set_options_dialog_driver(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(BattleList, AnEmailGamesStartIsCarriedOutAtOnceAndItsMessageDoesNothingMore)
+{
+    gSessionType = 2;
+    open(PHASE_BATTLE_LIST);
+    click(kFlag1[0], kFlag1[1]);
+    (void)process_game_messages();
+    click_row(LIST_FIRST_X, 0);
+    click(kStart[0], kStart[1]);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING}) << "started at this machine";
+    EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "BRANDON.scf");
+    EXPECT_EQ(battlenum, -1);
+    const std::vector<GameMessage> sent = queued();
+    ASSERT_EQ(sent.size(), 1U) << "the start in the file for the other player";
+    send_game_message(sent[0]);
+    (void)process_game_messages();
+    EXPECT_EQ(g_phase_changes.size(), 1U);
 }
 
 TEST_F(BattleList, AFlagIsPressedThroughItsMessageAndEachMachinePlaysItsOwnSide)
