@@ -56,6 +56,8 @@ void set_single_battle_start()
 {
     campaigngame = 0;
     battlenum = -1;
+    // No campaign's names stay behind to be saved with a single battle.
+    campaign_name[0] = gCampaignFileName[0] = gCampaignFullName[0] = '\0';
 }
 
 bool set_campaign_start(const char* campaign_file, std::string* first_battle, std::string* error)
@@ -70,7 +72,12 @@ bool set_campaign_start(const char* campaign_file, std::string* first_battle, st
     std::memcpy(old_list, campaign_name, sizeof old_list);
     (void)std::snprintf(campaign_name, sizeof campaign_name, "%.*s", static_cast<int>(sizeof info.campaign),
                         info.campaign);
-    if (!find_first_campaign_battle(first_battle, error)) {
+    const bool found = find_first_campaign_battle(first_battle, error);
+    const std::string description = *first_battle + ".scf";
+    if (!found || !locate_data_file(description.c_str(), FOLDER_SCENARIO)) {
+        if (found) {
+            *error = "The first battle's scenario \"" + description + "\" of " + campaign_file + " is not there";
+        }
         std::memcpy(campaign_name, old_list, sizeof campaign_name);
         return false;
     }

@@ -18,13 +18,14 @@ GameMessage make_start_battle_message(int side, const char* base_name, int kind)
 // A flag pressed (game control 2): 17 the sender's net_guest, 18 the side.
 GameMessage make_side_button_message(int side);
 
-// A single battle: no campaign and no battle number.
+// A single battle: no campaign, no campaign's names and no battle number.
 void set_single_battle_start();
 
 // The campaign of the description file (a name in the campaign folder) at its
 // first battle: its battle list, description file and full name in play,
 // battle 0, a campaign game; the first battle's scenario name in first_battle.
-// On a fault (the description or the battle list damaged or missing) false
+// On a fault (the description or the battle list damaged or missing, the
+// first battle's scenario description missing) false
 // with the error naming the file, and nothing in play changes.
 bool set_campaign_start(const char* campaign_file, std::string* first_battle, std::string* error);
 

@@ -278,6 +278,7 @@ TEST_F(BattleList, StartChangesNothingUntilItsMessageIsCarriedOutAndWorksOnce)
     open(PHASE_BATTLE_LIST);
     campaigngame = 1;
     battlenum = 3;
+    (void)std::snprintf(campaign_name, sizeof campaign_name, "tallow.btl");
     click(kFlag0[0], kFlag0[1]);
     click_row(LIST_FIRST_X, 1);
     (void)process_game_messages();
@@ -298,6 +299,7 @@ TEST_F(BattleList, StartChangesNothingUntilItsMessageIsCarriedOutAndWorksOnce)
     EXPECT_EQ(humanside, 0);
     EXPECT_EQ(campaigngame, 0);
     EXPECT_EQ(battlenum, -1);
+    EXPECT_STREQ(campaign_name, "") << "no campaign saved with a single battle";
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
 }
 
@@ -428,27 +430,40 @@ TEST_F(BattleList, TheCampaignStartsAtItsFirstBattleAndADamagedOneChangesNothing
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
     destroy_window(window);
 
-    // A campaign whose battle list is missing: said so, Start usable again.
-    fs::remove_all(game.path() / "campaign");
-    fs::create_directory(game.path() / "campaign");
-    game.write("campaign/broken.cmp", "campaign=missing.btl\nfullname=Broken\nplayer_side=0\n");
-    campaigngame = 0;
-    battlenum = 5;
-    campaign_name[0] = '\0';
-    g_phase_changes.clear();
-    open(PHASE_CAMPAIGN_LIST);
-    click(kFlag0[0], kFlag0[1]);
-    (void)process_game_messages();
-    click_row(LIST_FIRST_X, 0);
-    click(kStart[0], kStart[1]);
-    (void)process_game_messages();
-    ASSERT_EQ(g_boxes.size(), 1U);
-    EXPECT_NE(g_boxes[0].find("missing.btl"), std::string::npos) << g_boxes[0];
-    EXPECT_EQ(campaigngame, 0);
-    EXPECT_EQ(battlenum, 5);
-    EXPECT_STREQ(campaign_name, "");
-    EXPECT_TRUE(g_phase_changes.empty());
-    EXPECT_EQ(find(8)->enabled, 1);
+    // A campaign whose battle list is missing, or whose first battle is not
+    // there: said so, nothing changed, Start usable again.
+    const struct {
+        const char* btl;  // null: none
+        const char* missing;
+    } cases[] = {{nullptr, "missing.btl"}, {"#Battle1\ngone\t1\n", "gone.scf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        fs::remove_all(game.path() / "campaign");
+        fs::create_directory(game.path() / "campaign");
+        game.write("campaign/broken.cmp", "campaign=missing.btl\nfullname=Broken\nplayer_side=0\n");
+        if (c.btl) {
+            game.write("campaign/missing.btl", c.btl);
+        }
+        campaigngame = 0;
+        battlenum = 5;
+        campaign_name[0] = '\0';
+        g_phase_changes.clear();
+        g_boxes.clear();
+        open(PHASE_CAMPAIGN_LIST);
+        click(kFlag0[0], kFlag0[1]);
+        (void)process_game_messages();
+        click_row(LIST_FIRST_X, 0);
+        click(kStart[0], kStart[1]);
+        (void)process_game_messages();
+        ASSERT_EQ(g_boxes.size(), 1U);
+        EXPECT_NE(g_boxes[0].find(c.missing), std::string::npos) << g_boxes[0];
+        EXPECT_EQ(campaigngame, 0);
+        EXPECT_EQ(battlenum, 5);
+        EXPECT_STREQ(campaign_name, "");
+        EXPECT_TRUE(g_phase_changes.empty());
+        EXPECT_EQ(find(8)->enabled, 1);
+        destroy_window(window);
+    }
 }
 
 TEST_F(BattleList, BackSendsEveryMachineToTheTitle)
