@@ -11,8 +11,6 @@
 #include "data/game_state.h"
 #include "data/screen_states.h"
 #include "platform/bitmap_font.h"
-#include "platform/display.h"
-#include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
 #include "sdl_battle_run.h"
@@ -33,19 +31,6 @@ struct Seen {
     std::vector<std::uint32_t> list;
 };
 Seen g_seen;
-
-std::vector<std::uint32_t> read_window()
-{
-    mark_whole_display_changed();
-    flush_display();
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    if (!read_sdl_window_pixels(&pixels, &width, &height) || width != 640 || height != 480) {
-        pixels.clear();
-    }
-    return pixels;
-}
 
 // A press and release on the list screen's window, at its own coordinates.
 void click(int x, int y)
@@ -77,7 +62,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         g_seen.list_phase = CurrentPhase;
         g_seen.side = chosen_side;
         g_seen.selected = selected_scenario();
-        g_seen.list = read_window();
+        g_seen.list = read_window_picture();
         click(53, 416);  // Back
         break;
     case 4:
