@@ -208,9 +208,10 @@ void compose_background()
     if (battles && chat_available() && g_screen.sprites.sheet) {
         // The chat's background cell of the sheet, as high as the panel.
         for (int y = 0; y < LIST_CHAT_HEIGHT; ++y) {
-            std::memcpy(background_buffer + static_cast<std::ptrdiff_t>(LIST_CHAT_Y + y) * SCREEN_PITCH + LIST_CHAT_X,
-                        g_screen.sprites.sheet + static_cast<std::ptrdiff_t>(CHAT_CELL_Y + y) * SCREEN_PITCH +
-                            CHAT_CELL_X,
+            const int to = LIST_CHAT_Y + y;
+            const int from = CHAT_CELL_Y + y;
+            std::memcpy(background_buffer + static_cast<std::ptrdiff_t>(to) * SCREEN_PITCH + LIST_CHAT_X,
+                        g_screen.sprites.sheet + static_cast<std::ptrdiff_t>(from) * SCREEN_PITCH + CHAT_CELL_X,
                         CHAT_WIDTH);
         }
     }

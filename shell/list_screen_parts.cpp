@@ -152,10 +152,11 @@ void draw_campaign_picture(const std::string& name)
         tarni_log(TRACE_WARNING, "The campaign's picture \"%.100s\" cannot be read", name.c_str());
         return;
     }
+    const int width = b.right - b.left + 1;
     for (int y = b.top; y <= b.bottom; ++y) {
+        const int row = y - b.top;
         std::memcpy(screen_buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + b.left,
-                    picture + static_cast<std::ptrdiff_t>(y - b.top) * SCREEN_PITCH,
-                    static_cast<std::size_t>(b.right - b.left + 1));
+                    picture + static_cast<std::ptrdiff_t>(row) * SCREEN_PITCH, static_cast<std::size_t>(width));
     }
     free_lbm_partial(picture);
     (void)set_palette_range(palette, FIRST_PICTURE_COLOR, PICTURE_COLOR_COUNT);
@@ -166,9 +167,10 @@ void restore_list_box(const ListScreenBox& b)
     if (!screen_buffer || !background_buffer) {
         return;
     }
+    const int width = b.right - b.left + 1;
     for (int y = b.top; y <= b.bottom; ++y) {
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + b.left;
-        std::memcpy(screen_buffer + at, background_buffer + at, static_cast<std::size_t>(b.right - b.left + 1));
+        std::memcpy(screen_buffer + at, background_buffer + at, static_cast<std::size_t>(width));
     }
 }
 

@@ -126,7 +126,8 @@ protected:
                 if (std::abs(y - 45 - (x - 60) / 3) < 3) {
                     colour = 77;
                 }
-                pixels[static_cast<std::size_t>(y * 120 + x)] = static_cast<std::uint8_t>(colour);
+                const int at = y * 120 + x;
+                pixels[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(colour);
             }
         }
         const Palette palette = demo_picture_palette("backdrp5.lbm");
