@@ -244,6 +244,11 @@ struct ShellHooks {
     // ---- the way back from the full-screen screens ----
     // Back to the battle screen of the game in progress.
     WatchedHook<void()> return_to_game{"return_to_game", [] {}};
+
+    // ---- the start of the briefed battle ----
+    // Game control 7 carried out: the briefed scenario opened. It loads the
+    // battle, a change of the game's state, so it is not a watched hook.
+    void (*start_briefed_game)() = [] {};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

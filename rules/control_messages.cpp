@@ -239,6 +239,10 @@ void handle_game_control_message(const GameControlPayload& p)
             tarni_log(TRACE_WARNING, "New game refused: no battle in play");
         }
         break;
+    case GC_START_BRIEFED:
+        // Every machine opens the briefed battle at this point of the message stream.
+        shell_hooks.start_briefed_game();
+        break;
     default:
         note_not_built(p.sub_op);
         break;

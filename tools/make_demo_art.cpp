@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/briefing_art.h"
 #include "tools/chat_art.h"
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
@@ -24,6 +25,7 @@ const SheetWriter kSheetWriters[] = {
     write_unit_sheets,
     write_unit_box_art,
     write_chat_sheet,
+    write_briefing_art,
 };
 
 }  // namespace

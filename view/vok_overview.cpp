@@ -566,7 +566,7 @@ int draw_overview_picture(const char* path, std::uint8_t* buffer, int x, int y, 
         }
     }
     if (frame_tiles) {
-        draw_picture_frame({left, top, left + p.width, top + p.height}, frame_tiles);
+        draw_picture_frame({left, top, left + p.width, top + p.height}, frame_tiles, buffer);
     }
     return result;
 }

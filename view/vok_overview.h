@@ -86,7 +86,7 @@ PreviewPlacement overview_preview_placement(int w, int h);
 
 // Reads the picture and draws it centred in the 150 x 150 box at (x, y) of a
 // 640 x 480 buffer (clipped to it); with frame tiles the copied picture is
-// framed. Returns the reader's result; nothing is drawn unless it is loaded.
+// framed in the same buffer. Returns the reader's result; nothing is drawn unless it is loaded.
 int draw_overview_picture(const char* path, std::uint8_t* buffer, int x, int y, const Sprite* frame_tiles,
                           std::string* error);
 
