@@ -6,6 +6,7 @@
 #include "platform/mini_caption.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
+#include "shell/load_save_screen.h"
 #include "shell/screen_layouts.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
@@ -30,6 +31,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"GameIntroClass", StandInWndProc},
     {"GenericWindowClass", GenericWndProc},
     {"GenericWindowWithCursor", GenericWndProc},
+    {"LoadSaveClass", LoadSaveWndProc},
 };
 
 }  // namespace
