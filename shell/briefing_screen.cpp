@@ -10,6 +10,7 @@
 #include "data/campaign_index.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
@@ -32,6 +33,8 @@
 #include "rules/message_layer.h"
 #include "rules/vok/turn_changeover.h"
 #include "shell/briefing_layout.h"
+#include "shell/frame_window.h"
+#include "shell/load_save_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
 #include "shell/scenario_list.h"
@@ -393,7 +396,9 @@ void hand_on_first_email_turn()
         if (temp) {
             (void)std::remove(temp);
         }
-        (void)warning_message("The game was not saved, so there is nothing to send to your opponent.");
+        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "End of turn", "%s",
+                               "No name was given: the game was not saved and there is nothing to send to your "
+                               "opponent.");
         go_to_new_game(0);
         return;
     }
@@ -509,6 +514,17 @@ void show_objectives_report()
     set_menu_bar(0, MENU_BAR_HIDE);
     (void)ensure_scenario_list();
     change_phase(PHASE_OBJECTIVES_REPORT);
+}
+
+int ask_email_save_name(char* name, int size)
+{
+    char chosen[EMAIL_SAVE_NAME_LEN] = "";
+    if (run_load_save_screen(TopLevelWindow, chosen, sizeof chosen, LOAD_SAVE_SAVE, 1, 0, nullptr) !=
+            LOAD_SAVE_ACCEPTED ||
+        !chosen[0]) {
+        return 0;
+    }
+    return std::snprintf(name, static_cast<std::size_t>(size), "%s", chosen) < size ? 1 : 0;
 }
 
 void reset_briefing_screen()

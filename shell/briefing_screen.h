@@ -41,4 +41,8 @@ bool open_briefed_scenario(WindowHandle window, int index);
 // Menu 40097: the objectives report of the battle in play.
 void show_objectives_report();
 
+// The e-mail game's save name asked on the load and save screen ("N.sav");
+// 0 when the player cancelled.
+int ask_email_save_name(char* name, int size);
+
 void reset_briefing_screen();

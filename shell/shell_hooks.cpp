@@ -5,6 +5,7 @@
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
+#include "net/email_link.h"
 #include "shell/briefing_screen.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
@@ -76,4 +77,5 @@ void install_shell_hooks()
     shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
     install_chat_hooks();
     shell_hooks.start_briefed_game = start_briefed_game;
+    set_email_name_chooser(ask_email_save_name);
 }

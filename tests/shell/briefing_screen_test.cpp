@@ -4,6 +4,7 @@
 // scenario by name, the guest's buttons, and a picture of both states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,7 +16,9 @@
 #include "data/screen_states.h"
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
+#include "net/email_link.h"
 #include "net/link_switch.h"
+#include "net/session.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
 #include "platform/surface.h"
@@ -29,6 +32,7 @@
 #include "shell/layer_wiring.h"
 #include "shell/phase_change.h"
 #include "shell/scenario_list.h"
+#include "tests/rules/question_recorder.h"
 #include "tests/rules/started_battle_fixture.h"
 #include "tests/view/view_pictures.h"
 #include "view/generic_screen.h"
@@ -48,6 +52,11 @@ protected:
         ASSERT_EQ(create_frame_window(), 1);
         show_window(TopLevelWindow, 1);
         load_fonts();
+        // What the start-up loads: the frames of the notices and the screens' sprite sets.
+        load_button_sprites();
+        load_in_game_button_sprites();
+        load_panel_frame_sprites();
+        init_hex_cursor_sprites();
         load_all_screen_sprites();
         load_leader_portraits();
         GameType = 6;
@@ -275,6 +284,49 @@ TEST_F(Briefing, TheGuestsStartDoesNothingInALiveGameButDoesByEmailAndItsReportA
     shell_hooks.return_to_game = [] { ++returns; };
     click(open(PHASE_OBJECTIVES_REPORT), BRIEFING_PUSH_BUTTON);
     EXPECT_EQ(returns, 1);
+}
+
+TEST_F(Briefing, ByEmailTheMachineThatMovesSecondSavesAndHandsTheFileOnOrLeavesCleanlyOnACancel)
+{
+    struct Case {
+        bool named;
+        const char* told;
+    } const cases[] = {
+        {true, "Please send the 'duel.pbm' file from the 'Netsaves' folder to your opponent"},
+        {false, "nothing to send"},
+    };
+    const std::filesystem::path netsaves = folder(FOLDER_NETSAVES);
+    (void)folder(FOLDER_SAVEGAME);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        install_question_recorder(BOX_OK);
+        ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+        if (c.named) {
+            set_email_name_chooser([](char* name, int size) {
+                return std::snprintf(name, static_cast<std::size_t>(size), "duel.sav") < size ? 1 : 0;
+            });
+        } else {
+            set_email_name_chooser([](char*, int) { return 0; });
+        }
+        // A game of two players (the list screen's kind for it); Ashford's first
+        // part is side 0's, so the player of side 1 moves second.
+        GameType = 3;
+        humanside = LocalSide = 1;
+        list_demo_battles();
+        chosen_scenario = 0;
+        click(open(PHASE_BRIEFING), BRIEFING_PUSH_BUTTON);
+        (void)process_game_messages();
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        EXPECT_EQ(gEmailFileMode, EMAIL_CLOSED);
+        EXPECT_FALSE(std::filesystem::exists(netsaves / "temp.pbm"));
+        EXPECT_EQ(std::filesystem::exists(netsaves / "duel.pbm"), c.named);
+        const bool told = std::any_of(g_asked.begin(), g_asked.end(), [&](const AskedQuestion& q) {
+            return q.text.find(c.told) != std::string::npos;
+        });
+        EXPECT_TRUE(told);
+        EXPECT_EQ(gEmailReadPaused, 0);
+        std::filesystem::remove(netsaves / "duel.pbm");
+    }
 }
 
 }  // namespace
