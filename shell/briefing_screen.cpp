@@ -8,6 +8,7 @@
 
 #include "data/battle_state.h"
 #include "data/campaign_index.h"
+#include "data/vok_campaign.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
@@ -126,6 +127,12 @@ Sprite* cut_cells(const SpriteCell* cells, int count)
     return make_sprite_cells(rows, mouse_sprite_page, count);
 }
 
+// The briefing before a campaign's first battle shows the campaign.
+bool campaign_first_battle()
+{
+    return campaigngame && battlenum == 0 && !return_to_tent && !objectives_report_mode;
+}
+
 // The entry the screen briefs. Outside a campaign the list screen has chosen
 // it; the objectives report finds the scenario in play by its file name.
 bool choose_entry()
@@ -157,8 +164,14 @@ void read_briefing_text()
     std::string full;
     std::string error;
     bool have_full = false;
-    if ((objectives_report_mode || return_to_tent) &&
-        std::strcmp(g_entry.filename, CurrentScenario.filename) == 0 && !gScenarioFullText.empty()) {
+    CampaignInfo campaign{};
+    if (campaign_first_battle() && gCampaignFileName[0] && read_campaign_file(&campaign, gCampaignFileName, &error) &&
+        campaign.description[0]) {
+        // The campaign's own introduction comes before its first battle.
+        full = campaign.description;
+        have_full = true;
+    } else if ((objectives_report_mode || return_to_tent) &&
+               std::strcmp(g_entry.filename, CurrentScenario.filename) == 0 && !gScenarioFullText.empty()) {
         full = gScenarioFullText;
         have_full = true;
     } else if (g_entry.text[0]) {
@@ -298,7 +311,7 @@ void draw_briefing_parts()
         DrawTextScrolled(-1, briefing_text.c_str(), description_font(), screen_buffer, &text_box, ALIGN_LEFT,
                          briefing_first_line);
     }
-    draw_title(g_entry.full_filename);
+    draw_title(campaign_first_battle() && gCampaignFullName[0] ? gCampaignFullName : g_entry.full_filename);
     char picture[SCENARIO_FILENAME_LEN + 8];
     if (g_entry.filename[0] && with_extension(g_entry.filename, "ovw", picture, sizeof picture)) {
         const char* path = locate_data_file(picture, FOLDER_SCENARIO);

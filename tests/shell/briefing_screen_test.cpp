@@ -329,4 +329,25 @@ TEST_F(Briefing, ByEmailTheMachineThatMovesSecondSavesAndHandsTheFileOnOrLeavesC
     }
 }
 
+TEST_F(Briefing, ACampaignsFirstBattleIsBriefedWithTheCampaignsNameAndIntroduction)
+{
+    free_scenario_list();
+    ScenarioInfo entry{};
+    std::string error;
+    ASSERT_TRUE(read_scenario_list_entry(&entry, locate_data_file("wrenford.scf", FOLDER_SCENARIO), &error)) << error;
+    ScenarioList.push_back(entry);
+    chosen_scenario = 0;
+    campaigngame = 1;
+    battlenum = 0;
+    (void)std::snprintf(gCampaignFileName, sizeof gCampaignFileName, "tallow.cmp");
+    (void)std::snprintf(gCampaignFullName, sizeof gCampaignFullName, "The Tallow Valley, 1862");
+    (void)open(PHASE_BRIEFING);
+    EXPECT_EQ(briefing_text.rfind("In the spring of 1862", 0), 0u) << briefing_text;
+    write_picture("briefing-campaign");
+    // A later battle of the campaign is briefed with its own text.
+    battlenum = 1;
+    (void)open(PHASE_BRIEFING);
+    EXPECT_NE(briefing_text.find("Gilley's Ford"), std::string::npos);
+}
+
 }  // namespace
