@@ -246,9 +246,9 @@ struct ShellHooks {
     WatchedHook<void()> return_to_game{"return_to_game", [] {}};
 
     // ---- the start of the briefed battle ----
-    // Game control 7 carried out: the briefed scenario opened. It loads the
-    // battle, a change of the game's state, so it is not a watched hook.
-    void (*start_briefed_game)() = [] {};
+    // Game control 7 carried out: the scenario of that base name opened. It
+    // loads the battle, a change of the game's state, so it is not a watched hook.
+    void (*start_briefed_game)(const char* base_name) = [](const char*) {};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

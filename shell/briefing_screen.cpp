@@ -370,11 +370,21 @@ void press_push_button(WindowHandle window)
     if (briefing_start_sent) {
         return;
     }
+    // The message names the battle, since another machine's list may hold it elsewhere.
+    char chosen_base[GAME_CONTROL_NAME_LEN + 1] = "";
+    const int length = static_cast<int>(std::strcspn(g_entry.filename, "."));
+    if (length == 0 || length > GAME_CONTROL_NAME_LEN) {
+        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Error",
+                               "The scenario \"%s\" cannot be started: its name is longer than %d letters.",
+                               g_entry.filename, GAME_CONTROL_NAME_LEN);
+        return;
+    }
+    (void)std::snprintf(chosen_base, sizeof chosen_base, "%.*s", length, g_entry.filename);
     play_sound_effect(3, 1);
     briefing_start_sent = 1;
     (void)ui_set_control_enabled(ui_find_control(briefing_controls, kLookupPush), 0);
     invalidate_window(window, nullptr, 0);
-    send_game_message(make_game_control_message(GC_START_BRIEFED, 0, 0, 0, 0));
+    send_game_message(make_start_briefed_message(chosen_base));
 }
 
 void handle_control(WindowHandle window, int command)
@@ -496,19 +506,31 @@ bool open_briefed_scenario(WindowHandle window, int index)
     return true;
 }
 
-void start_briefed_game()
+void start_briefed_game(const char* base_name)
 {
     if (CurrentPhase != PHASE_BRIEFING) {
         tarni_log(TRACE_WARNING, "Start of the briefed battle refused outside the briefing (screen %d)", CurrentPhase);
         return;
     }
     briefing_start_sent = 0;
-    if (!open_briefed_scenario(briefing_window, chosen_scenario)) {
-        // The briefing stays, its Start usable again.
+    // On a refusal the briefing stays, its Start usable again.
+    const auto stay = [] {
         (void)ui_set_control_enabled(ui_find_control(briefing_controls, kLookupPush), 1);
         if (is_window(briefing_window)) {
             invalidate_window(briefing_window, nullptr, 0);
         }
+    };
+    if (base_name) {
+        (void)ensure_scenario_list();
+        chosen_scenario = find_scenario_by_file_name(base_name);
+        if (chosen_scenario < 0) {
+            (void)warning_message("The battle \"%s\" to start is not in this machine's scenario folder.", base_name);
+            stay();
+            return;
+        }
+    }
+    if (!open_briefed_scenario(briefing_window, chosen_scenario)) {
+        stay();
         return;
     }
     if (gSessionType == SESSION_EMAIL) {

@@ -30,9 +30,11 @@ int can_scroll_briefing_up();
 int can_scroll_briefing_down();
 
 // The work of the briefed battle's start, on every machine, from its game
-// message: the chosen scenario opened and, at the e-mail game's machine that
-// moves second, the first save and the file handed on.
-void start_briefed_game();
+// message: the scenario of that base name (null: the chosen one) found in
+// this machine's list and opened and, at the e-mail game's machine that moves
+// second, the first save and the file handed on. A machine whose list lacks
+// it says so and stays on the briefing.
+void start_briefed_game(const char* base_name = nullptr);
 
 // Opens the scenario of list entry `index` on the battle screen; a refused
 // load is told to the player by name and the screen stays. False then.

@@ -206,7 +206,7 @@ TEST_F(Briefing, StartChangesNothingUntilItsMessageIsCarriedOutAndActsOnce)
     EXPECT_EQ(briefing_start_sent, 0);
 }
 
-TEST_F(Briefing, AStartMessageOutsideTheBriefingOrForAMissingEntryOpensNothing)
+TEST_F(Briefing, TheStartMessageOpensTheBattleItNamesAndNothingElse)
 {
     clear_scenario_tables();
     const std::uint64_t before = game_state_digest();
@@ -215,15 +215,23 @@ TEST_F(Briefing, AStartMessageOutsideTheBriefingOrForAMissingEntryOpensNothing)
     chosen_scenario = 0;
     start_briefed_game();
     EXPECT_EQ(game_state_digest(), before);
-    // On the briefing, an entry the list does not have is told and the screen stays, Start usable again.
+    // On the briefing, a battle this machine's list does not have, or a name
+    // that is not a plain base name, opens nothing; the screen stays, Start usable again.
     const WindowHandle w = open(PHASE_BRIEFING);
-    chosen_scenario = 7;
-    send_game_message(make_game_control_message(GC_START_BRIEFED, 0, 0, 0, 0));
+    for (const char* name : {"nosuch", "fenwick.nsc", "..", ""}) {
+        SCOPED_TRACE(name);
+        send_game_message(make_start_briefed_message(name));
+        (void)process_game_messages();
+        EXPECT_EQ(CurrentPhase, PHASE_BRIEFING);
+        EXPECT_EQ(game_state_digest(), before);
+        paint(w);
+        EXPECT_TRUE(drawn(BRIEFING_PUSH_BUTTON));
+    }
+    // The message's name, not this machine's choice, says which battle opens.
+    chosen_scenario = 0;
+    send_game_message(make_start_briefed_message("fenwick"));
     (void)process_game_messages();
-    EXPECT_EQ(CurrentPhase, PHASE_BRIEFING);
-    EXPECT_EQ(game_state_digest(), before);
-    paint(w);
-    EXPECT_TRUE(drawn(BRIEFING_PUSH_BUTTON));
+    EXPECT_STREQ(CurrentScenario.filename, "fenwick.scf");
 }
 
 TEST_F(Briefing, TheObjectivesReportFindsItsScenarioByNameAndContinueGoesBack)
