@@ -34,7 +34,7 @@ inline constexpr BriefingButton BRIEFING_PUSH_BUTTON = {560, 392, 42, 19};
 // and its pressed look, then the push button and its pressed look.
 inline constexpr int BRIEFING_BUTTON_CELLS = 6;
 inline constexpr SpriteCell briefing_continue_cells[BRIEFING_BUTTON_CELLS] = {
-    {17, 240, 27, 35, 0}, {17, 276, 27, 35, 0}, {44, 240, 27, 35, 0},
+    {17, 240, 27, 35, 0}, {17, 276, 27, 35, 0},  {44, 240, 27, 35, 0},
     {44, 276, 27, 35, 0}, {222, 352, 35, 17, 0}, {257, 352, 35, 17, 0},
 };
 inline constexpr SpriteCell briefing_start_cells[BRIEFING_BUTTON_CELLS] = {
@@ -47,6 +47,6 @@ inline constexpr SpriteCell briefing_start_cells[BRIEFING_BUTTON_CELLS] = {
 // corners are drawn with colour 0 clear.
 inline constexpr int BRIEFING_FRAME_CELLS = 8;
 inline constexpr SpriteCell briefing_frame_cells[BRIEFING_FRAME_CELLS] = {
-    {341, 211, 32, 32, 1}, {373, 211, 32, 3, 0}, {405, 211, 32, 32, 1}, {437, 211, 3, 32, 0},
-    {440, 211, 3, 32, 0},  {443, 211, 32, 32, 1}, {475, 240, 32, 3, 0}, {507, 211, 32, 32, 1},
+    {341, 211, 32, 32, 1}, {373, 211, 32, 3, 0},  {405, 211, 32, 32, 1}, {437, 211, 3, 32, 0},
+    {440, 211, 3, 32, 0},  {443, 211, 32, 32, 1}, {475, 240, 32, 3, 0},  {507, 211, 32, 32, 1},
 };

@@ -8,13 +8,13 @@
 
 #include "data/battle_state.h"
 #include "data/campaign_index.h"
-#include "data/vok_campaign.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
+#include "data/vok_campaign.h"
 #include "data/vok_support.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
@@ -93,8 +93,8 @@ ClipBox as_clip(const BriefingBox& b)
 
 bool in_battle()
 {
-    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART ||
-           BattlePhase == PHASE_NO_MOVES_FIRST || BattlePhase == PHASE_NO_MOVES_SECOND;
+    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART || BattlePhase == PHASE_NO_MOVES_FIRST ||
+           BattlePhase == PHASE_NO_MOVES_SECOND;
 }
 
 // The guest of a live two-machine game watches the briefing before the
@@ -235,8 +235,7 @@ void build_briefing_screen(WindowHandle window)
     briefing_first_line = 0;
     read_briefing_text();
     const int line_height = get_font_height(description_font());
-    briefing_visible_lines =
-        line_height > 0 ? (BRIEFING_TEXT_BOX.bottom - BRIEFING_TEXT_BOX.top) / line_height : 0;
+    briefing_visible_lines = line_height > 0 ? (BRIEFING_TEXT_BOX.bottom - BRIEFING_TEXT_BOX.top) / line_height : 0;
     update_scroll_buttons();
 }
 

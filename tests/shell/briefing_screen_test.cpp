@@ -12,9 +12,9 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/scenario_files.h"
 #include "data/vok_support.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
@@ -22,8 +22,8 @@
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
 #include "platform/surface.h"
-#include "platform/work_buffers.h"
 #include "platform/window.h"
+#include "platform/work_buffers.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "shell/briefing_layout.h"
@@ -140,8 +140,8 @@ protected:
     static void write_picture(const char* name)
     {
         std::string error;
-        EXPECT_TRUE(write_screen_png(name, screen_buffer, 640, 480, 640, demo_picture_palette(BRIEFING_PICTURE),
-                                     &error))
+        EXPECT_TRUE(
+            write_screen_png(name, screen_buffer, 640, 480, 640, demo_picture_palette(BRIEFING_PICTURE), &error))
             << error;
     }
 };
@@ -328,9 +328,8 @@ TEST_F(Briefing, ByEmailTheMachineThatMovesSecondSavesAndHandsTheFileOnOrLeavesC
         EXPECT_EQ(gEmailFileMode, EMAIL_CLOSED);
         EXPECT_FALSE(std::filesystem::exists(netsaves / "temp.pbm"));
         EXPECT_EQ(std::filesystem::exists(netsaves / "duel.pbm"), c.named);
-        const bool told = std::any_of(g_asked.begin(), g_asked.end(), [&](const AskedQuestion& q) {
-            return q.text.find(c.told) != std::string::npos;
-        });
+        const bool told = std::any_of(g_asked.begin(), g_asked.end(),
+                                      [&](const AskedQuestion& q) { return q.text.find(c.told) != std::string::npos; });
         EXPECT_TRUE(told);
         EXPECT_EQ(gEmailReadPaused, 0);
         std::filesystem::remove(netsaves / "duel.pbm");
