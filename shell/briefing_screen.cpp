@@ -247,8 +247,7 @@ void take_down_briefing_screen()
     g_button_cells = nullptr;
     free_sprite_table(g_frame_cells);
     g_frame_cells = nullptr;
-    // The list stays with its owner: an index into it must keep naming the
-    // same battle until the start message that carries it comes back.
+    // The scenario list stays with its owner, which the list screens share.
     if (!gShuttingDown && screen_buffer) {
         std::memset(screen_buffer, 0, SCREEN_BYTES);
         show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
