@@ -260,6 +260,7 @@ struct ShellHooks {
     // Sets a key of the settings file's section "main"; false with the fault.
     WatchedHook<bool(const char* key, const char* value, std::string* error)> write_main_setting{
         "write_main_setting", [](const char*, const char*, std::string*) { return false; }};
+
     // ---- the battle and campaign lists, on every machine of a game ----
     // Back from the lists, the link closed: the scenario list released.
     WatchedHook<void()> leave_battle_selection{"leave_battle_selection", [] {}};
@@ -281,6 +282,11 @@ struct ShellHooks {
     // After a campaign battle, by what the campaign offers: the choice screen
     // for several next battles, the one offered taken at once, an error for none.
     WatchedHook<void()> offer_next_battle_choice{"offer_next_battle_choice", [] {}};
+
+    // ---- the start of the briefed battle ----
+    // Game control 7 carried out: the scenario of that base name opened. It
+    // loads the battle, a change of the game's state, so it is not a watched hook.
+    void (*start_briefed_game)(const char* base_name) = [](const char*) {};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

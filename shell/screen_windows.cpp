@@ -6,6 +6,7 @@
 #include "platform/mini_caption.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
+#include "shell/load_save_screen.h"
 #include "shell/screen_layouts.h"
 #include "view/button_bar1.h"
 #include "view/button_bar2.h"
@@ -35,6 +36,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"GameIntroClass", StandInWndProc},
     {"GenericWindowClass", GenericWndProc},
     {"GenericWindowWithCursor", GenericWndProc},
+    {"LoadSaveClass", LoadSaveWndProc},
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
 #include "shell/battle_list_screen.h"
+#include "net/email_link.h"
+#include "shell/briefing_screen.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
@@ -77,4 +79,8 @@ void install_shell_hooks()
     install_chat_hooks();
     shell_hooks.write_main_setting = write_main_setting;
     install_battle_list_hooks();
+    shell_hooks.start_briefed_game = start_briefed_game;
+    shell_hooks.can_scroll_briefing_up = can_scroll_briefing_up;
+    shell_hooks.can_scroll_briefing_down = can_scroll_briefing_down;
+    set_email_name_chooser(ask_email_save_name);
 }

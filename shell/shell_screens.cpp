@@ -3,6 +3,7 @@
 
 #include "data/screen_states.h"
 #include "shell/battle_list_screen.h"
+#include "shell/briefing_screen.h"
 #include "view/generic_screen.h"
 
 void install_shell_screens()
@@ -10,4 +11,6 @@ void install_shell_screens()
     // One line per screen: register_generic_screen(state, its procedure).
     register_generic_screen(PHASE_BATTLE_LIST, ListScreenWndProc);
     register_generic_screen(PHASE_CAMPAIGN_LIST, ListScreenWndProc);
+    register_generic_screen(PHASE_OBJECTIVES_REPORT, BriefingWndProc);
+    register_generic_screen(PHASE_BRIEFING, BriefingWndProc);
 }

@@ -4,12 +4,14 @@
 
 #include "tools/bar_button_art.h"
 #include "tools/campaign_screen_art.h"
+#include "tools/briefing_art.h"
 #include "tools/chat_art.h"
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
 #include "tools/list_screen_art.h"
 #include "tools/main_screen_art.h"
+#include "tools/load_save_art.h"
 #include "tools/map_art.h"
 #include "tools/report_art.h"
 #include "tools/screen_sprite_art.h"
@@ -36,6 +38,8 @@ const SheetWriter kSheetWriters[] = {
     },
     write_list_screen_art,  // after the chat: its sheet holds the chat cell too
     write_campaign_screen_art,
+    write_briefing_art,
+    write_load_save_art,
 };
 
 }  // namespace

@@ -156,7 +156,7 @@ void drive_weapon_screen(WindowHandle, int id, std::uint32_t)
         break;
     case 3:
         g_weapons.phase = CurrentPhase;
-        g_weapons.screen = read_window();
+        g_weapons.screen = read_window_picture();
         break;
     default:
         kill_window_timer(NO_WINDOW, id);
