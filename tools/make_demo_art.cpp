@@ -10,6 +10,7 @@
 #include "tools/map_art.h"
 #include "tools/report_art.h"
 #include "tools/screen_sprite_art.h"
+#include "tools/title_art.h"
 #include "tools/unit_art.h"
 #include "tools/unit_box_art.h"
 
@@ -24,6 +25,7 @@ const SheetWriter kSheetWriters[] = {
     write_unit_sheets,
     write_unit_box_art,
     write_chat_sheet,
+    write_title_art,
 };
 
 }  // namespace
