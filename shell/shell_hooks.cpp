@@ -14,6 +14,7 @@
 #include "shell/phase_change.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "shell/title_screen.h"
 #include "shell/window_title.h"
 #include "view/control_kit.h"
 #include "view/message_box.h"
@@ -74,4 +75,5 @@ void install_shell_hooks()
     shell_hooks.move_animation_step = [] { return static_cast<int>(anim_step); };
     shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
     install_chat_hooks();
+    shell_hooks.return_to_game = return_to_game;
 }

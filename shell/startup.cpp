@@ -321,6 +321,8 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     }
     if (options.start_battle) {
         start_first_battle(options.start_battle);
+    } else if (options.title_screen) {
+        change_phase(PHASE_TITLE_MENU);
     }
     step("main_loop");
     const int status = run_main_loop();
@@ -335,7 +337,7 @@ int run_ironvale(int argc, char** argv)
 {
     install_sdl_system_box();
     ShellRunOptions options;
-    options.start_battle = "ashford.nsc";
+    options.title_screen = true;
     return run_ironvale(argc, argv, options);
 }
 
