@@ -12,11 +12,14 @@ int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms)
     return run_program_in_window(drive, interval_ms, "ashford.nsc");
 }
 
-int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle)
+namespace {
+
+int run_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle, bool title_screen)
 {
     TestGameFolder game;
     use_real_clock();
     ShellRunOptions options;
+    options.title_screen = title_screen;
     options.sdl.window_width = 640;
     options.sdl.window_height = 480;
     options.sdl.software_renderer = 1;
@@ -28,6 +31,18 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
     const int code = run_ironvale(2, argv, options);
     release_single_instance_lock();
     return code;
+}
+
+}  // namespace
+
+int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle)
+{
+    return run_in_window(drive, interval_ms, start_battle, false);
+}
+
+int run_title_in_window(TimerCallback drive, std::uint32_t interval_ms)
+{
+    return run_in_window(drive, interval_ms, nullptr, true);
 }
 
 bool answer_open_box()
