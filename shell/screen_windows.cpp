@@ -6,6 +6,7 @@
 #include "platform/mini_caption.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
+#include "shell/intro_screens.h"
 #include "shell/load_save_screen.h"
 #include "shell/screen_layouts.h"
 #include "view/generic_screen.h"
@@ -28,7 +29,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"MessageBarClass", StandInWndProc},
     {"TurnDisplayClass", StandInWndProc},
     {"CommandTentClass", StandInWndProc},
-    {"GameIntroClass", StandInWndProc},
+    {"GameIntroClass", GameIntroWndProc},  // the credits
     {"GenericWindowClass", GenericWndProc},
     {"GenericWindowWithCursor", GenericWndProc},
     {"LoadSaveClass", LoadSaveWndProc},

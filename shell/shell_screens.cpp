@@ -2,9 +2,11 @@
 #include "shell/shell_screens.h"
 
 #include "data/screen_states.h"
+#include "shell/intro_screens.h"
 #include "view/generic_screen.h"
 
 void install_shell_screens()
 {
     // One line per screen: register_generic_screen(state, its procedure).
+    register_generic_screen(PHASE_PICTURE_SEQUENCE, PictureSequenceWndProc);
 }
