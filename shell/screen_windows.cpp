@@ -6,6 +6,8 @@
 #include "platform/mini_caption.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
+#include "shell/intro_screens.h"
+#include "shell/load_save_screen.h"
 #include "shell/screen_layouts.h"
 #include "view/generic_screen.h"
 #include "view/map_window.h"
@@ -27,9 +29,10 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"MessageBarClass", StandInWndProc},
     {"TurnDisplayClass", StandInWndProc},
     {"CommandTentClass", StandInWndProc},
-    {"GameIntroClass", StandInWndProc},
+    {"GameIntroClass", GameIntroWndProc},  // the credits
     {"GenericWindowClass", GenericWndProc},
     {"GenericWindowWithCursor", GenericWndProc},
+    {"LoadSaveClass", LoadSaveWndProc},
 };
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include "data/screen_states.h"
 #include "shell/title_screen.h"
+#include "shell/intro_screens.h"
 #include "view/generic_screen.h"
 
 void install_shell_screens()
 {
     // One line per screen: register_generic_screen(state, its procedure).
     register_generic_screen(PHASE_TITLE_MENU, TitleScreenWndProc);
+    register_generic_screen(PHASE_PICTURE_SEQUENCE, PictureSequenceWndProc);
 }

@@ -36,6 +36,7 @@
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 #include "shell/frame_window.h"
+#include "shell/load_save_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
 #include "shell/startup.h"
@@ -69,7 +70,6 @@ constexpr int kGameTypeHotSeat = 3;
 constexpr int kEditorMapSize = 50;
 constexpr int kCommandEditorMode = 40121;
 constexpr int kCommandScenarioSetup = 40124;
-constexpr int kCommandLoadGame = 40006;
 constexpr int kLoadSaveCursorMode = 9;
 constexpr std::size_t kNameSize = 64;
 
@@ -100,15 +100,8 @@ int program_session_chooser()
     return select_session();
 }
 
-// Until the load and save screen is there, the title's load says so.
-int load_save_screen_not_ready(WindowHandle, char*, int, int, int, int, const char*)
-{
-    tell("The load and save screen is not built yet.");
-    return 0;
-}
-
 TitleSessionChooser g_session_chooser = program_session_chooser;
-TitleLoadSaveRunner g_load_save_runner = load_save_screen_not_ready;
+TitleLoadSaveRunner g_load_save_runner = run_load_save_screen;
 
 void title_created()
 {
@@ -164,20 +157,6 @@ void send_battle_choice()
     send_game_message(make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0));
 }
 
-// Only the leading machine loads, and never while the computer moves.
-bool may_load_from_title()
-{
-    if (gNumMachines > 1 && net_guest) {
-        tell("Master machine only is allowed to load games");
-        return false;
-    }
-    if (AutoPlay == 1 && gNumMachines < 2) {
-        tell("Unable to load a saved game during computer's turn");
-        return false;
-    }
-    return true;
-}
-
 // The load of a saved game over the title: the loader checks the whole set
 // before anything in play changes and builds the battle screen itself; on a
 // refusal it has shown the fault and the title stays. The other machine is
@@ -209,7 +188,8 @@ bool load_over_title(const char* name)
 void join_email_game(WindowHandle window)
 {
     char name[kNameSize] = {};
-    if (!g_load_save_runner(window, name, static_cast<int>(sizeof name), 0, kLoadSaveCursorMode, 1, nullptr)) {
+    if (!g_load_save_runner(window, name, static_cast<int>(sizeof name), LOAD_SAVE_EMAIL_FILE, kLoadSaveCursorMode, 1,
+                            nullptr)) {
         // Nothing was joined after all: the title stays as it was.
         close_network_link();
         return;
@@ -365,11 +345,11 @@ LParam TitleScreenWndProc(WindowHandle window, unsigned message, WParam wparam, 
 
 int load_game_from_title(char* name_out, int name_size, WindowHandle parent)
 {
-    if (!may_load_from_title()) {
+    if (!can_load_game_now()) {
         return TITLE_LOAD_REFUSED;
     }
     char name[kNameSize] = {};
-    if (!g_load_save_runner(parent, name, static_cast<int>(sizeof name), kCommandLoadGame, kLoadSaveCursorMode, 1,
+    if (!g_load_save_runner(parent, name, static_cast<int>(sizeof name), LOAD_SAVE_LOAD_GAME, kLoadSaveCursorMode, 1,
                             nullptr)) {
         return TITLE_LOAD_CANCELLED;
     }
@@ -446,13 +426,13 @@ void set_title_session_chooser(TitleSessionChooser chooser)
 
 void set_title_load_save_runner(TitleLoadSaveRunner runner)
 {
-    g_load_save_runner = runner ? runner : load_save_screen_not_ready;
+    g_load_save_runner = runner ? runner : run_load_save_screen;
 }
 
 void reset_title_screen()
 {
     g_session_chooser = program_session_chooser;
-    g_load_save_runner = load_save_screen_not_ready;
+    g_load_save_runner = run_load_save_screen;
     title_buttons_cut = 0;
     title_palette_set = 0;
     data_campaign_num = 0;

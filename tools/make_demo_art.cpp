@@ -7,6 +7,8 @@
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
 #include "tools/main_screen_art.h"
+#include "tools/intro_art.h"
+#include "tools/load_save_art.h"
 #include "tools/map_art.h"
 #include "tools/report_art.h"
 #include "tools/screen_sprite_art.h"
@@ -26,6 +28,8 @@ const SheetWriter kSheetWriters[] = {
     write_unit_box_art,
     write_chat_sheet,
     write_title_art,
+    write_load_save_art,
+    write_intro_art,
 };
 
 }  // namespace

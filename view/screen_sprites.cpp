@@ -279,12 +279,17 @@ void draw_button_frame(std::uint8_t* buffer, int state, int x1, int y, int x2)
 
 void draw_picture_frame(const ClipBox& rectangle, const Sprite* tiles)
 {
+    draw_picture_frame_into(back_buffer, rectangle, tiles);
+}
+
+void draw_picture_frame_into(std::uint8_t* buffer, const ClipBox& rectangle, const Sprite* tiles)
+{
     constexpr int kTile = 32;
     const int left = rectangle.left - 3;
     const int top = rectangle.top - 3;
     const int right = rectangle.right + 3;
     const int bottom = rectangle.bottom + 3;
-    auto put = [&](int tile, int x, int y) { PutSprite(tile, tiles, back_buffer, x, y, nullptr, __FILE__, __LINE__); };
+    auto put = [&](int tile, int x, int y) { PutSprite(tile, tiles, buffer, x, y, nullptr, __FILE__, __LINE__); };
     for (int x = left + kTile; x < right - kTile; x += kTile) {
         put(1, x, top);
         put(6, x, bottom - 3);

@@ -541,7 +541,7 @@ PreviewPlacement overview_preview_placement(int w, int h)
 }
 
 int draw_overview_picture(const char* path, std::uint8_t* buffer, int x, int y, const Sprite* frame_tiles,
-                          std::string* error)
+                          std::string* error, const std::uint8_t* remap)
 {
     std::vector<std::uint8_t> picture(SCREEN_BYTES);
     int w = SCREEN_PITCH;
@@ -561,12 +561,16 @@ int draw_overview_picture(const char* path, std::uint8_t* buffer, int x, int y, 
         const int first = std::max(left, 0);
         const int last = std::min(left + p.width, SCREEN_PITCH);
         if (first < last) {
-            std::memcpy(buffer + at(first, dy), picture.data() + at(p.sx + (first - left), p.sy + row),
+            std::uint8_t* to = buffer + at(first, dy);
+            std::memcpy(to, picture.data() + at(p.sx + (first - left), p.sy + row),
                         static_cast<std::size_t>(last - first));
+            for (int i = 0; remap && i < last - first; ++i) {
+                to[i] = remap[to[i]];
+            }
         }
     }
     if (frame_tiles) {
-        draw_picture_frame({left, top, left + p.width, top + p.height}, frame_tiles);
+        draw_picture_frame_into(buffer, {left, top, left + p.width, top + p.height}, frame_tiles);
     }
     return result;
 }

@@ -86,9 +86,11 @@ PreviewPlacement overview_preview_placement(int w, int h);
 
 // Reads the picture and draws it centred in the 150 x 150 box at (x, y) of a
 // 640 x 480 buffer (clipped to it); with frame tiles the copied picture is
-// framed. Returns the reader's result; nothing is drawn unless it is loaded.
+// framed in the same buffer; with a remap table (256 entries) each pixel's
+// colour goes through it. Returns the reader's result; nothing is drawn unless
+// it is loaded.
 int draw_overview_picture(const char* path, std::uint8_t* buffer, int x, int y, const Sprite* frame_tiles,
-                          std::string* error);
+                          std::string* error, const std::uint8_t* remap = nullptr);
 
 LParam VOKOverviewWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
 
