@@ -244,6 +244,28 @@ struct ShellHooks {
     // ---- the way back from the full-screen screens ----
     // Back to the battle screen of the game in progress.
     WatchedHook<void()> return_to_game{"return_to_game", [] {}};
+
+    // ---- the battle and campaign lists, on every machine of a game ----
+    // Back from the lists, the link closed: the scenario list released.
+    WatchedHook<void()> leave_battle_selection{"leave_battle_selection", [] {}};
+    // A flag pressed at the host, the side as this machine plays it.
+    WatchedHook<void(int side)> select_side_button{"select_side_button", [](int) {}};
+    // The other machine's list choice: value 0 with the item's base name, or 1
+    // when it does not have the item chosen here.
+    WatchedHook<void(int value, const char* name)> select_from_list{"select_from_list", [](int, const char*) {}};
+    // A start carried out: the side played here and the chosen item's base
+    // name; for a campaign, whose game state the rules have set, its first battle.
+    WatchedHook<void(int side, const char* name, const char* first_battle)> start_chosen_battle{
+        "start_chosen_battle", [](int, const char*, const char*) {}};
+    // A start that could not be carried out, with the reason, at this machine.
+    WatchedHook<void(const char* error)> start_chosen_battle_failed{"start_chosen_battle_failed",
+                                                                     [](const char*) {}};
+    // The choice of the next campaign battle carried out (its game state set):
+    // the choice screen goes on.
+    WatchedHook<void()> next_battle_chosen{"next_battle_chosen", [] {}};
+    // After a campaign battle, by what the campaign offers: the choice screen
+    // for several next battles, the one offered taken at once, an error for none.
+    WatchedHook<void()> offer_next_battle_choice{"offer_next_battle_choice", [] {}};
 };
 
 // The computer player (ai/computer_player.cpp fills it).
@@ -301,6 +323,10 @@ struct LinkHooks {
     // file the other machine replays later, this machine answering what it
     // plays live. The exchange itself is get_modem_message_box_choice.
     int (*answer_exchange_kind)() = [] { return 0; };
+
+    // ---- the way back from the battle and campaign lists ----
+    // Closes the link to the other machines: this machine plays alone afterwards.
+    void (*close_network_link)() = [] {};
 };
 
 // The scenario editor (editor/editor_hooks.cpp fills it).

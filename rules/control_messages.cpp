@@ -12,6 +12,7 @@
 #include "data/vok_records.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
+#include "rules/list_start.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/turn_changeover.h"
@@ -292,6 +293,40 @@ void handle_game_control_message(const GameControlPayload& p)
             go_to_new_game(0);
         } else {
             tarni_log(TRACE_WARNING, "New game refused: no battle in play");
+        }
+        break;
+    case GC_ONLINE_BATTLE_CHOICE:
+        // Back from the lists: every machine goes to the title screen.
+        if (!in_list_state()) {
+            tarni_log(TRACE_WARNING, "Back to the title refused outside the battle lists (screen %d)", CurrentPhase);
+            break;
+        }
+        link_hooks.close_network_link();
+        shell_hooks.leave_battle_selection();
+        enter_screen_state(PHASE_TITLE_MENU);
+        break;
+    case GC_SIDE_BUTTON:
+        // Each machine plays its own side: the sender's side, or the other one.
+        if (in_list_state()) {
+            const int side = p.byte_at(18);
+            shell_hooks.select_side_button(p.byte_at(17) == net_guest ? side : 1 - side);
+        }
+        break;
+    case GC_LIST_CHOICE:
+        if (in_list_state() && (p.value() == 0 ? is_plain_file_name(name) : p.value() == 1)) {
+            shell_hooks.select_from_list(p.value(), name);
+        }
+        break;
+    case GC_FILE_CHECK:
+        if (in_list_state()) {
+            exchange_scenario_checksum(p.value(), p.byte_at(17), name);
+        }
+        break;
+    case GC_START_BATTLE:
+        // The e-mail game's start was carried out at the machine that chose;
+        // the reader pauses at this message and the player starts by hand.
+        if (gSessionType != kEmailSession) {
+            carry_out_start_message(p);
         }
         break;
     default:

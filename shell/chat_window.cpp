@@ -22,6 +22,7 @@
 #include "shell/idle_step.h"
 #include "shell/phase_change.h"
 #include "view/game_cursor.h"
+#include "view/generic_screen.h"
 
 namespace {
 
@@ -245,7 +246,10 @@ void ClearChatLines()
 
 void InvalidateChat()
 {
-    if (hwndChat && is_window(hwndChat)) {
+    // The battle list draws the lines into its own panel.
+    if (CurrentPhase == PHASE_BATTLE_LIST && generic_screen_window() != NO_WINDOW) {
+        invalidate_window(generic_screen_window(), nullptr, 0);
+    } else if (hwndChat && is_window(hwndChat)) {
         invalidate_window(hwndChat, nullptr, 0);
     } else if (hwndMain && is_window(hwndMain)) {
         invalidate_window(hwndMain, nullptr, 0);

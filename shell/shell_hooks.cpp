@@ -5,6 +5,7 @@
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
+#include "shell/battle_list_screen.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
@@ -76,4 +77,5 @@ void install_shell_hooks()
     shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
     install_chat_hooks();
     shell_hooks.return_to_game = return_to_game;
+    install_battle_list_hooks();
 }

@@ -4,6 +4,7 @@
 #include "data/screen_states.h"
 #include "shell/title_screen.h"
 #include "shell/intro_screens.h"
+#include "shell/battle_list_screen.h"
 #include "view/generic_screen.h"
 
 void install_shell_screens()
@@ -11,4 +12,6 @@ void install_shell_screens()
     // One line per screen: register_generic_screen(state, its procedure).
     register_generic_screen(PHASE_TITLE_MENU, TitleScreenWndProc);
     register_generic_screen(PHASE_PICTURE_SEQUENCE, PictureSequenceWndProc);
+    register_generic_screen(PHASE_BATTLE_LIST, ListScreenWndProc);
+    register_generic_screen(PHASE_CAMPAIGN_LIST, ListScreenWndProc);
 }

@@ -6,6 +6,7 @@
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
 #include "tools/demo_palette.h"
+#include "tools/list_screen_art.h"
 #include "tools/main_screen_art.h"
 #include "tools/intro_art.h"
 #include "tools/load_save_art.h"
@@ -30,6 +31,7 @@ const SheetWriter kSheetWriters[] = {
     write_title_art,
     write_load_save_art,
     write_intro_art,
+    write_list_screen_art,  // after the chat: its sheet holds the chat cell too
 };
 
 }  // namespace

@@ -41,6 +41,8 @@ LOCAL_STATE(reinf_turn_offset);
 LOCAL_STATE(reinf_more_rows);
 LOCAL_STATE(reinf_redraw_action);
 LOCAL_STATE(palette_reset_pending);
+int scenario_choice_pending = 0;
+LOCAL_STATE(scenario_choice_pending);
 
 namespace {
 

@@ -21,6 +21,9 @@ extern int reinf_redraw_action;
 // Set when a report screen's window goes: the next battle-screen redraw
 // clears the screen and takes the palette afresh.
 extern int palette_reset_pending;
+// Set on the way to the choice of a campaign's next battle: states 993 and
+// 995 show the choice instead of the lists until its Start clears it.
+extern int scenario_choice_pending;
 
 // The side whose view the result's name, line, picture and music take: the
 // side played here; with both sides or none played here (humanside 2), the
