@@ -266,6 +266,11 @@ struct ShellHooks {
     // After a campaign battle, by what the campaign offers: the choice screen
     // for several next battles, the one offered taken at once, an error for none.
     WatchedHook<void()> offer_next_battle_choice{"offer_next_battle_choice", [] {}};
+
+    // ---- the start of the briefed battle ----
+    // Game control 7 carried out: the scenario of that base name opened. It
+    // loads the battle, a change of the game's state, so it is not a watched hook.
+    void (*start_briefed_game)(const char* base_name) = [](const char*) {};
 };
 
 // The computer player (ai/computer_player.cpp fills it).

@@ -132,6 +132,13 @@ GameMessage make_load_saved_game_message(const char* name)
     return named_control_message(GC_LOAD_GAME, 0, name);
 }
 
+GameMessage make_start_briefed_message(const char* base_name)
+{
+    GameMessage m = named_control_message(GC_START_BRIEFED, 0, base_name);
+    m.set_recipients(TO_ALL_MACHINES);
+    return m;
+}
+
 GameMessage make_chat_message(const char* line)
 {
     GameMessage m = blank_game_message('K', NO_NOTHING);
@@ -327,6 +334,14 @@ void handle_game_control_message(const GameControlPayload& p)
         // the reader pauses at this message and the player starts by hand.
         if (gSessionType != kEmailSession) {
             carry_out_start_message(p);
+        }
+        break;
+    case GC_START_BRIEFED:
+        // Every machine opens the named battle at this point of the message stream.
+        if (is_plain_file_name(name) && std::strchr(name, '.') == nullptr) {
+            shell_hooks.start_briefed_game(name);
+        } else {
+            tarni_log(TRACE_WARNING, "Start of the briefed battle refused: \"%s\" is not a scenario's base name", name);
         }
         break;
     default:

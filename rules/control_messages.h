@@ -31,6 +31,10 @@ GameMessage make_options_message();
 GameMessage make_file_check_message(int b16, int b17, const char* name);
 GameMessage make_save_game_message(const char* name);
 GameMessage make_load_saved_game_message(const char* name);
+// The start of the briefed battle for every machine, naming its scenario by
+// base name (at most GAME_CONTROL_NAME_LEN letters), so that each machine
+// finds it in its own list.
+GameMessage make_start_briefed_message(const char* base_name);
 // The line (cut to 79 characters) with this machine's humanside.
 GameMessage make_chat_message(const char* line);
 // The end of the side's part, for every machine, with the resupply level

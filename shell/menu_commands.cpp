@@ -27,6 +27,7 @@
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/rest_and_supply.h"
 #include "shell/about_box.h"
+#include "shell/briefing_screen.h"
 #include "shell/chat_window.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
@@ -512,6 +513,11 @@ void toggle_panel_data(int command)
     toggle_unit_panel_page(side);
 }
 
+void objectives_report(int)
+{
+    show_objectives_report();
+}
+
 void options_dialog(int)
 {
     (void)run_options_dialog();
@@ -559,7 +565,7 @@ const MenuCommand kCommands[] = {
     {40094, 40094, NEEDS_NOT_PLACING, skip_current_unit},
     {40095, 40095, NEEDS_UNIT, nullptr},         // reassigning commanders
     {40096, 40096, NEEDS_PLAYER, open_report_screen},
-    {40097, 40097, NEEDS_PLAYER, nullptr},       // the objectives report
+    {40097, 40097, NEEDS_PLAYER, objectives_report},
     {40098, 40098, NEEDS_PLAYER, toggle_combat_report},
     {40099, 40099, NEEDS_NOTHING, toggle_chat},
     {40102, 40103, NEEDS_PLAYER, end_of_turn_resupply},

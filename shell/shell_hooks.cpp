@@ -6,6 +6,8 @@
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
 #include "shell/battle_list_screen.h"
+#include "net/email_link.h"
+#include "shell/briefing_screen.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
@@ -78,4 +80,6 @@ void install_shell_hooks()
     install_chat_hooks();
     shell_hooks.return_to_game = return_to_game;
     install_battle_list_hooks();
+    shell_hooks.start_briefed_game = start_briefed_game;
+    set_email_name_chooser(ask_email_save_name);
 }

@@ -5,6 +5,7 @@
 #include "shell/title_screen.h"
 #include "shell/intro_screens.h"
 #include "shell/battle_list_screen.h"
+#include "shell/briefing_screen.h"
 #include "view/generic_screen.h"
 
 void install_shell_screens()
@@ -14,4 +15,6 @@ void install_shell_screens()
     register_generic_screen(PHASE_PICTURE_SEQUENCE, PictureSequenceWndProc);
     register_generic_screen(PHASE_BATTLE_LIST, ListScreenWndProc);
     register_generic_screen(PHASE_CAMPAIGN_LIST, ListScreenWndProc);
+    register_generic_screen(PHASE_OBJECTIVES_REPORT, BriefingWndProc);
+    register_generic_screen(PHASE_BRIEFING, BriefingWndProc);
 }

@@ -1064,9 +1064,10 @@ void build_campaign_armies(const CampaignBattleSpec& c)
     link_table_ids();
 }
 
-void build_campaign_description(const CampaignBattleSpec& c)
+void build_campaign_description(const CampaignBattleSpec& c, int historical)
 {
     ScenarioInfo s{};
+    s.f_historical = historical;
     (void)std::snprintf(s.filename, sizeof s.filename, "%s", c.filename);
     (void)std::snprintf(s.full_filename, sizeof s.full_filename, "%s", c.full_name);
     (void)std::snprintf(s.description, sizeof s.description, "%s", c.description);
@@ -1247,6 +1248,69 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
     return kBattles[n];
 }
 
+// The battle of the historical list: the same two corps in the autumn of
+// 1862, on the ground about Fenwick Church.
+const CampaignBattleSpec& historical_battle_spec()
+{
+    static const CampaignBattleSpec kFenwick{
+        HISTORICAL_SCENARIO_INDEX,
+        "fenwick.scf",
+        "Fenwick Church, September 3, 1862",
+        "The eastern corps has dug in on the ridge about Fenwick Church to bar the Sutter road. The western "
+        "corps comes up from the creek at dawn, its second division on the road behind it.",
+        "HEADQUARTERS, SECOND CORPS\r\n"
+        "Sutter's Crossroads, September 2nd, 1862 - 10 o'clock P.M.\r\n"
+        "\r\n"
+        "General,\r\n"
+        "\r\n"
+        "The enemy's Fourth Corps has taken post on Church Ridge, with the brick church of Fenwick at the "
+        "crest and his guns in the graveyard. His right rests on the Lantry woods, his left on the bend of "
+        "Sutter's Creek.\r\n"
+        "\r\n"
+        "The commanding general wishes the ridge carried tomorrow. You will cross the creek by the mill "
+        "bridge and the ford below it before light, form in the fields at the foot of the ridge and take "
+        "the church and the crossroads behind it.\r\n"
+        "\r\n"
+        "Wardell's division marches from the crossroads at midnight and will be up by the third hour. The "
+        "enemy is thought to expect help by the Sutter road before evening: the ridge must be ours before "
+        "it comes.\r\n"
+        "\r\n"
+        "The fields below the ridge are open and swept by his guns. The orchard at Pruett's farm and the "
+        "sunken lane give the only cover.\r\n"
+        "\r\n"
+        "By command,\r\n"
+        "T. Merriam, Assistant Adjutant General\r\n",
+        36,
+        26,
+        {{30, 3, 4, 3}, {5, 22, 4, 3}, {33, 20, 3, 3}},
+        {{10, 10, 6, 6}, {20, 18, 5, 4}},
+        {{25, 12, 3, 8}},
+        {{9, 0}, {10, 8}, {8, 15}, {10, 25}},
+        {{{0, 12}, {9, 11}, {18, 13}, {25, 12}, {35, 12}}, {{25, 12}, {26, 18}, {25, 25}}},
+        {{9, 17}, {15, 16}, {22, 15}},
+        {{25, 11}, {26, 11}, {25, 12}},
+        {{{25, 10}, "Fenwick Church"},
+         {{26, 5}, "Church Ridge"},
+         {{8, 4}, "Sutter's Creek"},
+         {{29, 2}, "Lantry Woods"},
+         {{14, 10}, "Pruett's Farm"},
+         {{1, 12}, "Sutter Road"}},
+        {{{25, 12}, 90, 1}, {{25, 6}, 50, 1}, {{25, 18}, 50, 1}, {{9, 11}, 40, -1}, {{3, 12}, 20, 0}},
+        {{1, 12}, {34, 12}},
+        {3, 7},
+        {2, 15},
+        {27, 8},
+        {31, 14},
+        3,
+        5,
+        DateTime{8, 2, 1, {0, 0, 0}, 1, 0},
+        DateTime{8, 2, 1, {0, 0, 0}, 8, 0},
+        {560, 620},
+        {55, 60},
+    };
+    return kFenwick;
+}
+
 }  // namespace
 
 const char* campaign_battle_index(int n)
@@ -1266,7 +1330,20 @@ bool build_campaign_battle(int n, std::string* error)
         return false;
     }
     build_campaign_armies(c);
-    build_campaign_description(c);
+    build_campaign_description(c, 0);
+    update_all_hex_links();
+    return true;
+}
+
+bool build_historical_battle(std::string* error)
+{
+    const CampaignBattleSpec& c = historical_battle_spec();
+    std::memset(gTerrMods, 0, sizeof gTerrMods);
+    if (!build_campaign_map(c, error)) {
+        return false;
+    }
+    build_campaign_armies(c);
+    build_campaign_description(c, 1);
     update_all_hex_links();
     return true;
 }

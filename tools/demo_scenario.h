@@ -8,6 +8,8 @@
 // The index names the builders' sets are saved under.
 inline constexpr const char* DEMO_SCENARIO_INDEX = "ashford.nsc";
 inline constexpr const char* MAX_SCENARIO_INDEX = "maxsize.nsc";
+// The single battle of the historical list.
+inline constexpr const char* HISTORICAL_SCENARIO_INDEX = "fenwick.nsc";
 
 // The battle of Ashford Crossing, 40 x 30 hexes, one corps a side. False with
 // the fault when the rule tables lack a tile or a hex comes out with a
@@ -24,3 +26,7 @@ inline constexpr int DEMO_CAMPAIGN_BATTLES = 3;
 // The index name battle n is saved under; null outside the campaign.
 const char* campaign_battle_index(int n);
 bool build_campaign_battle(int n, std::string* error);
+
+// The battle of Fenwick Church, the one demo battle marked historical, so that
+// the historical and the alternate lists each offer one.
+bool build_historical_battle(std::string* error);

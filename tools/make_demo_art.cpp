@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/briefing_art.h"
 #include "tools/chat_art.h"
 #include "tools/cursor_art.h"
 #include "tools/demo_art.h"
@@ -29,6 +30,7 @@ const SheetWriter kSheetWriters[] = {
     write_unit_box_art,
     write_chat_sheet,
     write_title_art,
+    write_briefing_art,
     write_load_save_art,
     write_intro_art,
     write_list_screen_art,  // after the chat: its sheet holds the chat cell too

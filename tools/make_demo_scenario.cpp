@@ -16,7 +16,13 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "data/hooks.h"
+#include "platform/hooks.h"
+#include "platform/palette.h"
+#include "platform/picture.h"
+#include "platform/surface.h"
+#include "platform/work_buffers.h"
 #include "tools/demo_scenario.h"
+#include "view/hex_tiles.h"
 #include "view/vok_overview.h"
 
 namespace {
@@ -64,21 +70,54 @@ bool write_and_check(const char* index, const std::function<bool(std::string*)>&
     return true;
 }
 
+// The demo pictures the previews take their terrain colours from; empty
+// without them (the previews then show the units on a plain ground).
+std::string g_pictures;
+
+const char* find_picture(const char* name)
+{
+    static std::string path;
+    path = g_pictures + "/" + name;
+    return std::filesystem::exists(path) ? path.c_str() : nullptr;
+}
+
+// The preview of the set just built, its mini tiles cut from the tiles its map uses.
+bool write_preview(const char* path, std::string* error)
+{
+    if (!g_pictures.empty()) {
+        VOK_load_hex_sprite_pages(1);
+        VOK_load_overview_tiles();
+    }
+    return save_overview_picture(path, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const bool max = argc == 4 && std::strcmp(argv[1], "--max") == 0;
-    if (!(argc == 2 || max)) {
-        (void)std::fprintf(stderr, "usage: %s GAMEDATA_FOLDER\n       %s --max GAMEDATA_FOLDER OUT_FOLDER\n", argv[0],
-                           argv[0]);
+    if (!(argc == 2 || argc == 3 || max)) {
+        (void)std::fprintf(stderr,
+                           "usage: %s GAMEDATA_FOLDER [PICS_FOLDER]\n       %s --max GAMEDATA_FOLDER OUT_FOLDER\n",
+                           argv[0], argv[0]);
         return 2;
+    }
+    if (argc == 3) {
+        g_pictures = argv[2];
+        host_hooks.find_pics_file = find_picture;
+        alloc_work_buffers();
+        const char* sheet = find_picture("mouse01.lbm");
+        std::vector<std::uint8_t> pixels(SCREEN_BYTES);
+        if (!sheet || load_lbm(sheet, pixels.data(), &picture_palette) != PICTURE_LOADED) {
+            (void)std::fprintf(stderr, "make_demo_scenario: no demo pictures in %s\n", argv[2]);
+            return 1;
+        }
     }
     const std::string tables = max ? argv[2] : argv[1];
     const std::string out = max ? argv[3] : argv[1];
     std::string error;
     // Each set gets its map preview beside it.
-    battle_view_hooks.write_overview_picture = save_overview_picture;
+    battle_view_hooks.write_overview_picture = write_preview;
     if (!set_game_path(tables) || !load_rule_tables(&error)) {
         (void)std::fprintf(stderr, "make_demo_scenario: %s\n", error.c_str());
         return 1;
@@ -96,6 +135,7 @@ int main(int argc, char** argv)
         for (int n = 0; n < DEMO_CAMPAIGN_BATTLES; ++n) {
             sets.emplace_back(campaign_battle_index(n), [n](std::string* e) { return build_campaign_battle(n, e); });
         }
+        sets.emplace_back(HISTORICAL_SCENARIO_INDEX, build_historical_battle);
     }
     bool all_kept = true;
     for (const auto& [index, build] : sets) {

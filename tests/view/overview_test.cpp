@@ -21,6 +21,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
+#include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
@@ -484,6 +485,52 @@ TEST_F(DemoOverview, SavingAScenarioWritesAFreshPreviewWithTheWindowClosed)
     for (int y = 0; y < h; ++y) {
         ASSERT_EQ(std::memcmp(back.data() + row_at(y), now.data() + row_at(y), static_cast<std::size_t>(w)), 0) << y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every demo battle of the source tree: its set loads, its committed preview
+// is the picture of its map, and the historical and alternate lists each get
+// at least one.
+TEST_F(DemoOverview, EveryDemoBattleHasItsPreviewAndBothListsHaveOne)
+{
+    const std::filesystem::path folder = std::filesystem::path(kGamedata) / "scenario";
+    int historical = 0;
+    int alternate = 0;
+    std::vector<std::uint8_t> picture(SCREEN_BYTES);
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".scf") {
+            continue;
+        }
+        const std::string base = file.path().stem().string();
+        SCOPED_TRACE(base);
+        ScenarioInfo entry{};
+        std::string error;
+        ASSERT_TRUE(read_scenario_list_entry(&entry, file.path().c_str(), &error)) << error;
+        (entry.f_historical ? historical : alternate) += 1;
+        ASSERT_TRUE(load_scenario_files((base + ".nsc").c_str(), &error)) << error;
+        int w = 0;
+        int h = 0;
+        ASSERT_EQ(read_overview_picture((folder / (base + ".ovw")).c_str(), picture.data(), &w, &h, &error),
+                  PICTURE_LOADED)
+            << error;
+        EXPECT_EQ(w, OVERVIEW_HEX_PIXELS * gMapDesc.xsize);
+        EXPECT_EQ(h, OVERVIEW_HEX_PIXELS * gMapDesc.ysize);
+        // It shows the terrain, not the plain background of a map without its tiles.
+        int plain = 0;
+        for (int y = 0; y < h; ++y) {
+            plain += static_cast<int>(std::count(picture.begin() + y * SCREEN_PITCH,
+                                                 picture.begin() + y * SCREEN_PITCH + w, OVERVIEW_BACKGROUND));
+        }
+        EXPECT_LT(plain, w * h / 4);
+        ASSERT_TRUE(write_screen_png("preview-" + base, picture.data(), w, h, SCREEN_PITCH,
+                                     demo_picture_palette("mouse01.lbm"), &error))
+            << error;
+    }
+    EXPECT_GE(historical, 1);
+    EXPECT_GE(alternate, 1);
 }
 
 }  // namespace
