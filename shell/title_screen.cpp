@@ -108,6 +108,8 @@ void title_created()
     title_palette_set = 0;
     clear_editor_cursor_set();
     set_menu_bar(1, MENU_BAR_HIDE);
+    // The battle screen that a start leads to shows the bar again.
+    menu_restore_pending = 1;
     (void)load_full_screen_picture(kTitlePicture);
     title_buttons_cut = 0;
     const char* path = host_hooks.find_pics_file(kTitleButtons);

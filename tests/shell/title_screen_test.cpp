@@ -23,6 +23,7 @@
 #include "game_folder.h"
 #include "net/email_link.h"
 #include "net/session.h"
+#include "platform/bitmap_font.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/support.h"
@@ -33,7 +34,14 @@
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 #include "shell/frame_window.h"
+#include "shell/battle_list_screen.h"
+#include "shell/briefing_layout.h"
 #include "shell/idle_step.h"
+#include "shell/list_screen_cells.h"
+#include "shell/load_save_layout.h"
+#include "shell/load_save_screen.h"
+#include "shell/menu_bar.h"
+#include "shell/scenario_list.h"
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
@@ -263,6 +271,7 @@ TEST_F(Title, TheEditorStartsOnAnEmptyMapOfFiftyHexesWithTheEditorsMenu)
         EXPECT_EQ(gNumUnits, 0);
         EXPECT_STREQ(CurrentScenario.filename, "new");
         EXPECT_STREQ(CurrentScenario.full_filename, "New Scenario");
+        write_frame_png("editor-start");
     });
     EXPECT_EQ(run(), 0);
     // The Scenario Setup dialog is still to come: its command says so.
@@ -392,6 +401,123 @@ TEST_F(Title, TheReturnFromAReportInTheSecondPartGivesTheSecondPartsScreen)
         EXPECT_NE(hwndMain, NO_WINDOW) << "the battle screen's map is back";
     });
     EXPECT_EQ(run("ashford.nsc"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's way through the program with the mouse: from the title to the
+// battle list, a side and the demo battle, its briefing and Start, the battle
+// screen, a save on the load and save screen, New Game back to the title and
+// the saved game loaded from it; each screen written as a picture.
+class Walk : public Title {
+protected:
+    static void click(int x, int y)
+    {
+        queue_mouse_input(MSG_MOUSE_MOVE, x, y);
+        queue_mouse_input(MSG_LEFT_DOWN, x, y);
+        queue_mouse_input(MSG_LEFT_UP, x, y);
+    }
+    static int row_height() { return get_font_height(button_font) + 2; }
+    // Some ticks for the main loop (or a screen's own loop) to carry out what was queued.
+    static void settle(int ticks = 3)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            wait();
+        }
+    }
+};
+
+TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
+{
+    static int saved_turn;
+    static int saved_hex;
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        write_frame_png("walk-1-title");
+        click_area(887);  // Single Battle
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+        click(111, 54);  // the first side's flag
+    });
+    settle();
+    then([] {
+        // The demo battle heads the alternate list.
+        click(LIST_SECOND_X + 20, LIST_Y + row_height() / 2);
+    });
+    settle();
+    then([] {
+        ASSERT_GE(selected_scenario(), 0);
+        EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(selected_scenario())].filename, "ashford.scf");
+        write_frame_png("walk-2-battle-list");
+        click(587, 416);  // Start
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BRIEFING);
+        write_frame_png("walk-3-briefing");
+        click(BRIEFING_PUSH_BUTTON.x + 10, BRIEFING_PUSH_BUTTON.y + 8);  // Start
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(humanside, 0);
+        write_frame_png("walk-4-battle");
+        saved_turn = currentturn;
+        saved_hex = gUnitDataTable[0].hex;
+        // Save: the name is asked on the load and save screen.
+        post_window_message(TopLevelWindow, MSG_COMMAND, 40005, 0);
+    });
+    settle();
+    then([] {
+        ASSERT_NE(hwndLoadSave, NO_WINDOW);
+        for (const char* c = "walk1"; *c; ++c) {
+            queue_char_input(*c);
+        }
+    });
+    settle();
+    then([] {
+        write_frame_png("walk-5-save");
+        click(LOAD_SAVE_BUTTON_X[2] + 20, LOAD_SAVE_BUTTON_Y + 10);  // OK
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(hwndLoadSave, NO_WINDOW);
+        EXPECT_TRUE(std::filesystem::exists("savegame/walk1.saf"));
+        // The battle moves on before New Game, so that the load is seen to bring the save back.
+        gUnitDataTable[0].hex = saved_hex + 1;
+        post_window_message(TopLevelWindow, MSG_COMMAND, 40007, 0);  // New Game
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        write_frame_png("walk-6-title-again");
+        click_area(885);  // Saved Game
+    });
+    settle();
+    then([] {
+        ASSERT_NE(hwndLoadSave, NO_WINDOW);
+        click(LOAD_SAVE_LIST_X + 20, LOAD_SAVE_LIST_Y + 3 + row_height() / 2);
+    });
+    settle();
+    then([] {
+        write_frame_png("walk-7-load");
+        click(LOAD_SAVE_BUTTON_X[2] + 20, LOAD_SAVE_BUTTON_Y + 10);  // OK
+    });
+    settle();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(currentturn, saved_turn);
+        EXPECT_EQ(gUnitDataTable[0].hex, saved_hex);
+        EXPECT_EQ(is_menu_bar_on(), 1) << "the battle screen has its menu bar again";
+        write_frame_png("walk-8-battle-loaded");
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
+    EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
 }
 
 }  // namespace
