@@ -39,6 +39,7 @@
 #include "shell/load_save_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
+#include "shell/title_cells.h"
 #include "shell/startup.h"
 #include "view/generic_screen.h"
 #include "view/map_painting.h"
@@ -58,11 +59,6 @@ LOCAL_STATE(data_battle_of_campaign);
 
 namespace {
 
-constexpr const char* kTitlePicture = "titlesel.lbm";
-constexpr const char* kTitleButtons = "titlebut.lbm";
-constexpr int kNumButtons = 6;
-constexpr int kButtonWidth = 128;
-constexpr int kButtonHeight = 29;
 // The solo lists' game kind until the list screen takes the side; the
 // editor's and hot seat's.
 constexpr int kGameTypeLists = 6;
@@ -74,17 +70,11 @@ constexpr int kLoadSaveCursorMode = 9;
 constexpr std::size_t kNameSize = 64;
 
 // The click areas of the six buttons, in the order of their sprites.
-constexpr int kButtonAreas[kNumButtons] = {885, 886, 887, 888, 894, 850};
+constexpr int kButtonAreas[TITLE_BUTTON_COUNT] = {885, 886, 887, 888, 894, 850};
 
-// The sprites cut from the button sheet.
-Sprite title_buttons[kNumButtons] = {
-    {0, 0, kButtonWidth, kButtonHeight, 1, 0, 0, kNumButtons, nullptr},
-    {128, 0, kButtonWidth, kButtonHeight, 1, 0, 0, kNumButtons, nullptr},
-    {256, 0, kButtonWidth, kButtonHeight, 1, 0, 0, kNumButtons, nullptr},
-    {384, 0, kButtonWidth, kButtonHeight, 1, 0, 0, kNumButtons, nullptr},
-    {512, 0, kButtonWidth, kButtonHeight, 1, 0, 0, kNumButtons, nullptr},
-    {0, 29, kButtonWidth, kButtonHeight, 1, 0, 0, kNumButtons, nullptr},
-};
+// The sprites cut from the button sheet, bound to it once it is loaded.
+Sprite title_buttons[TITLE_BUTTON_COUNT];
+
 int title_buttons_cut = 0;
 int title_palette_set = 0;
 SCRATCH_STATE(title_buttons_cut);
@@ -110,13 +100,17 @@ void title_created()
     set_menu_bar(1, MENU_BAR_HIDE);
     // The battle screen that a start leads to shows the bar again.
     menu_restore_pending = 1;
-    (void)load_full_screen_picture(kTitlePicture);
+    (void)load_full_screen_picture(TITLE_PICTURE);
     title_buttons_cut = 0;
-    const char* path = host_hooks.find_pics_file(kTitleButtons);
+    for (int i = 0; i < TITLE_BUTTON_COUNT; ++i) {
+        title_buttons[i] = Sprite{title_button_cells[i].x, title_button_cells[i].y, TITLE_BUTTON_WIDTH,
+                                  TITLE_BUTTON_HEIGHT, 1, 0, 0, TITLE_BUTTON_COUNT, nullptr};
+    }
+    const char* path = host_hooks.find_pics_file(TITLE_BUTTON_SHEET);
     if (picture_buffer && path && load_lbm(path, picture_buffer, nullptr) == PICTURE_LOADED) {
-        title_buttons_cut = bind_sprite_table(kNumButtons, title_buttons, picture_buffer) == 0 ? 1 : 0;
+        title_buttons_cut = bind_sprite_table(TITLE_BUTTON_COUNT, title_buttons, picture_buffer) == 0 ? 1 : 0;
     } else {
-        (void)warning_message("The title's buttons \"pics\\%s\" cannot be read.", kTitleButtons);
+        (void)warning_message("The title's buttons \"pics\\%s\" cannot be read.", TITLE_BUTTON_SHEET);
     }
 }
 
@@ -127,7 +121,7 @@ void paint_title(WindowHandle window)
     if (!gShuttingDown) {
         title_palette_set = 1;
         begin_full_screen_paint();
-        for (int i = 0; i < kNumButtons && title_buttons_cut && screen_buffer; ++i) {
+        for (int i = 0; i < TITLE_BUTTON_COUNT && title_buttons_cut && screen_buffer; ++i) {
             int index = -1;
             for (int a = 0; a < NumOfMouseClickAreas; ++a) {
                 if (s_mouse_click_areas[a].id == kButtonAreas[i]) {
@@ -274,7 +268,7 @@ void start_editor()
 
 int title_button_of_area(int area_id)
 {
-    for (int i = 0; i < kNumButtons; ++i) {
+    for (int i = 0; i < TITLE_BUTTON_COUNT; ++i) {
         if (kButtonAreas[i] == area_id) {
             return i;
         }

@@ -13,11 +13,6 @@
 #include "tools/lbm_writer.h"
 #include "tools/paint_kit.h"
 
-const TitleButtonCell title_button_cells[TITLE_BUTTON_COUNT] = {
-    {0, 0, "Saved Game"}, {128, 0, "Campaign"}, {256, 0, "Single Battle"},
-    {384, 0, "Multiplayer"}, {512, 0, "Editor"}, {0, 29, "Quit"},
-};
-
 namespace {
 
 constexpr int kWidth = 640;

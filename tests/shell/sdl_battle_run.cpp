@@ -3,6 +3,8 @@
 
 #include "game_folder.h"
 #include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/sdl/display_sdl.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 #include "view/message_box.h"
@@ -43,6 +45,19 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
 int run_title_in_window(TimerCallback drive, std::uint32_t interval_ms)
 {
     return run_in_window(drive, interval_ms, nullptr, true);
+}
+
+std::vector<std::uint32_t> read_window_pixels()
+{
+    mark_whole_display_changed();
+    flush_display();
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!read_sdl_window_pixels(&pixels, &width, &height) || width != 640 || height != 480) {
+        pixels.clear();
+    }
+    return pixels;
 }
 
 bool answer_open_box()

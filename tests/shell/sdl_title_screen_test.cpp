@@ -9,9 +9,7 @@
 
 #include "data/game_state.h"
 #include "data/screen_states.h"
-#include "platform/display.h"
 #include "platform/imgui_layer.h"
-#include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
 #include "sdl_battle_run.h"
@@ -28,19 +26,6 @@ struct Seen {
 };
 Seen g_seen;
 
-std::vector<std::uint32_t> read_window()
-{
-    mark_whole_display_changed();
-    flush_display();
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    if (!read_sdl_window_pixels(&pixels, &width, &height) || width != 640 || height != 480) {
-        pixels.clear();
-    }
-    return pixels;
-}
-
 // The Multiplayer button's area (the title's second row, first button).
 constexpr int kMultiplayerX = 185;
 constexpr int kMultiplayerY = 401;
@@ -50,7 +35,7 @@ void drive(WindowHandle, int id, std::uint32_t)
     switch (g_seen.step++) {
     case 1:
         g_seen.title_phase = CurrentPhase;
-        g_seen.title = read_window();
+        g_seen.title = read_window_pixels();
         break;
     case 2:
         // The dialog runs its own loop inside the click, and this timer goes on.
@@ -59,7 +44,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         queue_mouse_input(MSG_LEFT_UP, kMultiplayerX, kMultiplayerY);
         break;
     case 5:
-        g_seen.dialog = read_window();
+        g_seen.dialog = read_window_pixels();
         break;
     case 6:
         imgui_key(KEY_ESCAPE, true);
