@@ -3,6 +3,7 @@
 // drive are not built yet: their handlers note the message and change nothing.
 #include "rules/control_messages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -71,11 +72,6 @@ bool may_go_to_battle_choice()
 constexpr int kMaxPlayLevel = 2;
 constexpr int kMaxBaseNameLength = 8;
 constexpr int kMaxExtensionLength = 3;
-
-int clamped(int value, int low, int high)
-{
-    return value < low ? low : (value > high ? high : value);
-}
 
 // The save and load take only plain base names; anything else is logged.
 bool saved_game_name_taken(const char* name, const char* what)
@@ -267,8 +263,8 @@ void handle_game_control_message(const GameControlPayload& p)
             break;
         }
         // Kept within their ranges, whoever sent them.
-        play_level = clamped(p.byte_at(17), 0, kMaxPlayLevel);
-        FOW = clamped(p.byte_at(18), 0, 1);
+        play_level = std::clamp(p.byte_at(17), 0, kMaxPlayLevel);
+        FOW = std::clamp(p.byte_at(18), 0, 1);
         LOF = p.byte_at(19) & 1;
         LOS = (p.byte_at(19) >> 1) & 1;
         // The time limit travels as one signed byte.

@@ -76,9 +76,7 @@ constexpr int kButtonAreas[TITLE_BUTTON_COUNT] = {885, 886, 887, 888, 894, 850};
 Sprite title_buttons[TITLE_BUTTON_COUNT];
 
 int title_buttons_cut = 0;
-int title_palette_set = 0;
 SCRATCH_STATE(title_buttons_cut);
-LOCAL_STATE(title_palette_set);
 
 void tell(const char* text)
 {
@@ -95,7 +93,6 @@ TitleLoadSaveRunner g_load_save_runner = run_load_save_screen;
 
 void title_created()
 {
-    title_palette_set = 0;
     clear_editor_cursor_set();
     set_menu_bar(1, MENU_BAR_HIDE);
     // The battle screen that a start leads to shows the bar again.
@@ -119,16 +116,10 @@ void paint_title(WindowHandle window)
     PaintRecord paint;
     begin_paint(window, &paint);
     if (!gShuttingDown) {
-        title_palette_set = 1;
+        // The background picture brought its colours when it was loaded.
         begin_full_screen_paint();
         for (int i = 0; i < TITLE_BUTTON_COUNT && title_buttons_cut && screen_buffer; ++i) {
-            int index = -1;
-            for (int a = 0; a < NumOfMouseClickAreas; ++a) {
-                if (s_mouse_click_areas[a].id == kButtonAreas[i]) {
-                    index = a;
-                    break;
-                }
-            }
+            const int index = find_mouse_click_area(kButtonAreas[i]);
             if (index >= 0) {
                 (void)PutSprite(i, title_buttons, screen_buffer, s_mouse_click_areas[index].x1,
                                 s_mouse_click_areas[index].y1, nullptr, __FILE__, __LINE__);
@@ -430,7 +421,6 @@ void reset_title_screen()
     g_session_chooser = program_session_chooser;
     g_load_save_runner = run_load_save_screen;
     title_buttons_cut = 0;
-    title_palette_set = 0;
     data_campaign_num = 0;
     data_battle_num = 0;
     data_battle_of_campaign = 0;
