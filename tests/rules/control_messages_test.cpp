@@ -87,6 +87,8 @@ TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
         {make_question_answer_message(103, -1), false, "field answer out of range (-1)"},
         {make_save_game_message("game1.sav"), true, ""},
         {make_list_choice_message(0, "ashford.nsc"), true, ""},
+        {make_list_choice_message(1, ""), true, ""},  // the guest lacks the scenario
+        {make_list_choice_message(0, ""), false, "file name that is not a plain name of letters and digits"},
         {make_load_saved_game_message("..sav"), false, "file name that is not a plain name of letters and digits"},
         {make_save_game_message("a/b.sav"), false, "file name that is not a plain name of letters and digits"},
         {make_file_check_message(1, 2, "x\\y"), false, "file name that is not a plain name of letters and digits"},
@@ -189,7 +191,7 @@ TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly
         make_load_saved_game_message("game1.sav"),
         make_game_control_message(GC_SIDE_BUTTON, 1, 0, 0, 0),
         make_list_choice_message(0, "ashford.nsc"),
-        make_list_choice_message(1, "ashford.nsc"),  // the guest lacks the scenario: its answer
+        make_list_choice_message(1, ""),  // the guest lacks the scenario: its answer
         make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0),
         make_chat_message("hello"),
     };
