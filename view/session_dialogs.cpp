@@ -15,19 +15,20 @@ namespace {
 
 constexpr std::uint32_t kPullIntervalMs = 200;
 
+// An entry's text, its two buttons' labels, its link kind and whether each button is enabled.
 struct SessionEntry {
     const char* text;
-    int kind;
     const char* first;
-    int first_enabled;
     const char* second;
+    int kind;
+    int first_enabled;
     int second_enabled;
 };
 constexpr SessionEntry kSessionEntries[NUM_SESSION_ENTRIES] = {
-    {"<Select connection type>", 0, "Host", 0, "Join", 0},
-    {"Hotseat Game", 1, "Begin", 1, "Join", 0},
-    {"Email Game", 2, "Create", 1, "Load", 1},
-    {"Vorn", 5, "Connect", 1, "Join", 0},
+    {"<Select connection type>", "Host", "Join", 0, 0, 0},
+    {"Hotseat Game", "Begin", "Join", 1, 1, 0},
+    {"Email Game", "Create", "Load", 2, 1, 1},
+    {"Vorn", "Connect", "Join", 5, 1, 0},
 };
 constexpr const char* kSessionTexts[NUM_SESSION_ENTRIES] = {
     kSessionEntries[0].text, kSessionEntries[1].text, kSessionEntries[2].text, kSessionEntries[3].text};

@@ -225,7 +225,8 @@ TEST(DemoArt, TheTitleButtonsFillTheirCellsWithInkInsideAndNothingBeside)
         int ink = 0;
         for (int y = 0; y < TITLE_BUTTON_HEIGHT; ++y) {
             for (int x = 0; x < TITLE_BUTTON_WIDTH; ++x) {
-                const std::size_t at = static_cast<std::size_t>((cell.y + y) * 640 + cell.x + x);
+                const std::size_t at =
+                    static_cast<std::size_t>(cell.y + y) * 640 + static_cast<std::size_t>(cell.x + x);
                 in_cell[at] = true;
                 EXPECT_NE(sheet[at], 0) << cell.label << " leaves a hole at " << x << ", " << y;
                 ink += sheet[at] == DEMO_INK ? 1 : 0;

@@ -123,16 +123,16 @@ namespace {
 TEST(SelectSession, EachConnectionTypeLabelsAndEnablesItsTwoButtons)
 {
     const struct {
+        const char* first;
+        const char* second;
         int entry;
         int kind;
-        const char* first;
         int first_enabled;
-        const char* second;
         int second_enabled;
     } cases[] = {
-        {0, 0, "Host", 0, "Join", 0},      {1, 1, "Begin", 1, "Join", 0},
-        {2, 2, "Create", 1, "Load", 1},    {3, 5, "Connect", 1, "Join", 0},
-        {7, 0, "Host", 0, "Join", 0},  // outside the list: back to the first entry
+        {"Host", "Join", 0, 0, 0, 0},    {"Begin", "Join", 1, 1, 1, 0}, {"Create", "Load", 2, 2, 1, 1},
+        {"Connect", "Join", 3, 5, 1, 0},
+        {"Host", "Join", 7, 0, 0, 0},  // outside the list: back to the first entry
     };
     for (const auto& c : cases) {
         SelectSessionPanelModel model;
