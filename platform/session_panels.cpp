@@ -1,4 +1,4 @@
-// The "Name Game" and waiting dialogs' ImGui panels.
+// The "Name Game", waiting and "Select a Session" dialogs' ImGui panels.
 #include "platform/session_panels.h"
 
 #include <imgui.h>
@@ -9,6 +9,7 @@ namespace {
 
 NameGamePanelModel* g_name = nullptr;
 WaitingPanelModel* g_waiting = nullptr;
+SelectSessionPanelModel* g_select = nullptr;
 
 constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
@@ -75,6 +76,48 @@ void waiting_panel()
     ImGui::End();
 }
 
+bool dialog_button(const char* label, int enabled)
+{
+    ImGui::BeginDisabled(enabled == 0);
+    const bool pressed = ImGui::Button(label, ImVec2(90, 0));
+    ImGui::EndDisabled();
+    return pressed && enabled;
+}
+
+void select_session_panel()
+{
+    SelectSessionPanelModel* m = g_select;
+    if (!m || m->answer != SESSION_PANEL_OPEN) {
+        return;
+    }
+    if (!begin_dialog("Select a Session")) {
+        return;
+    }
+    ImGui::TextUnformatted("Connection type:");
+    ImGui::SetNextItemWidth(260);
+    const char* shown = m->entry >= 0 && m->entry < m->entry_count ? m->entries[m->entry] : "";
+    if (ImGui::BeginCombo("##connection", shown)) {
+        for (int i = 0; i < m->entry_count; ++i) {
+            if (ImGui::Selectable(m->entries[i], i == m->entry)) {
+                m->entry = i;
+            }
+        }
+        ImGui::EndCombo();
+    }
+    if (dialog_button(m->first_label, m->first_enabled)) {
+        m->answer = SESSION_PANEL_OK;
+    }
+    ImGui::SameLine();
+    if (dialog_button(m->second_label, m->second_enabled)) {
+        m->answer = SESSION_PANEL_SECOND;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel", ImVec2(90, 0)) || escape_pressed()) {
+        m->answer = SESSION_PANEL_CANCEL;
+    }
+    ImGui::End();
+}
+
 }  // namespace
 
 void show_name_game_panel(NameGamePanelModel* model)
@@ -99,4 +142,16 @@ void close_waiting_panel()
 {
     remove_imgui_panel(waiting_panel);
     g_waiting = nullptr;
+}
+
+void show_select_session_panel(SelectSessionPanelModel* model)
+{
+    g_select = model;
+    add_imgui_panel(select_session_panel);
+}
+
+void close_select_session_panel()
+{
+    remove_imgui_panel(select_session_panel);
+    g_select = nullptr;
 }

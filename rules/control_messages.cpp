@@ -3,6 +3,7 @@
 // drive are not built yet: their handlers note the message and change nothing.
 #include "rules/control_messages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -68,6 +69,21 @@ bool may_go_to_battle_choice()
 {
     return g_leaving_game || CurrentPhase == PHASE_TITLE_MENU || CurrentPhase == PHASE_START_UP || in_list_state() ||
            !in_battle();
+}
+
+constexpr int kMaxPlayLevel = 2;
+constexpr int kMaxBaseNameLength = 8;
+constexpr int kMaxExtensionLength = 3;
+
+// The save and load take only plain base names; anything else is logged.
+bool saved_game_name_taken(const char* name, const char* what)
+{
+    if (is_saved_game_base_name(name)) {
+        return true;
+    }
+    tarni_log(TRACE_WARNING, "%s of a saved game refused: \"%.12s\" is not a plain name of 8 letters and digits",
+              what, name);
+    return false;
 }
 
 void note_not_built(int sub_op)
@@ -198,6 +214,36 @@ void go_to_new_game(int how)
     }
 }
 
+bool is_saved_game_base_name(const char* name)
+{
+    if (name == nullptr || !is_plain_file_name(name)) {
+        return false;
+    }
+    const char* dot = std::strchr(name, '.');
+    const std::size_t base = dot ? static_cast<std::size_t>(dot - name) : std::strlen(name);
+    const std::size_t extension = dot ? std::strlen(dot + 1) : 0;
+    return base <= kMaxBaseNameLength && extension <= kMaxExtensionLength;
+}
+
+bool is_host_only_game_control(const GameMessage& m)
+{
+    if (m.type() != 'G') {
+        return false;
+    }
+    switch (m.get_int(12)) {
+    case GC_SIDE_BUTTON:
+    case GC_OPTIONS:
+    case GC_SAVE_GAME:
+    case GC_LOAD_GAME:
+        return true;
+    case GC_LIST_CHOICE:
+        // Value 1 is the guest's answer that it lacks the scenario chosen.
+        return m.bytes[16] == 0;
+    default:
+        return false;
+    }
+}
+
 void handle_game_control_message(const GameControlPayload& p)
 {
     char name[GAME_CONTROL_NAME_LEN + 1];
@@ -218,21 +264,22 @@ void handle_game_control_message(const GameControlPayload& p)
             tarni_log(TRACE_WARNING, "Game options refused outside the battle lists (screen %d)", CurrentPhase);
             break;
         }
-        play_level = p.byte_at(17);
-        FOW = p.byte_at(18);
+        // Kept within their ranges, whoever sent them.
+        play_level = std::clamp(p.byte_at(17), 0, kMaxPlayLevel);
+        FOW = std::clamp(p.byte_at(18), 0, 1);
         LOF = p.byte_at(19) & 1;
         LOS = (p.byte_at(19) >> 1) & 1;
         // The time limit travels as one signed byte.
         time_limit = p.byte_at(20) >= 128 ? p.byte_at(20) - 256 : p.byte_at(20);
         break;
     case GC_SAVE_GAME:
-        if (is_plain_file_name(name)) {
+        if (saved_game_name_taken(name, "Save")) {
             std::string error;
             (void)save_game_files(name, &error);
         }
         break;
     case GC_LOAD_GAME:
-        if (is_plain_file_name(name)) {
+        if (saved_game_name_taken(name, "Load")) {
             if (CurrentPhase == PHASE_BATTLE_LIST) {
                 gVokEngine = 1;
                 enter_screen_state(PHASE_TITLE_MENU);
@@ -242,9 +289,13 @@ void handle_game_control_message(const GameControlPayload& p)
         }
         break;
     case GC_NEW_GAME:
-        // Only a game in play is left for a new one.
-        if (in_battle()) {
+        // Only a game in play is left for a new one: between two players both
+        // go on to the battle choice, a game at one machine ends at the title.
+        if (in_battle() && net_game) {
             go_to_new_game(1);
+        } else if (in_battle()) {
+            BattlePhase = 0;
+            go_to_new_game(0);
         } else {
             tarni_log(TRACE_WARNING, "New game refused: no battle in play");
         }

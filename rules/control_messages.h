@@ -58,6 +58,14 @@ void broadcast_load_saved_game(const char* name);
 // back to the title screen at this machine. Other values do nothing.
 void go_to_new_game(int how);
 
+// A saved game's name as the save and load sub-operations take it: a base
+// name of 1 to 8 letters and digits, with an extension of 1 to 3 or none.
+bool is_saved_game_base_name(const char* name);
+// 1 for a game-control message that only the host of a game of two machines
+// sends (the list screen's side and choice, the options, a save or a load):
+// from the guest it is refused.
+bool is_host_only_game_control(const GameMessage& m);
+
 void handle_game_control_message(const GameControlPayload& p);
 // Runs the turn changeover, when the side to move sent it during a part; in
 // an e-mail game the machine that gave the move away saves and hands the file on.

@@ -268,6 +268,10 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
             if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
                 return c.fail("file name without its terminator");
             }
+            // The guest's answer that it lacks the scenario chosen names none.
+            if (p.sub_op == 3 && p.raw[0] == 1 && name[0] == '\0') {
+                return true;
+            }
             if (!is_plain_file_name(name)) {
                 return c.fail("file name that is not a plain name of letters and digits");
             }

@@ -70,6 +70,10 @@ LOCAL_STATE(gMessageHandlers);
 
 namespace {
 
+// The link kinds up to the e-mail game have no live link (and so no guest
+// whose choices could arrive while the host chooses).
+constexpr int kEmailSessionKind = 2;
+
 int next_pos(int pos)
 {
     return (pos + 1) % INCOMING_QUEUE_SIZE;
@@ -292,6 +296,13 @@ void pull_incoming_messages()
         if (!check_incoming_message(buffer, why, sizeof why)) {
             ++gDroppedIncomingMessages;
             tarni_log(TRACE_WARNING, "Dropped a game message from slot %d: %s", slot, why);
+            continue;
+        }
+        // Over a live link only the host chooses: its choices from the guest
+        // are refused here, so that no machine carries them out.
+        if (gSessionType > kEmailSessionKind && !net_guest && is_host_only_game_control(buffer)) {
+            ++gDroppedIncomingMessages;
+            tarni_log(TRACE_WARNING, "Refused the host's game control %d from the guest", buffer.get_int(12));
             continue;
         }
         if (buffer.type() == 'G' && buffer.get_int(12) == GC_QUESTION_ANSWER) {

@@ -9,6 +9,8 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
+#include "data/saved_game.h"
+#include "data/vok_support.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -30,6 +32,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
+#include "shell/load_save_screen.h"
 #include "shell/main_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/option_bytes.h"
@@ -42,6 +45,7 @@
 #include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
+#include "view/vok_overview.h"
 #include "view/units_to_move.h"
 #include "view/weapon_purchase.h"
 #include "view/map_view.h"
@@ -132,20 +136,64 @@ void save_under(const char* name)
     (void)save_game_files(name, &error);
 }
 
+// The game's overview written under a temporary name of the saved games'
+// folder, for the save screen to show while no save is chosen; empty when it
+// cannot be written.
+std::string write_temporary_overview()
+{
+    const char* path = make_data_file_path("tmpview.tmp", saved_game_folder(gNumMachines));
+    std::string error;
+    if (!path || !save_overview_picture(path, &error)) {
+        return "";
+    }
+    return path;
+}
+
 void save_game(int command)
 {
-    trace(command == 40005 ? "PM save game" : "PM save game as");
-    if (command == 40005 && last_save_name[0]) {
-        save_under(last_save_name);
-    } else {
-        // The name is asked on the load and save screen.
-        say_not_built(command);
+    const std::string picture = write_temporary_overview();
+    if (can_save_game_now()) {
+        trace(command == 40005 ? "PM save game" : "PM save game as");
+        if (command == 40005 && last_save_name[0]) {
+            save_under(last_save_name);
+        } else {
+            char name[SAVE_NAME_LEN] = {};
+            if (run_load_save_screen(TopLevelWindow, name, sizeof name, LOAD_SAVE_SAVE_GAME, 1, 0,
+                                     picture.empty() ? nullptr : picture.c_str()) == LOAD_SAVE_ACCEPTED) {
+                broadcast_save_game(name);
+                std::string error;
+                // A save that failed was shown; its name is not kept for the next Save.
+                if (save_game_files(name, &error)) {
+                    (void)std::snprintf(last_save_name, sizeof last_save_name, "%s", name);
+                }
+            }
+        }
+    }
+    if (!picture.empty()) {
+        (void)std::remove(picture.c_str());
     }
     repaint_bar_windows();
     redraw_map();
     if (campaign_battle_over) {
         change_phase(PHASE_BATTLE_RESULT);
     }
+}
+
+void load_game(int)
+{
+    char name[SAVE_NAME_LEN] = {};
+    if (can_load_game_now() &&
+        run_load_save_screen(TopLevelWindow, name, sizeof name, LOAD_SAVE_LOAD_GAME, 1, 0, nullptr) ==
+            LOAD_SAVE_ACCEPTED) {
+        trace("PM load game");
+        broadcast_load_saved_game(name);
+        std::string error;
+        (void)load_game_files(name, &error);
+    }
+    repaint_bar_windows();
+    redraw_map();
+    invalidate_window(TopLevelWindow, nullptr, 0);
+    update_window(TopLevelWindow);
 }
 
 void new_game(int command)
@@ -522,7 +570,7 @@ void open_weapon_purchase(int)
 const MenuCommand kCommands[] = {
     {40001, 40001, NEEDS_PLAYER, ask_exit},
     {40005, 40005, NEEDS_PLAYER, save_game},
-    {40006, 40006, NEEDS_PLAYER, nullptr},  // the load and save screen
+    {40006, 40006, NEEDS_PLAYER, load_game},
     {40007, 40007, NEEDS_NOTHING, new_game},
     {40008, 40008, NEEDS_PLAYER, toggle_grid},
     {40021, 40021, NEEDS_PLAYER, toggle_overview},

@@ -6,6 +6,7 @@
 #include "platform/mini_caption.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
+#include "shell/intro_screens.h"
 #include "shell/load_save_screen.h"
 #include "shell/screen_layouts.h"
 #include "view/button_bar1.h"
@@ -33,7 +34,7 @@ const ScreenWindowClass kScreenWindowClasses[] = {
     {"MessageBarClass", MessageBarWndProc},
     {"TurnDisplayClass", TurnDisplayWndProc},
     {"CommandTentClass", CommandTentWndProc},  // the command tent and the command map
-    {"GameIntroClass", StandInWndProc},
+    {"GameIntroClass", GameIntroWndProc},      // the credits
     {"GenericWindowClass", GenericWndProc},
     {"GenericWindowWithCursor", GenericWndProc},
     {"LoadSaveClass", LoadSaveWndProc},

@@ -17,6 +17,7 @@
 #include "shell/phase_change.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "shell/title_screen.h"
 #include "shell/window_title.h"
 #include "view/control_kit.h"
 #include "view/message_box.h"
@@ -78,6 +79,7 @@ void install_shell_hooks()
     shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
     install_chat_hooks();
     shell_hooks.write_main_setting = write_main_setting;
+    shell_hooks.return_to_game = return_to_game;
     install_battle_list_hooks();
     shell_hooks.start_briefed_game = start_briefed_game;
     shell_hooks.can_scroll_briefing_up = can_scroll_briefing_up;

@@ -2,6 +2,8 @@
 #include "shell/shell_screens.h"
 
 #include "data/screen_states.h"
+#include "shell/title_screen.h"
+#include "shell/intro_screens.h"
 #include "shell/battle_list_screen.h"
 #include "shell/briefing_screen.h"
 #include "view/generic_screen.h"
@@ -9,6 +11,8 @@
 void install_shell_screens()
 {
     // One line per screen: register_generic_screen(state, its procedure).
+    register_generic_screen(PHASE_TITLE_MENU, TitleScreenWndProc);
+    register_generic_screen(PHASE_PICTURE_SEQUENCE, PictureSequenceWndProc);
     register_generic_screen(PHASE_BATTLE_LIST, ListScreenWndProc);
     register_generic_screen(PHASE_CAMPAIGN_LIST, ListScreenWndProc);
     register_generic_screen(PHASE_OBJECTIVES_REPORT, BriefingWndProc);

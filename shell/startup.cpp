@@ -35,6 +35,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
+#include "shell/intro_screens.h"
 #include "shell/layer_wiring.h"
 #include "shell/main_loop.h"
 #include "shell/menu_bar.h"
@@ -313,14 +314,19 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     set_active_window(TopLevelWindow);
     set_focus(TopLevelWindow);
 
-    // The intro, unless the command line skips it; the headless program has no one to show it to.
+    // The intro and the credits after it, unless the command line skips them;
+    // a battle started at once follows the clip alone. The headless program
+    // has no one to show them to.
     if (options.sdl_display && !command_line_skip_intro) {
         step("intro");
-        (void)play_video_clip(interlaceSmacker ? "intro2.smk" : "intro1.smk", 0, 0);
+        start_intro(options.start_battle == nullptr);
         invalidate_window(TopLevelWindow, nullptr, 1);
     }
     if (options.start_battle) {
         start_first_battle(options.start_battle);
+    } else if (options.title_screen && CurrentPhase != PHASE_CREDITS) {
+        // The credits go on to the title themselves.
+        change_phase(PHASE_TITLE_MENU);
     }
     step("main_loop");
     const int status = run_main_loop();
@@ -335,7 +341,7 @@ int run_ironvale(int argc, char** argv)
 {
     install_sdl_system_box();
     ShellRunOptions options;
-    options.start_battle = "ashford.nsc";
+    options.title_screen = true;
     return run_ironvale(argc, argv, options);
 }
 

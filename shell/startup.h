@@ -15,8 +15,11 @@ struct ShellRunOptions {
     bool sdl_display = true;
     SdlDisplayOptions sdl;
     // The scenario (index name) whose battle the program opens on, against
-    // the computer, until the title screen offers the starts; null for none.
+    // the computer, for the tests and the harness; null for none.
     const char* start_battle = nullptr;
+    // Without a battle to open on: the title screen (the program's own
+    // start), or the bare frame that the start-up's own tests drive.
+    bool title_screen = false;
 };
 
 // Copies the revision text into the global the error box and logs show.

@@ -377,31 +377,39 @@ bool build_test_card(const std::string& font_folder, std::vector<std::uint8_t>* 
         fill_rect(pixels, 64 + 32 * (entry % 16), 72 + 24 * (entry / 16), 32, 24, entry);
     }
 
+    return draw_demo_text(pixels, font_folder, kTitleFace, 28, kTitle, kSheetWidth / 2, 48, DEMO_GOLD, error);
+}
+
+bool draw_demo_text(std::vector<std::uint8_t>* pixels, const std::string& font_folder, const char* face_name,
+                    int pixel_size, const char* text, int centre_x, int baseline, int colour, std::string* error)
+{
     FaceLibrary faces;
-    FT_Face face = faces.open(font_folder + "/" + kTitleFace, error);
-    if (!face || FT_Set_Pixel_Sizes(face, 0, 28) != 0) {
-        *error = "cannot set up the title face";
+    FT_Face face = faces.open(font_folder + "/" + face_name, error);
+    if (!face || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
+        *error = std::string("cannot set up the face ") + face_name;
         return false;
     }
     std::vector<Glyph> glyphs;
     int width = 0;
-    for (const char* p = kTitle; *p; ++p) {
+    for (const char* p = text; *p; ++p) {
         Glyph g;
         if (!render_glyph(face, static_cast<unsigned char>(*p), &g)) {
-            *error = "cannot render the title";
+            *error = std::string("cannot render \"") + text + "\"";
             return false;
         }
         width += g.advance;
         glyphs.push_back(std::move(g));
     }
-    int pen = (kSheetWidth - width) / 2;
-    const int baseline = 48;
+    int pen = (2 * centre_x - width) / 2;
+    const int rows = static_cast<int>(pixels->size()) / kSheetWidth;
     for (const Glyph& g : glyphs) {
         for (int r = 0; r < g.rows; ++r) {
             for (int c = 0; c < g.width; ++c) {
-                if (g.ink[static_cast<std::size_t>(r * g.width + c)]) {
-                    (*pixels)[static_cast<std::size_t>((baseline - g.top + r) * kSheetWidth + pen + g.left + c)] =
-                        static_cast<std::uint8_t>(DEMO_GOLD);
+                const int x = pen + g.left + c;
+                const int y = baseline - g.top + r;
+                if (g.ink[static_cast<std::size_t>(r * g.width + c)] && x >= 0 && x < kSheetWidth && y >= 0 &&
+                    y < rows) {
+                    (*pixels)[static_cast<std::size_t>(y * kSheetWidth + x)] = static_cast<std::uint8_t>(colour);
                 }
             }
         }

@@ -22,5 +22,11 @@ bool build_font_sheet(int sheet, const std::string& font_folder, std::vector<std
 // entry as a swatch, and a title.
 bool build_test_card(const std::string& font_folder, std::vector<std::uint8_t>* pixels, std::string* error);
 
+// A line of text in one colour on a 640-wide picture, centred on x with its
+// baseline at the row given, from a face of the font folder at a pixel size;
+// false with the reason when the face cannot be read.
+bool draw_demo_text(std::vector<std::uint8_t>* pixels, const std::string& font_folder, const char* face_name,
+                    int pixel_size, const char* text, int centre_x, int baseline, int colour, std::string* error);
+
 // Writes every demo picture into the folder.
 bool write_demo_art(const std::string& pics_folder, const std::string& font_folder, std::string* error);

@@ -11,10 +11,12 @@
 #include "tools/demo_palette.h"
 #include "tools/list_screen_art.h"
 #include "tools/main_screen_art.h"
+#include "tools/intro_art.h"
 #include "tools/load_save_art.h"
 #include "tools/map_art.h"
 #include "tools/report_art.h"
 #include "tools/screen_sprite_art.h"
+#include "tools/title_art.h"
 #include "tools/unit_art.h"
 #include "tools/unit_box_art.h"
 #include "tools/overview_tile_art.h"
@@ -40,6 +42,8 @@ const SheetWriter kSheetWriters[] = {
     write_campaign_screen_art,
     write_briefing_art,
     write_load_save_art,
+    write_title_art,
+    write_intro_art,
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The "Name Game" dialog and the waiting box, each in a loop of its own that
-// keeps the idle step going.
+// The "Select a Session" and "Name Game" dialogs and the waiting box, each in
+// a loop of its own that keeps the idle step going.
 #include "view/session_dialogs.h"
 
 #include <cstdio>
@@ -14,6 +14,32 @@
 namespace {
 
 constexpr std::uint32_t kPullIntervalMs = 200;
+
+// An entry's text, its two buttons' labels, its link kind and whether each button is enabled.
+struct SessionEntry {
+    const char* text;
+    const char* first;
+    const char* second;
+    int kind;
+    int first_enabled;
+    int second_enabled;
+};
+constexpr SessionEntry kSessionEntries[NUM_SESSION_ENTRIES] = {
+    {"<Select connection type>", "Host", "Join", 0, 0, 0},
+    {"Hotseat Game", "Begin", "Join", 1, 1, 0},
+    {"Email Game", "Create", "Load", 2, 1, 1},
+    {"Vorn", "Connect", "Join", 5, 1, 0},
+};
+constexpr const char* kSessionTexts[NUM_SESSION_ENTRIES] = {
+    kSessionEntries[0].text, kSessionEntries[1].text, kSessionEntries[2].text, kSessionEntries[3].text};
+
+int session_chosen(void* context)
+{
+    auto* m = static_cast<SelectSessionPanelModel*>(context);
+    mark_whole_display_changed();
+    set_session_buttons(m);
+    return m->answer != SESSION_PANEL_OPEN;
+}
 
 int name_answered(void* context)
 {
@@ -54,6 +80,43 @@ int run_until(int (*finished)(void*), void* context)
 }
 
 }  // namespace
+
+int session_entry_kind(int entry)
+{
+    return entry >= 0 && entry < NUM_SESSION_ENTRIES ? kSessionEntries[entry].kind : 0;
+}
+
+void set_session_buttons(SelectSessionPanelModel* model)
+{
+    if (model->entry < 0 || model->entry >= NUM_SESSION_ENTRIES) {
+        model->entry = 0;
+    }
+    const SessionEntry& e = kSessionEntries[model->entry];
+    model->first_label = e.first;
+    model->first_enabled = e.first_enabled;
+    model->second_label = e.second;
+    model->second_enabled = e.second_enabled;
+}
+
+int run_select_session_dialog(int* kind_out)
+{
+    SelectSessionPanelModel model;
+    model.entries = kSessionTexts;
+    model.entry_count = NUM_SESSION_ENTRIES;
+    set_session_buttons(&model);
+    show_select_session_panel(&model);
+    const int how = run_until(session_chosen, &model);
+    close_select_session_panel();
+    const int kind = session_entry_kind(model.entry);
+    if (kind_out) {
+        *kind_out = kind;
+    }
+    // A disabled button or an entry without a kind ends nothing.
+    if (how != MODAL_FINISHED || kind == 0) {
+        return SESSION_PANEL_CANCEL;
+    }
+    return model.answer;
+}
 
 int run_name_game_dialog(char* name_out, int size)
 {

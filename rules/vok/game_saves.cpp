@@ -137,3 +137,38 @@ int load_game_files(const char* index_name, std::string* error)
     shell_hooks.update_main_window_title();
     return LOAD_GAME_DONE;
 }
+
+namespace {
+
+int refuse(const char* text)
+{
+    (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", text);
+    return 0;
+}
+
+}  // namespace
+
+int can_save_game_now()
+{
+    if (net_guest) {
+        return refuse("Master machine only is allowed to save games");
+    }
+    if (is_ai_turn()) {
+        return refuse("Unable to save the game during computer's turn");
+    }
+    if (BattlePhase != PHASE_FIRST_PART && BattlePhase != PHASE_SECOND_PART) {
+        return refuse("Only able to save game during movement and combat phases");
+    }
+    return 1;
+}
+
+int can_load_game_now()
+{
+    if (net_guest) {
+        return refuse("Master machine only is allowed to load games");
+    }
+    if (is_ai_turn()) {
+        return refuse("Unable to load a saved game during computer's turn");
+    }
+    return 1;
+}

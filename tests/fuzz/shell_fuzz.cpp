@@ -3,13 +3,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/message_strings.h"
 #include "platform/system_box.h"
 #include "shell/accelerators.h"
 #include "shell/command_line.h"
+#include "shell/load_save_screen.h"
 #include "shell/menus.h"
 #include "shell/option_bytes.h"
 #include "shell/settings_file.h"
@@ -99,4 +103,21 @@ void fuzz_menu_input(const std::uint8_t* data, std::size_t size)
             check_menu_item(&GameMenu, GameMenu.items[i].command, 1);
         }
     }
+}
+
+void fuzz_save_info_input(const std::uint8_t* data, std::size_t size)
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ironvale-save-info-XXXXXX").string();
+        return mkdtemp(pattern.data()) ? pattern : std::string(".");
+    }();
+    {
+        std::ofstream out(folder + "/fuzz.saf", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    SaveEntry entry;
+    std::string error;
+    (void)read_save_info(folder, "fuzz.sav", LOAD_SAVE_LOAD_GAME, &entry, &error);
+    std::vector<std::string> notices;
+    (void)read_save_entries(folder, LOAD_SAVE_LOAD_GAME, &notices);
 }

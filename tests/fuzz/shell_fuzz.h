@@ -15,3 +15,5 @@ void fuzz_accelerator_input(const std::uint8_t* data, std::size_t size);
 void fuzz_flags_input(const std::uint8_t* data, std::size_t size);
 void fuzz_command_line_input(const std::uint8_t* data, std::size_t size);
 void fuzz_menu_input(const std::uint8_t* data, std::size_t size);
+// The load and save screen's list entry, read from a settings file of a scratch folder.
+void fuzz_save_info_input(const std::uint8_t* data, std::size_t size);

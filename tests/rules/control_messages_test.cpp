@@ -87,6 +87,8 @@ TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
         {make_question_answer_message(103, -1), false, "field answer out of range (-1)"},
         {make_save_game_message("game1.sav"), true, ""},
         {make_list_choice_message(0, "ashford.nsc"), true, ""},
+        {make_list_choice_message(1, ""), true, ""},  // the guest lacks the scenario
+        {make_list_choice_message(0, ""), false, "file name that is not a plain name of letters and digits"},
         {make_load_saved_game_message("..sav"), false, "file name that is not a plain name of letters and digits"},
         {make_save_game_message("a/b.sav"), false, "file name that is not a plain name of letters and digits"},
         {make_file_check_message(1, 2, "x\\y"), false, "file name that is not a plain name of letters and digits"},
@@ -132,12 +134,110 @@ TEST_F(ControlMessages, ANewGameIsTakenOnlyDuringABattleAndOnlyItLeavesTheBattle
     const auto choice = decode_payload<GameControlPayload>(make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0));
     handle_game_control_message(choice);
     EXPECT_EQ(CurrentPhase, PHASE_SECOND_PART) << "no battle choice in play without a New game";
+    net_game = 1;  // between two players both go on to the choice
     handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
     const GameMessage sent = pop_game_message();
     EXPECT_EQ(sent.type(), 'G');
     EXPECT_EQ(sent.get_int(12), GC_BATTLE_CHOICE);
     handle_game_control_message(decode_payload<GameControlPayload>(sent));
     EXPECT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+}
+
+TEST_F(ControlMessages, SavesAndLoadsTakeOnlyBaseNamesOfEightLettersAndDigits)
+{
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"game1.sav", true}, {"abcdefgh.sav", true}, {"abcdefgh", true}, {"a.b", true},
+        {"abcdefghi.sav", false}, {"abcdefghi", false}, {"game1.save", false}, {"", false},
+        {"..sav", false}, {"a/b.sav", false}, {"a.b.c", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_saved_game_base_name(c.name), c.ok) << c.name;
+    }
+    // A name too long is refused before anything changes: the list screen stays.
+    CurrentPhase = PHASE_BATTLE_LIST;
+    handle_game_control_message(decode_payload<GameControlPayload>(make_load_saved_game_message("abcdefghi.sv")));
+    EXPECT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+}
+
+TEST_F(ControlMessages, OptionsOutOfRangeAreKeptWithinTheirRanges)
+{
+    CurrentPhase = PHASE_CAMPAIGN_LIST;
+    handle_game_control_message(
+        decode_payload<GameControlPayload>(make_game_control_message(GC_OPTIONS, 9, 5, 7, 10)));
+    EXPECT_EQ(play_level, 2);
+    EXPECT_EQ(FOW, 1);
+    EXPECT_EQ(LOF, 1);
+    EXPECT_EQ(LOS, 1);
+    EXPECT_EQ(time_limit, 10);
+}
+
+std::vector<GameMessage> g_from_link;
+
+TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly)
+{
+    link_hooks.net_receive_message = [](GameMessage& out, int& slot) {
+        if (!g_from_link.empty()) {
+            out = g_from_link.front();
+            g_from_link.erase(g_from_link.begin());
+            slot = 1;
+        }
+    };
+    const GameMessage sent[] = {
+        make_options_message(),
+        make_save_game_message("game1.sav"),
+        make_load_saved_game_message("game1.sav"),
+        make_game_control_message(GC_SIDE_BUTTON, 1, 0, 0, 0),
+        make_list_choice_message(0, "ashford.nsc"),
+        make_list_choice_message(1, ""),  // the guest lacks the scenario: its answer
+        make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0),
+        make_chat_message("hello"),
+    };
+    const struct {
+        int session;
+        int guest;
+        std::vector<int> queued;  // the sub-operations (-1 the chat) that reached the queue
+    } cases[] = {
+        {3, 0, {GC_LIST_CHOICE, GC_BATTLE_CHOICE, -1}},
+        {3, 1, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
+                GC_BATTLE_CHOICE, -1}},
+        {2, 0, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
+                GC_BATTLE_CHOICE, -1}},
+    };
+    for (const auto& c : cases) {
+        reset_message_layer();
+        gNumMachines = 2;
+        gSessionType = c.session;
+        net_guest = c.guest;
+        for (GameMessage m : sent) {
+            g_from_link.push_back(wire(m));
+        }
+        pull_incoming_messages();
+        std::vector<int> queued;
+        while (!game_message_queue_empty()) {
+            const GameMessage m = pop_game_message();
+            queued.push_back(m.type() == 'G' ? m.get_int(12) : -1);
+        }
+        EXPECT_EQ(queued, c.queued) << "link kind " << c.session << ", guest " << c.guest;
+    }
+    gNumMachines = 1;
+    gSessionType = 0;
+    net_guest = 0;
+}
+
+TEST_F(ControlMessages, ANewGameAtOneMachineEndsTheBattleAtTheTitle)
+{
+    net_game = 0;
+    BattlePhase = PHASE_FIRST_PART;
+    CurrentPhase = PHASE_FIRST_PART;
+    GameType = 0;
+    handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
+    EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+    EXPECT_EQ(BattlePhase, 0);
+    EXPECT_EQ(GameType, 6);
+    EXPECT_TRUE(game_message_queue_empty()) << "nothing is sent";
 }
 
 TEST_F(ControlMessages, AChatLineIsCutInsideItsFieldAndReachesTheChatWithItsSide)

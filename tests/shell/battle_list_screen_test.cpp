@@ -214,7 +214,8 @@ TEST_F(BattleList, ListsEachKindOfBattleAndTheCampaignsSortedWithoutRegardToCase
     for (int i : hist_indices) {
         historical.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
     }
-    EXPECT_EQ(historical, (std::vector<std::string>{"brandon Station, June 9, 1863", "Millbrook Church, May 3, 1863"}));
+    EXPECT_EQ(historical, (std::vector<std::string>{"brandon Station, June 9, 1863", "Fenwick Church, September 3, 1862",
+                                                    "Millbrook Church, May 3, 1863"}));
     std::vector<std::string> alternate;
     for (int i : alt_indices) {
         alternate.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
@@ -227,7 +228,7 @@ TEST_F(BattleList, ListsEachKindOfBattleAndTheCampaignsSortedWithoutRegardToCase
     EXPECT_EQ(find(7), nullptr) << "no Load button at one machine";
 
     // Selecting in one list clears the other, so Start takes the list last clicked.
-    click_row(LIST_FIRST_X, 1);
+    click_row(LIST_FIRST_X, 2);
     EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(selected_scenario())].filename, "millbrook.scf");
     click_row(LIST_SECOND_X, 0);
     EXPECT_EQ(find(1)->state, -1);
@@ -281,7 +282,7 @@ TEST_F(BattleList, StartChangesNothingUntilItsMessageIsCarriedOutAndWorksOnce)
     battlenum = 3;
     (void)std::snprintf(campaign_name, sizeof campaign_name, "tallow.btl");
     click(kFlag0[0], kFlag0[1]);
-    click_row(LIST_FIRST_X, 1);
+    click_row(LIST_FIRST_X, 2);
     (void)process_game_messages();
     click(kStart[0], kStart[1]);
     click(kStart[0], kStart[1]);
@@ -398,7 +399,7 @@ TEST_F(BattleList, TheHostsListChoiceSelectsTheRowAtTheGuestOrIsAnsweredWhenMiss
 
     net_guest = 1;
     handle_game_control_message(decode_payload<GameControlPayload>(make_list_choice_message(0, "MILLBROOK")));
-    EXPECT_EQ(find(1)->state, 1);
+    EXPECT_EQ(find(1)->state, 2);
     EXPECT_EQ(find(2)->state, -1);
     EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(selected_scenario())].filename, "millbrook.scf");
 
@@ -408,7 +409,7 @@ TEST_F(BattleList, TheHostsListChoiceSelectsTheRowAtTheGuestOrIsAnsweredWhenMiss
     EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).value(), 1) << "the host hears this machine lacks it";
     ASSERT_EQ(g_boxes.size(), 1U);
     EXPECT_EQ(g_boxes[0], "select_from_list()|File not found: gettys");
-    EXPECT_EQ(find(1)->state, 1) << "the selection stays";
+    EXPECT_EQ(find(1)->state, 2) << "the selection stays";
 }
 
 TEST_F(BattleList, TheCampaignStartsAtItsFirstBattleAndADamagedOneChangesNothing)

@@ -16,11 +16,14 @@ int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms)
     return run_program_in_window(drive, interval_ms, "ashford.nsc");
 }
 
-int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle)
+namespace {
+
+int run_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle, bool title_screen)
 {
     TestGameFolder game;
     use_real_clock();
     ShellRunOptions options;
+    options.title_screen = title_screen;
     options.sdl.window_width = 640;
     options.sdl.window_height = 480;
     options.sdl.software_renderer = 1;
@@ -32,6 +35,31 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
     const int code = run_ironvale(2, argv, options);
     release_single_instance_lock();
     return code;
+}
+
+}  // namespace
+
+int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle)
+{
+    return run_in_window(drive, interval_ms, start_battle, false);
+}
+
+int run_title_in_window(TimerCallback drive, std::uint32_t interval_ms)
+{
+    return run_in_window(drive, interval_ms, nullptr, true);
+}
+
+std::vector<std::uint32_t> read_window_pixels()
+{
+    mark_whole_display_changed();
+    flush_display();
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!read_sdl_window_pixels(&pixels, &width, &height) || width != 640 || height != 480) {
+        pixels.clear();
+    }
+    return pixels;
 }
 
 bool answer_open_box()

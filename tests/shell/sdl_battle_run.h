@@ -10,6 +10,11 @@
 
 int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms);
 int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const char* start_battle);
+// The program as a player starts it: on the title screen.
+int run_title_in_window(TimerCallback drive, std::uint32_t interval_ms);
+
+// The window's picture as it shows now, read back; empty unless 640 x 480.
+std::vector<std::uint32_t> read_window_pixels();
 
 // Answers the program's own box or the resupply window when one is up (the
 // turn's notice comes first): queues Enter and gives true; false while none is up.

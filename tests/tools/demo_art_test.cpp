@@ -13,6 +13,7 @@
 #include "platform/hooks.h"
 #include "platform/picture.h"
 #include "tools/demo_palette.h"
+#include "tools/title_art.h"
 
 namespace {
 
@@ -208,6 +209,37 @@ TEST(DemoArt, GameFontsCutFromTheBuiltSheets)
     EXPECT_EQ(small_font, nullptr);
     free_font_sheets();
     EXPECT_EQ(font_sheets[FONT_SHEET_FONTS], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoArt, TheTitleButtonsFillTheirCellsWithInkInsideAndNothingBeside)
+{
+    std::vector<std::uint8_t> sheet;
+    std::string error;
+    ASSERT_TRUE(build_title_button_sheet(DEFAULT_FONT_FOLDER, &sheet, &error)) << error;
+    std::vector<bool> in_cell(sheet.size(), false);
+    for (const TitleButtonCell& cell : title_button_cells) {
+        int ink = 0;
+        for (int y = 0; y < TITLE_BUTTON_HEIGHT; ++y) {
+            for (int x = 0; x < TITLE_BUTTON_WIDTH; ++x) {
+                const std::size_t at =
+                    static_cast<std::size_t>(cell.y + y) * 640 + static_cast<std::size_t>(cell.x + x);
+                in_cell[at] = true;
+                EXPECT_NE(sheet[at], 0) << cell.label << " leaves a hole at " << x << ", " << y;
+                ink += sheet[at] == DEMO_INK ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 40) << cell.label << " is not lettered";
+    }
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        if (!in_cell[i] && sheet[i] != 0) {
+            ADD_FAILURE() << "paint outside the cells at " << i % 640 << ", " << i / 640;
+            break;
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
+#include "platform/session_panels.h"
 #include "platform/window.h"
 #include "view/message_box.h"
 
@@ -113,6 +114,45 @@ TEST_F(SessionDialogs, TheWaitingBoxPullsTheLinkUntilTheOtherPlayerJoinsOrIsCanc
     g_steps.push_back([] {});
     press(KEY_ESCAPE);
     EXPECT_EQ(run_waiting_box([] { return g_players; }), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelectSession, EachConnectionTypeLabelsAndEnablesItsTwoButtons)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        int entry;
+        int kind;
+        int first_enabled;
+        int second_enabled;
+    } cases[] = {
+        {"Host", "Join", 0, 0, 0, 0},    {"Begin", "Join", 1, 1, 1, 0}, {"Create", "Load", 2, 2, 1, 1},
+        {"Connect", "Join", 3, 5, 1, 0},
+        {"Host", "Join", 7, 0, 0, 0},  // outside the list: back to the first entry
+    };
+    for (const auto& c : cases) {
+        SelectSessionPanelModel model;
+        model.entry = c.entry;
+        set_session_buttons(&model);
+        EXPECT_EQ(session_entry_kind(model.entry), c.kind) << c.entry;
+        EXPECT_STREQ(model.first_label, c.first) << c.entry;
+        EXPECT_EQ(model.first_enabled, c.first_enabled) << c.entry;
+        EXPECT_STREQ(model.second_label, c.second) << c.entry;
+        EXPECT_EQ(model.second_enabled, c.second_enabled) << c.entry;
+    }
+}
+
+TEST_F(SessionDialogs, SelectSessionCancelledWithEscapeSetsUpNothing)
+{
+    g_steps.push_back([] {});
+    press(KEY_ESCAPE);
+    int kind = -1;
+    EXPECT_EQ(run_select_session_dialog(&kind), SESSION_PANEL_CANCEL);
+    EXPECT_EQ(kind, 0);
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+// The menu's Save, Save As and Load through the load and save screen on the
+// demo battle: the name asked when none is known, the save kept under it, a
+// cancel saving nothing, a load putting the saved battle back, and the guest
+// refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/scenario_info.h"
+#include "data/screen_states.h"
+#include "data/vok_tables.h"
+#include "platform/bitmap_font.h"
+#include "platform/hooks.h"
+#include "platform/system_box.h"
+#include "platform/window.h"
+#include "rules/message_layer.h"
+#include "shell/frame_window.h"
+#include "shell/layer_wiring.h"
+#include "shell/load_save_screen.h"
+#include "shell/menu_commands.h"
+#include "view/screen_sprites.h"
+#include "tests/rules/started_battle_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_texts;
+std::function<void()> g_player;
+
+class SaveAndLoadCommands : public StartedDemoBattle {
+protected:
+    void SetUp() override
+    {
+        StartedDemoBattle::SetUp();
+        folder(FOLDER_SAVEGAME);
+        wire_layers();
+        // The built demo pictures: the screen's panel and the saving notice's frame.
+        host_hooks.find_pics_file = [](const char* name) -> const char* {
+            static std::string path;
+            path = std::string(IRONVALE_DEMO_PICS) + "/" + name;
+            return fs::exists(path) ? path.c_str() : nullptr;
+        };
+        load_fonts();
+        load_button_sprites();
+        load_panel_frame_sprites();
+        ASSERT_EQ(create_frame_window(), 1);
+        show_window(TopLevelWindow, 1);
+        GameType = 6;
+        load_demo();
+        humanside = LocalSide = CurrentScenario.first_player;
+        GameType = 0;
+        CurrentPhase = BattlePhase;
+        g_texts.clear();
+        g_player = nullptr;
+        host_hooks.scripted_answer = [](int, const char*, const char* text) {
+            g_texts.push_back(text ? text : "");
+            return static_cast<int>(BOX_OK);
+        };
+        // The player at the screen: what the test queued, then this step while it waits.
+        host_hooks.idle_step = [](int) {
+            if (g_player) {
+                auto step = g_player;
+                g_player = nullptr;
+                step();
+            }
+        };
+    }
+    void TearDown() override
+    {
+        g_player = nullptr;
+        StartedDemoBattle::TearDown();
+    }
+    static void command(int id) { send_window_message(TopLevelWindow, MSG_COMMAND, static_cast<WParam>(id), 0); }
+    static void type_name_and_enter(const char* name)
+    {
+        for (const char* c = name; *c; ++c) {
+            queue_char_input(*c);
+        }
+        queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+    }
+    static void press_escape() { queue_key_input(1, KEY_ESCAPE, key_scan_code(KEY_ESCAPE), 1); }
+    bool saved(const char* name) { return fs::exists(folder(FOLDER_SAVEGAME) / name); }
+};
+
+TEST_F(SaveAndLoadCommands, SaveAsksTheNameOnceAndSaveAsAlwaysAsks)
+{
+    last_save_name[0] = 0;
+    press_escape();
+    command(40005);
+    EXPECT_FALSE(saved("first.sav"));
+    EXPECT_STREQ(last_save_name, "");
+
+    // While the screen is up the game's overview is its picture; it goes afterwards.
+    bool picture_while_up = false;
+    g_player = [&] { picture_while_up = fs::exists(folder(FOLDER_SAVEGAME) / "tmpview.tmp"); };
+    type_name_and_enter("first");
+    command(40005);
+    EXPECT_TRUE(picture_while_up);
+    EXPECT_FALSE(fs::exists(folder(FOLDER_SAVEGAME) / "tmpview.tmp"));
+    EXPECT_TRUE(saved("first.sav"));
+    EXPECT_TRUE(saved("first.ovw"));
+    EXPECT_STREQ(last_save_name, "first.sav");
+
+    // Save again: under the same name, no screen.
+    fs::remove(folder(FOLDER_SAVEGAME) / "first.sav");
+    command(40005);
+    EXPECT_TRUE(saved("first.sav"));
+    EXPECT_EQ(hwndLoadSave, NO_WINDOW);
+
+    type_name_and_enter("second");
+    command(40143);
+    EXPECT_TRUE(saved("second.sav"));
+    EXPECT_STREQ(last_save_name, "second.sav");
+    EXPECT_TRUE(g_texts.empty());
+}
+
+TEST_F(SaveAndLoadCommands, LoadPutsTheSavedBattleBack)
+{
+    type_name_and_enter("mine");
+    command(40143);
+    ASSERT_TRUE(saved("mine.sav"));
+    const int hex = gUnitDataTable[0].hex;
+    const int points = gUnitDataTable[0].move_points;
+    gUnitDataTable[0].move_points = points + 7;
+
+    type_name_and_enter("mine");
+    command(40006);
+    EXPECT_EQ(gUnitDataTable[0].hex, hex);
+    EXPECT_EQ(gUnitDataTable[0].move_points, points);
+    // The loaded battle resumes at its part, whose side is told to give orders.
+    ASSERT_EQ(g_texts.size(), 1u);
+    EXPECT_NE(g_texts[0].find("Prepare to issue orders"), std::string::npos) << g_texts[0];
+
+    // Cancel loads nothing.
+    gUnitDataTable[0].move_points = points + 7;
+    press_escape();
+    command(40006);
+    EXPECT_EQ(gUnitDataTable[0].move_points, points + 7);
+}
+
+TEST_F(SaveAndLoadCommands, TheGuestMayNeitherSaveNorLoad)
+{
+    const struct {
+        int guest, auto_play, command;
+        const char* refusal;
+    } cases[] = {
+        {1, 0, 40143, "Master machine only is allowed to save games"},
+        {1, 0, 40006, "Master machine only is allowed to load games"},
+    };
+    for (const auto& c : cases) {
+        g_texts.clear();
+        net_guest = c.guest;
+        AutoPlay = c.auto_play;
+        // Were the screen put up, this would note it and close it.
+        bool shown = false;
+        g_player = [&] {
+            shown = true;
+            press_escape();
+        };
+        command(c.command);
+        EXPECT_FALSE(shown) << c.command;
+        ASSERT_EQ(g_texts.size(), 1u) << c.command;
+        EXPECT_EQ(g_texts[0], c.refusal);
+    }
+    net_guest = 0;
+    AutoPlay = 0;
+}
+
+}  // namespace

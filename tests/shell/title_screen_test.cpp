@@ -1,0 +1,523 @@
+// The title screen in the headless program: its picture, each button's
+// action, the e-mail join with and without its saved game, the editor's
+// start, the load's cancel and refusal, New Game back to the title with the
+// saved game loaded again from it, and the return to the battle in play.
+#include "shell/title_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/map.h"
+#include "data/scenario_info.h"
+#include "data/screen_states.h"
+#include "data/vok_tables.h"
+#include "game_folder.h"
+#include "net/email_link.h"
+#include "net/session.h"
+#include "platform/bitmap_font.h"
+#include "platform/display.h"
+#include "platform/hooks.h"
+#include "platform/support.h"
+#include "platform/system_box.h"
+#include "platform/window.h"
+#include "png_file.h"
+#include "rules/control_messages.h"
+#include "rules/message_layer.h"
+#include "rules/vok/game_saves.h"
+#include "shell/frame_window.h"
+#include "shell/battle_list_screen.h"
+#include "shell/briefing_layout.h"
+#include "shell/idle_step.h"
+#include "shell/list_screen_cells.h"
+#include "shell/load_save_layout.h"
+#include "shell/load_save_screen.h"
+#include "shell/menu_bar.h"
+#include "shell/scenario_list.h"
+#include "shell/phase_change.h"
+#include "shell/single_instance.h"
+#include "shell/startup.h"
+#include "view/mouse_areas.h"
+
+namespace {
+
+// The steps of a run, one a timer tick; the program quits after the last.
+std::vector<std::function<void()>> g_steps;
+std::size_t g_next = 0;
+std::vector<std::string> g_boxes;  // the texts of the boxes the program put up
+
+void run_step(WindowHandle, int id, std::uint32_t)
+{
+    if (g_next >= g_steps.size()) {
+        kill_window_timer(NO_WINDOW, id);
+        exit_program();
+        return;
+    }
+    // A step may run a loop of its own, inside which this timer fires again.
+    const std::size_t step = g_next++;
+    g_steps[step]();
+}
+
+// The texts of the boxes put up by the program's own box and the system's.
+std::vector<std::string> all_boxes()
+{
+    std::vector<std::string> texts = g_boxes;
+    for (const ShownSystemBox& b : shown_system_boxes()) {
+        texts.push_back(b.text);
+    }
+    return texts;
+}
+
+// Writes the last presented frame as screens/<name>.png.
+void write_frame_png(const char* name)
+{
+    const PresentedFrame* frame = headless_frame(0);
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::uint32_t> pixels(DISPLAY_PIXELS);
+    for (int i = 0; i < DISPLAY_PIXELS; ++i) {
+        pixels[static_cast<std::size_t>(i)] = display_color_argb(frame->colors[frame->pixels[i]]);
+    }
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    std::string error;
+    EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + name + ".png", pixels, 640, 480, &error))
+        << error;
+}
+
+// A click on a click area of the screen in force, at its centre moved right
+// by dx (a second click at the same place would be a double click).
+void click_area(int id, int dx = 0)
+{
+    const int i = find_mouse_click_area(id);
+    ASSERT_GE(i, 0) << id;
+    const MouseClickArea& a = s_mouse_click_areas[i];
+    const int x = (a.x1 + a.x2) / 2 + dx;
+    const int y = (a.y1 + a.y2) / 2;
+    queue_mouse_input(MSG_MOUSE_MOVE, x, y);
+    queue_mouse_input(MSG_LEFT_DOWN, x, y);
+    queue_mouse_input(MSG_LEFT_UP, x, y);
+}
+
+class Title : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_steps.clear();
+        g_next = 0;
+        g_boxes.clear();
+        std::filesystem::create_directories(game.path() / "savegame");
+        std::filesystem::create_directories(game.path() / "netsaves");
+        // Every question is answered Yes (an OK box takes any answer).
+        host_hooks.scripted_answer = [](int, const char*, const char* text) {
+            g_boxes.emplace_back(text);
+            return static_cast<int>(BOX_YES);
+        };
+    }
+    void TearDown() override
+    {
+        host_hooks.scripted_answer = nullptr;
+        release_single_instance_lock();
+    }
+    // Runs the program headless on the title (or on a battle), the steps one
+    // a tick; the exit status.
+    int run(const char* start_battle = nullptr)
+    {
+        ShellRunOptions options;
+        options.sdl_display = false;
+        options.start_battle = start_battle;
+        options.title_screen = true;
+        set_window_timer(NO_WINDOW, 0, 50, run_step);
+        static char program[] = "ironvale";
+        char* argv[] = {program};
+        return run_ironvale(1, argv, options);
+    }
+    static void then(std::function<void()> step) { g_steps.push_back(std::move(step)); }
+    // A tick for the main loop to carry out what the last step queued.
+    static void wait() { g_steps.emplace_back([] {}); }
+
+    TestGameFolder game;
+};
+
+TEST_F(Title, TheProgramOpensOnTheTitleWithItsSixButtonsInTheirAreas)
+{
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        EXPECT_NE(hwndTitle, NO_WINDOW);
+        write_frame_png("title-screen");
+        // Each button's picture fills its click area's top-left 128 x 29 pixels.
+        const PresentedFrame* frame = headless_frame(0);
+        ASSERT_NE(frame, nullptr);
+        for (const int id : {885, 886, 887, 888, 894, 850}) {
+            const MouseClickArea& a = s_mouse_click_areas[find_mouse_click_area(id)];
+            const int inside = frame->pixels[(a.y1 + 14) * 640 + a.x1 + 2];
+            const int outside = frame->pixels[(a.y1 + 14) * 640 + a.x1 - 4];
+            EXPECT_NE(inside, outside) << "button " << id << " is not drawn at its area";
+        }
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+// A scripted session choice of each kind, as "Select a Session" would leave it.
+int hot_seat_chosen()
+{
+    return host_network_game(1) == 0 ? 1 : 0;
+}
+int service_chosen()
+{
+    return 5;
+}
+int nothing_chosen()
+{
+    return 0;
+}
+int load_cancelled(WindowHandle, char*, int, int, int, int, const char*)
+{
+    return 0;
+}
+int missing_game_chosen(WindowHandle, char* name, int size, int, int, int, const char*)
+{
+    (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", "nothere.sav");
+    return 1;
+}
+
+// One click on the title and what it leads to.
+struct ButtonCase {
+    int area;
+    TitleSessionChooser chooser;
+    TitleLoadSaveRunner runner;
+    int phase;         // the screen after the click
+    int game_type;     // -2: not looked at
+    const char* box;   // a text the player was told, or null for none
+};
+
+class TitleButton : public Title, public testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(TitleButton, StartsItsGameOrLeavesTheTitleAsItWas)
+{
+    const ButtonCase c = GetParam();
+    set_title_session_chooser(c.chooser);
+    set_title_load_save_runner(c.runner);
+    static WindowHandle title_window;
+    then([] {
+        title_window = hwndTitle;
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+    });
+    then([c] { click_area(c.area); });
+    wait();
+    then([c] {
+        EXPECT_EQ(CurrentPhase, c.phase);
+        if (c.game_type != -2) {
+            EXPECT_EQ(GameType, c.game_type);
+        }
+        if (c.phase == PHASE_TITLE_MENU) {
+            EXPECT_EQ(hwndTitle, title_window) << "the title window stays";
+            EXPECT_EQ(gNumMachines, 1) << "no session is left open";
+        }
+    });
+    EXPECT_EQ(run(), 0);
+    const std::vector<std::string> boxes = all_boxes();
+    if (c.box) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
+    } else {
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachButton, TitleButton,
+    testing::Values(ButtonCase{886, nullptr, nullptr, PHASE_CAMPAIGN_LIST, 6, nullptr},
+                    ButtonCase{887, nullptr, nullptr, PHASE_BATTLE_LIST, 6, nullptr},
+                    ButtonCase{885, nullptr, load_cancelled, PHASE_TITLE_MENU, -2, nullptr},
+                    ButtonCase{885, nullptr, missing_game_chosen, PHASE_TITLE_MENU, -2, "nothere.sav"},
+                    ButtonCase{888, nothing_chosen, nullptr, PHASE_TITLE_MENU, -2, nullptr},
+                    ButtonCase{888, hot_seat_chosen, nullptr, PHASE_BATTLE_LIST, 3, nullptr},
+                    ButtonCase{888, service_chosen, nullptr, PHASE_TITLE_MENU, -2,
+                               "The online game service is not available"}));
+
+TEST_F(Title, QuitEndsTheProgramAndAClickBesideTheButtonsDoesNothing)
+{
+    then([] { queue_mouse_input(MSG_LEFT_DOWN, 20, 20); });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        click_area(850);
+        // The quit ends the loop before the next step runs.
+        g_steps.emplace_back([] { ADD_FAILURE() << "the program went on after Quit"; });
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(g_next, 3u);
+}
+
+TEST_F(Title, TheEditorStartsOnAnEmptyMapOfFiftyHexesWithTheEditorsMenu)
+{
+    then([] { click_area(894); });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(gEditMode, 1);
+        EXPECT_EQ(editor_cursor_set, 1);
+        EXPECT_EQ(GameType, 3);
+        EXPECT_EQ(gMapDesc.xsize, 50);
+        EXPECT_EQ(gMapDesc.ysize, 50);
+        EXPECT_EQ(gNumUnits, 0);
+        EXPECT_STREQ(CurrentScenario.filename, "new");
+        EXPECT_STREQ(CurrentScenario.full_filename, "New Scenario");
+        write_frame_png("editor-start");
+    });
+    EXPECT_EQ(run(), 0);
+    // The Scenario Setup dialog is still to come: its command says so.
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("not built yet"), std::string::npos) << g_boxes[0];
+}
+
+// The joining machine of an e-mail game and the received file it picks.
+int email_joined()
+{
+    return join_network_game(2) == 0 ? 2 : 0;
+}
+int received_file_chosen(WindowHandle, char* name, int size, int command, int, int, const char*)
+{
+    EXPECT_EQ(command, 0) << "the received files are listed";
+    (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", "game2.pbm");
+    return 1;
+}
+
+TEST_F(Title, AnEmailFileWithoutItsSavedGameStartsANewGameAtTheBattleList)
+{
+    game.write("netsaves/game2.pbm", "");
+    set_title_session_chooser(email_joined);
+    set_title_load_save_runner(received_file_chosen);
+    then([] { click_area(888); });
+    then([] {
+        EXPECT_EQ(gEmailNewGame, 1);
+        EXPECT_STREQ(gEmailSaveName, "game2.sav");
+    });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+        EXPECT_EQ(gEmailReadPaused, 0) << "the list reached, the file reads on";
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+}
+
+TEST_F(Title, AnEmailFileWhoseSavedGameIsHereLoadsItAndACancelJoinsNothing)
+{
+    game.write("netsaves/game2.pbm", "");
+    set_title_session_chooser(email_joined);
+    set_title_load_save_runner(load_cancelled);
+    // The saved game of that name, as this machine saved it at its last turn.
+    then([] {
+        gNumMachines = 2;
+        std::string error;
+        ASSERT_TRUE(save_game_files("game2.sav", &error)) << error;
+        gNumMachines = 1;
+        go_to_new_game(0);
+    });
+    wait();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        click_area(888);
+    });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU) << "cancelled";
+        EXPECT_EQ(net_guest, 0);
+        EXPECT_EQ(gNumMachines, 1);
+        set_title_load_save_runner(received_file_chosen);
+        click_area(888, 20);
+    });
+    wait();
+    then([] {
+        EXPECT_EQ(gEmailNewGame, 0);
+        EXPECT_EQ(gEmailReadPaused, 0);
+        EXPECT_TRUE(CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART)
+            << CurrentPhase << ": " << testing::PrintToString(g_boxes);
+        EXPECT_EQ(gNumMachines, 2);
+    });
+    EXPECT_EQ(run("ashford.nsc"), 0);
+    EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
+}
+
+int saved_game_chosen(WindowHandle, char* name, int size, int command, int, int, const char*)
+{
+    EXPECT_EQ(command, 40006);
+    (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", "title1.sav");
+    return 1;
+}
+
+TEST_F(Title, NewGameEndsTheBattleAtTheTitleWhichLoadsTheSavedGameBack)
+{
+    static int saved_turn;
+    static int saved_unit_hex;
+    set_title_load_save_runner(saved_game_chosen);
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        saved_turn = currentturn;
+        std::string error;
+        ASSERT_TRUE(save_game_files("title1.sav", &error)) << error;
+        saved_unit_hex = gUnitDataTable[0].hex;
+        send_window_message(TopLevelWindow, MSG_COMMAND, 40007, 0);
+    });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        EXPECT_EQ(BattlePhase, 0) << "the game ended";
+        // Without a game in progress the return does nothing.
+        shell_hooks.return_to_game();
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        click_area(885);
+    });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(currentturn, saved_turn);
+        EXPECT_EQ(gUnitDataTable[0].hex, saved_unit_hex);
+    });
+    EXPECT_EQ(run("ashford.nsc"), 0);
+    EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
+}
+
+TEST_F(Title, TheReturnFromAReportInTheSecondPartGivesTheSecondPartsScreen)
+{
+    then([] {
+        currentpart = 1;
+        BattlePhase = PHASE_SECOND_PART;
+        change_phase(PHASE_REINFORCEMENT_REPORT);
+    });
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_REINFORCEMENT_REPORT);
+        shell_hooks.return_to_game();
+        EXPECT_EQ(CurrentPhase, PHASE_SECOND_PART);
+        EXPECT_NE(hwndMain, NO_WINDOW) << "the battle screen's map is back";
+    });
+    EXPECT_EQ(run("ashford.nsc"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's way through the program with the mouse: from the title to the
+// battle list, a side and the demo battle, its briefing and Start, the battle
+// screen, a save on the load and save screen, New Game back to the title and
+// the saved game loaded from it; each screen written as a picture.
+class Walk : public Title {
+protected:
+    static void click(int x, int y)
+    {
+        queue_mouse_input(MSG_MOUSE_MOVE, x, y);
+        queue_mouse_input(MSG_LEFT_DOWN, x, y);
+        queue_mouse_input(MSG_LEFT_UP, x, y);
+    }
+    static int row_height() { return get_font_height(button_font) + 2; }
+    // Some ticks for the main loop (or a screen's own loop) to carry out what was queued.
+    static void settle(int ticks = 3)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            wait();
+        }
+    }
+};
+
+TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
+{
+    static int saved_turn;
+    static int saved_hex;
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        write_frame_png("walk-1-title");
+        click_area(887);  // Single Battle
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+        click(111, 54);  // the first side's flag
+    });
+    settle();
+    then([] {
+        // The demo battle heads the alternate list.
+        click(LIST_SECOND_X + 20, LIST_Y + row_height() / 2);
+    });
+    settle();
+    then([] {
+        ASSERT_GE(selected_scenario(), 0);
+        EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(selected_scenario())].filename, "ashford.scf");
+        write_frame_png("walk-2-battle-list");
+        click(587, 416);  // Start
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BRIEFING);
+        write_frame_png("walk-3-briefing");
+        click(BRIEFING_PUSH_BUTTON.x + 10, BRIEFING_PUSH_BUTTON.y + 8);  // Start
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(humanside, 0);
+        write_frame_png("walk-4-battle");
+        saved_turn = currentturn;
+        saved_hex = gUnitDataTable[0].hex;
+        // Save: the name is asked on the load and save screen.
+        post_window_message(TopLevelWindow, MSG_COMMAND, 40005, 0);
+    });
+    settle();
+    then([] {
+        ASSERT_NE(hwndLoadSave, NO_WINDOW);
+        for (const char* c = "walk1"; *c; ++c) {
+            queue_char_input(*c);
+        }
+    });
+    settle();
+    then([] {
+        write_frame_png("walk-5-save");
+        click(LOAD_SAVE_BUTTON_X[2] + 20, LOAD_SAVE_BUTTON_Y + 10);  // OK
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(hwndLoadSave, NO_WINDOW);
+        EXPECT_TRUE(std::filesystem::exists("savegame/walk1.saf"));
+        // The battle moves on before New Game, so that the load is seen to bring the save back.
+        gUnitDataTable[0].hex = saved_hex + 1;
+        post_window_message(TopLevelWindow, MSG_COMMAND, 40007, 0);  // New Game
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        write_frame_png("walk-6-title-again");
+        click_area(885);  // Saved Game
+    });
+    settle();
+    then([] {
+        ASSERT_NE(hwndLoadSave, NO_WINDOW);
+        click(LOAD_SAVE_LIST_X + 20, LOAD_SAVE_LIST_Y + 3 + row_height() / 2);
+    });
+    settle();
+    then([] {
+        write_frame_png("walk-7-load");
+        click(LOAD_SAVE_BUTTON_X[2] + 20, LOAD_SAVE_BUTTON_Y + 10);  // OK
+    });
+    settle();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(currentturn, saved_turn);
+        EXPECT_EQ(gUnitDataTable[0].hex, saved_hex);
+        EXPECT_EQ(is_menu_bar_on(), 1) << "the battle screen has its menu bar again";
+        write_frame_png("walk-8-battle-loaded");
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
+    EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
+}
+
+}  // namespace
