@@ -2,10 +2,9 @@
 // view answers (the map view and its window, the hex and unit pictures, the
 // move and fire animations, the selection and the units to move, the unit
 // panels, the combat report, the sounds and the wait boxes).
-#include "view/view_hooks.h"
 
-#include "data/hooks.h"
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "platform/surface.h"
 #include "view/bar_buttons.h"
 #include "view/button_bar1.h"
@@ -15,19 +14,21 @@
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
-#include "view/message_box.h"
 #include "view/message_bar.h"
+#include "view/message_box.h"
 #include "view/move_animation.h"
 #include "view/ranged_fire.h"
+#include "view/resupply_window.h"
 #include "view/sound_view.h"
 #include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/units_to_move.h"
+#include "view/view_hooks.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_overview.h"
-#include "view/weapon_purchase.h"
 #include "view/vok_unit_sprites.h"
+#include "view/weapon_purchase.h"
 
 void install_view_hooks()
 {
@@ -75,4 +76,8 @@ void install_view_hooks()
         repaint_button_bar1();
     };
     install_weapon_purchase_hooks();
+    // The message bar hides the weapon screen's help of its disabled controls.
+    weapon_screen_help_filter = filter_weapon_screen_help;
+    // A dig in or rest of a unit short of supply asks its level in the resupply window.
+    set_resupply_chooser([](int unit, int code) { return VOK_run_resupply_window(unit, code, -1); });
 }
