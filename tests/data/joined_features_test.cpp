@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -136,7 +138,8 @@ TEST_F(JoinedFeatures, ANeighbourThatNoTileFitsPutsAllSevenHexesBack)
     save_hexes_around(0, 0, &patch);
     const SavedHexes copy = patch;
     EXPECT_EQ(add_feature_16_on(patch, 1), 0);
-    EXPECT_EQ(std::memcmp(&patch, &copy, sizeof patch), 0);
+    EXPECT_TRUE(std::equal(patch.saved, patch.saved + 7, copy.saved));
+    EXPECT_TRUE(same({patch.hexes, patch.hexes + 7}, {copy.hexes, copy.hexes + 7}));
 }
 
 TEST_F(JoinedFeatures, RemovingWorksClearsTheDigitsAndRejoinsTheNeighbours)
@@ -237,7 +240,8 @@ TEST_F(JoinedFeatures, TheTrialLeavesTheMapByteForByteAndTheWorkIsBuilt)
         {0, 1, 1, 1 + 131072 + 524288},
     };
     for (const Case& c : cases) {
-        const std::vector<WorldHex> whole(&gWorld[0][0], &gWorld[0][0] + VOK_MAX_MAP_X * VOK_MAX_MAP_Y);
+        const std::vector<WorldHex> whole(&gWorld[0][0],
+                                          &gWorld[0][0] + static_cast<std::ptrdiff_t>(VOK_MAX_MAP_X) * VOK_MAX_MAP_Y);
         EXPECT_EQ(try_engineer_work(c.x, c.y), c.possible);
         EXPECT_EQ(std::memcmp(whole.data(), &gWorld[0][0], whole.size() * sizeof(WorldHex)), 0);
         EXPECT_EQ(apply_engineer_work(c.x, c.y), c.possible);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -131,7 +132,7 @@ protected:
     }
     static std::vector<WorldHex> whole_map()
     {
-        return {&gWorld[0][0], &gWorld[0][0] + VOK_MAX_MAP_X * VOK_MAX_MAP_Y};
+        return {&gWorld[0][0], &gWorld[0][0] + static_cast<std::ptrdiff_t>(VOK_MAX_MAP_X) * VOK_MAX_MAP_Y};
     }
 
     // The unit of an id, wherever the table holds it now.
@@ -463,10 +464,9 @@ TEST_F(DemoBattle, EngineersBuildAnAbatisAndLayABridgeThatUsesThemUp)
     place(kInfantry, site);
     const int id = unit(kInfantry).id;
     const int units = gNumUnits;
-    int rebuilt = 0;
-    static int* rebuilt_count = nullptr;
-    rebuilt_count = &rebuilt;
-    battle_view_hooks.build_units_to_move_list = [](int) { ++*rebuilt_count; };
+    static int rebuilt = 0;
+    rebuilt = 0;
+    battle_view_hooks.build_units_to_move_list = [](int) { ++rebuilt; };
     g_next_unit = kSecond;  // chosen before the removal, one place lower after it
     carry_out(make_dig_in_message(kInfantry, 0, 1, 1));
     EXPECT_EQ(gNumUnits, units - 1);

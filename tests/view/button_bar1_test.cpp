@@ -90,11 +90,13 @@ protected:
     static UnitData& unit(int u) { return gUnitDataTable[u]; }
     void write_enlarged(const std::string& name, int x, int y, int width, int height, int kScale = 4)
     {
-        std::vector<std::uint8_t> big(static_cast<std::size_t>(width * kScale * height * kScale));
+        const std::size_t big_width = static_cast<std::size_t>(width) * static_cast<std::size_t>(kScale);
+        std::vector<std::uint8_t> big(big_width * static_cast<std::size_t>(height) * static_cast<std::size_t>(kScale));
         for (int row = 0; row < height * kScale; ++row) {
             for (int col = 0; col < width * kScale; ++col) {
-                big[static_cast<std::size_t>(row * width * kScale + col)] =
-                    back_[static_cast<std::size_t>((y + row / kScale) * SCREEN_PITCH + x + col / kScale)];
+                const std::size_t from_row = static_cast<std::size_t>(y) + static_cast<std::size_t>(row / kScale);
+                big[static_cast<std::size_t>(row) * big_width + static_cast<std::size_t>(col)] =
+                    back_[from_row * SCREEN_PITCH + static_cast<std::size_t>(x) + static_cast<std::size_t>(col / kScale)];
             }
         }
         std::string error;
