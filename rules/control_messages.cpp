@@ -268,6 +268,11 @@ void handle_game_control_message(const GameControlPayload& p)
             shell_hooks.select_from_list(p.value(), name);
         }
         break;
+    case GC_FILE_CHECK:
+        if (in_list_state()) {
+            exchange_scenario_checksum(p.value(), p.byte_at(17), name);
+        }
+        break;
     case GC_START_BATTLE:
         // The e-mail game's start was carried out at the machine that chose;
         // the reader pauses at this message and the player starts by hand.

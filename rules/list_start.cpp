@@ -3,16 +3,38 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/screen_states.h"
+#include "data/text_file.h"
 #include "data/vok_campaign.h"
+#include "data/vok_support.h"
+#include "platform/machine_state.h"
+#include "platform/trace_log.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
-#include "platform/trace_log.h"
 #include "rules/vok/post_battle.h"
+
+namespace {
+
+// The scenario the host checks, between its step 0 and the guest's answer.
+char g_checked_name[GAME_CONTROL_NAME_LEN + 1] = "";
+LOCAL_STATE(g_checked_name);
+
+void show_mismatch()
+{
+    shell_hooks.show_game_cursor(0);
+    (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, 0, "Error", "%s",
+                                 "Scenario files are not the same between the two computers.\nPlease fix this "
+                                 "problem or choose a different scenario.");
+    shell_hooks.show_game_cursor(1);
+}
+
+}  // namespace
 
 GameMessage make_start_battle_message(int side, const char* base_name, int kind)
 {
@@ -34,6 +56,8 @@ void set_single_battle_start()
 {
     campaigngame = 0;
     battlenum = -1;
+    // No campaign's names stay behind to be saved with a single battle.
+    campaign_name[0] = gCampaignFileName[0] = gCampaignFullName[0] = '\0';
 }
 
 bool set_campaign_start(const char* campaign_file, std::string* first_battle, std::string* error)
@@ -48,7 +72,12 @@ bool set_campaign_start(const char* campaign_file, std::string* first_battle, st
     std::memcpy(old_list, campaign_name, sizeof old_list);
     (void)std::snprintf(campaign_name, sizeof campaign_name, "%.*s", static_cast<int>(sizeof info.campaign),
                         info.campaign);
-    if (!find_first_campaign_battle(first_battle, error)) {
+    const bool found = find_first_campaign_battle(first_battle, error);
+    const std::string description = *first_battle + ".scf";
+    if (!found || !locate_data_file(description.c_str(), FOLDER_SCENARIO)) {
+        if (found) {
+            *error = "The first battle's scenario \"" + description + "\" of " + campaign_file + " is not there";
+        }
         std::memcpy(campaign_name, old_list, sizeof campaign_name);
         return false;
     }
@@ -107,4 +136,60 @@ void carry_out_start_message(const GameControlPayload& p)
         set_single_battle_start();
     }
     shell_hooks.start_chosen_battle(side, name, first_battle.c_str());
+}
+
+int scenario_checksum(const char* base_name)
+{
+    int sum = 0;
+    for (const char* extension : {".udt", ".mhx", ".ldr"}) {
+        const std::string name = std::string(base_name) + extension;
+        const char* path = locate_data_file(name.c_str(), FOLDER_SCENARIO);
+        std::string content;
+        std::string error;
+        if (!path || !read_whole_file(path, &content, &error)) {
+            const char* shown = path ? path : make_data_file_path(name.c_str(), FOLDER_SCENARIO);
+            (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, 0, "Error", "Could not open \"%s\"",
+                                         shown ? shown : name.c_str());
+            continue;
+        }
+        for (const char c : content) {
+            if (c != '\r' && c != '\n') {
+                sum += static_cast<unsigned char>(c);
+            }
+        }
+    }
+    return sum % 256;
+}
+
+void exchange_scenario_checksum(int step, int value, const char* name)
+{
+    switch (step) {
+    case 0:
+        (void)std::snprintf(g_checked_name, sizeof g_checked_name, "%s", name);
+        send_game_message(make_file_check_message(1, scenario_checksum(name), name));
+        break;
+    case 1: {
+        const bool same = scenario_checksum(name) == value;
+        send_game_message(make_file_check_message(2, same ? 0 : 1, "dummy"));
+        if (same) {
+            set_single_battle_start();
+            shell_hooks.start_chosen_battle(-1, name, "");
+        } else {
+            show_mismatch();
+        }
+        break;
+    }
+    case 2:
+        if (value == 0 && g_checked_name[0] != '\0') {
+            set_single_battle_start();
+            shell_hooks.start_chosen_battle(-1, g_checked_name, "");
+        } else {
+            show_mismatch();
+            shell_hooks.start_chosen_battle_failed("");
+        }
+        g_checked_name[0] = '\0';
+        break;
+    default:
+        break;
+    }
 }

@@ -11,14 +11,11 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
-#include "data/question_box.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
-#include "platform/message_strings.h"
-#include "platform/palette.h"
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
@@ -36,7 +33,6 @@
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "view/control_kit.h"
-#include "view/game_cursor.h"
 #include "view/generic_screen.h"
 #include "view/message_box.h"
 #include "view/report_screens.h"
@@ -74,14 +70,6 @@ enum ListCommand : int {
     CMD_SECOND_LIST = 11,
 };
 
-// Texts with a slot of the string table; the English text when the table has none.
-constexpr int kSlotChooseScenario = 499;
-constexpr int kSlotChooseCampaign = 513;
-constexpr const char* kChooseScenario = "Sir, you must choose a Flag and a Scenario before starting.\nMake sure the "
-                                        "Options are to your liking,\nas some can only be set before the battle.";
-constexpr const char* kChooseCampaign = "General, you must select a Flag and a Campaign before Starting.\nMake sure the "
-                                        "Options are to your liking.\nSome choices can only be made prior to play.";
-
 constexpr const char* kWelcomeBattles =
     "Welcome, General.\n\nTo get started:\nSelect a battle from either the Historical or Alternate list.\nChoose "
     "which army you will command by clicking on a flag.\nPress the Options button to set game options prior to "
@@ -101,11 +89,6 @@ struct ListScreen {
 };
 // Heap parts of the screen in force; not machine state (freed by the reset entry).
 ListScreen g_screen;
-
-std::string field_text(const char* field, std::size_t size)
-{
-    return list_field_text(field, size);
-}
 
 // The name up to its first '.'.
 std::string base_of(const std::string& name)
@@ -146,11 +129,13 @@ std::string item_full_name(int id, int row)
     }
     const std::size_t i = static_cast<std::size_t>(rows[static_cast<std::size_t>(row)]);
     if (id == ID_FIRST_LIST && !battle_list_state()) {
-        return i < CampaignList.size() ? field_text(CampaignList[i].info.fullname, sizeof CampaignList[i].info.fullname)
-                                       : "";
+        return i < CampaignList.size()
+                   ? list_field_text(CampaignList[i].info.fullname, sizeof CampaignList[i].info.fullname)
+                   : "";
     }
-    return i < ScenarioList.size() ? field_text(ScenarioList[i].full_filename, sizeof ScenarioList[i].full_filename)
-                                   : "";
+    return i < ScenarioList.size()
+               ? list_field_text(ScenarioList[i].full_filename, sizeof ScenarioList[i].full_filename)
+               : "";
 }
 
 void draw_row(UiControl* list, const ClipBox& row, const BitmapFont* font, int item)
@@ -163,13 +148,13 @@ std::string description_text()
 {
     if (battle_list_state()) {
         const int i = selected_scenario();
-        return i >= 0 ? field_text(ScenarioList[static_cast<std::size_t>(i)].description,
-                                   sizeof ScenarioList[static_cast<std::size_t>(i)].description)
+        return i >= 0 ? list_field_text(ScenarioList[static_cast<std::size_t>(i)].description,
+                                        sizeof ScenarioList[static_cast<std::size_t>(i)].description)
                       : kWelcomeBattles;
     }
     const int c = selected_campaign();
-    return c >= 0 ? field_text(CampaignList[static_cast<std::size_t>(c)].info.description,
-                               sizeof CampaignList[static_cast<std::size_t>(c)].info.description)
+    return c >= 0 ? list_field_text(CampaignList[static_cast<std::size_t>(c)].info.description,
+                                    sizeof CampaignList[static_cast<std::size_t>(c)].info.description)
                   : kWelcomeCampaigns;
 }
 
@@ -188,10 +173,9 @@ void draw_picture()
         if (i < 0) {
             return;
         }
-        const std::string name =
-            base_of(field_text(ScenarioList[static_cast<std::size_t>(i)].filename,
-                               sizeof ScenarioList[static_cast<std::size_t>(i)].filename)) +
-            ".ovw";
+        const std::string name = base_of(list_field_text(ScenarioList[static_cast<std::size_t>(i)].filename,
+                                                         sizeof ScenarioList[static_cast<std::size_t>(i)].filename)) +
+                                 ".ovw";
         std::string error;
         const char* path = locate_data_file(name.c_str(), FOLDER_SCENARIO);
         if (!path || draw_overview_picture(path, screen_buffer, LIST_OVERVIEW_BOX.left, LIST_OVERVIEW_BOX.top, nullptr,
@@ -201,10 +185,10 @@ void draw_picture()
         return;
     }
     const int c = selected_campaign();
-    const std::string portrait =
-        c >= 0 ? field_text(CampaignList[static_cast<std::size_t>(c)].info.portrait,
-                            sizeof CampaignList[static_cast<std::size_t>(c)].info.portrait)
-               : "";
+    const std::string portrait = c >= 0
+                                     ? list_field_text(CampaignList[static_cast<std::size_t>(c)].info.portrait,
+                                                       sizeof CampaignList[static_cast<std::size_t>(c)].info.portrait)
+                                     : "";
     draw_campaign_picture(portrait.empty() ? "default.mrt" : portrait);
 }
 
@@ -224,8 +208,10 @@ void compose_background()
     if (battles && chat_available() && g_screen.sprites.sheet) {
         // The chat's background cell of the sheet, as high as the panel.
         for (int y = 0; y < LIST_CHAT_HEIGHT; ++y) {
-            std::memcpy(background_buffer + static_cast<std::ptrdiff_t>(LIST_CHAT_Y + y) * SCREEN_PITCH + LIST_CHAT_X,
-                        g_screen.sprites.sheet + static_cast<std::ptrdiff_t>(CHAT_CELL_Y + y) * SCREEN_PITCH + CHAT_CELL_X,
+            const int to = LIST_CHAT_Y + y;
+            const int from = CHAT_CELL_Y + y;
+            std::memcpy(background_buffer + static_cast<std::ptrdiff_t>(to) * SCREEN_PITCH + LIST_CHAT_X,
+                        g_screen.sprites.sheet + static_cast<std::ptrdiff_t>(from) * SCREEN_PITCH + CHAT_CELL_X,
                         CHAT_WIDTH);
         }
     }
@@ -323,9 +309,10 @@ void list_selection_changed(int id)
         const std::vector<int>& rows = rows_of(id);
         if (row >= 0 && row < static_cast<int>(rows.size())) {
             const std::size_t i = static_cast<std::size_t>(rows[static_cast<std::size_t>(row)]);
-            const std::string name = battle_list_state() || id == ID_SECOND_LIST
-                                         ? base_of(field_text(ScenarioList[i].filename, sizeof ScenarioList[i].filename))
-                                         : base_of(field_text(CampaignList[i].file, sizeof CampaignList[i].file));
+            const std::string name =
+                battle_list_state() || id == ID_SECOND_LIST
+                    ? base_of(list_field_text(ScenarioList[i].filename, sizeof ScenarioList[i].filename))
+                    : base_of(list_field_text(CampaignList[i].file, sizeof CampaignList[i].file));
             send_game_message(make_list_choice_message(0, name.c_str()));
         }
     }
@@ -338,6 +325,18 @@ void set_start_enabled(int enabled)
     if (UiControl* start = control(ID_START)) {
         ui_set_control_enabled(start, enabled);
         ui_repaint_control(start);
+    }
+}
+
+// What a paint draws over the background and the controls.
+void paint_parts()
+{
+    // The wait box goes before the picture is shown, which covers where it stood.
+    close_nowait_box();
+    draw_list_description(description_text().c_str());
+    draw_picture();
+    if (battle_list_state() && chat_available()) {
+        DrawChatLines(screen_buffer, LIST_CHAT_X, LIST_CHAT_Y);
     }
 }
 
@@ -444,8 +443,8 @@ int load_campaign_list()
     std::stable_sort(campaign_indices.begin(), campaign_indices.end(), [](int a, int b) {
         const CampaignInfo& x = CampaignList[static_cast<std::size_t>(a)].info;
         const CampaignInfo& y = CampaignList[static_cast<std::size_t>(b)].info;
-        return compare_names_ignoring_case(field_text(x.fullname, sizeof x.fullname).c_str(),
-                                           field_text(y.fullname, sizeof y.fullname).c_str()) < 0;
+        return compare_names_ignoring_case(list_field_text(x.fullname, sizeof x.fullname).c_str(),
+                                           list_field_text(y.fullname, sizeof y.fullname).c_str()) < 0;
     });
     return static_cast<int>(CampaignList.size());
 }
@@ -540,13 +539,13 @@ void press_start()
     const bool battles = battle_list_state();
     const int item = battles ? selected_scenario() : selected_campaign();
     if (chosen_side < 0 || item < 0) {
-        show_list_notice("", battles ? list_slot_text(kSlotChooseScenario, kChooseScenario)
-                                : list_slot_text(kSlotChooseCampaign, kChooseCampaign));
+        show_list_notice("", choose_before_start_text());
         return;
     }
     const std::size_t i = static_cast<std::size_t>(item);
-    const std::string name = battles ? base_of(field_text(ScenarioList[i].filename, sizeof ScenarioList[i].filename))
-                                     : base_of(field_text(CampaignList[i].file, sizeof CampaignList[i].file));
+    const std::string name = battles
+                                 ? base_of(list_field_text(ScenarioList[i].filename, sizeof ScenarioList[i].filename))
+                                 : base_of(list_field_text(CampaignList[i].file, sizeof CampaignList[i].file));
     // The start travels in a game message, which holds a plain name of at most 11 characters.
     if (name.empty() || name.size() >= GAME_CONTROL_NAME_LEN || !is_plain_file_name(name.c_str())) {
         char text[200];
@@ -557,6 +556,13 @@ void press_start()
         return;
     }
     set_start_enabled(0);
+    // Over a live link the machines first prove they hold the same scenario;
+    // the options go first, while the other machine is still on the list.
+    if (battles && gNumMachines > 1 && gSessionType != kSessionHotSeat && !email) {
+        send_game_message(make_options_message());
+        exchange_scenario_checksum(0, 0, name.c_str());
+        return;
+    }
     const GameMessage start = make_start_battle_message(chosen_side, name.c_str(), START_LIST_CHOICE);
     send_game_message(start);
     // The e-mail game starts here at once; the other player's reader pauses at the message.
@@ -567,6 +573,12 @@ void press_start()
 
 void start_chosen_battle(int side, const char* name, const char* first_battle)
 {
+    // After the scenario-file check each machine plays the side chosen on it.
+    side = side < 0 ? chosen_side : side;
+    if (side != 0 && side != 1) {
+        tarni_log(TRACE_WARNING, "Start of \"%s\" without a side chosen here", name);
+        return;
+    }
     if (CurrentPhase == PHASE_CAMPAIGN_LIST) {
         std::string error;
         if (!load_named_scenarios({first_battle ? first_battle : ""}, &error)) {
@@ -601,6 +613,7 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
     }
     switch (message) {
     case MSG_CREATE: {
+        shell_hooks.hide_menu_bar();
         const char* lines[] = {"Please Wait", "Loading and Initializing Data"};
         (void)open_nowait_box(0, 2, lines);
         g_screen.window = window;
@@ -613,28 +626,11 @@ LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, L
     case MSG_DESTROY:
         chat_mode = 0;
         free_battle_list_screen();
-        if (!gShuttingDown && screen_buffer) {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-        }
+        clear_list_screen();
         return 0;
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        if (!gShuttingDown) {
-            begin_full_screen_paint();
-            ui_paint_controls(g_screen.controls);
-            draw_list_description(description_text().c_str());
-            draw_picture();
-            if (battle_list_state() && chat_available()) {
-                DrawChatLines(screen_buffer, LIST_CHAT_X, LIST_CHAT_Y);
-            }
-            show_full_screen(window);
-            close_nowait_box();
-        }
-        end_paint(window, paint);
+    case MSG_PAINT:
+        paint_list_screen(window, g_screen.controls, paint_parts);
         return 0;
-    }
     case MSG_CONTROL_PRESSED:
         control_command(static_cast<int>(wparam));
         return 0;
@@ -674,7 +670,9 @@ void install_battle_list_hooks()
     shell_hooks.offer_next_battle_choice = offer_next_battle_choice;
     shell_hooks.start_chosen_battle_failed = [](const char* error) {
         set_start_enabled(1);
-        show_list_notice("Error", error);
+        if (error && error[0] != '\0') {
+            show_list_notice("Error", error);
+        }
     };
 }
 

@@ -55,10 +55,12 @@ void select_side_button(int side);
 // value 1: the box telling the host that the other machine lacks it.
 void select_from_list(int value, const char* name);
 // Start pressed: without a side or an item a box says so and nothing else
-// happens; else the start message goes out and Start is disabled until it is
-// carried out (at the host or a machine alone; the guest's Start does nothing).
+// happens; else the start message goes out (over a live link, the game
+// options and the scenario-file check instead) and Start is disabled until it
+// is carried out (at the host or a machine alone; the guest's Start does nothing).
 void press_start();
-// The start message carried out at this machine: the side played here, the
+// The start message carried out at this machine: the side played here (-1:
+// the side chosen here, after the scenario-file check), the
 // chosen scenario (for a campaign its first battle as the one listed), then
 // the briefing. A scenario this machine lacks leaves it on the list.
 void start_chosen_battle(int side, const char* name, const char* first_battle);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/question_box.h"
+#include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/message_strings.h"
@@ -16,6 +18,7 @@
 #include "platform/work_buffers.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
+#include "view/generic_screen.h"
 
 namespace {
 
@@ -27,6 +30,14 @@ struct CaptionSlot {
     int slot;
     const char* text;
 };
+constexpr int kSlotChooseScenario = 499;
+constexpr int kSlotChooseCampaign = 513;
+constexpr const char* kChooseScenario = "Sir, you must choose a Flag and a Scenario before starting.\nMake sure the "
+                                        "Options are to your liking,\nas some can only be set before the battle.";
+constexpr const char* kChooseCampaign =
+    "General, you must select a Flag and a Campaign before Starting.\nMake sure the "
+    "Options are to your liking.\nSome choices can only be made prior to play.";
+
 constexpr CaptionSlot kCaptions[] = {{3390, "Options"}, {3391, "Back"}, {3392, "Load"}, {3393, "Start"}};
 
 SpriteCellRow cell_row(int cell, int transparent)
@@ -141,10 +152,11 @@ void draw_campaign_picture(const std::string& name)
         tarni_log(TRACE_WARNING, "The campaign's picture \"%.100s\" cannot be read", name.c_str());
         return;
     }
+    const int width = b.right - b.left + 1;
     for (int y = b.top; y <= b.bottom; ++y) {
+        const int row = y - b.top;
         std::memcpy(screen_buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + b.left,
-                    picture + static_cast<std::ptrdiff_t>(y - b.top) * SCREEN_PITCH,
-                    static_cast<std::size_t>(b.right - b.left + 1));
+                    picture + static_cast<std::ptrdiff_t>(row) * SCREEN_PITCH, static_cast<std::size_t>(width));
     }
     free_lbm_partial(picture);
     (void)set_palette_range(palette, FIRST_PICTURE_COLOR, PICTURE_COLOR_COUNT);
@@ -155,9 +167,10 @@ void restore_list_box(const ListScreenBox& b)
     if (!screen_buffer || !background_buffer) {
         return;
     }
+    const int width = b.right - b.left + 1;
     for (int y = b.top; y <= b.bottom; ++y) {
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + b.left;
-        std::memcpy(screen_buffer + at, background_buffer + at, static_cast<std::size_t>(b.right - b.left + 1));
+        std::memcpy(screen_buffer + at, background_buffer + at, static_cast<std::size_t>(width));
     }
 }
 
@@ -170,11 +183,38 @@ int list_caption_slot(int caption)
     return c.slot;
 }
 
+void paint_list_screen(WindowHandle window, UiControl* controls, void (*parts)())
+{
+    PaintRecord paint;
+    begin_paint(window, &paint);
+    if (!gShuttingDown) {
+        begin_full_screen_paint();
+        ui_paint_controls(controls);
+        parts();
+        show_full_screen(window);
+    }
+    end_paint(window, paint);
+}
+
+void clear_list_screen()
+{
+    if (!gShuttingDown && screen_buffer) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+    }
+}
+
 void show_list_notice(const char* caption, const char* text)
 {
     hide_game_cursor();
     (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
     show_game_cursor();
+}
+
+const char* choose_before_start_text()
+{
+    return CurrentPhase == PHASE_BATTLE_LIST ? list_slot_text(kSlotChooseScenario, kChooseScenario)
+                                             : list_slot_text(kSlotChooseCampaign, kChooseCampaign);
 }
 
 const char* list_slot_text(int slot, const char* fallback)

@@ -9,6 +9,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/sprite.h"
+#include "platform/window.h"
 #include "shell/list_screen_cells.h"
 
 // The parts sheet and its tables: the frames (first list, second list,
@@ -47,8 +48,17 @@ void restore_list_box(const ListScreenBox& box);
 // 2 Load, 3 Start).
 int list_caption_slot(int caption);
 
+// A list screen's paint: the background, the controls, the screen's own
+// parts (the description, the picture...), shown in the window.
+struct UiControl;
+void paint_list_screen(WindowHandle window, UiControl* controls, void (*parts)());
+// As a list screen goes: the screen cleared and shown, unless the program is shutting down.
+void clear_list_screen();
+
 // A notice put to the player at this machine, the game cursor hidden meanwhile.
 void show_list_notice(const char* caption, const char* text);
+// What Start without a choice says: in state 993 the scenario's text, else the campaign's.
+const char* choose_before_start_text();
 // A slot's text of the string table, or the English text when it has none.
 const char* list_slot_text(int slot, const char* fallback);
 // A text field of a record, within its array even when unterminated.

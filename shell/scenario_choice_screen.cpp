@@ -9,6 +9,7 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/machine_state.h"
@@ -47,13 +48,7 @@ enum ChoiceCommand : int {
 constexpr int kSlotBattles = 533;
 constexpr int kSlotChooseNext = 532;
 constexpr int kSlotNoneSelected = 534;
-constexpr int kSlotChooseScenario = 499;
-constexpr int kSlotChooseCampaign = 513;
 constexpr const char* kNoneSelected = "You must choose which battle to fight next.\nSelect your choice from the list.";
-constexpr const char* kChooseScenario = "Sir, you must choose a Flag and a Scenario before starting.\nMake sure the "
-                                        "Options are to your liking,\nas some can only be set before the battle.";
-constexpr const char* kChooseCampaign = "General, you must select a Flag and a Campaign before Starting.\nMake sure the "
-                                        "Options are to your liking.\nSome choices can only be made prior to play.";
 
 struct ChoiceScreen {
     WindowHandle window = NO_WINDOW;
@@ -216,8 +211,7 @@ void start_chosen_next_battle()
     }
     const int entry = selected_entry();
     if (choice_side < 0 || entry < 0) {
-        show_list_notice("", CurrentPhase == PHASE_BATTLE_LIST ? list_slot_text(kSlotChooseScenario, kChooseScenario)
-                                                               : list_slot_text(kSlotChooseCampaign, kChooseCampaign));
+        show_list_notice("", choose_before_start_text());
         return;
     }
     g_choice.start_sent = 1;
@@ -255,6 +249,7 @@ LParam ScenarioChoiceWndProc(WindowHandle window, unsigned message, WParam wpara
     }
     switch (message) {
     case MSG_CREATE:
+        shell_hooks.hide_menu_bar();
         g_choice.window = window;
         g_choice.start_sent = 0;
         choice_side = humanside;
@@ -273,24 +268,14 @@ LParam ScenarioChoiceWndProc(WindowHandle window, unsigned message, WParam wpara
     case MSG_DESTROY:
         palette_reset_pending = 1;
         free_choice_screen();
-        if (!gShuttingDown && screen_buffer) {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
-        }
+        clear_list_screen();
         return 0;
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        if (!gShuttingDown) {
-            begin_full_screen_paint();
-            ui_paint_controls(g_choice.controls);
+    case MSG_PAINT:
+        paint_list_screen(window, g_choice.controls, [] {
             draw_choice_description();
             draw_choice_picture();
-            show_full_screen(window);
-        }
-        end_paint(window, paint);
+        });
         return 0;
-    }
     case MSG_CONTROL_PRESSED:
         choice_command(static_cast<int>(wparam));
         return 0;

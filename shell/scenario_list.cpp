@@ -220,7 +220,8 @@ void split_scenario_list(std::vector<int>* historical, std::vector<int>* alterna
     const auto by_full_name = [](int a, int b) {
         const ScenarioInfo& x = ScenarioList[static_cast<std::size_t>(a)];
         const ScenarioInfo& y = ScenarioList[static_cast<std::size_t>(b)];
-        return compare_names_ignoring_case(field_text(x.full_filename).c_str(), field_text(y.full_filename).c_str()) < 0;
+        return compare_names_ignoring_case(field_text(x.full_filename).c_str(), field_text(y.full_filename).c_str()) <
+               0;
     };
     std::stable_sort(historical->begin(), historical->end(), by_full_name);
     std::stable_sort(alternate->begin(), alternate->end(), by_full_name);

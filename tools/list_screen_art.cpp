@@ -130,7 +130,8 @@ void flag(Canvas& c, const ListScreenCell& cell, const ListScreenCell& place, in
     c.cell(cell.x, cell.y, cell.width, cell.height);
     for (int y = 0; y < cell.height; ++y) {
         for (int x = 0; x < cell.width; ++x) {
-            c.put(x, y, backdrop[static_cast<std::size_t>((place.screen_y + y) * kWidth + place.screen_x + x)]);
+            const int at = (place.screen_y + y) * kWidth + place.screen_x + x;
+            c.put(x, y, backdrop[static_cast<std::size_t>(at)]);
         }
     }
     if (lit) {

@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "../platform/test_frame.h"
+#include "../view/view_pictures.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
+#include "game_folder.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/picture.h"
@@ -30,6 +33,7 @@
 #include "rules/message_layer.h"
 #include "shell/chat_window.h"
 #include "shell/list_screen_cells.h"
+#include "shell/options_dialogs.h"
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "shell/shell_screens.h"
@@ -37,9 +41,6 @@
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
-#include "../platform/test_frame.h"
-#include "../view/view_pictures.h"
-#include "game_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,7 @@ protected:
             destroy_window(window);
         }
         host_hooks.scripted_answer = nullptr;
+        link_hooks = LinkHooks{};
         free_fonts();
         (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_game_path_.c_str());
         (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", saved_second_.c_str());
@@ -124,7 +126,8 @@ protected:
                 if (std::abs(y - 45 - (x - 60) / 3) < 3) {
                     colour = 77;
                 }
-                pixels[static_cast<std::size_t>(y * 120 + x)] = static_cast<std::uint8_t>(colour);
+                const int at = y * 120 + x;
+                pixels[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(colour);
             }
         }
         const Palette palette = demo_picture_palette("backdrp5.lbm");
@@ -168,6 +171,18 @@ protected:
         }
         return out;
     }
+    // Two machines over a live link, this one the host or the guest; what it
+    // sends to the other machine is kept in link_sent.
+    static void use_live_link(int guest)
+    {
+        link_sent.clear();
+        link_hooks.net_send_message = [](const GameMessage& m, int) { link_sent.push_back(m); };
+        gNumMachines = 2;
+        net_game = 1;
+        net_guest = guest;
+        gSessionType = 3;
+    }
+    static inline std::vector<GameMessage> link_sent;
     static UiControl* find(int id) { return ui_find_control(battle_list_controls(), id); }
     static UiControl* find_choice(int id) { return ui_find_control(scenario_choice_controls(), id); }
     static void write_picture(const char* name)
@@ -232,7 +247,7 @@ TEST_F(BattleList, StartWithoutASideOrABattleSaysSoAndSendsNothing)
         bool side;
         bool item;
     } cases[] = {
-        {PHASE_BATTLE_LIST, false, false}, {PHASE_BATTLE_LIST, true, false}, {PHASE_BATTLE_LIST, false, true},
+        {PHASE_BATTLE_LIST, false, false},  {PHASE_BATTLE_LIST, true, false},   {PHASE_BATTLE_LIST, false, true},
         {PHASE_CAMPAIGN_LIST, true, false}, {PHASE_CAMPAIGN_LIST, false, true},
     };
     for (const auto& c : cases) {
@@ -264,6 +279,7 @@ TEST_F(BattleList, StartChangesNothingUntilItsMessageIsCarriedOutAndWorksOnce)
     open(PHASE_BATTLE_LIST);
     campaigngame = 1;
     battlenum = 3;
+    (void)std::snprintf(campaign_name, sizeof campaign_name, "tallow.btl");
     click(kFlag0[0], kFlag0[1]);
     click_row(LIST_FIRST_X, 1);
     (void)process_game_messages();
@@ -284,7 +300,41 @@ TEST_F(BattleList, StartChangesNothingUntilItsMessageIsCarriedOutAndWorksOnce)
     EXPECT_EQ(humanside, 0);
     EXPECT_EQ(campaigngame, 0);
     EXPECT_EQ(battlenum, -1);
+    EXPECT_STREQ(campaign_name, "") << "no campaign saved with a single battle";
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
+}
+
+TEST_F(BattleList, OptionsOpensTheOptionsDialogOnTheList)
+{
+    static int shown;
+    shown = 0;
+    set_options_dialog_driver([](OptionsPanelModel* m) {
+        ++shown;
+        queue_options_event(m, 1134, -1, 0);  // Confirm
+    });
+    open(PHASE_BATTLE_LIST);
+    click(kOptions[0], kOptions[1]);
+    set_options_dialog_driver(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(queued().empty());
+}
+
+TEST_F(BattleList, AnEmailGamesStartIsCarriedOutAtOnceAndItsMessageDoesNothingMore)
+{
+    gSessionType = 2;
+    open(PHASE_BATTLE_LIST);
+    click(kFlag1[0], kFlag1[1]);
+    (void)process_game_messages();
+    click_row(LIST_FIRST_X, 0);
+    click(kStart[0], kStart[1]);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING}) << "started at this machine";
+    EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "BRANDON.scf");
+    EXPECT_EQ(battlenum, -1);
+    const std::vector<GameMessage> sent = queued();
+    ASSERT_EQ(sent.size(), 1U) << "the start in the file for the other player";
+    send_game_message(sent[0]);
+    (void)process_game_messages();
+    EXPECT_EQ(g_phase_changes.size(), 1U);
 }
 
 TEST_F(BattleList, AFlagIsPressedThroughItsMessageAndEachMachinePlaysItsOwnSide)
@@ -317,8 +367,7 @@ TEST_F(BattleList, AFlagIsPressedThroughItsMessageAndEachMachinePlaysItsOwnSide)
 
 TEST_F(BattleList, TheGuestsButtonsDoNothingButBack)
 {
-    gNumMachines = 2;
-    net_guest = 1;
+    use_live_link(1);
     open(PHASE_BATTLE_LIST);
     ASSERT_NE(find(7), nullptr) << "Load between machines";
     for (const int* point : {kFlag0, kFlag1, kOptions, kLoad, kStart}) {
@@ -326,6 +375,7 @@ TEST_F(BattleList, TheGuestsButtonsDoNothingButBack)
     }
     click_row(LIST_FIRST_X, 0);
     EXPECT_TRUE(queued().empty());
+    EXPECT_TRUE(link_sent.empty());
     EXPECT_TRUE(g_boxes.empty());
     EXPECT_EQ(find(1)->state, -1) << "the guest's list follows the host only";
     click(kBack[0], kBack[1]);
@@ -336,10 +386,8 @@ TEST_F(BattleList, TheGuestsButtonsDoNothingButBack)
 
 TEST_F(BattleList, TheHostsListChoiceSelectsTheRowAtTheGuestOrIsAnsweredWhenMissing)
 {
-    static std::vector<GameMessage> sent;
-    sent.clear();
-    link_hooks.net_send_message = [](const GameMessage& m, int) { sent.push_back(m); };
-    gNumMachines = 2;
+    use_live_link(0);
+    std::vector<GameMessage>& sent = link_sent;
     open(PHASE_BATTLE_LIST);
     click_row(LIST_SECOND_X, 0);
     EXPECT_TRUE(queued().empty()) << "for the other machine only";
@@ -383,27 +431,40 @@ TEST_F(BattleList, TheCampaignStartsAtItsFirstBattleAndADamagedOneChangesNothing
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
     destroy_window(window);
 
-    // A campaign whose battle list is missing: said so, Start usable again.
-    fs::remove_all(game.path() / "campaign");
-    fs::create_directory(game.path() / "campaign");
-    game.write("campaign/broken.cmp", "campaign=missing.btl\nfullname=Broken\nplayer_side=0\n");
-    campaigngame = 0;
-    battlenum = 5;
-    campaign_name[0] = '\0';
-    g_phase_changes.clear();
-    open(PHASE_CAMPAIGN_LIST);
-    click(kFlag0[0], kFlag0[1]);
-    (void)process_game_messages();
-    click_row(LIST_FIRST_X, 0);
-    click(kStart[0], kStart[1]);
-    (void)process_game_messages();
-    ASSERT_EQ(g_boxes.size(), 1U);
-    EXPECT_NE(g_boxes[0].find("missing.btl"), std::string::npos) << g_boxes[0];
-    EXPECT_EQ(campaigngame, 0);
-    EXPECT_EQ(battlenum, 5);
-    EXPECT_STREQ(campaign_name, "");
-    EXPECT_TRUE(g_phase_changes.empty());
-    EXPECT_EQ(find(8)->enabled, 1);
+    // A campaign whose battle list is missing, or whose first battle is not
+    // there: said so, nothing changed, Start usable again.
+    const struct {
+        const char* btl;  // null: none
+        const char* missing;
+    } cases[] = {{nullptr, "missing.btl"}, {"#Battle1\ngone\t1\n", "gone.scf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        fs::remove_all(game.path() / "campaign");
+        fs::create_directory(game.path() / "campaign");
+        game.write("campaign/broken.cmp", "campaign=missing.btl\nfullname=Broken\nplayer_side=0\n");
+        if (c.btl) {
+            game.write("campaign/missing.btl", c.btl);
+        }
+        campaigngame = 0;
+        battlenum = 5;
+        campaign_name[0] = '\0';
+        g_phase_changes.clear();
+        g_boxes.clear();
+        open(PHASE_CAMPAIGN_LIST);
+        click(kFlag0[0], kFlag0[1]);
+        (void)process_game_messages();
+        click_row(LIST_FIRST_X, 0);
+        click(kStart[0], kStart[1]);
+        (void)process_game_messages();
+        ASSERT_EQ(g_boxes.size(), 1U);
+        EXPECT_NE(g_boxes[0].find(c.missing), std::string::npos) << g_boxes[0];
+        EXPECT_EQ(campaigngame, 0);
+        EXPECT_EQ(battlenum, 5);
+        EXPECT_STREQ(campaign_name, "");
+        EXPECT_TRUE(g_phase_changes.empty());
+        EXPECT_EQ(find(8)->enabled, 1);
+        destroy_window(window);
+    }
 }
 
 TEST_F(BattleList, BackSendsEveryMachineToTheTitle)
@@ -418,9 +479,7 @@ TEST_F(BattleList, BackSendsEveryMachineToTheTitle)
 TEST_F(BattleList, BetweenMachinesTheChatLineTakesTheKeysAndShowsTheLinesReceived)
 {
     install_chat_hooks();
-    gNumMachines = 2;
-    net_game = 1;
-    gSessionType = 3;
+    use_live_link(0);
     open(PHASE_BATTLE_LIST);
     for (const char c : std::string("Ready when you are")) {
         send_window_message(window, MSG_CHAR, static_cast<WParam>(c), 0);
@@ -442,6 +501,101 @@ TEST_F(BattleList, BetweenMachinesTheChatLineTakesTheKeysAndShowsTheLinesReceive
     open(PHASE_BATTLE_LIST);
     send_window_message(window, MSG_CHAR, 'x', 0);
     EXPECT_STREQ(chat_input_line(), "");
+}
+
+TEST_F(BattleList, TheScenarioChecksumSumsTheCharactersOfThreeFilesWhateverTheirLineEnds)
+{
+    const struct {
+        const char* udt;
+        const char* mhx;
+        const char* ldr;  // null: missing
+        int sum;
+    } cases[] = {
+        {"abc\n", "", "", 38},  // 97 + 98 + 99 = 294
+        {"abc\r\nab\r\n", "", "", (294 + 195) % 256},
+        {"abc\nab\n", "", "", (294 + 195) % 256},
+        {"abc\nab", "", "", (294 + 195) % 256},  // the last line without its line break
+        {"a", "b", "c", 38},
+        {"a", "bc", nullptr, 38},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.udt);
+        g_boxes.clear();
+        game.write("scenario/sumtest.udt", c.udt);
+        game.write("scenario/sumtest.mhx", c.mhx);
+        fs::remove(game.path() / "scenario" / "sumtest.ldr");
+        if (c.ldr) {
+            game.write("scenario/sumtest.ldr", c.ldr);
+        }
+        EXPECT_EQ(scenario_checksum("sumtest"), c.sum);
+        EXPECT_EQ(g_boxes.size(), c.ldr ? 0U : 1U);
+        if (!c.ldr && !g_boxes.empty()) {
+            EXPECT_NE(g_boxes[0].find("Error|Could not open \""), std::string::npos) << g_boxes[0];
+            EXPECT_NE(g_boxes[0].find("sumtest.ldr\""), std::string::npos) << g_boxes[0];
+        }
+    }
+}
+
+TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
+{
+    use_live_link(0);
+    std::vector<GameMessage>& sent = link_sent;
+    open(PHASE_BATTLE_LIST);
+    click(kFlag0[0], kFlag0[1]);
+    (void)process_game_messages();
+    click_row(LIST_SECOND_X, 0);  // Ashford Crossing
+    sent.clear();
+    click(kStart[0], kStart[1]);
+    ASSERT_EQ(sent.size(), 2U) << "the options, then the host's sum";
+    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).sub_op, GC_OPTIONS);
+    const auto check = decode_payload<GameControlPayload>(sent[1]);
+    EXPECT_EQ(check.sub_op, GC_FILE_CHECK);
+    EXPECT_EQ(check.value(), 1);
+    EXPECT_EQ(check.byte_at(17), scenario_checksum("ashford"));
+    (void)process_game_messages();
+    EXPECT_TRUE(g_phase_changes.empty()) << "the host waits for the answer";
+
+    // The guest found other files: a box, and Start can be pressed again.
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, 1, "dummy")));
+    ASSERT_EQ(g_boxes.size(), 1U);
+    EXPECT_NE(g_boxes[0].find("Scenario files are not the same"), std::string::npos);
+    EXPECT_EQ(find(8)->enabled, 1);
+    EXPECT_TRUE(g_phase_changes.empty());
+
+    sent.clear();
+    click(kStart[0], kStart[1]);
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, 0, "dummy")));
+    EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "ashford.scf");
+    EXPECT_EQ(humanside, 0);
+    EXPECT_EQ(battlenum, -1);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
+}
+
+TEST_F(BattleList, TheGuestAnswersTheHostsSumAndStartsOnAMatchWithItsOwnSide)
+{
+    use_live_link(1);
+    std::vector<GameMessage>& sent = link_sent;
+    open(PHASE_BATTLE_LIST);
+    // The host chose side 0: the guest plays side 1.
+    handle_game_control_message(
+        decode_payload<GameControlPayload>(make_game_control_message(GC_SIDE_BUTTON, 0, 0, 0, 0)));
+    ASSERT_EQ(chosen_side, 1);
+    const int sum = scenario_checksum("ashford");
+
+    handle_game_control_message(
+        decode_payload<GameControlPayload>(make_file_check_message(1, (sum + 1) % 256, "ashford")));
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).byte_at(17), 1) << "a mismatch answered";
+    EXPECT_EQ(g_boxes.size(), 1U);
+    EXPECT_TRUE(g_phase_changes.empty());
+
+    sent.clear();
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(1, sum, "ashford")));
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).byte_at(17), 0);
+    EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "ashford.scf");
+    EXPECT_EQ(humanside, 1);
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
 }
 
 TEST_F(BattleList, PicturesOfBothLists)

@@ -3,6 +3,8 @@
 
 #include "game_folder.h"
 #include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/sdl/display_sdl.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
 #include "view/message_box.h"
@@ -38,4 +40,17 @@ bool answer_open_box()
     queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
     queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
     return true;
+}
+
+std::vector<std::uint32_t> read_window_picture()
+{
+    mark_whole_display_changed();
+    flush_display();
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!read_sdl_window_pixels(&pixels, &width, &height) || width != 640 || height != 480) {
+        pixels.clear();
+    }
+    return pixels;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -13,3 +14,7 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
 // Answers the program's own box when one is up (the turn's notice comes
 // first): queues Enter and gives true; false while none is up.
 bool answer_open_box();
+
+// The whole window as it shows now, read back: 640 x 480 pixels, or none
+// when it could not be read at that size.
+std::vector<std::uint32_t> read_window_picture();

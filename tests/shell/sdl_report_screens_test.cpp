@@ -37,19 +37,6 @@ struct Seen {
 };
 Seen g_seen;
 
-std::vector<std::uint32_t> read_window()
-{
-    mark_whole_display_changed();
-    flush_display();
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    if (!read_sdl_window_pixels(&pixels, &width, &height) || width != 640 || height != 480) {
-        pixels.clear();
-    }
-    return pixels;
-}
-
 void drive(WindowHandle, int id, std::uint32_t)
 {
     if (hwndMyMsgBox != NO_WINDOW) {
@@ -71,7 +58,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         break;
     case 1:
         g_seen.report_phase = CurrentPhase;
-        g_seen.report = read_window();
+        g_seen.report = read_window_picture();
         queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
         queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
         break;
@@ -83,12 +70,12 @@ void drive(WindowHandle, int id, std::uint32_t)
     case 4:
         // Painted by the main loop meanwhile; a click turns to the statistics.
         g_seen.result_phase = CurrentPhase;
-        g_seen.result = read_window();
+        g_seen.result = read_window_picture();
         post_window_message(hwndGeneric, MSG_LEFT_DOWN, 0, make_point_param(320, 240));
         break;
     case 5:
         g_seen.stats_phase = CurrentPhase;
-        g_seen.stats = read_window();
+        g_seen.stats = read_window_picture();
         break;
     default:
         kill_window_timer(NO_WINDOW, id);
