@@ -61,7 +61,7 @@ void open_flap(Canvas& c, const ReportCell& b, int side)
 {
     for (int y = b.y; y < b.y + b.height; ++y) {
         const double t = static_cast<double>(y - b.y) / b.height;
-        const int half = static_cast<int>(b.width / 2 * (0.25 + 0.75 * t));
+        const int half = static_cast<int>(b.width * 0.5 * (0.25 + 0.75 * t));
         const int cx = b.x + b.width / 2;
         for (int x = cx - half; x < cx + half; ++x) {
             const double ridge = b.y + b.height * 0.62 + 6 * std::sin(x * 0.07);

@@ -52,16 +52,18 @@ constexpr int kMapBoxHeight = 410;
 constexpr double kLargestScale = 4.0;
 constexpr int kMapGround = 34;
 
-UiControl* g_tent_controls = nullptr;
-Sprite* g_help_strip = nullptr;
+// What the tent and the map hold while they show: the hot spots, the help
+// strip's sprite, the markers and the sheet they are cut from.
+struct TentScreen {
+    UiControl* controls = nullptr;
+    Sprite* help_strip = nullptr;
+    Sprite* markers = nullptr;
+    std::uint8_t* marker_sheet = nullptr;
+};
+TentScreen g_tent;
 int g_saved_input_mode = 0;
-Sprite* g_markers = nullptr;
-std::uint8_t* g_marker_sheet = nullptr;
-SCRATCH_STATE(g_tent_controls);
-SCRATCH_STATE(g_help_strip);
+SCRATCH_STATE(g_tent);
 LOCAL_STATE(g_saved_input_mode);
-SCRATCH_STATE(g_markers);
-SCRATCH_STATE(g_marker_sheet);
 
 bool tent_side_is_union()
 {
@@ -70,17 +72,17 @@ bool tent_side_is_union()
 
 void free_tent()
 {
-    g_tent_controls = ui_free_controls(g_tent_controls);
-    free_sprite_table(g_help_strip);
-    g_help_strip = nullptr;
+    g_tent.controls = ui_free_controls(g_tent.controls);
+    free_sprite_table(g_tent.help_strip);
+    g_tent.help_strip = nullptr;
 }
 
 void free_markers()
 {
-    free_sprite_table(g_markers);
-    g_markers = nullptr;
-    free_lbm_partial(g_marker_sheet);
-    g_marker_sheet = nullptr;
+    free_sprite_table(g_tent.markers);
+    g_tent.markers = nullptr;
+    free_lbm_partial(g_tent.marker_sheet);
+    g_tent.marker_sheet = nullptr;
 }
 
 // The cursor sheet's markers, cut into a table of their own.
@@ -89,12 +91,12 @@ void cut_markers()
     free_markers();
     const char* path = host_hooks.find_pics_file(CURSOR_SHEET_NAME);
     Palette unused{};
-    g_marker_sheet = path ? load_lbm_partial(path, SCREEN_ROWS, &unused) : nullptr;
-    if (!g_marker_sheet) {
+    g_tent.marker_sheet = path ? load_lbm_partial(path, SCREEN_ROWS, &unused) : nullptr;
+    if (!g_tent.marker_sheet) {
         (void)warning_message("The command map's markers cannot be read from \"pics\\%s\".", CURSOR_SHEET_NAME);
         return;
     }
-    g_markers = make_sprite_table(COMMAND_MAP_MARKERS, g_marker_sheet, 0, COMMAND_MAP_MARKER_ROW,
+    g_tent.markers = make_sprite_table(COMMAND_MAP_MARKERS, g_tent.marker_sheet, 0, COMMAND_MAP_MARKER_ROW,
                                   COMMAND_MAP_MARKER_WIDTH, COMMAND_MAP_MARKER_HEIGHT, 1);
 }
 
@@ -221,7 +223,7 @@ void tent_command(int command)
 
 const Sprite* command_tent_help_strip()
 {
-    return g_help_strip;
+    return g_tent.help_strip;
 }
 
 CommandMapLayout command_map_layout(int columns, int rows)
@@ -309,7 +311,7 @@ LParam CommandTentScreenWndProc(WindowHandle window, unsigned message, WParam wp
 {
     // The hot spots take the mouse first; a left click elsewhere does nothing.
     if (message >= MSG_FIRST_MOUSE && message <= MSG_LAST_MOUSE) {
-        return ui_route_mouse_message(g_tent_controls, window, message, wparam, lparam);
+        return ui_route_mouse_message(g_tent.controls, window, message, wparam, lparam);
     }
     switch (message) {
     case MSG_CREATE: {
@@ -330,12 +332,12 @@ LParam CommandTentScreenWndProc(WindowHandle window, unsigned message, WParam wp
             }
             std::memset(picture_buffer, 0, SCREEN_BYTES);
         }
-        g_help_strip = make_sprite_cells(&kHelpStripCell, background_buffer, 1);
+        g_tent.help_strip = make_sprite_cells(&kHelpStripCell, background_buffer, 1);
         HotSpotRow rows[TENT_HOT_SPOTS];
         for (int i = 0; i < TENT_HOT_SPOTS; ++i) {
             rows[i] = {i + 1, kTentHotSpots[i].colour, kTentHotSpots[i].command, kTentHotSpots[i].help_id};
         }
-        g_tent_controls = add_hot_spots(nullptr, rows, picture_buffer, TENT_HOT_SPOTS,
+        g_tent.controls = add_hot_spots(nullptr, rows, picture_buffer, TENT_HOT_SPOTS,
                                         command_tent_hover_cursor(side), command_tent_cursor(side));
         screen_cursor = command_tent_cursor(side);
         return 0;
@@ -378,7 +380,7 @@ LParam CommandMapWndProc(WindowHandle window, unsigned message, WParam wparam, L
         free_markers();
         return 0;
     case MSG_PAINT:
-        paint_full_screen(window, [] { draw_command_map(screen_buffer, g_markers); });
+        paint_full_screen(window, [] { draw_command_map(screen_buffer, g_tent.markers); });
         return 0;
     case MSG_LEFT_DOWN:
         if (return_to_tent) {

@@ -32,7 +32,7 @@ fs::path campaign_folder()
 {
     std::string name = data_folder_name(FOLDER_CAMPAIGN);
     name.pop_back();  // the trailing backslash
-    const fs::path path = fs::path(fuzz_game_path()) / name;
+    fs::path path = fs::path(fuzz_game_path()) / name;
     fs::create_directories(path);
     return path;
 }

@@ -132,18 +132,18 @@ TEST_F(CommandTent, EachHotSpotOpensItsScreenAndAClickElsewhereDoesNothing)
 {
     CurrentPlayer = 0;
     struct Case {
-        int colour;
         std::vector<int> changes;
+        int colour;
         int returns;
         int to_tent;
         int visit;
     };
     const Case cases[] = {
-        {1, {PHASE_OBJECTIVES_REPORT}, 0, 1, 0},
-        {2, {}, 1, 0, 0},
-        {3, {PHASE_REINFORCEMENT_REPORT}, 0, 1, 0},
-        {4, {PHASE_GAME_OVER}, 0, 1, 0},
-        {5, {PHASE_WEAPON_PURCHASE}, 0, 1, 1},
+        {{PHASE_OBJECTIVES_REPORT}, 1, 0, 1, 0},
+        {{}, 2, 1, 0, 0},
+        {{PHASE_REINFORCEMENT_REPORT}, 3, 0, 1, 0},
+        {{PHASE_GAME_OVER}, 4, 0, 1, 0},
+        {{PHASE_WEAPON_PURCHASE}, 5, 0, 1, 1},
     };
     for (const Case& c : cases) {
         const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);

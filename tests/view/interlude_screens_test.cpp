@@ -261,12 +261,17 @@ TEST_F(InterludeScreens, TheHospitalReportShowsTheSidesReportScrollsAndGoesOn)
     // A report longer than its box: only the down button is there at first.
     EXPECT_EQ(drawn_pixels(22, 78, 49, 113), 0) << "no scrolling up from the top";
     EXPECT_GT(drawn_pixels(22, 386, 49, 421), 0);
-    std::vector<std::uint8_t> top(screen_buffer + 45 * 640, screen_buffer + 429 * 640);
+    // The rows of the text box as the screen shows them.
+    const auto text_rows = [] {
+        return std::vector<std::uint8_t>(screen_buffer + static_cast<std::ptrdiff_t>(45) * SCREEN_PITCH,
+                                         screen_buffer + static_cast<std::ptrdiff_t>(429) * SCREEN_PITCH);
+    };
+    const std::vector<std::uint8_t> top = text_rows();
     press(w, 30, 400);
     EXPECT_GT(drawn_pixels(22, 78, 49, 113), 0) << "now it scrolls back up";
-    EXPECT_NE(std::vector<std::uint8_t>(screen_buffer + 45 * 640, screen_buffer + 429 * 640), top);
+    EXPECT_NE(text_rows(), top);
     press(w, 30, 90);
-    EXPECT_EQ(std::vector<std::uint8_t>(screen_buffer + 45 * 640, screen_buffer + 429 * 640), top);
+    EXPECT_EQ(text_rows(), top);
 
     // Continue between battles sends the campaign's next step to every machine.
     EXPECT_TRUE(game_message_queue_empty());
@@ -301,17 +306,17 @@ TEST_F(InterludeScreens, OpenedDuringABattleContinueGoesBackWithNoStep)
 TEST_F(InterludeScreens, TheSummaryGradesTheCampaignShowsItsTableAndAClickLeavesForTheTitle)
 {
     struct Case {
-        int humanside;
         std::vector<int> levels;
         const char* name;
+        int humanside;
         int cursor;
     };
     const Case cases[] = {
-        {0, {1, 2}, "campaign-summary-confederate-victory", 25},
-        {1, {1, 2}, "campaign-summary-union-defeat", 31},
-        {1, {5, 4, 4}, "campaign-summary-union-victory", 33},
-        {0, {4, 5}, "campaign-summary-confederate-defeat", 23},
-        {0, {3, 1, 5}, "campaign-summary-draw", 39},
+        {{1, 2}, "campaign-summary-confederate-victory", 0, 25},
+        {{1, 2}, "campaign-summary-union-defeat", 1, 31},
+        {{5, 4, 4}, "campaign-summary-union-victory", 1, 33},
+        {{4, 5}, "campaign-summary-confederate-defeat", 0, 23},
+        {{3, 1, 5}, "campaign-summary-draw", 0, 39},
     };
     set_campaign_totals({1830, 2415}, {5210, 6022}, {460, 210});
     for (const Case& c : cases) {
