@@ -174,12 +174,12 @@ bool read_settings_lines(const std::string& path, SaveEntry* entry, std::string*
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes.append(chunk, got);
         if (bytes.size() > static_cast<std::size_t>(kMostSettingsBytes)) {
-            std::fclose(file);
+            (void)std::fclose(file);
             *error = path + ": too large for a settings file";
             return false;
         }
     }
-    std::fclose(file);
+    (void)std::fclose(file);
     int line_number = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -463,7 +463,7 @@ void press_ok()
             (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", "File not Found");
             return;
         }
-        std::fclose(file);
+        (void)std::fclose(file);
     }
     g.result = LOAD_SAVE_ACCEPTED;
 }

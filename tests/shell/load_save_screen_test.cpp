@@ -87,10 +87,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(set_game_folder(&error)) << error;
-        // The data folders are the test's game folder, whatever an earlier test set.
-        gGamePath[0] = 0;
-        gSecondLocation[0] = 0;
+        ASSERT_TRUE(game.make_game_folder(&error)) << error;
         fs::create_directory(game.path() / "savegame");
         fs::create_directory(game.path() / "netsaves");
         host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };

@@ -1,7 +1,15 @@
 // Runs the program in the real window for the SDL tests.
 #include "sdl_battle_run.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
 #include "game_folder.h"
+#include "platform/display.h"
+#include "platform/sdl/display_sdl.h"
+#include "png_file.h"
 #include "platform/clock.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
@@ -38,4 +46,25 @@ bool answer_open_box()
     queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
     queue_key_input(0, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
     return true;
+}
+
+void read_whole_window(std::vector<std::uint32_t>* pixels)
+{
+    int width = 0;
+    int height = 0;
+    mark_whole_display_changed();
+    flush_display();
+    read_sdl_window_pixels(pixels, &width, &height);
+}
+
+void expect_window_pictures(const char* const* names, const std::vector<std::uint32_t>* pictures, int count)
+{
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(pictures[i].size(), 640u * 480u) << names[i];
+        std::string error;
+        EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + names[i] + ".png", pictures[i], 640, 480,
+                                   &error))
+            << error;
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -13,3 +14,9 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
 // Answers the program's own box when one is up (the turn's notice comes
 // first): queues Enter and gives true; false while none is up.
 bool answer_open_box();
+
+// The window read back after the whole picture was presented again.
+void read_whole_window(std::vector<std::uint32_t>* pixels);
+// Writes each 640 x 480 picture read back as screens/<name>.png of the build
+// folder; a picture missing or not written fails the test.
+void expect_window_pictures(const char* const* names, const std::vector<std::uint32_t>* pictures, int count);

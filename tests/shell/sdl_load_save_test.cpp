@@ -9,27 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
-#include "png_file.h"
 #include "sdl_battle_run.h"
 #include "shell/load_save_screen.h"
 
 namespace {
 
 int g_step = 0;
-int g_width = 0;
-int g_height = 0;
 std::vector<std::uint32_t> g_pictures[2];
 std::vector<std::string> g_listed;
-
-void read_window(std::vector<std::uint32_t>* pixels)
-{
-    mark_whole_display_changed();
-    flush_display();
-    read_sdl_window_pixels(pixels, &g_width, &g_height);
-}
 
 void type(const char* text)
 {
@@ -63,7 +51,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         type("sdltest");
         break;
     case 4:
-        read_window(&g_pictures[0]);
+        read_whole_window(&g_pictures[0]);
         key(KEY_RETURN);
         break;
     case 7:
@@ -76,7 +64,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         for (const SaveEntry& e : load_save_entries()) {
             g_listed.push_back(e.name);
         }
-        read_window(&g_pictures[1]);
+        read_whole_window(&g_pictures[1]);
         key(KEY_ESCAPE);
         break;
     default:
@@ -88,15 +76,8 @@ TEST(BattleScreenInItsWindow, TheSaveAndLoadScreensShowOverTheBattleScreen)
 {
     EXPECT_EQ(run_demo_battle_in_window(drive, 150), 0);
     EXPECT_NE(std::find(g_listed.begin(), g_listed.end(), "sdltest"), g_listed.end());
-    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
     const char* names[] = {"sdl-save-screen", "sdl-load-screen"};
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(g_pictures[i].size(), 640u * 480u) << names[i];
-        std::string error;
-        EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + names[i] + ".png", g_pictures[i], 640,
-                                   480, &error))
-            << error;
-    }
+    expect_window_pictures(names, g_pictures, 2);
 }
 
 }  // namespace
