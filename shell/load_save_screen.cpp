@@ -293,9 +293,10 @@ void load_pictures()
     }
     // The panel in its place; the controls restore their boxes from it.
     for (int r = 0; r < LOAD_SAVE_PANEL_HEIGHT; ++r) {
-        std::uint8_t* to = g_data.background.data() + (LOAD_SAVE_PANEL_Y + r) * SCREEN_PITCH + LOAD_SAVE_PANEL_X;
+        std::uint8_t* to =
+            g_data.background.data() + static_cast<std::ptrdiff_t>(LOAD_SAVE_PANEL_Y + r) * SCREEN_PITCH + LOAD_SAVE_PANEL_X;
         if (g.panel_loaded) {
-            std::memcpy(to, g_data.sheet.data() + r * SCREEN_PITCH, LOAD_SAVE_PANEL_WIDTH);
+            std::memcpy(to, g_data.sheet.data() + static_cast<std::ptrdiff_t>(r) * SCREEN_PITCH, LOAD_SAVE_PANEL_WIDTH);
         } else {
             std::memset(to, kPlainPanel, LOAD_SAVE_PANEL_WIDTH);
         }
@@ -596,7 +597,7 @@ void name_field_char(SaveNameField* f, int character)
     if (character == KEY_BACKSPACE) {
         // The character before the cursor goes; what follows it moves up and stays.
         if (f->cursor > 0) {
-            std::memmove(f->text + f->cursor - 1, f->text + f->cursor, static_cast<std::size_t>(length - f->cursor + 1));
+            std::memmove(f->text + f->cursor - 1, f->text + f->cursor, static_cast<std::size_t>(length - f->cursor) + 1);
             --f->cursor;
         }
         return;
