@@ -2,20 +2,18 @@
 #include "shell/load_save_screen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <strings.h>
 #include <system_error>
 
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
+#include "data/saved_game.h"
 #include "data/vok_support.h"
 #include "rules/message_layer.h"
 #include "platform/bitmap_font.h"
@@ -74,7 +72,6 @@ constexpr const char* kSaveExtensions[] = {".pbm", ".sav", ".saf", ".mhx", ".udt
 // The screen shown at this machine.
 struct ScreenState {
     int command = LOAD_SAVE_SAVE;
-    int cursor_mode = 0;
     int remap = 0;
     int result = LOAD_SAVE_RUNNING;
     SaveNameField field;
@@ -174,12 +171,12 @@ bool read_settings_lines(const std::string& path, SaveEntry* entry, std::string*
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes.append(chunk, got);
         if (bytes.size() > static_cast<std::size_t>(kMostSettingsBytes)) {
-            std::fclose(file);
+            (void)std::fclose(file);
             *error = path + ": too large for a settings file";
             return false;
         }
     }
-    std::fclose(file);
+    (void)std::fclose(file);
     int line_number = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -296,9 +293,10 @@ void load_pictures()
     }
     // The panel in its place; the controls restore their boxes from it.
     for (int r = 0; r < LOAD_SAVE_PANEL_HEIGHT; ++r) {
-        std::uint8_t* to = g_data.background.data() + (LOAD_SAVE_PANEL_Y + r) * SCREEN_PITCH + LOAD_SAVE_PANEL_X;
+        std::uint8_t* to =
+            g_data.background.data() + static_cast<std::ptrdiff_t>(LOAD_SAVE_PANEL_Y + r) * SCREEN_PITCH + LOAD_SAVE_PANEL_X;
         if (g.panel_loaded) {
-            std::memcpy(to, g_data.sheet.data() + r * SCREEN_PITCH, LOAD_SAVE_PANEL_WIDTH);
+            std::memcpy(to, g_data.sheet.data() + static_cast<std::ptrdiff_t>(r) * SCREEN_PITCH, LOAD_SAVE_PANEL_WIDTH);
         } else {
             std::memset(to, kPlainPanel, LOAD_SAVE_PANEL_WIDTH);
         }
@@ -409,10 +407,10 @@ void draw_load_save_screen()
         const std::string found = find_existing_path(g_data.default_picture);
         draw_picture(found.empty() ? folder_file(g_data.folder, g_data.default_picture) : found);
     }
-    // The name, then the same again with the cursor's character as a grave accent.
+    // The name, and under it the cursor's mark.
     draw_text_in(g.field.text, button_font, LOAD_SAVE_NAME_BOX, ALIGN_LEFT);
     if (button_font) {
-        // The cursor's mark: a short line under the character at the cursor.
+        // A short line under the character at the cursor (or the place for the next one).
         char before[LOAD_SAVE_NAME_LEN + 1] = {};
         std::memcpy(before, g.field.text, static_cast<std::size_t>(g.field.cursor));
         const char at[2] = {g.field.text[g.field.cursor] ? g.field.text[g.field.cursor] : 'n', 0};
@@ -463,7 +461,7 @@ void press_ok()
             (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "", "%s", "File not Found");
             return;
         }
-        std::fclose(file);
+        (void)std::fclose(file);
     }
     g.result = LOAD_SAVE_ACCEPTED;
 }
@@ -558,7 +556,7 @@ void show_list_notices()
 
 int load_save_folder()
 {
-    return gNumMachines >= 2 ? FOLDER_NETSAVES : FOLDER_SAVEGAME;
+    return saved_game_folder(gNumMachines);
 }
 
 const char* load_save_title(int command)
@@ -599,7 +597,7 @@ void name_field_char(SaveNameField* f, int character)
     if (character == KEY_BACKSPACE) {
         // The character before the cursor goes; what follows it moves up and stays.
         if (f->cursor > 0) {
-            std::memmove(f->text + f->cursor - 1, f->text + f->cursor, static_cast<std::size_t>(length - f->cursor + 1));
+            std::memmove(f->text + f->cursor - 1, f->text + f->cursor, static_cast<std::size_t>(length - f->cursor) + 1);
             --f->cursor;
         }
         return;
@@ -797,7 +795,6 @@ int run_load_save_screen(WindowHandle parent, char* out_name, int out_size, int 
         return LOAD_SAVE_CANCELLED;
     }
     g.command = command;
-    g.cursor_mode = cursor_mode;
     load_save_cursor = cursor_mode;
     g.remap = remap;
     g_data.default_picture = default_picture ? default_picture : "";

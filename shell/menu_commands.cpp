@@ -128,12 +128,13 @@ void send_game_control(int sub_op, const char* name, int recipients)
     send_game_message(m);
 }
 
-void save_under(const char* name)
+// False when the save failed (the player was shown why).
+bool save_under(const char* name)
 {
     // The other machines are told to save; this machine saves once, itself.
     broadcast_save_game(name);
     std::string error;
-    (void)save_game_files(name, &error);
+    return save_game_files(name, &error);
 }
 
 // The game's overview written under a temporary name of the saved games'
@@ -155,17 +156,14 @@ void save_game(int command)
     if (can_save_game_now()) {
         trace(command == 40005 ? "PM save game" : "PM save game as");
         if (command == 40005 && last_save_name[0]) {
-            save_under(last_save_name);
+            (void)save_under(last_save_name);
         } else {
             char name[SAVE_NAME_LEN] = {};
+            // A name whose save failed is not kept for the next Save.
             if (run_load_save_screen(TopLevelWindow, name, sizeof name, LOAD_SAVE_SAVE_GAME, 1, 0,
-                                     picture.empty() ? nullptr : picture.c_str()) == LOAD_SAVE_ACCEPTED) {
-                broadcast_save_game(name);
-                std::string error;
-                // A save that failed was shown; its name is not kept for the next Save.
-                if (save_game_files(name, &error)) {
-                    (void)std::snprintf(last_save_name, sizeof last_save_name, "%s", name);
-                }
+                                     picture.empty() ? nullptr : picture.c_str()) == LOAD_SAVE_ACCEPTED &&
+                save_under(name)) {
+                (void)std::snprintf(last_save_name, sizeof last_save_name, "%s", name);
             }
         }
     }

@@ -2,7 +2,6 @@
 // an inset input line at the top and three ruled rows for received lines.
 #include "tools/chat_art.h"
 
-#include <algorithm>
 
 #include "shell/chat_layout.h"
 #include "tools/demo_palette.h"
@@ -22,22 +21,7 @@ void build_chat_sheet(std::vector<std::uint8_t>* pixels)
     pixels->assign(static_cast<std::size_t>(kSheetWidth) * kSheetHeight, 0);
     Canvas c{pixels, kSheetWidth, kSheetHeight};
     c.cell(CHAT_CELL_X, CHAT_CELL_Y, CHAT_WIDTH, CHAT_HEIGHT);
-    for (int y = 0; y < CHAT_HEIGHT; ++y) {
-        for (int x = 0; x < CHAT_WIDTH; ++x) {
-            const int edge = std::min(std::min(x, y), std::min(CHAT_WIDTH - 1 - x, CHAT_HEIGHT - 1 - y));
-            int colour = 0;
-            if (edge < kFrame) {
-                // Wood grain running along the frame, lit from the top left.
-                const double grain = smooth_noise(x * 0.5, y * 4.0, 16, 7) * 0.35;
-                const double light = (x < kFrame || y < kFrame) ? 0.55 : 0.25;
-                colour = shade(RAMP_EARTH, light + grain - (edge == 0 ? 0.2 : 0.0));
-            } else {
-                const double paper = 0.72 + smooth_noise(x, y, 24, 3) * 0.2 + hash_noise(x, y, 5) * 0.05;
-                colour = shade(RAMP_PARCHMENT, paper);
-            }
-            c.put(x, y, colour);
-        }
-    }
+    paint_framed_parchment(c, kFrame, {7, 3, 5});
     // Brass corner studs.
     for (const int cx : {3, CHAT_WIDTH - 4}) {
         for (const int cy : {3, CHAT_HEIGHT - 4}) {

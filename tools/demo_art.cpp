@@ -108,13 +108,13 @@ bool render_glyph(FT_Face face, unsigned character, Glyph* glyph)
     glyph->left = slot->bitmap_left;
     glyph->top = slot->bitmap_top;
     glyph->advance = static_cast<int>(slot->advance.x >> 6);
-    glyph->ink.assign(static_cast<std::size_t>(glyph->width * glyph->rows), 0);
+    glyph->ink.assign(static_cast<std::size_t>(glyph->width) * static_cast<std::size_t>(glyph->rows), 0);
     for (int r = 0; r < glyph->rows; ++r) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
         for (int c = 0; c < glyph->width; ++c) {
             const bool set =
                 bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[c / 8] & (0x80 >> (c % 8))) != 0 : row[c] >= 128;
-            glyph->ink[static_cast<std::size_t>(r * glyph->width + c)] = set ? 1 : 0;
+            glyph->ink[static_cast<std::size_t>(r) * static_cast<std::size_t>(glyph->width) + static_cast<std::size_t>(c)] = set ? 1 : 0;
         }
     }
     return true;
@@ -152,19 +152,19 @@ bool fit_glyphs(FT_Face face, const std::vector<int>& codes, int width, int heig
 }
 
 struct Sheet {
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kSheetWidth * kSheetHeight, 0);
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(kSheetWidth) * kSheetHeight, 0);
     // How many cells of all the fonts on the sheet cover each pixel.
-    std::vector<std::uint8_t> cover = std::vector<std::uint8_t>(kSheetWidth * kSheetHeight, 0);
+    std::vector<std::uint8_t> cover = std::vector<std::uint8_t>(static_cast<std::size_t>(kSheetWidth) * kSheetHeight, 0);
 
     void cover_cell(int x, int y, int w, int h)
     {
         for (int r = y; r < y + h && r < kSheetHeight; ++r) {
             for (int c = x; c < x + w && c < kSheetWidth; ++c) {
-                ++cover[static_cast<std::size_t>(r * kSheetWidth + c)];
+                ++cover[static_cast<std::size_t>(r) * kSheetWidth + static_cast<std::size_t>(c)];
             }
         }
     }
-    bool shared(int x, int y) const { return cover[static_cast<std::size_t>(y * kSheetWidth + x)] > 1; }
+    bool shared(int x, int y) const { return cover[static_cast<std::size_t>(y) * kSheetWidth + static_cast<std::size_t>(x)] > 1; }
 };
 
 // The distinct cells a font's codes end up in.
@@ -192,7 +192,7 @@ std::vector<GlyphCell> distinct_cells(const GlyphCell cells[256])
 bool draw_glyph(Sheet* sheet, const Glyph& glyph, int cell_x, int cell_y, int cell_width, int baseline_row, int colour)
 {
     const int y0 = cell_y + baseline_row - glyph.top;
-    auto ink = [&](int r, int c) { return glyph.ink[static_cast<std::size_t>(r * glyph.width + c)] != 0; };
+    auto ink = [&](int r, int c) { return glyph.ink[static_cast<std::size_t>(r) * static_cast<std::size_t>(glyph.width) + static_cast<std::size_t>(c)] != 0; };
     auto clears = [&](int x0) {
         for (int r = 0; r < glyph.rows; ++r) {
             for (int c = 0; c < glyph.width; ++c) {
@@ -215,7 +215,7 @@ bool draw_glyph(Sheet* sheet, const Glyph& glyph, int cell_x, int cell_y, int ce
     for (int r = 0; r < glyph.rows; ++r) {
         for (int c = 0; c < glyph.width; ++c) {
             if (ink(r, c)) {
-                sheet->pixels[static_cast<std::size_t>((y0 + r) * kSheetWidth + x0 + c)] =
+                sheet->pixels[static_cast<std::size_t>(y0 + r) * kSheetWidth + static_cast<std::size_t>(x0 + c)] =
                     static_cast<std::uint8_t>(colour);
             }
         }
@@ -275,6 +275,7 @@ bool draw_digit_fonts(Sheet* sheet, FaceLibrary* faces, const std::string& font_
         return false;
     }
     std::vector<int> codes;
+    codes.reserve(10);
     for (int d = 0; d < 10; ++d) {
         codes.push_back('0' + d);
     }
@@ -304,7 +305,7 @@ void fill_rect(std::vector<std::uint8_t>* pixels, int x, int y, int w, int h, in
 {
     for (int r = y; r < y + h; ++r) {
         for (int c = x; c < x + w; ++c) {
-            (*pixels)[static_cast<std::size_t>(r * kSheetWidth + c)] = static_cast<std::uint8_t>(colour);
+            (*pixels)[static_cast<std::size_t>(r) * kSheetWidth + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(colour);
         }
     }
 }
@@ -362,7 +363,7 @@ bool build_font_sheet(int sheet_index, const std::string& font_folder, std::vect
 
 bool build_test_card(const std::string& font_folder, std::vector<std::uint8_t>* pixels, std::string* error)
 {
-    pixels->assign(kSheetWidth * kSheetHeight, static_cast<std::uint8_t>(DEMO_GREY_DARK));
+    pixels->assign(static_cast<std::size_t>(kSheetWidth) * kSheetHeight, static_cast<std::uint8_t>(DEMO_GREY_DARK));
     // A frame on the outermost pixels and one inside it, to see every edge of the screen.
     fill_rect(pixels, 0, 0, kSheetWidth, 1, DEMO_WHITE);
     fill_rect(pixels, 0, kSheetHeight - 1, kSheetWidth, 1, DEMO_WHITE);
@@ -407,9 +408,10 @@ bool draw_demo_text(std::vector<std::uint8_t>* pixels, const std::string& font_f
             for (int c = 0; c < g.width; ++c) {
                 const int x = pen + g.left + c;
                 const int y = baseline - g.top + r;
-                if (g.ink[static_cast<std::size_t>(r * g.width + c)] && x >= 0 && x < kSheetWidth && y >= 0 &&
+                if (g.ink[static_cast<std::size_t>(r) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(c)] &&
+                    x >= 0 && x < kSheetWidth && y >= 0 &&
                     y < rows) {
-                    (*pixels)[static_cast<std::size_t>(y * kSheetWidth + x)] = static_cast<std::uint8_t>(colour);
+                    (*pixels)[static_cast<std::size_t>(y) * kSheetWidth + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(colour);
                 }
             }
         }

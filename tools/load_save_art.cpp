@@ -3,7 +3,6 @@
 // identity remap table of the demo pictures, which share one palette.
 #include "tools/load_save_art.h"
 
-#include <algorithm>
 
 #include "shell/load_save_layout.h"
 #include "tools/demo_palette.h"
@@ -44,21 +43,7 @@ void paint_panel(Canvas& c)
 {
     const int w = LOAD_SAVE_PANEL_WIDTH;
     const int h = LOAD_SAVE_PANEL_HEIGHT;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int edge = std::min(std::min(x, y), std::min(w - 1 - x, h - 1 - y));
-            int colour = 0;
-            if (edge < kFrame) {
-                const double grain = smooth_noise(x * 0.5, y * 4.0, 16, 11) * 0.35;
-                const double light = (x < kFrame || y < kFrame) ? 0.55 : 0.25;
-                colour = shade(RAMP_EARTH, light + grain - (edge == 0 ? 0.2 : 0.0));
-            } else {
-                const double paper = 0.72 + smooth_noise(x, y, 24, 13) * 0.2 + hash_noise(x, y, 17) * 0.05;
-                colour = shade(RAMP_PARCHMENT, paper);
-            }
-            c.put(x, y, colour);
-        }
-    }
+    paint_framed_parchment(c, kFrame, {11, 13, 17});
     for (const int cx : {4, w - 5}) {
         for (const int cy : {4, h - 5}) {
             c.disc(cx + 0.5, cy + 0.5, 2.5, shade(RAMP_GOLD, 0.8));

@@ -113,3 +113,23 @@ void to_night(std::vector<std::uint8_t>* pixels, const NightMap& night)
         p = hash_noise(static_cast<int>(i % 4096), static_cast<int>(i / 4096), 77) < 0.5 ? night.of[p] : night.alt[p];
     }
 }
+
+void paint_framed_parchment(Canvas& c, int frame, const ParchmentSeeds& seeds)
+{
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const int edge = std::min(std::min(x, y), std::min(c.width - 1 - x, c.height - 1 - y));
+            int colour = 0;
+            if (edge < frame) {
+                const double grain = smooth_noise(x * 0.5, y * 4.0, 16, seeds.grain) * 0.35;
+                const double light = (x < frame || y < frame) ? 0.55 : 0.25;
+                colour = shade(RAMP_EARTH, light + grain - (edge == 0 ? 0.2 : 0.0));
+            } else {
+                const double paper =
+                    0.72 + smooth_noise(x, y, 24, seeds.paper) * 0.2 + hash_noise(x, y, seeds.speck) * 0.05;
+                colour = shade(RAMP_PARCHMENT, paper);
+            }
+            c.put(x, y, colour);
+        }
+    }
+}

@@ -95,6 +95,16 @@ struct Canvas {
     void line(int x1, int y1, int x2, int y2, int colour);
 };
 
+// The seeds of a framed parchment's noises.
+struct ParchmentSeeds {
+    int grain;  // the frame's wood grain
+    int paper;  // the paper's clouding
+    int speck;  // the paper's fine speckle
+};
+// Fills the canvas's cell with parchment inside a wooden frame of that width,
+// its grain running along the frame and lit from the top left.
+void paint_framed_parchment(Canvas& canvas, int frame, const ParchmentSeeds& seeds);
+
 // The night colour of a day colour: darker and bluer. The palette holds few
 // dark blue-greens, so a colour has two entries of the picture colours (10 to
 // 245) whose mix comes nearest; 0 stays 0.

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "data/vok_support.h"
+#include "shell/settings_file.h"
+
 namespace fs = std::filesystem;
 
 TestGameFolder::TestGameFolder(bool with_data) : previous_(fs::current_path())
@@ -48,4 +51,11 @@ std::string TestGameFolder::read(const std::string& name) const
 bool TestGameFolder::exists(const std::string& name) const
 {
     return fs::exists(path_ / name);
+}
+
+bool TestGameFolder::make_game_folder(std::string* error) const
+{
+    gGamePath[0] = 0;
+    gSecondLocation[0] = 0;
+    return set_game_folder(error);
 }

@@ -15,6 +15,9 @@ public:
     TestGameFolder& operator=(const TestGameFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // Makes it the game's folder and its data folders' only place, whatever an
+    // earlier test set; false with the reason.
+    bool make_game_folder(std::string* error) const;
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;

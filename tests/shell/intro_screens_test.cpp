@@ -39,9 +39,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(set_game_folder(&error)) << error;
-        gGamePath[0] = 0;
-        gSecondLocation[0] = 0;
+        ASSERT_TRUE(game.make_game_folder(&error)) << error;
         wire_layers();
         alloc_work_buffers();
         ASSERT_EQ(create_frame_window(), 1);

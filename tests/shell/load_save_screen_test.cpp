@@ -4,6 +4,7 @@
 // a picture of the screen with two saves listed (build/screens/load-save.png).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -40,36 +41,36 @@ TEST(NameField, EachKeyEditsTheFieldAsTheTableSays)
 {
     const struct {
         const char* text;
-        int cursor;
-        int key;   // a key down, or 0 with a character
-        int typed;
         const char* after;
+        int cursor;
+        int key;  // a key down, or 0 with a character
+        int typed;
         int cursor_after;
     } cases[] = {
-        {"", 0, 0, 'a', "a", 1},
-        {"ABCDEFG", 7, 0, 'H', "ABCDEFGH", 7},   // the eighth: the cursor stops at 7
-        {"ABCDEFGH", 7, 0, 'I', "ABCDEFGI", 7},  // a ninth replaces the eighth
-        {"ABC", 1, 0, 'x', "AxC", 2},           // written over the cursor's character
-        {"ABC", 3, 0, '.', "ABC", 3},           // not a letter or digit: refused
-        {"ABC", 3, 0, ' ', "ABC", 3},
-        {"ABC", 3, 0, KEY_BACKSPACE, "AB", 2},
-        {"ABCD", 2, 0, KEY_BACKSPACE, "ACD", 1},  // what follows the cursor stays
-        {"ABC", 0, 0, KEY_BACKSPACE, "ABC", 0},
-        {"ABCD", 1, KEY_DELETE, 0, "ACD", 1},
-        {"ABCDEFGH", 7, KEY_DELETE, 0, "ABCDEFG", 7},
-        {"ABC", 3, KEY_DELETE, 0, "ABC", 3},
-        {"ABCD", 3, KEY_HOME, 0, "ABCD", 0},
-        {"ABCD", 0, KEY_END, 0, "ABCD", 4},
-        {"ABCDEFGH", 0, KEY_END, 0, "ABCDEFGH", 7},
-        {"ABCD", 0, KEY_LEFT, 0, "ABCD", 0},
-        {"ABCD", 2, KEY_LEFT, 0, "ABCD", 1},
-        {"ABCD", 4, KEY_RIGHT, 0, "ABCD", 4},  // not beyond the text
-        {"ABCD", 2, KEY_RIGHT, 0, "ABCD", 3},
-        {"ABCDEFGH", 7, KEY_RIGHT, 0, "ABCDEFGH", 7},
+        {"", "a", 0, 0, 'a', 1},
+        {"ABCDEFG", "ABCDEFGH", 7, 0, 'H', 7},   // the eighth: the cursor stops at 7
+        {"ABCDEFGH", "ABCDEFGI", 7, 0, 'I', 7},  // a ninth replaces the eighth
+        {"ABC", "AxC", 1, 0, 'x', 2},           // written over the cursor's character
+        {"ABC", "ABC", 3, 0, '.', 3},           // not a letter or digit: refused
+        {"ABC", "ABC", 3, 0, ' ', 3},
+        {"ABC", "AB", 3, 0, KEY_BACKSPACE, 2},
+        {"ABCD", "ACD", 2, 0, KEY_BACKSPACE, 1},  // what follows the cursor stays
+        {"ABC", "ABC", 0, 0, KEY_BACKSPACE, 0},
+        {"ABCD", "ACD", 1, KEY_DELETE, 0, 1},
+        {"ABCDEFGH", "ABCDEFG", 7, KEY_DELETE, 0, 7},
+        {"ABC", "ABC", 3, KEY_DELETE, 0, 3},
+        {"ABCD", "ABCD", 3, KEY_HOME, 0, 0},
+        {"ABCD", "ABCD", 0, KEY_END, 0, 4},
+        {"ABCDEFGH", "ABCDEFGH", 0, KEY_END, 0, 7},
+        {"ABCD", "ABCD", 0, KEY_LEFT, 0, 0},
+        {"ABCD", "ABCD", 2, KEY_LEFT, 0, 1},
+        {"ABCD", "ABCD", 4, KEY_RIGHT, 0, 4},  // not beyond the text
+        {"ABCD", "ABCD", 2, KEY_RIGHT, 0, 3},
+        {"ABCDEFGH", "ABCDEFGH", 7, KEY_RIGHT, 0, 7},
     };
     for (const auto& c : cases) {
         SaveNameField f;
-        std::strcpy(f.text, c.text);
+        (void)std::snprintf(f.text, sizeof f.text, "%s", c.text);
         f.cursor = c.cursor;
         if (c.key) {
             name_field_key(&f, c.key);
@@ -87,10 +88,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(set_game_folder(&error)) << error;
-        // The data folders are the test's game folder, whatever an earlier test set.
-        gGamePath[0] = 0;
-        gSecondLocation[0] = 0;
+        ASSERT_TRUE(game.make_game_folder(&error)) << error;
         fs::create_directory(game.path() / "savegame");
         fs::create_directory(game.path() / "netsaves");
         host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };

@@ -1,9 +1,15 @@
 // Runs the program in the real window for the SDL tests.
 #include "sdl_battle_run.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
 #include "game_folder.h"
 #include "data/game_state.h"
 #include "data/screen_states.h"
+#include "png_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
@@ -49,19 +55,6 @@ int run_title_in_window(TimerCallback drive, std::uint32_t interval_ms)
     return run_in_window(drive, interval_ms, nullptr, true);
 }
 
-std::vector<std::uint32_t> read_window_pixels()
-{
-    mark_whole_display_changed();
-    flush_display();
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    if (!read_sdl_window_pixels(&pixels, &width, &height) || width != 640 || height != 480) {
-        pixels.clear();
-    }
-    return pixels;
-}
-
 bool answer_open_box()
 {
     if (hwndMyMsgBox == NO_WINDOW && CurrentPhase != PHASE_RESUPPLY) {
@@ -83,4 +76,16 @@ std::vector<std::uint32_t> read_window_picture()
         pixels.clear();
     }
     return pixels;
+}
+
+void expect_window_pictures(const char* const* names, const std::vector<std::uint32_t>* pictures, int count)
+{
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(pictures[i].size(), 640u * 480u) << names[i];
+        std::string error;
+        EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + names[i] + ".png", pictures[i], 640, 480,
+                                   &error))
+            << error;
+    }
 }

@@ -13,9 +13,6 @@ int run_program_in_window(TimerCallback drive, std::uint32_t interval_ms, const 
 // The program as a player starts it: on the title screen.
 int run_title_in_window(TimerCallback drive, std::uint32_t interval_ms);
 
-// The window's picture as it shows now, read back; empty unless 640 x 480.
-std::vector<std::uint32_t> read_window_pixels();
-
 // Answers the program's own box or the resupply window when one is up (the
 // turn's notice comes first): queues Enter and gives true; false while none is up.
 bool answer_open_box();
@@ -23,3 +20,6 @@ bool answer_open_box();
 // The whole window as it shows now, read back: 640 x 480 pixels, or none
 // when it could not be read at that size.
 std::vector<std::uint32_t> read_window_picture();
+// Writes each 640 x 480 picture read back as screens/<name>.png of the build
+// folder; a picture missing or not written fails the test.
+void expect_window_pictures(const char* const* names, const std::vector<std::uint32_t>* pictures, int count);

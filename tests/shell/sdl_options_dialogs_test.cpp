@@ -3,30 +3,17 @@
 // window (build/screens/options-dialog.png, game-speed-dialog.png, about-box.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/imgui_layer.h"
-#include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
-#include "png_file.h"
 #include "sdl_battle_run.h"
 
 namespace {
 
 int g_step = 0;
-int g_width = 0;
-int g_height = 0;
 std::vector<std::uint32_t> g_pictures[3];
-
-void read_window(std::vector<std::uint32_t>* pixels)
-{
-    mark_whole_display_changed();
-    flush_display();
-    read_sdl_window_pixels(pixels, &g_width, &g_height);
-}
 
 // Each dialog runs its own loop inside the timer's step; the timer goes on
 // driving it. Enter confirms a dialog, Escape cancels the Game Speed dialog.
@@ -44,7 +31,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         post_window_message(get_main_window(), MSG_CLOSE, 0, 0);
         break;
     case 3:
-        read_window(&g_pictures[0]);
+        g_pictures[0] = read_window_picture();
         break;
     case 4:
         imgui_key(KEY_RETURN, true);
@@ -53,7 +40,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         imgui_key(KEY_RETURN, false);
         break;
     case 8:
-        read_window(&g_pictures[1]);
+        g_pictures[1] = read_window_picture();
         break;
     case 9:
         imgui_key(KEY_ESCAPE, true);
@@ -62,7 +49,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         imgui_key(KEY_ESCAPE, false);
         break;
     case 13:
-        read_window(&g_pictures[2]);
+        g_pictures[2] = read_window_picture();
         break;
     case 14:
         imgui_key(KEY_RETURN, true);
@@ -78,15 +65,8 @@ void drive(WindowHandle, int id, std::uint32_t)
 TEST(BattleScreenInItsWindow, TheOptionsGameSpeedAndAboutDialogsShowOverTheBattleScreen)
 {
     EXPECT_EQ(run_demo_battle_in_window(drive, 150), 0);
-    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
     const char* names[] = {"options-dialog", "game-speed-dialog", "about-box"};
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(g_pictures[i].size(), 640u * 480u) << names[i];
-        std::string error;
-        EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + names[i] + ".png", g_pictures[i], 640,
-                                   480, &error))
-            << error;
-    }
+    expect_window_pictures(names, g_pictures, 3);
 }
 
 }  // namespace

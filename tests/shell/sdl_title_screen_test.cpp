@@ -35,7 +35,7 @@ void drive(WindowHandle, int id, std::uint32_t)
     switch (g_seen.step++) {
     case 1:
         g_seen.title_phase = CurrentPhase;
-        g_seen.title = read_window_pixels();
+        g_seen.title = read_window_picture();
         break;
     case 2:
         // The dialog runs its own loop inside the click, and this timer goes on.
@@ -44,7 +44,7 @@ void drive(WindowHandle, int id, std::uint32_t)
         queue_mouse_input(MSG_LEFT_UP, kMultiplayerX, kMultiplayerY);
         break;
     case 5:
-        g_seen.dialog = read_window_pixels();
+        g_seen.dialog = read_window_picture();
         break;
     case 6:
         imgui_key(KEY_ESCAPE, true);
