@@ -116,7 +116,7 @@ protected:
     // A 120 x 90 picture in the overview's format: fields, a wood and a river.
     void write_overview(const std::string& name) const
     {
-        std::vector<std::uint8_t> pixels(120 * 90);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(120) * 90);
         for (int y = 0; y < 90; ++y) {
             for (int x = 0; x < 120; ++x) {
                 int colour = 95 + (x / 7 + y / 5) % 3;
@@ -211,11 +211,13 @@ TEST_F(BattleList, ListsEachKindOfBattleAndTheCampaignsSortedWithoutRegardToCase
 {
     open(PHASE_BATTLE_LIST);
     std::vector<std::string> historical;
+    historical.reserve(hist_indices.size());
     for (int i : hist_indices) {
         historical.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
     }
     EXPECT_EQ(historical, (std::vector<std::string>{"brandon Station, June 9, 1863", "Millbrook Church, May 3, 1863"}));
     std::vector<std::string> alternate;
+    alternate.reserve(alt_indices.size());
     for (int i : alt_indices) {
         alternate.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
     }
@@ -638,6 +640,7 @@ TEST_F(NextBattleChoice, ListsTheOfferedBattlesByNameAndStartRecordsTheChoiceThr
     ASSERT_NE(find_choice(1), nullptr) << "the choice, not the campaign list";
     EXPECT_EQ(battle_list_controls(), nullptr);
     std::vector<std::string> rows;
+    rows.reserve(choice_indices.size());
     for (int i : choice_indices) {
         rows.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
     }
