@@ -91,7 +91,12 @@ protected:
         install_shell_screens();
         install_battle_list_hooks();
         g_phase_changes.clear();
-        shell_hooks.change_phase = [](int, int to) { g_phase_changes.push_back(to); };
+        // The change is only noted: the screen in force stays, as the shell's
+        // change would find it before taking it down.
+        shell_hooks.change_phase = [](int from, int to) {
+            g_phase_changes.push_back(to);
+            CurrentPhase = from;
+        };
         g_boxes.clear();
         host_hooks.scripted_answer = [](int, const char* caption, const char* text) {
             g_boxes.push_back(std::string(caption) + "|" + text);
