@@ -91,7 +91,12 @@ protected:
         install_shell_screens();
         install_battle_list_hooks();
         g_phase_changes.clear();
-        shell_hooks.change_phase = [](int, int to) { g_phase_changes.push_back(to); };
+        // The change is only noted: the screen in force stays, as the shell's
+        // change would find it before taking it down.
+        shell_hooks.change_phase = [](int from, int to) {
+            g_phase_changes.push_back(to);
+            CurrentPhase = from;
+        };
         g_boxes.clear();
         host_hooks.scripted_answer = [](int, const char* caption, const char* text) {
             g_boxes.push_back(std::string(caption) + "|" + text);
@@ -116,7 +121,7 @@ protected:
     // A 120 x 90 picture in the overview's format: fields, a wood and a river.
     void write_overview(const std::string& name) const
     {
-        std::vector<std::uint8_t> pixels(120 * 90);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(120) * 90);
         for (int y = 0; y < 90; ++y) {
             for (int x = 0; x < 120; ++x) {
                 int colour = 95 + (x / 7 + y / 5) % 3;
@@ -211,12 +216,14 @@ TEST_F(BattleList, ListsEachKindOfBattleAndTheCampaignsSortedWithoutRegardToCase
 {
     open(PHASE_BATTLE_LIST);
     std::vector<std::string> historical;
+    historical.reserve(hist_indices.size());
     for (int i : hist_indices) {
         historical.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
     }
     EXPECT_EQ(historical, (std::vector<std::string>{"brandon Station, June 9, 1863", "Fenwick Church, September 3, 1862",
                                                     "Millbrook Church, May 3, 1863"}));
     std::vector<std::string> alternate;
+    alternate.reserve(alt_indices.size());
     for (int i : alt_indices) {
         alternate.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
     }
@@ -639,6 +646,7 @@ TEST_F(NextBattleChoice, ListsTheOfferedBattlesByNameAndStartRecordsTheChoiceThr
     ASSERT_NE(find_choice(1), nullptr) << "the choice, not the campaign list";
     EXPECT_EQ(battle_list_controls(), nullptr);
     std::vector<std::string> rows;
+    rows.reserve(choice_indices.size());
     for (int i : choice_indices) {
         rows.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
     }

@@ -49,6 +49,7 @@ protected:
     static std::vector<std::string> full_names(const std::vector<int>& indexes)
     {
         std::vector<std::string> names;
+        names.reserve(indexes.size());
         for (int i : indexes) {
             names.emplace_back(ScenarioList[static_cast<std::size_t>(i)].full_filename);
         }
