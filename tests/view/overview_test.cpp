@@ -657,8 +657,8 @@ TEST_F(DemoOverview, EveryDemoBattleHasItsPreviewAndBothListsHaveOne)
         // It shows the terrain, not the plain background of a map without its tiles.
         int plain = 0;
         for (int y = 0; y < h; ++y) {
-            plain += static_cast<int>(std::count(picture.begin() + y * SCREEN_PITCH,
-                                                 picture.begin() + y * SCREEN_PITCH + w, OVERVIEW_BACKGROUND));
+            const auto row = picture.begin() + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH;
+            plain += static_cast<int>(std::count(row, row + w, OVERVIEW_BACKGROUND));
         }
         EXPECT_LT(plain, w * h / 4);
         ASSERT_TRUE(write_screen_png("preview-" + base, picture.data(), w, h, SCREEN_PITCH,
