@@ -24,7 +24,7 @@ namespace {
 
 int box_is_a_failure(const char* caption, const char* text, SystemBoxButtons)
 {
-    std::fprintf(stderr, "a box was shown: %s: %s\n", caption ? caption : "", text ? text : "");
+    (void)std::fprintf(stderr, "a box was shown: %s: %s\n", caption ? caption : "", text ? text : "");
     std::abort();
 }
 
