@@ -51,13 +51,9 @@ LOCAL_STATE(wp_instructions_shown);
 
 namespace {
 
-constexpr int kCorpsLevel = 0;
-constexpr int kDivisionLevel = 1;
 constexpr int kBrigadeLevel = 2;
-// The filter value of each filter command 3..6, and the command of each filter value 1..4.
+// The filter value of each filter command 3..6.
 constexpr int kFilterOfCommand[4] = {1, 2, 4, 3};
-constexpr int kCommandOfFilter[5] = {-1, WP_FILTER_INFANTRY, WP_FILTER_CAVALRY, WP_FILTER_SPECIALISTS,
-                                     WP_FILTER_ARTILLERY};
 // Colours of the screen's numbers: gains and refunds green, losses and payments red.
 constexpr int kGainColour = 92;
 constexpr int kLossColour = 186;
