@@ -446,17 +446,9 @@ LParam BriefingWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
     case MSG_DESTROY:
         take_down_briefing_screen();
         return 0;
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        if (!gShuttingDown) {
-            begin_full_screen_paint();
-            draw_briefing_parts();
-            show_full_screen(window);
-        }
-        end_paint(window, paint);
+    case MSG_PAINT:
+        paint_full_screen(window, draw_briefing_parts);
         return 0;
-    }
     case MSG_CONTROL_PRESSED:
         handle_control(window, static_cast<int>(wparam));
         return 0;

@@ -51,17 +51,6 @@ const PictureSequence& current_sequence()
     return kSequences[s];
 }
 
-void paint_full_screen(WindowHandle window)
-{
-    PaintRecord paint;
-    begin_paint(window, &paint);
-    if (!gShuttingDown) {
-        begin_full_screen_paint();
-        show_full_screen(window);
-    }
-    end_paint(window, paint);
-}
-
 void end_credits(WindowHandle window)
 {
     // Once only: keys and clicks that follow the first are ignored.
@@ -113,7 +102,7 @@ LParam GameIntroWndProc(WindowHandle window, unsigned message, WParam wparam, LP
         return 0;
     case MSG_DESTROY: (void)kill_window_timer(window, CREDIT_TIMER); return 0;
     case MSG_ERASE_BACKGROUND: return 1;
-    case MSG_PAINT: paint_full_screen(window); return 0;
+    case MSG_PAINT: paint_full_screen(window, nullptr); return 0;
     case MSG_TIMER:
         if (wparam != CREDIT_TIMER || credits_ending) {
             return 0;
@@ -177,7 +166,7 @@ LParam PictureSequenceWndProc(WindowHandle window, unsigned message, WParam wpar
         }
         return 0;
     case MSG_ERASE_BACKGROUND: return 1;
-    case MSG_PAINT: paint_full_screen(window); return 0;
+    case MSG_PAINT: paint_full_screen(window, nullptr); return 0;
     case MSG_HIT_TEST:
     case MSG_MOUSE_MOVE:
         return picture_sequence == 1 ? handle_cursor_mouse_message(window, message, wparam, lparam) : 1;

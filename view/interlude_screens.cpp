@@ -245,13 +245,11 @@ bool scrolled_screen_message(WindowHandle window, unsigned message, WParam wpara
 
 bool interlude_report_name(char* out, int size, std::string* error)
 {
-    const char* dot = std::strchr(campaign_name, '.');
-    const std::size_t stem =
-        dot ? static_cast<std::size_t>(dot - campaign_name) : strnlen(campaign_name, sizeof campaign_name);
-    const std::string base(campaign_name, stem);
+    // The field may fill its last byte without a terminator.
+    const std::string whole(campaign_name, strnlen(campaign_name, sizeof campaign_name));
+    const std::string base = whole.substr(0, whole.find('.'));
     if (base.empty() || base.find_first_of("/\\:") != std::string::npos) {
-        *error = "The campaign's name (campaign_name=\"" + std::string(campaign_name, strnlen(campaign_name, sizeof campaign_name)) +
-                 "\") gives no report file in the campaign folder.";
+        *error = "The campaign's name (campaign_name=\"" + whole + "\") gives no report file in the campaign folder.";
         return false;
     }
     (void)std::snprintf(out, static_cast<std::size_t>(size), "%s%d.txt", base.c_str(), humanside == 1 ? 1 : 0);

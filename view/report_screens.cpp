@@ -463,17 +463,9 @@ LParam report_procedure(const ReportSteps& steps, WindowHandle window, unsigned 
         shell_hooks.hide_menu_bar();
         steps.create();
         return 0;
-    case MSG_PAINT: {
-        PaintRecord paint;
-        begin_paint(window, &paint);
-        if (!gShuttingDown) {
-            begin_full_screen_paint();
-            steps.parts();
-            show_full_screen(window);
-        }
-        end_paint(window, paint);
+    case MSG_PAINT:
+        paint_full_screen(window, steps.parts);
         return 0;
-    }
     case MSG_LEFT_DOWN:
         steps.click(window, lparam);
         return 0;
