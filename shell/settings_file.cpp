@@ -200,7 +200,9 @@ std::string set_main_setting_in_text(std::string_view content, const char* key, 
         } else if (in_main && !done) {
             const std::size_t equals = text.find('=');
             if (equals != std::string_view::npos) {
-                const std::string_view name = trim(text.substr(0, equals));
+                // The key as the reader keeps it: up to a NUL byte, should the line hold one.
+                std::string_view name = trim(text.substr(0, equals));
+                name = name.substr(0, name.find('\0'));
                 if (name.size() == std::strlen(key) && strncasecmp(name.data(), key, name.size()) == 0) {
                     out += line;
                     out += raw.substr(raw.find_last_not_of("\r\n") + 1);
