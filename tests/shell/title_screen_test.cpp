@@ -601,6 +601,8 @@ protected:
         then([scenario, name] {
             ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
             EXPECT_STREQ(CurrentScenario.filename, scenario);
+            EXPECT_EQ(currentturn, 1) << "the battle starts at its first turn";
+            EXPECT_EQ(BattlePhase, PHASE_FIRST_PART);
             shot((std::string(name) + "-battle").c_str());
         });
     }
