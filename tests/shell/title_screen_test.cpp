@@ -535,15 +535,20 @@ protected:
     void SetUp() override
     {
         Walk::SetUp();
+        shots() = 0;
         // A copy: the campaign writes its reports into its folder.
         std::filesystem::copy(std::filesystem::path(IRONVALE_SOURCE_DIR) / "gamedata" / "campaign",
                               game.path() / "campaign");
     }
-    // Writes the screen as the walk's picture number n.
+    // Writes the screen as the walk's next picture.
     static void shot(const char* name)
     {
+        write_frame_png(("campaign-title-walk-" + std::to_string(++shots()) + "-" + name).c_str());
+    }
+    static int& shots()
+    {
         static int n = 0;
-        write_frame_png(("campaign-title-walk-" + std::to_string(++n) + "-" + name).c_str());
+        return n;
     }
     // The battle over with the victory points for a win, on its last turn;
     // the result screen's statistics, then on with the campaign.
