@@ -15,6 +15,7 @@
 #include "shell/menu_commands.h"
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
+#include "shell/scenario_list.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
@@ -76,7 +77,13 @@ void install_shell_hooks()
     shell_hooks.placing_mode = [] { return gPlacingMode; };
     shell_hooks.move_speed = [] { return static_cast<int>(MoveSpeed); };
     shell_hooks.move_animation_step = [] { return static_cast<int>(anim_step); };
-    shell_hooks.show_battle_briefing = [] { change_phase(PHASE_BRIEFING); };
+    shell_hooks.show_battle_briefing = [] {
+        // The briefing and its Start find the next campaign battle in the
+        // list, which holds the battle in play alone (as for the first).
+        ScenarioList.assign(1, CurrentScenario);
+        chosen_scenario = 0;
+        change_phase(PHASE_BRIEFING);
+    };
     install_chat_hooks();
     shell_hooks.write_main_setting = write_main_setting;
     shell_hooks.return_to_game = return_to_game;

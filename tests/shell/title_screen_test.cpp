@@ -1,7 +1,8 @@
 // The title screen in the headless program: its picture, each button's
 // action, the e-mail join with and without its saved game, the editor's
 // start, the load's cancel and refusal, New Game back to the title with the
-// saved game loaded again from it, and the return to the battle in play.
+// saved game loaded again from it, the return to the battle in play, and the
+// walks with the mouse through a battle and through the demo campaign.
 #include "shell/title_screen.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,14 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/campaign_results.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
+#include "data/vok_campaign.h"
 #include "data/vok_tables.h"
 #include "game_folder.h"
 #include "net/email_link.h"
@@ -45,6 +49,7 @@
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "view/message_box.h"
 #include "view/mouse_areas.h"
 
 namespace {
@@ -518,6 +523,206 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
     EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
+}
+
+// The demo campaign played from the title to its summary with the mouse on
+// the real screens: the campaign list, each briefing's Start, the battles
+// ended by victory points on their last turn, the result screens, the
+// hospital report and the weapon purchase between them, and the summary back
+// to the title; the army of the first battle is the one of the second.
+class CampaignTitleWalk : public Walk {
+protected:
+    void SetUp() override
+    {
+        Walk::SetUp();
+        shots() = 0;
+        // A copy: the campaign writes its reports into its folder.
+        std::filesystem::copy(std::filesystem::path(IRONVALE_SOURCE_DIR) / "gamedata" / "campaign",
+                              game.path() / "campaign");
+    }
+    // Writes the screen as the walk's next picture.
+    static void shot(const char* name)
+    {
+        write_frame_png(("campaign-title-walk-" + std::to_string(++shots()) + "-" + name).c_str());
+    }
+    static int& shots()
+    {
+        static int n = 0;
+        return n;
+    }
+    // The battle over with the victory points for a win, on its last turn;
+    // the result screen's statistics, then on with the campaign.
+    static void end_battle(const char* name)
+    {
+        then([] {
+            gBattleStats.victory_pts[0] = 100;
+            gBattleStats.victory_pts[1] = 10;
+            currentturn = 99;
+            BattlePhase = PHASE_BATTLE_RESULT;
+            ASSERT_EQ(change_phase(PHASE_BATTLE_RESULT), 1);
+        });
+        settle();
+        then([name] {
+            ASSERT_EQ(CurrentPhase, PHASE_BATTLE_RESULT);
+            shot((std::string(name) + "-result").c_str());
+            click(300, 300);  // the statistics
+        });
+        settle();
+        then([name] {
+            shot((std::string(name) + "-statistics").c_str());
+            click(320, 310);  // on with the campaign (apart from the first: not a double click)
+        });
+        settle();
+    }
+    // A click on the button `id` of the program's own box on top, laid out
+    // as the box laid out its text.
+    static void click_box_button(int box_type, int id)
+    {
+        ASSERT_NE(hwndMyMsgBox, NO_WINDOW);
+        ASSERT_FALSE(message_boxes_shown().empty());
+        static MsgBoxLayout layout;
+        ASSERT_TRUE(layout_message_box(message_boxes_shown().back().c_str(), box_type, small_font, &layout));
+        const PixelRect box = get_window_desktop_box(hwndMyMsgBox);
+        for (int i = 0; i < layout.button_count; ++i) {
+            const ButtonInfo& b = layout.buttons[i];
+            if (b.id == id) {
+                click(box.left + b.x + b.w / 2, box.top + b.y + b.h / 2);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << id << " on the box " << message_boxes_shown().back();
+    }
+    // The briefing's Start, carried out into the battle's first part.
+    static void start_from_briefing(const char* scenario, const char* name)
+    {
+        then([scenario, name] {
+            ASSERT_EQ(CurrentPhase, PHASE_BRIEFING) << testing::PrintToString(all_boxes());
+            ASSERT_GE(chosen_scenario, 0);
+            EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, scenario);
+            shot((std::string(name) + "-briefing").c_str());
+            click(BRIEFING_PUSH_BUTTON.x + 10, BRIEFING_PUSH_BUTTON.y + 8);
+        });
+        settle();
+        then([scenario, name] {
+            ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+            EXPECT_STREQ(CurrentScenario.filename, scenario);
+            EXPECT_EQ(currentturn, 1) << "the battle starts at its first turn";
+            EXPECT_EQ(BattlePhase, PHASE_FIRST_PART);
+            shot((std::string(name) + "-battle").c_str());
+        });
+    }
+};
+
+// The names of the side's organisations, in the table's order.
+std::vector<std::string> side_org_names(int side)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < gNumOrgs; ++i) {
+        if (gOrgTable[i].side == side) {
+            names.emplace_back(gOrgTable[i].name);
+        }
+    }
+    return names;
+}
+
+TEST_F(CampaignTitleWalk, FromTheTitleThroughBothBattlesAndTheInterludesToTheSummary)
+{
+    static std::vector<std::string> first_army;
+    static std::string hit_org;
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        shot("title");
+        click_area(886);  // Campaign
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_CAMPAIGN_LIST);
+        click(111, 54);  // the first side's flag
+    });
+    settle();
+    then([] { click(LIST_FIRST_X + 20, LIST_Y + row_height() / 2); });  // the demo campaign
+    settle();
+    then([] {
+        ASSERT_GE(selected_campaign(), 0);
+        EXPECT_STREQ(CampaignList[static_cast<std::size_t>(selected_campaign())].file, "tallow.cmp");
+        shot("campaign-list");
+        click(587, 416);  // Start
+    });
+    settle();
+    start_from_briefing("wrenford.scf", "wrenford");
+    then([] {
+        EXPECT_EQ(campaigngame, 1);
+        EXPECT_EQ(battlenum, 0);
+        EXPECT_EQ(humanside, 0);
+        first_army = side_org_names(humanside);
+        ASSERT_FALSE(first_army.empty());
+        // A rating that only this army holds, to be found in the next battle.
+        for (int i = 0; i < gNumOrgs; ++i) {
+            OrgData& o = gOrgTable[i];
+            if (o.side == humanside && o.org_level != BRIGADE) {
+                o.quality = 91;
+                hit_org = o.name;
+                break;
+            }
+        }
+        ASSERT_FALSE(hit_org.empty());
+    });
+    end_battle("wrenford");
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_HOSPITAL_REPORT);
+        EXPECT_TRUE(std::filesystem::exists("campaign/tallow0.txt"));
+        shot("hospital");
+        click(600, 445);  // Continue
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_WEAPON_PURCHASE);
+        shot("weapons-instructions");
+        click_box_button(BOX_TYPE_YES_NO, BOX_YES);  // the tips again next time
+    });
+    settle();
+    then([] {
+        EXPECT_EQ(hwndMyMsgBox, NO_WINDOW);
+        shot("weapons");
+        click(617, 449);  // Done
+    });
+    settle();
+    then([] {
+        EXPECT_NE(message_boxes_shown().back().find("purchase complete"), std::string::npos);
+        shot("weapons-done");
+        click_box_button(BOX_TYPE_YES_NO, BOX_YES);
+    });
+    settle();
+    start_from_briefing("eldenmill.scf", "eldenmill");
+    then([] {
+        EXPECT_EQ(battlenum, 1);
+        // The army carried over: the first battle's organisations, not the scenario's own.
+        EXPECT_EQ(side_org_names(humanside), first_army);
+        int quality = -1;
+        for (int i = 0; i < gNumOrgs; ++i) {
+            if (hit_org == gOrgTable[i].name) {
+                quality = gOrgTable[i].quality;
+            }
+        }
+        EXPECT_EQ(quality, 91) << hit_org << " keeps its quality";
+    });
+    end_battle("eldenmill");
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_CAMPAIGN_END);
+        EXPECT_EQ(gBattleResults.count, 2);
+        shot("summary");
+        click(300, 300);
+    });
+    settle();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        shot("title-again");
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
+    for (const ShownSystemBox& b : shown_system_boxes()) {
+        EXPECT_NE(b.buttons, SystemBoxButtons::AbortRetryIgnore) << b.caption << ": " << b.text;
+    }
 }
 
 }  // namespace
