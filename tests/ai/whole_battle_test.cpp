@@ -1,7 +1,7 @@
 // Whole battles with the computer in command: both sides of the demo battle
-// on one machine, and of Fenwick Church with its engineers, and one side against a player's scripted orders (those of
-// the two-machine whole battle) on two machines, which stay alike after every
-// order.
+// on one machine, and of Fenwick Church with its engineers, and one side
+// against a player's scripted orders (those of the two-machine whole battle)
+// on two machines, which stay alike after every order.
 #include <gtest/gtest.h>
 
 #include <string>
