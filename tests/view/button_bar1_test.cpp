@@ -106,6 +106,20 @@ protected:
                                      demo_picture_palette("scrnpart.lbm"), &error))
             << error;
     }
+    // The drawn map as NAME.png, and the area from 40 pixels above and left
+    // of the hex enlarged as NAME-zoom.png.
+    void write_map_pictures(const std::string& name, int hex, int width, int height, int scale)
+    {
+        const WorldHex& h = *world_hex(hex);
+        const int left = std::clamp(h.screen_x - map_scroll_x + map_view_x - 40, 0, 640 - width);
+        const int top = std::clamp(h.screen_y - map_scroll_y + map_view_y - 40, 0, 365 - height);
+        write_enlarged(name + "-zoom", left, top, width, height, scale);
+        std::copy(back_.begin(), back_.end(), screen_.begin());
+        std::string error;
+        ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
+                                     demo_picture_palette("scrnpart.lbm"), &error))
+            << error;
+    }
 };
 
 TEST_F(ButtonBar1, LooksFollowTheEnableTestsTheStateAndTheShownLayout)
@@ -343,15 +357,7 @@ TEST_F(ButtonBar1, TheBarIsDrawnAtEitherEndAndTheMapShowsTheWorks)
     set_view_origin(std::max(x - 4, 0), std::max(y - 3, 0));
     redraw_visible_map(back_buffer);
     // The three hexes enlarged, and the whole map.
-    const WorldHex& h = gWorld[x][y];
-    const int left = std::clamp(h.screen_x - map_scroll_x + map_view_x - 40, 0, 640 - 200);
-    const int top = std::clamp(h.screen_y - map_scroll_y + map_view_y - 40, 0, 365 - 150);
-    write_enlarged("battle-engineer-works-zoom", left, top, 200, 150, 3);
-    std::copy(back_.begin(), back_.end(), screen_.begin());
-    std::string error;
-    ASSERT_TRUE(write_screen_png("battle-engineer-works", screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
-                                 demo_picture_palette("scrnpart.lbm"), &error))
-        << error;
+    write_map_pictures("battle-engineer-works", hex, 200, 150, 3);
 }
 
 TEST_F(ButtonBar1, EngineersThatLayABridgeLeaveTheListValidAndTheNextUnitSelected)
@@ -474,15 +480,7 @@ TEST_F(FenwickEngineers, TheMapShowsTheEngineersAndTheirWork)
     ASSERT_TRUE(world_hex(hex)->features & FEATURE_ABATIS);
     redraw_visible_map(back_buffer);
     EXPECT_NE(back_, before) << "the abatis is not drawn";
-    const WorldHex& h = *world_hex(hex);
-    const int left = std::clamp(h.screen_x - map_scroll_x + map_view_x - 40, 0, 640 - 120);
-    const int top = std::clamp(h.screen_y - map_scroll_y + map_view_y - 30, 0, 365 - 90);
-    write_enlarged("fenwick-engineers-work-zoom", left, top, 120, 90, 4);
-    std::copy(back_.begin(), back_.end(), screen_.begin());
-    std::string error;
-    EXPECT_TRUE(write_screen_png("fenwick-engineers-work", screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
-                                 demo_picture_palette("scrnpart.lbm"), &error))
-        << error;
+    write_map_pictures("fenwick-engineers-work", hex, 120, 90, 4);
 }
 
 }  // namespace
