@@ -325,6 +325,7 @@ constexpr int kSharpshooters = 2;
 constexpr int kCavalry = 3;
 constexpr int kFieldArtillery = 4;
 constexpr int kHorseArtillery = 5;
+constexpr int kEngineers = 7;
 
 struct ArmyBuilder {
     int next_unit_id = 1;
@@ -1042,7 +1043,25 @@ bool build_campaign_map(const CampaignBattleSpec& c, std::string* error)
     return true;
 }
 
-void build_campaign_armies(const CampaignBattleSpec& c)
+// A company of engineers under the corps of a side, standing at hex: the
+// demo battles' only unit that builds and removes works.
+void add_engineers(ArmyBuilder& b, const SideSpec& s, Hex at, const Ratings& r)
+{
+    const int L = s.id_base;
+    const int O = s.id_base + 5000;
+    const int captain = b.add_leader(L + 62, s.side == 0 ? "Jethro Mabry" : "Amasa Ordway",
+                                     s.side == 0 ? "Engineer Company" : "Engineer Battalion", s.side,
+                                     kBranchInfantry, 7, 40, 55, 65, 7);
+    const int weapon = s.side == 0 ? 711 : 701;
+    const char* name = s.side == 0 ? "Mabry's Engineers" : "1st Harwick Engineers";
+    const int org = b.add_org(O + 60, name, name, REGIMENT, s.side, kEngineers, weapon, captain, O + 1, O + 2,
+                              O + 10, 150, r, 0);
+    b.add_unit(org, at, 0, NO_NOTHING);
+}
+
+// The two corps of a campaign battle; "engineers" gives the hexes of side 0's
+// and side 1's engineers, or nothing for a battle without them.
+void build_campaign_armies(const CampaignBattleSpec& c, const std::vector<Hex>& engineers = {})
 {
     begin_tables();
     ArmyBuilder b;
@@ -1061,6 +1080,10 @@ void build_campaign_armies(const CampaignBattleSpec& c)
     }
     build_side(b, west, line, veteran);
     build_side(b, east, line, veteran);
+    if (engineers.size() == 2) {
+        add_engineers(b, west, engineers[0], line);
+        add_engineers(b, east, engineers[1], line);
+    }
     link_table_ids();
 }
 
@@ -1342,7 +1365,8 @@ bool build_historical_battle(std::string* error)
     if (!build_campaign_map(c, error)) {
         return false;
     }
-    build_campaign_armies(c);
+    // Each side's engineers on open ground beside its first division.
+    build_campaign_armies(c, {{5, 8}, {26, 9}});
     build_campaign_description(c, 1);
     update_all_hex_links();
     return true;

@@ -1,5 +1,6 @@
-// The demo battle started with the computer player's hooks in place, ready
-// for the computer to play a side, and the loop that plays it headless.
+// A demo battle (Ashford unless named) started with the computer player's
+// hooks in place, ready for the computer to play a side, and the loop that
+// plays it headless.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +24,11 @@ protected:
         install_ai_hooks();
         seed_ai_random(1861);
         wire_view_for_play();
-        load_demo();
+        load_demo(battle_index());
         ready_loaded_battle_for_play();
     }
+    // The demo battle the computer plays.
+    virtual const char* battle_index() const { return "ashford.nsc"; }
 
     // The computer plays the sides the kind of game gives it on this one
     // machine; the side to move now is its own.

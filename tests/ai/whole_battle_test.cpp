@@ -1,7 +1,7 @@
 // Whole battles with the computer in command: both sides of the demo battle
-// on one machine, and one side against a player's scripted orders (those of
-// the two-machine whole battle) on two machines, which stay alike after every
-// order.
+// on one machine, and of Fenwick Church with its engineers, and one side
+// against a player's scripted orders (those of the two-machine whole battle)
+// on two machines, which stay alike after every order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +69,27 @@ TEST_F(ComputerBattle, PlaysBothSidesOfTheDemoBattleToItsEnd)
         order_lines += std::string(trace_backlog_slot(true, slot)).starts_with("AI ") ? 1 : 0;
     }
     EXPECT_GT(order_lines, 0);
+}
+
+// Fenwick Church, whose two engineer companies the computer sets to work.
+class ComputerFenwick : public ComputerBattle {
+protected:
+    const char* battle_index() const override { return "fenwick.nsc"; }
+};
+
+TEST_F(ComputerFenwick, PlaysBothSidesWithTheirEngineersToTheBattlesEnd)
+{
+    static int works = 0;
+    works = 0;
+    gMessageHandlers.dig_in = [](const DigInPayload& p) {
+        works += p.engineer != 0 ? 1 : 0;
+        default_message_handlers().dig_in(p);
+    };
+    computer_plays(2);
+    const int steps = play_until_over(20000);
+    EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << "after " << steps << " steps, turn " << currentturn;
+    EXPECT_GT(works, 0) << "the engineers never worked";
+    expect_no_fatal_box();
 }
 
 }  // namespace

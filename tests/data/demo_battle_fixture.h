@@ -48,12 +48,12 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    // Loads the demo battle from the source tree, and starts it where the
-    // fixture plays it.
-    void load_demo()
+    // Loads a demo battle (Ashford unless told) from the source tree, and
+    // starts it where the fixture plays it.
+    void load_demo(const char* index = "ashford.nsc")
     {
         std::string error;
-        ASSERT_TRUE(load_scenario_files("ashford.nsc", &error)) << error;
+        ASSERT_TRUE(load_scenario_files(index, &error)) << error;
         start_battle(LOAD_ALL);
     }
     // The data layer only loads; the rules' fixtures start the battle too.

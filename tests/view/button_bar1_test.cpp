@@ -2,7 +2,8 @@
 // enable tests, the presses read back from the message queue with their
 // fields, the menu's presses through the same path, the messages it leaves to
 // the default handling, and pictures of the bar and of the map with works
-// built on it (build/screens/button-bar1*.png, battle-engineer-works.png).
+// built on it (build/screens/button-bar1*.png, battle-engineer-works.png), and
+// Fenwick Church's own engineers at work (fenwick-engineers-work*.png).
 #include "view/button_bar1.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 #include "view/vok_map_view.h"
+#include "view/vok_unit_sprites.h"
 
 namespace {
 
@@ -101,6 +103,20 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(write_screen_png(name, big.data(), width * kScale, height * kScale, width * kScale,
+                                     demo_picture_palette("scrnpart.lbm"), &error))
+            << error;
+    }
+    // The drawn map as NAME.png, and the area from 40 pixels above and left
+    // of the hex enlarged as NAME-zoom.png.
+    void write_map_pictures(const std::string& name, int hex, int width, int height, int scale)
+    {
+        const WorldHex& h = *world_hex(hex);
+        const int left = std::clamp(h.screen_x - map_scroll_x + map_view_x - 40, 0, 640 - width);
+        const int top = std::clamp(h.screen_y - map_scroll_y + map_view_y - 40, 0, 365 - height);
+        write_enlarged(name + "-zoom", left, top, width, height, scale);
+        std::copy(back_.begin(), back_.end(), screen_.begin());
+        std::string error;
+        ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
                                      demo_picture_palette("scrnpart.lbm"), &error))
             << error;
     }
@@ -341,15 +357,7 @@ TEST_F(ButtonBar1, TheBarIsDrawnAtEitherEndAndTheMapShowsTheWorks)
     set_view_origin(std::max(x - 4, 0), std::max(y - 3, 0));
     redraw_visible_map(back_buffer);
     // The three hexes enlarged, and the whole map.
-    const WorldHex& h = gWorld[x][y];
-    const int left = std::clamp(h.screen_x - map_scroll_x + map_view_x - 40, 0, 640 - 200);
-    const int top = std::clamp(h.screen_y - map_scroll_y + map_view_y - 40, 0, 365 - 150);
-    write_enlarged("battle-engineer-works-zoom", left, top, 200, 150, 3);
-    std::copy(back_.begin(), back_.end(), screen_.begin());
-    std::string error;
-    ASSERT_TRUE(write_screen_png("battle-engineer-works", screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
-                                 demo_picture_palette("scrnpart.lbm"), &error))
-        << error;
+    write_map_pictures("battle-engineer-works", hex, 200, 150, 3);
 }
 
 TEST_F(ButtonBar1, EngineersThatLayABridgeLeaveTheListValidAndTheNextUnitSelected)
@@ -394,6 +402,85 @@ TEST_F(ButtonBar1, EngineersThatLayABridgeLeaveTheListValidAndTheNextUnitSelecte
         EXPECT_NE(unit(move_order_list[i].unit).id, engineers_id);
         EXPECT_EQ(move_order_list[i].done, 0) << "a removed unit's index marked another unit";
     }
+}
+
+// Fenwick Church, whose engineers are the demo data's own: no test-made unit type.
+class FenwickEngineers : public ButtonBar1 {
+protected:
+    const char* battle_index() const override { return "fenwick.nsc"; }
+    void TearDown() override
+    {
+        VOK_free_unit_sprites();
+        ButtonBar1::TearDown();
+    }
+    static int engineers_of(int side)
+    {
+        int found = NO_NOTHING;
+        for (int i = 0; i < gNumUnits; ++i) {
+            if (unit(i).side == side && unit_class(i) == ENGINEER_UNIT_CLASS) {
+                EXPECT_EQ(found, NO_NOTHING) << "two engineer units on side " << side;
+                found = i;
+            }
+        }
+        return found;
+    }
+    // The engineers of the side selected and the bar's works button pressed,
+    // the message run as the battle's loop runs it.
+    void press_works(int side, int engineers)
+    {
+        CurrentPlayer = side;
+        LocalSide = side;
+        humanside = side;
+        CurrentUnit = engineers;
+        reset_game_message_queue();
+        const WindowHandle bar = open_bar(side == 0 ? kBarX : 450);
+        click(bar, 10);
+        ASSERT_EQ(sent().size(), 1u) << "side " << side;
+        EXPECT_EQ(sent()[0].c, 1) << "the press is not the engineers' work";
+        process_game_messages();
+        destroy_window(bar);
+    }
+};
+
+TEST_F(FenwickEngineers, EachSideBuildsAnAbatisOnItsFirstTurnAndRemovesItOnTheNext)
+{
+    for (int side = 0; side < 2; ++side) {
+        const int engineers = engineers_of(side);
+        ASSERT_NE(engineers, NO_NOTHING) << "side " << side;
+        const int hex = unit(engineers).hex;
+        ASSERT_NE(world_hex(hex), nullptr) << "side " << side << "'s engineers are not on the map";
+        ASSERT_FALSE(world_hex(hex)->features & FEATURE_ABATIS);
+        EXPECT_EQ(VOK_can_unit_dig_in(engineers), 1) << "side " << side;
+
+        press_works(side, engineers);
+        EXPECT_TRUE(world_hex(hex)->features & FEATURE_ABATIS) << "side " << side;
+        EXPECT_EQ(unit(engineers).move_points, 0);
+        EXPECT_EQ(VOK_can_unit_dig_in(engineers), 0) << "a second work in the same turn";
+
+        // The next turn's allowance: the same button takes the abatis away.
+        unit(engineers).move_points = unit_type(engineers).movement;
+        press_works(side, engineers);
+        EXPECT_FALSE(world_hex(hex)->features & FEATURE_ABATIS) << "side " << side;
+    }
+}
+
+TEST_F(FenwickEngineers, TheMapShowsTheEngineersAndTheirWork)
+{
+    const int engineers = engineers_of(0);
+    ASSERT_NE(engineers, NO_NOTHING);
+    const int hex = unit(engineers).hex;
+    set_up_demo_map_view(screen_buffer);
+    VOK_build_unit_sprites();
+    compute_unit_strength_classes();
+    FOW = 0;
+    center_view_on_hex_number(hex);
+    redraw_visible_map(back_buffer);
+    const std::vector<std::uint8_t> before = back_;
+    press_works(0, engineers);
+    ASSERT_TRUE(world_hex(hex)->features & FEATURE_ABATIS);
+    redraw_visible_map(back_buffer);
+    EXPECT_NE(back_, before) << "the abatis is not drawn";
+    write_map_pictures("fenwick-engineers-work", hex, 120, 90, 4);
 }
 
 }  // namespace

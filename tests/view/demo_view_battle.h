@@ -1,8 +1,9 @@
-// The demo battle started for the view's tests of play: its pictures, the
-// screen's buffers and the map's full-size geometry, every unit on the map
-// with its allowance, side 0 to move and played at this machine in the first
-// part; units put where a test wants them; the frame's Skip Unit and Next
-// Unit commands as the menu table runs them.
+// A demo battle (Ashford unless the fixture names another) started for the
+// view's tests of play: its pictures, the screen's buffers and the map's
+// full-size geometry, every unit on the map with its allowance, side 0 to
+// move and played at this machine in the first part; units put where a test
+// wants them; the frame's Skip Unit and Next Unit commands as the menu table
+// runs them.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ protected:
     {
         DemoBattleFixture::SetUp();
         use_demo_pictures();
-        load_demo();
+        load_demo(battle_index());
         for (int i = 0; i < gNumUnits; ++i) {
             gUnitDataTable[i].move_points = unit_type(i).movement;
         }
@@ -50,6 +51,8 @@ protected:
         DemoBattleFixture::TearDown();
     }
     void start_battle(LoadKind kind) override { start_loaded_battle(kind); }
+    // The battle the fixture plays.
+    virtual const char* battle_index() const { return "ashford.nsc"; }
 
     // The unit on the map in the hex, the hexes' unit lists made again.
     static void place(int unit, int hex)
