@@ -51,6 +51,8 @@ std::string key_fault(const std::string& file, int line, const char* key, const 
 
 namespace {
 
+constexpr const char* kLineEndInText = "the text holds a carriage return inside its line";
+
 struct Match {
     int field;
     int line;
@@ -108,8 +110,15 @@ std::string check_value(const KeyField& f, std::string_view value, Match* match,
         if (static_cast<int>(value.size()) >= f.size) {
             return "the text is longer than " + std::to_string(f.size - 1) + " characters";
         }
+        if (value.find('\r') != std::string_view::npos) {
+            return kLineEndInText;
+        }
         return "";
     case KeyKind::JoinedText: {
+        // A stray carriage return would not survive the text's next save.
+        if (value.find('\r') != std::string_view::npos) {
+            return kLineEndInText;
+        }
         int& length = (*joined_lengths)[static_cast<std::size_t>(index)];
         length += static_cast<int>(value.size());
         if (length >= f.size) {

@@ -204,8 +204,9 @@ std::string set_main_setting_in_text(std::string_view content, const char* key, 
                 std::string_view name = trim(text.substr(0, equals));
                 name = name.substr(0, name.find('\0'));
                 if (name.size() == std::strlen(key) && strncasecmp(name.data(), key, name.size()) == 0) {
+                    // One line end of the file's kind, whatever stray returns the old line carried.
                     out += line;
-                    out += raw.substr(raw.find_last_not_of("\r\n") + 1);
+                    out += eol;
                     done = true;
                     at = next;
                     main_end = std::string::npos;
