@@ -86,6 +86,10 @@ TEST(KeyValueFile, AFaultNamesFileLineAndKeyAndStoresNothing)
         {"name=Gettysburg", "s.scf, line 1, key \"name=\": the text is longer than 7 characters"},
         {"description=abcdefgh\ndescription=ijklmnop",
          "s.scf, line 2, key \"description=\": the joined text is longer than 15 characters"},
+        // A return that is not the line's end would not survive the next save.
+        {"name=a\rb\n", "s.scf, line 1, key \"name=\": the text holds a carriage return inside its line"},
+        {"description=ab\r\r\n",
+         "s.scf, line 1, key \"description=\": the text holds a carriage return inside its line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
