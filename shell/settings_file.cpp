@@ -48,6 +48,16 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
+// A trimmed section line "[ main ]", the name between its brackets trimmed and in any case.
+bool is_main_section_line(std::string_view line)
+{
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']') {
+        return false;
+    }
+    const std::string_view section = trim(line.substr(1, line.size() - 2));
+    return section.size() == 4 && strncasecmp(section.data(), "main", 4) == 0;
+}
+
 std::string line_fault(const char* name, int line, const std::string& what)
 {
     return std::string(name) + ", line " + std::to_string(line) + ": " + what;
@@ -115,8 +125,7 @@ bool parse_settings_text(std::string_view content, const char* name, MainSetting
                 fault = line_fault(name, number, "a section line must end with \"]\"");
                 return;
             }
-            const std::string_view section = trim(line.substr(1, line.size() - 2));
-            in_main = section.size() == 4 && strncasecmp(section.data(), "main", 4) == 0;
+            in_main = is_main_section_line(line);
             return;
         }
         const std::size_t equals = line.find('=');
@@ -190,13 +199,14 @@ std::string set_main_setting_in_text(std::string_view content, const char* key, 
         std::size_t end = content.find('\n', at);
         const std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
         std::string_view raw = content.substr(at, next - at);
-        std::string_view bare = raw;
-        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) {
+        // The line as the reader splits it: without its "\n" and one "\r" before it.
+        std::string_view bare = raw.substr(0, raw.size() - (end == std::string_view::npos ? 0 : 1));
+        if (!bare.empty() && bare.back() == '\r') {
             bare.remove_suffix(1);
         }
         const std::string_view text = trim(bare);
         if (!text.empty() && text.front() == '[') {
-            in_main = strncasecmp(text.data(), "[main]", 6) == 0 && text.size() == 6;
+            in_main = is_main_section_line(text);
         } else if (in_main && !done) {
             const std::size_t equals = text.find('=');
             if (equals != std::string_view::npos) {

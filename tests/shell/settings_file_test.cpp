@@ -140,6 +140,8 @@ TEST(SettingsFile, ASettingIsSetInItsLineOrAddedToTheMainSection)
         {"; notes\n[main]\n", "; notes\n[main]\nhideWPInstructions=1\n"},
         // Stray returns before the line end go with the old value; the file holds "\r\n", so that is its kind.
         {"[main]\nhideWPInstructions=0\r\r\nB=2\n", "[main]\nhideWPInstructions=1\r\nB=2\n"},
+        // The section's name is read between its brackets, blanks and case aside, as the reader does.
+        {"[  Main ]\nhideWPInstructions=0\n", "[  Main ]\nhideWPInstructions=1\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(set_main_setting_in_text(c.before, "hideWPInstructions", "1"), c.after) << c.before;
