@@ -28,7 +28,7 @@ constexpr FontStyle kFontStyles[NUM_PROGRAM_FONTS] = {
     {"DejaVuSans.ttf", DEMO_GREY_LIGHT},      // font2
     {"DejaVuSerif-Bold.ttf", DEMO_GOLD},      // font3
     {"DejaVuSans.ttf", DEMO_INK},             // font4
-    {"DejaVuSans-Bold.ttf", DEMO_WHITE},      // button_font
+    {"DejaVuSans.ttf", DEMO_WHITE},           // button_font
     {"DejaVuSans.ttf", DEMO_GREY_DARK},       // font6
     {"DejaVuSerif.ttf", DEMO_PARCHMENT},      // font7
     {"DejaVuSerif-Bold.ttf", DEMO_WHITE},     // font8
