@@ -32,6 +32,7 @@
 #include "shell/options_dialogs.h"
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
+#include "shell/title_screen.h"
 #include "view/control_kit.h"
 #include "view/generic_screen.h"
 #include "view/message_box.h"
@@ -363,6 +364,23 @@ void type_into_chat(unsigned message, int key)
     ui_repaint_rect({panel.left, panel.top, panel.right, panel.bottom});
 }
 
+// The host's Load: a saved game picked on the load and save screen replaces
+// the list (the other machine is told to load it too); the campaign list
+// shows its loading picture meanwhile. Cancelled or refused, the list stays.
+void load_from_list()
+{
+    if (!battle_list_state()) {
+        draw_campaign_picture("loadsave.mrt");
+        const ListScreenBox& p = LIST_PICTURE_BOX;
+        ui_repaint_rect({p.left, p.top, p.right, p.bottom});
+    }
+    char name[16] = {};
+    if (pick_and_load_saved_game(g_screen.window, name, static_cast<int>(sizeof name)) != TITLE_LOAD_DONE &&
+        CurrentPhase == PHASE_CAMPAIGN_LIST) {
+        redraw_selection();
+    }
+}
+
 void control_command(int command)
 {
     const bool email = gSessionType == 2;
@@ -380,7 +398,7 @@ void control_command(int command)
         if (net_guest && email) {
             press_start();
         } else if (!net_guest) {
-            show_list_notice("", "Loading a saved game from this screen is not available yet.");
+            load_from_list();
         }
         break;
     case CMD_START:

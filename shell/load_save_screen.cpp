@@ -691,12 +691,8 @@ void delete_saved_game(const char* name)
 LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     if ((message >= MSG_FIRST_MOUSE && message <= MSG_LAST_MOUSE) || message == MSG_REPEAT_TICK) {
-        // A second quick press on a button is a press like the first.
-        if (message == MSG_LEFT_DOUBLE) {
-            message = MSG_LEFT_DOWN;
-        }
         const LParam answer = ui_route_mouse_message(g.controls, window, message, wparam, lparam);
-        if (message == MSG_LEFT_DOWN || message == MSG_LEFT_UP) {
+        if (message == MSG_LEFT_DOWN || message == MSG_LEFT_DOUBLE || message == MSG_LEFT_UP) {
             redraw(window);
         }
         return answer;

@@ -281,7 +281,7 @@ void run_title_action(WindowHandle window, int area_id)
     switch (button) {
     case 0: {
         char name[kNameSize];
-        (void)load_game_from_title(name, static_cast<int>(sizeof name), window);
+        (void)pick_and_load_saved_game(window, name, static_cast<int>(sizeof name));
         break;
     }
     case 1:
@@ -330,7 +330,7 @@ LParam TitleScreenWndProc(WindowHandle window, unsigned message, WParam wparam, 
     }
 }
 
-int load_game_from_title(char* name_out, int name_size, WindowHandle parent)
+int pick_and_load_saved_game(WindowHandle parent, char* name_out, int name_size)
 {
     if (!can_load_game_now()) {
         return TITLE_LOAD_REFUSED;

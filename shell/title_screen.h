@@ -14,15 +14,17 @@ int title_button_of_area(int area_id);
 // Carries out the action of a title click area, as a click on it does.
 void run_title_action(WindowHandle window, int area_id);
 
-// What load_game_from_title answers.
+// What pick_and_load_saved_game answers.
 enum TitleLoadResult : int {
     TITLE_LOAD_REFUSED = -1,  // no game may be loaded now (the player was told), or the load failed
     TITLE_LOAD_CANCELLED = 0,
     TITLE_LOAD_DONE = 1,
 };
-// Continue a saved game: the load and save screen picks one, and it is loaded
-// over the title. A refused or failed load leaves the title as it was.
-int load_game_from_title(char* name_out, int name_size, WindowHandle parent);
+// Continue a saved game, from the title or the battle list's Load: the load
+// and save screen picks one, and it is loaded over the screen, the other
+// machine told to load it too. A refused or failed load leaves the screen as
+// it was.
+int pick_and_load_saved_game(WindowHandle parent, char* name_out, int name_size);
 
 // Back to the battle screen of the game in progress (928 in the first part of
 // the turn, 929 in the second) with the map and both unit panels redrawn.

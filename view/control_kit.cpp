@@ -701,11 +701,12 @@ LParam ui_route_mouse_message(UiControl* list, WindowHandle window, unsigned mes
         dispatch(list, window, message, x, y);
         return handle_cursor_mouse_message(window, message, wparam, lparam);
     case MSG_HIT_TEST: return handle_cursor_mouse_message(window, message, wparam, lparam);
+    case MSG_LEFT_DOUBLE:  // a second quick press on a control is a press like the first
     case MSG_LEFT_DOWN:
         set_capture(window);
         g_kit.capture_window = window;
         g_kit.capture_list = list;
-        dispatch(list, window, message, x, y);
+        dispatch(list, window, MSG_LEFT_DOWN, x, y);
         return 0;
     case MSG_REPEAT_TICK: dispatch(list, window, message, x, y); return 0;
     case MSG_LEFT_UP:

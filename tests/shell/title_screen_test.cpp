@@ -525,6 +525,58 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
     EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
 }
 
+int list_game_chosen(WindowHandle, char* name, int size, int command, int, int, const char*)
+{
+    EXPECT_EQ(command, 40006);
+    (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", "list1.sav");
+    return 1;
+}
+
+TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheListWhenCancelled)
+{
+    static int saved_turn;
+    static int saved_hex;
+    set_title_session_chooser(hot_seat_chosen);
+    set_title_load_save_runner(load_cancelled);
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        saved_turn = currentturn;
+        saved_hex = gUnitDataTable[0].hex;
+        // Saved between two players, so into the folder of such games.
+        gNumMachines = 2;
+        std::string error;
+        ASSERT_TRUE(save_game_files("list1.sav", &error)) << error;
+        gNumMachines = 1;
+        go_to_new_game(0);
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        click_area(888);  // Multiplayer, hot seat
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+        ASSERT_EQ(gNumMachines, 2);
+        click(587, 384);  // Load, cancelled
+    });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+        set_title_load_save_runner(list_game_chosen);
+        click(587, 384);  // at once: a quick second press is a press too
+    });
+    settle();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(currentturn, saved_turn);
+        EXPECT_EQ(gUnitDataTable[0].hex, saved_hex);
+    });
+    EXPECT_EQ(run("ashford.nsc"), 0);
+    EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
+    EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
+}
+
 // The demo campaign played from the title to its summary with the mouse on
 // the real screens: the campaign list, each briefing's Start, the battles
 // ended by victory points on their last turn, the result screens, the
