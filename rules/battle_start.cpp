@@ -10,6 +10,7 @@
 #include "data/vok_tables.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
+#include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/turn_changeover.h"
 
@@ -45,6 +46,7 @@ void start_loaded_battle(LoadKind kind)
     if (GameType == 6) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
     }
+    take_local_side_from_chosen_side();
 
     if (editor) {
         CurrentUnit = 0;

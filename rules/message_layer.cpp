@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/vok_tables.h"
@@ -219,6 +220,13 @@ int side_played_at_this_machine(int side)
 {
     // Hot seat plays both sides here.
     return gNumMachines < 2 || gSessionType == kSessionHotSeat || LocalSide == side ? 1 : 0;
+}
+
+void take_local_side_from_chosen_side()
+{
+    if (gNumMachines > 1 && gSessionType != kSessionHotSeat && (humanside == 0 || humanside == 1)) {
+        LocalSide = humanside;
+    }
 }
 
 void deliver_message_to_player(const GameMessage& message, int slot)

@@ -64,6 +64,10 @@ int get_my_player_number();
 // else where LocalSide is that side. A question for the side is put, and a
 // message that the rules send for it is sent, at that machine only.
 int side_played_at_this_machine(int side);
+// Between machines each plays the side chosen on its own list or kept in its
+// own save: LocalSide takes humanside at a battle's start and load (hot seat
+// and a game of one machine leave it).
+void take_local_side_from_chosen_side();
 
 void pull_incoming_messages();
 GameMessage pop_game_message();

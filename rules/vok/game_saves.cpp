@@ -96,6 +96,7 @@ int load_game_files(const char* index_name, std::string* error)
     }
 
     install_saved_game(*image);
+    take_local_side_from_chosen_side();
     // Results are booked after the save that the end of a battle offers, so
     // the battle loaded has none booked yet.
     reset_battle_result();

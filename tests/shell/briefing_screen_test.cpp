@@ -319,7 +319,8 @@ TEST_F(Briefing, ByEmailTheMachineThatMovesSecondSavesAndHandsTheFileOnOrLeavesC
         // A game of two players (the list screen's kind for it); Ashford's first
         // part is side 0's, so the player of side 1 moves second.
         GameType = 3;
-        humanside = LocalSide = 1;
+        humanside = 1;
+        LocalSide = 0;  // the start takes this machine's side from the list's choice
         list_demo_battles();
         chosen_scenario = 0;
         click(open(PHASE_BRIEFING), BRIEFING_PUSH_BUTTON);

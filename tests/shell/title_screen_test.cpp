@@ -323,6 +323,7 @@ TEST_F(Title, AnEmailFileWhoseSavedGameIsHereLoadsItAndACancelJoinsNothing)
     // The saved game of that name, as this machine saved it at its last turn.
     then([] {
         gNumMachines = 2;
+        humanside = 1;  // this machine plays side 1 of the e-mail game
         std::string error;
         ASSERT_TRUE(save_game_files("game2.sav", &error)) << error;
         gNumMachines = 1;
@@ -348,6 +349,7 @@ TEST_F(Title, AnEmailFileWhoseSavedGameIsHereLoadsItAndACancelJoinsNothing)
         EXPECT_TRUE(CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART)
             << CurrentPhase << ": " << testing::PrintToString(g_boxes);
         EXPECT_EQ(gNumMachines, 2);
+        EXPECT_EQ(LocalSide, 1) << "the side its own save keeps";
     });
     EXPECT_EQ(run("ashford.nsc"), 0);
     EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
