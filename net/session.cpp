@@ -60,5 +60,7 @@ void close_network_link()
     GameType = kGameTypeTwoMachines;
     net_game = 0;
     gNumMachines = 1;
+    // No kind of link is left: a later game at this machine is a game of one machine.
+    gSessionType = 0;
     close_email_file();
 }

@@ -388,6 +388,9 @@ void handle_end_turn_message(const EndTurnPayload& p)
     // battle is handed on too, so that the other player sees the end.
     if (gSessionType == kEmailSession && moved_here && (AutoPlay == 1 || BattlePhase == PHASE_BATTLE_RESULT)) {
         link_hooks.email_turn_handed_over();
+        // The game goes on from the other player's file: a battle started here
+        // later is not an e-mail game, and must not save over this one.
+        link_hooks.close_network_link();
         go_to_new_game(0);
     }
 }

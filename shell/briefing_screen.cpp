@@ -18,6 +18,7 @@
 #include "data/vok_support.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
+#include "net/session.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
 #include "platform/music.h"
@@ -420,10 +421,12 @@ void hand_on_first_email_turn()
         request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "End of turn", "%s",
                                "No name was given: the game was not saved and there is nothing to send to your "
                                "opponent.");
+        close_network_link();
         go_to_new_game(0);
         return;
     }
     (void)finish_email_turn();
+    close_network_link();
     go_to_new_game(0);
 }
 

@@ -186,7 +186,7 @@ TEST_F(EmailLink, WritesTheLastSideAndListChoiceWithTheStartAndLeavesOutTheScree
     net_send_message(make_end_turn_message(0, -1), 1);
     close_network_link();
     EXPECT_EQ(gNumMachines, 1);
-    EXPECT_EQ(gSessionType, SESSION_EMAIL);  // the kind stays
+    EXPECT_EQ(gSessionType, 0);  // no link of any kind is left
     EXPECT_EQ(records_of(EMAIL_TEMP_FILE), "KG4G2G3G6T");
     EmailRecordReader reader(read_file(FOLDER_NETSAVES, EMAIL_TEMP_FILE));
     GameMessage m{};

@@ -118,6 +118,7 @@ TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBet
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(g_handed, 1) << "part " << part << ": the file was handed on";
         EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU) << "back to the title";
+        EXPECT_EQ(gSessionType, 0) << "with the link closed";
         const bool ended = BattlePhase == PHASE_BATTLE_RESULT;
         const std::uint64_t sent = g_handed_digest;
         const std::vector<std::uint64_t> sent_blocks = g_handed_blocks;

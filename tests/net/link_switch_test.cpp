@@ -99,7 +99,7 @@ TEST_F(LinkSwitch, HotSeatQueuesEveryMessageOnceAndSendsNothing)
     EXPECT_EQ(side_played_at_this_machine(1), 1);
     close_network_link();
     EXPECT_EQ(gNumMachines, 1);
-    EXPECT_EQ(gSessionType, SESSION_HOT_SEAT);
+    EXPECT_EQ(gSessionType, 0);
 }
 
 TEST_F(LinkSwitch, AMessageFromASenderTheLinkCannotPlaceIsDropped)

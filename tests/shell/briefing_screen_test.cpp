@@ -333,6 +333,8 @@ TEST_F(Briefing, ByEmailTheMachineThatMovesSecondSavesAndHandsTheFileOnOrLeavesC
                                       [&](const AskedQuestion& q) { return q.text.find(c.told) != std::string::npos; });
         EXPECT_TRUE(told);
         EXPECT_EQ(gEmailReadPaused, 0);
+        EXPECT_EQ(gSessionType, 0) << "the link is closed: a later battle here is no e-mail game";
+        EXPECT_EQ(gNumMachines, 1);
         std::filesystem::remove(netsaves / "duel.pbm");
     }
 }
