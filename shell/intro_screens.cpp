@@ -99,6 +99,8 @@ LParam GameIntroWndProc(WindowHandle window, unsigned message, WParam wparam, LP
         credit_countdown = CREDIT_SECONDS;
         (void)load_full_screen_picture("credit0.lbm");
         (void)set_window_timer(window, CREDIT_TIMER, kCreditTimerMs, nullptr);
+        // The keys come here, not to the frame, so that a key ends the credits.
+        (void)set_focus(window);
         return 0;
     case MSG_DESTROY: (void)kill_window_timer(window, CREDIT_TIMER); return 0;
     case MSG_ERASE_BACKGROUND: return 1;

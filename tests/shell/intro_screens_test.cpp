@@ -106,6 +106,16 @@ TEST_F(IntroScreens, SixPicturesOfSixSecondsAndThenTheTitle)
     EXPECT_FALSE(is_window(hwndIntro));
 }
 
+TEST_F(IntroScreens, AKeyTypedAtTheKeyboardEndsTheCredits)
+{
+    reset_intro_screens();
+    ASSERT_EQ(change_phase(PHASE_CREDITS), 1);
+    EXPECT_EQ(get_focus(), hwndIntro) << "the credits take the keyboard";
+    queue_key_input(1, 'A', 30, 0);
+    (void)pump_for_quit();
+    EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+}
+
 TEST_F(IntroScreens, AKeyACharacterOrAClickFadesToTheTitleOnceOnly)
 {
     const struct {
