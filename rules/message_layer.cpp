@@ -222,6 +222,11 @@ int side_played_at_this_machine(int side)
     return gNumMachines < 2 || gSessionType == kSessionHotSeat || LocalSide == side ? 1 : 0;
 }
 
+int is_live_link_guest()
+{
+    return net_guest && gSessionType != kSessionEmail ? 1 : 0;
+}
+
 void take_local_side_from_chosen_side()
 {
     if (gNumMachines > 1 && gSessionType != kSessionHotSeat && (humanside == 0 || humanside == 1)) {

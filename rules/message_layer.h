@@ -30,6 +30,11 @@ extern int net_game;
 extern int gSessionType;
 // The link kind of two players at this one machine.
 inline constexpr int kSessionHotSeat = 1;
+// The link kind of the e-mail game file.
+inline constexpr int kSessionEmail = 2;
+// 1 at the joining machine of a live link, whose screens follow the host's
+// choices; the joiner of an e-mail game plays its screens itself.
+int is_live_link_guest();
 
 // Messages from a link that the check refused since the start.
 extern int gDroppedIncomingMessages;

@@ -103,7 +103,7 @@ bool in_battle()
 // own and always answers.
 bool controls_react()
 {
-    return !(CurrentPhase == PHASE_BRIEFING && net_guest && gSessionType != SESSION_EMAIL);
+    return !(CurrentPhase == PHASE_BRIEFING && is_live_link_guest());
 }
 
 // The name with its extension (behind the first '.') replaced; false when

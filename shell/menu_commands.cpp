@@ -379,6 +379,12 @@ void open_report_screen(int command)
 // battle; the hospital report then goes back to the battle.
 void open_campaign_screen(int command)
 {
+    // The tent's objects do not react at the joining machine of a live link,
+    // which would have no way back from it.
+    if (command == 40052 && is_live_link_guest()) {
+        play_sound_effect(kRefusalSound, 1);
+        return;
+    }
     trace(command == 40040 ? "PM goto cm" : "PM goto ct");
     menu_restore_pending = gMenuShown;
     set_menu_bar(0, MENU_BAR_HIDE);

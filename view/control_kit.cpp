@@ -232,7 +232,7 @@ int mask_test(const UiControl* c, int x, int y)
 
 void hot_spot_message(UiControl* c, WindowHandle owner, unsigned message, int x, int y)
 {
-    if (net_guest) {
+    if (is_live_link_guest()) {
         return;
     }
     const int on = mask_test(c, x, y);

@@ -314,6 +314,14 @@ TEST_F(MenuCommands, TheTentTheCommandMapAndTheHospitalReportOpenWithoutTheBar)
         EXPECT_EQ(battle_visit, c.visit) << c.command;
         EXPECT_TRUE(is_window(c.state == PHASE_HOSPITAL_REPORT ? hwndGeneric : hwndCommandTent)) << c.command;
     }
+    // The guest of a live link, whose tent would not answer it, stays in the battle.
+    ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+    net_guest = 1;
+    gSessionType = 3;
+    command(40052);
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+    net_guest = 0;
+    gSessionType = 0;
     battle_visit = 0;
     campaigngame = 0;
 }

@@ -19,6 +19,7 @@
 #include "platform/picture.h"
 #include "platform/surface.h"
 #include "platform/work_buffers.h"
+#include "rules/message_layer.h"
 #include "view/campaign_screen_cells.h"
 #include "view/command_tent.h"
 #include "view/game_cursor.h"
@@ -164,6 +165,26 @@ TEST_F(CommandTent, EachHotSpotOpensItsScreenAndAClickElsewhereDoesNothing)
         destroy_window(w);
         return_to_tent = 0;
     }
+}
+
+TEST_F(CommandTent, TheJoinerOfAnEmailGamePlaysTheTentsObjectsAndTheGuestOfALiveLinkDoesNot)
+{
+    CurrentPlayer = 0;
+    net_guest = 1;
+    gSessionType = kSessionEmail;
+    const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
+    int x = 0;
+    int y = 0;
+    find_colour(2, &x, &y);  // back to the battle
+    click(w, x, y);
+    EXPECT_EQ(g_returns, 1) << "the e-mail game's joiner plays its own screens";
+    g_returns = 0;
+    gSessionType = 3;  // a live link
+    click(w, x, y);
+    EXPECT_EQ(g_returns, 0);
+    destroy_window(w);
+    net_guest = 0;
+    gSessionType = 0;
 }
 
 TEST_F(CommandTent, TheTentsReportComesBackToTheTentAndTheMenusToTheBattle)
