@@ -72,6 +72,8 @@ bool may_go_to_battle_choice()
 }
 
 constexpr int kMaxPlayLevel = 2;
+// The longest time limit of a part, in minutes, that the Options offer.
+constexpr int kMaxTimeLimit = 30;
 constexpr int kMaxBaseNameLength = 8;
 constexpr int kMaxExtensionLength = 3;
 
@@ -235,10 +237,15 @@ bool is_host_only_game_control(const GameMessage& m)
     case GC_OPTIONS:
     case GC_SAVE_GAME:
     case GC_LOAD_GAME:
+    case GC_START_BATTLE:
+    case GC_START_BRIEFED:
         return true;
     case GC_LIST_CHOICE:
         // Value 1 is the guest's answer that it lacks the scenario chosen.
         return m.bytes[16] == 0;
+    case GC_FILE_CHECK:
+        // Step 2 is the guest's answer to the host's sum.
+        return m.bytes[16] != 2;
     default:
         return false;
     }
@@ -269,8 +276,9 @@ void handle_game_control_message(const GameControlPayload& p)
         FOW = std::clamp(p.byte_at(18), 0, 1);
         LOF = p.byte_at(19) & 1;
         LOS = (p.byte_at(19) >> 1) & 1;
-        // The time limit travels as one signed byte.
-        time_limit = p.byte_at(20) >= 128 ? p.byte_at(20) - 256 : p.byte_at(20);
+        // The time limit travels as one signed byte; a part is never limited
+        // below nothing or beyond the longest limit the Options offer.
+        time_limit = std::clamp(p.byte_at(20) >= 128 ? p.byte_at(20) - 256 : p.byte_at(20), 0, kMaxTimeLimit);
         break;
     case GC_SAVE_GAME:
         if (saved_game_name_taken(name, "Save")) {

@@ -11,6 +11,7 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "rules/list_start.h"
 #include "rules/message_layer.h"
 
 namespace {
@@ -65,7 +66,15 @@ TEST_F(ControlMessages, TheOptionsOfOneMachineAreSetOnTheOtherOnlyInTheLists)
     EXPECT_EQ(FOW, 1);
     EXPECT_EQ(LOS, 1);
     EXPECT_EQ(LOF, 0);
-    EXPECT_EQ(time_limit, -3);
+    EXPECT_EQ(time_limit, 0) << "a limit below nothing would end every part at once";
+    // The longest limit the Options offer, and no longer.
+    for (const int sent : {30, 31, 127}) {
+        time_limit = sent;
+        const GameMessage timed = make_options_message();
+        time_limit = 0;
+        handle_game_control_message(decode_payload<GameControlPayload>(timed));
+        EXPECT_EQ(time_limit, 30) << sent;
+    }
 }
 
 TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
@@ -193,6 +202,10 @@ TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly
         make_list_choice_message(0, "ashford.nsc"),
         make_list_choice_message(1, ""),  // the guest lacks the scenario: its answer
         make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0),
+        make_file_check_message(1, 7, "ashford"),  // the host's sum
+        make_file_check_message(2, 0, "dummy"),    // the guest's answer
+        make_start_battle_message(0, "ashford", START_LIST_CHOICE),
+        make_start_briefed_message("ashford"),
         make_chat_message("hello"),
     };
     const struct {
@@ -200,11 +213,11 @@ TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly
         int guest;
         std::vector<int> queued;  // the sub-operations (-1 the chat) that reached the queue
     } cases[] = {
-        {3, 0, {GC_LIST_CHOICE, GC_BATTLE_CHOICE, -1}},
+        {3, 0, {GC_LIST_CHOICE, GC_BATTLE_CHOICE, GC_FILE_CHECK, -1}},
         {3, 1, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
-                GC_BATTLE_CHOICE, -1}},
+                GC_BATTLE_CHOICE, GC_FILE_CHECK, GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
         {2, 0, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
-                GC_BATTLE_CHOICE, -1}},
+                GC_BATTLE_CHOICE, GC_FILE_CHECK, GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
     };
     for (const auto& c : cases) {
         reset_message_layer();
