@@ -230,6 +230,9 @@ struct ShellHooks {
     // ---- the map view's display options ----
     // This machine's option of the map display (0 grid, 1 movement area, 2 auto-centre): 1 on, 0 off.
     WatchedHook<int(int option)> map_display_option{"map_display_option", [](int) { return 0; }};
+    // 1 when the side's units that did nothing take supply at the end of its
+    // part (the menu's End of Turn Resupply switch of that side).
+    WatchedHook<int(int side)> end_of_turn_resupply{"end_of_turn_resupply", [](int) { return 1; }};
 
     // ---- what the unit pictures and the move animation read of the shell ----
     // 1 while a unit or a leader is being placed on the map.

@@ -796,7 +796,8 @@ void turn_limit_tick()
     set_foreground_window(TopLevelWindow);
     request_message_choice(QUESTION_TIME_RAN_OUT, ASK_THIS_MACHINE, BOX_TYPE_OK, message_string(kSlotQuestionCaption),
                            "%s", message_string(433));
-    (void)send_end_of_turn(CurrentPlayer, SUPPLY_FULL);
+    // The part ends as when its last unit is done.
+    end_side_part_here();
 }
 
 void reset_menu_commands()

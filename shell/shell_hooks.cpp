@@ -70,6 +70,7 @@ void install_shell_hooks()
             send_window_message(TopLevelWindow, MSG_COMMAND, static_cast<WParam>(command), 0);
         }
     };
+    shell_hooks.end_of_turn_resupply = [](int side) { return eot_resupply[side == 1 ? 1 : 0] ? 1 : 0; };
     shell_hooks.map_display_option = [](int option) -> int {
         const std::uint8_t values[] = {ShowGrid, ShowMoveArea, AutoCenter};
         return option >= 0 && option < 3 && values[option] ? 1 : 0;

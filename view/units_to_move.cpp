@@ -277,8 +277,10 @@ void end_side_part_here()
     if (g_part_end_sent || AutoPlay || (modem_game && CurrentPlayer != LocalSide)) {
         return;
     }
-    g_part_end_sent = 1;
-    send_game_message(make_end_turn_message(CurrentPlayer, SUPPLY_FULL));
+    // The units that did nothing take full supply when the side's switch is
+    // on, none when it is off; the e-mail game's save name is asked first.
+    const int level = shell_hooks.end_of_turn_resupply(CurrentPlayer) ? SUPPLY_FULL : SUPPLY_NONE;
+    g_part_end_sent = send_end_of_turn(CurrentPlayer, level);
 }
 
 void reset_units_to_move()

@@ -22,6 +22,7 @@
 #include "shell/layer_wiring.h"
 #include "shell/option_bytes.h"
 #include "tests/rules/started_battle_fixture.h"
+#include "view/units_to_move.h"
 
 namespace {
 
@@ -87,6 +88,21 @@ TEST_F(EndTurnResupply, NoWindowWhileTheSidesResupplyIsOff)
     send_window_message(TopLevelWindow, MSG_COMMAND, 40086, 0);
     EXPECT_EQ(g_keys_sent, 0);
     EXPECT_EQ(queued_end_turn_amount(), SUPPLY_NONE);
+    eot_resupply[CurrentPlayer] = 1;
+}
+
+// A part that ends by itself, its last unit done, follows the side's switch too.
+TEST_F(EndTurnResupply, APartEndingWithItsLastUnitDoneFollowsTheSidesSwitch)
+{
+    for (const int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        reset_game_message_queue();
+        reset_units_to_move();
+        eot_resupply[CurrentPlayer] = static_cast<std::uint8_t>(on);
+        end_side_part_here();
+        EXPECT_EQ(g_keys_sent, 0) << "no window for a part that ended by itself";
+        EXPECT_EQ(queued_end_turn_amount(), on ? SUPPLY_FULL : SUPPLY_NONE);
+    }
     eot_resupply[CurrentPlayer] = 1;
 }
 
