@@ -93,8 +93,20 @@ struct ScreenData {
     std::vector<std::uint8_t> sheet;       // "panel.lbm"
     std::vector<std::uint8_t> background;  // the panel in its place on the screen
     std::vector<std::uint8_t> remap_page;  // "remap.lbm"
+    std::string row_name;                  // the save a list row put into the name field, in full
 };
 ScreenData g_data;
+
+// The name Delete and OK act on: the save a list row put into the field, whose
+// name may be longer than the field shows, while the field still shows it;
+// else the name typed.
+std::string acted_name(const SaveNameField& field)
+{
+    if (!g_data.row_name.empty() && g_data.row_name.substr(0, LOAD_SAVE_NAME_LEN) == field.text) {
+        return g_data.row_name;
+    }
+    return field.text;
+}
 
 bool ends_with_no_case(const std::string& text, const char* tail)
 {
@@ -451,7 +463,7 @@ void press_ok()
         return;
     }
     if (needs_existing_file(g.command)) {
-        const std::string name = std::string(g.field.text) + load_save_result_extension(g.command);
+        const std::string name = acted_name(g.field) + load_save_result_extension(g.command);
         std::FILE* file = nullptr;
         const std::string path = folder_file(g_data.folder, name);
         if (!path.empty()) {
@@ -473,11 +485,12 @@ void press_delete()
     if (answer != BOX_YES) {
         return;
     }
-    delete_saved_game(g.field.text);
+    delete_saved_game(acted_name(g.field).c_str());
     free_save_list();
     fill_save_list();
     const int row = selected_row();
-    set_field(&g.field, row >= 0 ? g_data.entries[static_cast<std::size_t>(row)].name.substr(0, LOAD_SAVE_NAME_LEN) : "");
+    g_data.row_name = row >= 0 ? g_data.entries[static_cast<std::size_t>(row)].name : "";
+    set_field(&g.field, g_data.row_name.substr(0, LOAD_SAVE_NAME_LEN));
 }
 
 void run_command(int command)
@@ -489,6 +502,7 @@ void run_command(int command)
     case kCommandList: {
         const int row = selected_row();
         if (row >= 0) {
+            g_data.row_name = g_data.entries[static_cast<std::size_t>(row)].name;
             set_field(&g.field, shown_name(g_data.entries[static_cast<std::size_t>(row)]));
             g.field.cursor = std::min(field_length(g.field), LOAD_SAVE_NAME_LEN - 1);
         }
@@ -501,6 +515,7 @@ void run_command(int command)
 void init_load_save_window(WindowHandle window)
 {
     g.field = SaveNameField{};
+    g_data.row_name.clear();
     load_pictures();
     make_controls();
     fill_save_list();
@@ -807,7 +822,7 @@ int run_load_save_screen(WindowHandle parent, char* out_name, int out_size, int 
     if (result == LOAD_SAVE_CANCELLED) {
         return LOAD_SAVE_CANCELLED;
     }
-    const std::string name = base_name(g.field.text) + load_save_result_extension(command);
+    const std::string name = base_name(acted_name(g.field)) + load_save_result_extension(command);
     if (!out_name || out_size <= static_cast<int>(name.size())) {
         return LOAD_SAVE_CANCELLED;
     }

@@ -401,6 +401,42 @@ TEST_F(LoadSaveScreen, DeleteAsksAndRebuildsTheList)
     EXPECT_STREQ(load_save_name_field().text, "");
 }
 
+TEST_F(LoadSaveScreen, ARowWhoseNameIsLongerThanTheFieldIsTheSaveDeleteAndOkActOn)
+{
+    // "campaign" is what the field shows of "campaign2", and a save of its own.
+    write_saf("savegame", "campaign", "Short", 1);
+    write_saf("savegame", "campaign2", "Long", 2);
+    game.write("savegame/campaign.sav", "x");
+    game.write("savegame/campaign2.sav", "x");
+    click_row(1);
+    player() = [&] {
+        if (!questions().empty()) {
+            player() = nullptr;
+            click_row(0);
+            click_button(2);
+        }
+    };
+    click_button(0);
+    std::string name;
+    EXPECT_EQ(run(LOAD_SAVE_LOAD_GAME, &name), 1);
+    EXPECT_FALSE(game.exists("savegame/campaign2.saf")) << "the save of the row went";
+    EXPECT_TRUE(game.exists("savegame/campaign.saf")) << "the save of the shown name stays";
+    EXPECT_EQ(name, "campaign.sav");
+
+    // Chosen, the long one is loaded by its own name; typed over, the name typed counts.
+    write_saf("savegame", "campaign2", "Long", 2);
+    game.write("savegame/campaign2.sav", "x");
+    click_row(1);
+    click_button(2);
+    EXPECT_EQ(run(LOAD_SAVE_LOAD_GAME, &name), 1);
+    EXPECT_EQ(name, "campaign2.sav");
+    click_row(1);
+    key(KEY_BACKSPACE);
+    click_button(2);
+    key(KEY_ESCAPE);
+    EXPECT_EQ(run(LOAD_SAVE_LOAD_GAME, &name), 0) << "\"campaig\" is no save";
+}
+
 // A small overview picture of fields, a river and two units.
 void write_overview(const std::string& path, int seed)
 {
