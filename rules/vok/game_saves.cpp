@@ -151,10 +151,12 @@ int refuse(const char* text)
 
 int can_save_game_now()
 {
-    if (net_guest) {
-        return refuse("Master machine only is allowed to save games");
-    }
-    if (is_ai_turn()) {
+    // Between machines the side to move saves, and the host at any time.
+    if (gNumMachines > 1) {
+        if (LocalSide != CurrentPlayer && net_guest) {
+            return refuse("Master machine only is allowed to save games");
+        }
+    } else if (is_ai_turn()) {
         return refuse("Unable to save the game during computer's turn");
     }
     if (BattlePhase != PHASE_FIRST_PART && BattlePhase != PHASE_SECOND_PART) {
@@ -165,10 +167,11 @@ int can_save_game_now()
 
 int can_load_game_now()
 {
-    if (net_guest) {
-        return refuse("Master machine only is allowed to load games");
-    }
-    if (is_ai_turn()) {
+    if (gNumMachines > 1) {
+        if (net_guest) {
+            return refuse("Master machine only is allowed to load games");
+        }
+    } else if (is_ai_turn()) {
         return refuse("Unable to load a saved game during computer's turn");
     }
     return 1;

@@ -144,32 +144,41 @@ TEST_F(SaveAndLoadCommands, LoadPutsTheSavedBattleBack)
     EXPECT_EQ(gUnitDataTable[0].move_points, points + 7);
 }
 
-TEST_F(SaveAndLoadCommands, TheGuestMayNeitherSaveNorLoad)
+TEST_F(SaveAndLoadCommands, BetweenMachinesTheSideToMoveSavesAndOnlyTheHostLoads)
 {
     const struct {
-        int guest, auto_play, command;
-        const char* refusal;
+        int machines, guest, local_side, command;
+        const char* refusal;  // null: the load and save screen comes up
     } cases[] = {
-        {1, 0, 40143, "Master machine only is allowed to save games"},
-        {1, 0, 40006, "Master machine only is allowed to load games"},
+        {2, 1, 1, 40143, "Master machine only is allowed to save games"},  // the other side moves
+        {2, 1, 0, 40143, nullptr},                                          // its own side moves
+        {2, 1, 0, 40006, "Master machine only is allowed to load games"},
+        {2, 0, 1, 40143, nullptr},  // the host
+        {2, 0, 1, 40006, nullptr},
     };
+    CurrentPlayer = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.machines << " machines, guest " << c.guest << ", local side "
+                                        << c.local_side << ", command " << c.command);
         g_texts.clear();
+        gNumMachines = c.machines;
         net_guest = c.guest;
-        AutoPlay = c.auto_play;
-        // Were the screen put up, this would note it and close it.
+        LocalSide = c.local_side;
         bool shown = false;
         g_player = [&] {
             shown = true;
             press_escape();
         };
         command(c.command);
-        EXPECT_FALSE(shown) << c.command;
-        ASSERT_EQ(g_texts.size(), 1u) << c.command;
-        EXPECT_EQ(g_texts[0], c.refusal);
+        EXPECT_EQ(shown, c.refusal == nullptr);
+        if (c.refusal) {
+            ASSERT_EQ(g_texts.size(), 1u);
+            EXPECT_EQ(g_texts[0], c.refusal);
+        }
     }
+    gNumMachines = 1;
     net_guest = 0;
-    AutoPlay = 0;
+    LocalSide = 0;
 }
 
 }  // namespace
