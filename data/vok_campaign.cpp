@@ -23,6 +23,10 @@ GAME_STATE(last_battle_result);
 
 namespace {
 
+// The longest base name of a next battle: the game message that loads it on
+// every machine holds 11 characters.
+constexpr std::size_t kMostNextBattleNameLength = 11;
+
 void reset_campaign_choices()
 {
     next_battle_choices[0] = '\0';
@@ -257,6 +261,17 @@ bool find_next_campaign_battle_of(int battle, int result, NextCampaignBattle* ne
                                 "the next battles of result " + std::to_string(result) + " are longer than " +
                                     std::to_string(NEXT_BATTLE_CHOICES_LEN - 1) + " characters");
             return false;
+        }
+        // Each battle is loaded, on every machine, by a name that a game message carries.
+        for (const std::string_view word : words_of(names)) {
+            const bool plain = std::all_of(word.begin(), word.end(),
+                                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+            if (!plain || word.size() > kMostNextBattleNameLength) {
+                *error = line_fault(list.label, line,
+                                    "the next battle \"" + std::string(word) + "\" is not a name of at most " +
+                                        std::to_string(kMostNextBattleNameLength) + " letters and digits");
+                return false;
+            }
         }
         const std::vector<std::string_view> words = words_of(fields[names_at + 1]);
         int numbers[2] = {0, 0};

@@ -151,7 +151,9 @@ TEST_F(CampaignFiles, NextBattleTakesTheResultsPairOfFieldsAndTheSidesText)
 
 TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
 {
-    write_file(FOLDER_CAMPAIGN, "vale.btl", std::string(kBattleList) + "#Battle3\nstore\tWC\tmany\nhalf\tWC\t12 x\n");
+    write_file(FOLDER_CAMPAIGN, "vale.btl",
+               std::string(kBattleList) +
+                   "#Battle3\nstore\tWC\tmany\nhalf\tWC\t12 x\nlong\ttwelveletter\t1\ndot\tmill.scf\t1\n");
     (void)std::snprintf(campaign_name, sizeof campaign_name, "vale.btl");
     struct Case {
         const char* scenario;
@@ -166,6 +168,8 @@ TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
         {"ford.scf", 1, 0, "vale.btl, line 3"},           // no result 0
         {"store.scf", 3, 1, "vale.btl, line 10"},         // the text number is no number
         {"half.scf", 3, 1, "vale.btl, line 11"},          // nor is side 1's, even for side 0
+        {"long.scf", 3, 1, "vale.btl, line 12: the next battle \"twelveletter\" is not a name of at most 11"},
+        {"dot.scf", 3, 1, "vale.btl, line 13: the next battle \"mill.scf\""},
     };
     for (const Case& c : cases) {
         play(c.scenario, c.battle, 0);
