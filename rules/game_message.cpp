@@ -283,7 +283,8 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         if (std::memchr(p.line, '\0', sizeof p.line) == nullptr) {
             return c.fail("chat line without its terminator");
         }
-        return c.range("side", p.side, 0, 1);
+        // Side 2: typed on the battle list before a side was chosen.
+        return c.range("side", p.side, 0, 2);
     }
     case 'W': {
         const auto p = decode_payload<RenamePayload>(m);

@@ -112,6 +112,8 @@ TEST_F(IncomingCheck, AcceptsWellFormedMessagesAndRefusesBrokenOnes)
     std::memcpy(chat_ok.bytes + 12, "hello", sizeof "hello");
     GameMessage chat_bad_side = chat_ok;
     chat_bad_side.bytes[92] = 7;
+    GameMessage chat_no_side_yet = chat_ok;
+    chat_no_side_yet.bytes[92] = 2;
     GameMessage held_on_wire = make('F', 1, {1});
     held_on_wire.set_recipients(TO_THIS_MACHINE);
     GameMessage no_mark = make('F', 1, {1});
@@ -161,6 +163,7 @@ TEST_F(IncomingCheck, AcceptsWellFormedMessagesAndRefusesBrokenOnes)
         {"chat", chat_ok, true, ""},
         {"chat without terminator", chat_unterminated, false, "terminator"},
         {"chat from a third side", chat_bad_side, false, "side"},
+        {"chat typed before a side was chosen", chat_no_side_yet, true, ""},
         {"no-action message", make('N', NO_NOTHING, {}), false, "unknown message type"},
         {"letter without a row", make('Q', 0, {}), false, "unknown message type"},
         {"held message on the wire", held_on_wire, false, "recipients"},
