@@ -1,6 +1,6 @@
 // Builders and handlers of the game-control, chat and end-of-turn messages,
-// and the return to the title screen. The list screens that most sub-operations
-// drive are not built yet: their handlers note the message and change nothing.
+// and the return to the title screen; the screens the sub-operations drive
+// answer through the shell's hooks.
 #include "rules/control_messages.h"
 
 #include <algorithm>

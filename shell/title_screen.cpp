@@ -278,6 +278,11 @@ void run_title_action(WindowHandle window, int area_id)
     // title screen is being built.
     init_ai_for_new_game();
     std::memset(gWorld, 0, sizeof gWorld);
+    // A game from any button but Multiplayer is a game of this machine: a link
+    // left open by an earlier game between players goes first.
+    if (button != 3 && gNumMachines > 1) {
+        close_network_link();
+    }
     switch (button) {
     case 0: {
         char name[kNameSize];
@@ -315,6 +320,7 @@ LParam TitleScreenWndProc(WindowHandle window, unsigned message, WParam wparam, 
     case MSG_PAINT:
         paint_title(window);
         return 0;
+    case MSG_LEFT_DOUBLE:  // a second quick press is a press like the first
     case MSG_LEFT_DOWN: {
         int index = -1;
         // The title's click areas belong to no window of their own.

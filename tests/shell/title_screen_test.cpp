@@ -355,6 +355,21 @@ TEST_F(Title, AnEmailFileWhoseSavedGameIsHereLoadsItAndACancelJoinsNothing)
     EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
 }
 
+TEST_F(Title, ASingleBattleAfterAGameBetweenPlayersIsAGameOfThisMachine)
+{
+    then([] {
+        ASSERT_EQ(host_network_game(1), 0);  // hot seat, left open by an earlier game
+        click_area(887);
+    });
+    wait();
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+        EXPECT_EQ(gNumMachines, 1);
+        EXPECT_EQ(gSessionType, 0);
+    });
+    EXPECT_EQ(run(), 0);
+}
+
 int saved_game_chosen(WindowHandle, char* name, int size, int command, int, int, const char*)
 {
     EXPECT_EQ(command, 40006);
