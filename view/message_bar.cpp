@@ -14,6 +14,7 @@
 #include "platform/support_helpers.h"
 #include "platform/surface.h"
 #include "view/bar_buttons.h"
+#include "view/command_tent.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
 #include "view/map_painting.h"
@@ -246,8 +247,12 @@ void draw_message_bar_text(WindowHandle window, const char* text)
     }
     // The bar's picture and text never reach past the bar: the full-screen
     // bars are narrower and lower than the picture.
+    // In the tent the help stands on the tent's own strip of picture.
+    const Sprite* tent_strip = CurrentPhase == PHASE_COMMAND_TENT ? command_tent_help_strip() : nullptr;
     const int sprite = in_bar_states() && bar_layout_side() == 1 ? kSecondPartBarSprite : kBarSprite;
-    if (sprite < screen_part_count && screen_part_sprites[sprite].pixels) {
+    if (tent_strip && tent_strip[0].pixels) {
+        PutSprite(0, tent_strip, screen_buffer, box.left, box.top, &box, __FILE__, __LINE__);
+    } else if (sprite < screen_part_count && screen_part_sprites[sprite].pixels) {
         PutSprite(sprite, screen_part_sprites, screen_buffer, box.left, box.top, &box, __FILE__, __LINE__);
     }
     (void)std::snprintf(g_text, sizeof g_text, "%s", text ? text : "");

@@ -24,6 +24,7 @@
 #include "view/command_tent.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/message_bar.h"
 #include "view/report_screens.h"
 #include "view/vok_overview.h"
 #include "../platform/test_frame.h"
@@ -185,6 +186,29 @@ TEST_F(CommandTent, TheJoinerOfAnEmailGamePlaysTheTentsObjectsAndTheGuestOfALive
     destroy_window(w);
     net_guest = 0;
     gSessionType = 0;
+}
+
+TEST_F(CommandTent, TheMessageBarsHelpStandsOnTheTentsOwnStrip)
+{
+    CurrentPlayer = 1;
+    register_window_class("MessageBarClass", MessageBarWndProc, 0, CURSOR_NONE);
+    const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
+    const WindowHandle bar =
+        create_window("MessageBarClass", "", WINDOW_CHILD | WINDOW_VISIBLE, 197, 439, 252, 19, w, 0, 0);
+    ASSERT_NE(bar, NO_WINDOW);
+    std::memset(screen_buffer + static_cast<std::ptrdiff_t>(439) * SCREEN_PITCH, 7,
+                static_cast<std::size_t>(19) * SCREEN_PITCH);
+    draw_message_bar_text(bar, "");
+    int differing = 0;
+    for (int y = 439; y < 439 + 19; ++y) {
+        for (int x = 197; x < 197 + 252; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x);
+            differing += screen_buffer[at] != background_buffer[at] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the bar shows the tent's picture under it";
+    destroy_window(bar);
+    destroy_window(w);
 }
 
 TEST_F(CommandTent, TheTentsReportComesBackToTheTentAndTheMenusToTheBattle)
