@@ -184,9 +184,11 @@ void load_game(int)
         run_load_save_screen(TopLevelWindow, name, sizeof name, LOAD_SAVE_LOAD_GAME, 1, 0, nullptr) ==
             LOAD_SAVE_ACCEPTED) {
         trace("PM load game");
-        broadcast_load_saved_game(name);
+        // The other machine is asked to load the same game only once it loaded here.
         std::string error;
-        (void)load_game_files(name, &error);
+        if (load_game_files(name, &error) == LOAD_GAME_DONE) {
+            broadcast_load_saved_game(name);
+        }
     }
     repaint_bar_windows();
     redraw_map();

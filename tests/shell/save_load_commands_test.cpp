@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "data/vok_tables.h"
@@ -18,6 +20,7 @@
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "platform/window.h"
+#include "rules/game_message.h"
 #include "rules/message_layer.h"
 #include "shell/frame_window.h"
 #include "shell/layer_wiring.h"
@@ -142,6 +145,24 @@ TEST_F(SaveAndLoadCommands, LoadPutsTheSavedBattleBack)
     press_escape();
     command(40006);
     EXPECT_EQ(gUnitDataTable[0].move_points, points + 7);
+}
+
+TEST_F(SaveAndLoadCommands, BetweenMachinesTheOtherIsToldOfALoadOnlyOnceItLoadedHere)
+{
+    static std::vector<GameMessage> sent;
+    sent.clear();
+    link_hooks.net_send_message = [](const GameMessage& m, int) { sent.push_back(m); };
+    gNumMachines = 2;
+    gSessionType = 3;
+    // A save whose index is damaged: the screen lists it, the loader refuses it.
+    std::ofstream(folder(FOLDER_NETSAVES) / "broken.sav") << "not an index\n";
+    std::ofstream(folder(FOLDER_NETSAVES) / "broken.saf") << "full_filename=Broken\n";
+    type_name_and_enter("broken");
+    command(40006);
+    EXPECT_TRUE(sent.empty()) << "nothing for the other machine to load";
+    gNumMachines = 1;
+    gSessionType = 0;
+    link_hooks = LinkHooks{};
 }
 
 TEST_F(SaveAndLoadCommands, BetweenMachinesTheSideToMoveSavesAndOnlyTheHostLoads)
