@@ -183,7 +183,7 @@ void press_formation(WindowHandle window, int unit)
         return;
     }
     animate_button(window, AREA_FORMATION_BUTTON, unit);
-    send_game_message(make_formation_message(unit, 1));
+    send_game_message(make_formation_message(unit, 0));
 }
 
 void left_click(WindowHandle window, LParam lparam)

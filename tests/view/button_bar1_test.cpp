@@ -188,7 +188,7 @@ TEST_F(ButtonBar1, PressesSendTheirMessagesWithTheirFields)
         {"dig in at full supply + 2", 10, full + 2, false, {{'D', kInfantry, SUPPLY_NONE, 0, TO_ALL_MACHINES}}},
         {"rest", 50, full + 1, false, {{'R', kInfantry, SUPPLY_FULL, 0, TO_ALL_MACHINES}}},
         {"rest at full supply + 2", 50, full + 2, false, {{'R', kInfantry, SUPPLY_NONE, 0, TO_ALL_MACHINES}}},
-        {"formation", 90, full, false, {{'F', kInfantry, 0, 0, TO_ALL_MACHINES}}},
+        {"formation", 90, full, false, {{'F', kInfantry, 0, 0, TO_THIS_MACHINE}}},  // held for its undo
         {"engineers' work", 10, full, true, {{'D', kInfantry, 0, 1, TO_ALL_MACHINES}}},
         {"between the buttons' areas", 116, full, false, {}},
     };

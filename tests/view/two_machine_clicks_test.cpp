@@ -329,7 +329,8 @@ TEST_F(ClicksOnTwoMachines, TheButtonBarsOrdersKeepBothMachinesAlike)
             }
         });
     }
-    EXPECT_EQ(compared_, 4);
+    // The formation change is held for its undo until the next order takes it on.
+    EXPECT_EQ(compared_, 3);
 }
 
 }  // namespace
