@@ -24,6 +24,7 @@
 #include "rules/vok/combat_record.h"
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
+#include "view/message_bar.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 #include "view/vok_map_clicks.h"
@@ -121,6 +122,10 @@ void panel_left_click(WindowHandle window, int side, LParam lparam)
     const int base = side * 4;
     if (area == kEntryAreas[base] || area == kEntryAreas[base + 1] || area == kEntryAreas[base + 2]) {
         send_window_message(window, MSG_PANEL_PART, static_cast<WParam>(area), 0);
+        // The help shown for the page no longer fits the page turned to.
+        if (area == AREA_PAGE_WEAPON_1) {
+            clear_message_bar(message_bar_window());
+        }
     } else if (area == kEntryAreas[base + 3]) {
         if (side == CurrentPlayer) {
             (void)tarni_log(TRACE_GENERAL, "%s",

@@ -32,6 +32,8 @@
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
+#include "view/message_bar.h"
+#include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
 #include "view/vok_map_clicks.h"
@@ -508,6 +510,26 @@ TEST_F(DemoPanels, TurningAPageTwiceComesBackAndARecreatedPanelKeepsItsPages)
     EXPECT_EQ(panel_page_table[1].page_state, 2);
     EXPECT_EQ(panel_page_table[2].page_state, 2);
     destroy_window(panel);
+    reset_window_layer();
+}
+
+TEST_F(DemoPanels, AClickOnTheFirstPanelsWeaponPageClearsTheMessageBar)
+{
+    register_window_class("Unit1WindowClass", Unit1WndProc, 0, CURSOR_NONE);
+    register_window_class("MessageBarClass", MessageBarWndProc, 0, CURSOR_NONE);
+    const WindowHandle bar = create_window("MessageBarClass", "", 0, 194, 440, 257, 23, NO_WINDOW, 0, 0);
+    const WindowHandle panel = create_window("Unit1WindowClass", "", 0, 0, 365, 320, 74, NO_WINDOW, 0, 0);
+    ASSERT_NE(panel, NO_WINDOW);
+    ASSERT_EQ(message_bar_window(), bar);
+    clear_mouse_click_areas();
+    add_mouse_click_area(AREA_PAGE_WEAPON_1, 100, 10, 200, 60, 0, 0, panel);
+    draw_message_bar_text(bar, "the weapon page's help");
+    send_window_message(panel, MSG_LEFT_DOWN, 0, make_point_param(150, 30));
+    EXPECT_EQ(panel_page_table[1].page_state, 2) << "the page turned";
+    EXPECT_STREQ(message_bar_shown_text(), "");
+    clear_mouse_click_areas();
+    destroy_window(panel);
+    destroy_window(bar);
     reset_window_layer();
 }
 
