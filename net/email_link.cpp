@@ -221,7 +221,16 @@ bool finish_email_turn()
     made = make_data_file_path(EMAIL_TEMP_FILE, FOLDER_NETSAVES);
     const std::string temp = made ? made : "";
     char text[700];
-    if (saved && !target.empty() && !temp.empty()) {
+    if (!saved) {
+        // Handed on, the turn would come back to an older save here: nothing goes.
+        (void)std::snprintf(text, sizeof text,
+                            "The game could not be saved as %s: %.400s\nThe turn is not handed on; send nothing to "
+                            "your opponent.",
+                            gEmailSaveName, error.c_str());
+        tell("Error", text);
+        return false;
+    }
+    if (!target.empty() && !temp.empty()) {
         (void)std::remove(target.c_str());
         if (std::rename(temp.c_str(), target.c_str()) == 0) {
             (void)std::snprintf(text, sizeof text,

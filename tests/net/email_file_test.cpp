@@ -324,4 +324,21 @@ TEST_F(EmailLink, TheSaveNameIsAskedBeforeTheEndOfTurnGoesOutAndACancelSendsNoth
     EXPECT_EQ(records_of(EMAIL_TEMP_FILE), "T");
 }
 
+TEST_F(EmailLink, ATurnWhoseSaveFailedIsNotHandedOnAndThePlayerIsToldSo)
+{
+    ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+    (void)std::snprintf(gEmailSaveName, sizeof gEmailSaveName, "duel.sav");
+    // The save's index cannot be written where a folder of its name stands.
+    std::filesystem::create_directory(folder(FOLDER_NETSAVES) / "duel.sav");
+    g_asked.clear();
+    EXPECT_FALSE(finish_email_turn());
+    EXPECT_FALSE(std::filesystem::exists(folder(FOLDER_NETSAVES) / "duel.pbm"));
+    bool told = false;
+    for (const AskedQuestion& q : g_asked) {
+        told = told || q.text.find("could not be saved as duel.sav") != std::string::npos;
+        EXPECT_EQ(q.text.find("temp.pbm"), std::string::npos) << "no file to send: " << q.text;
+    }
+    EXPECT_TRUE(told);
+}
+
 }  // namespace
