@@ -43,7 +43,10 @@ void start_loaded_battle(LoadKind kind)
         update_command_range_flags();
     }
     battle_view_hooks.reset_overview_frame();
-    if (GameType == 6) {
+    // A game against the computer takes its kind from the side chosen; a game
+    // between two players stays one, so that no question of it goes to the
+    // computer.
+    if (GameType == 6 && gNumMachines < 2) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
     }
     take_local_side_from_chosen_side();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,7 @@
 #include "shell/load_save_layout.h"
 #include "shell/load_save_screen.h"
 #include "shell/menu_bar.h"
+#include "shell/option_bytes.h"
 #include "shell/scenario_list.h"
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
@@ -592,6 +594,69 @@ TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheList
     EXPECT_EQ(run("ashford.nsc"), 0);
     EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
     EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
+}
+
+// The machine that starts an e-mail game, from the title with the mouse and
+// the keyboard: the list, a side and Ashford, the briefing, the first part,
+// End Turn with the save's name typed on the load and save screen, and the
+// file to send written beside the save, back at the title.
+int email_hosted()
+{
+    return host_network_game(2) == 0 ? 2 : 0;
+}
+
+TEST_F(Walk, AnEmailGameStartedFromTheTitleHandsOnItsFirstTurnUnderTheTypedName)
+{
+    set_title_session_chooser(email_hosted);
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        click_area(888);  // Multiplayer, the e-mail game
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
+        click(111, 54);  // the first side's flag
+    });
+    settle();
+    then([] { click(LIST_SECOND_X + 20, LIST_Y + row_height() / 2); });  // Ashford
+    settle();
+    then([] { click(587, 416); });  // Start
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BRIEFING);
+        click(BRIEFING_PUSH_BUTTON.x + 10, BRIEFING_PUSH_BUTTON.y + 8);
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(LocalSide, 0);
+        eot_resupply[0] = 0;  // no resupply window at the end of the part
+        post_window_message(TopLevelWindow, MSG_COMMAND, 40086, 0);  // End Turn
+    });
+    settle();
+    then([] {
+        ASSERT_NE(hwndLoadSave, NO_WINDOW) << "the e-mail game's save name is asked";
+        for (const char* c = "duel"; *c; ++c) {
+            queue_char_input(*c);
+        }
+    });
+    settle();
+    then([] { click(LOAD_SAVE_BUTTON_X[2] + 20, LOAD_SAVE_BUTTON_Y + 10); });  // OK
+    settle(6);
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.pbm"));
+        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.sav"));
+        EXPECT_FALSE(std::filesystem::exists("netsaves/temp.pbm"));
+        EXPECT_EQ(gSessionType, 0);
+        eot_resupply[0] = 1;
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
+    const bool told = std::any_of(g_boxes.begin(), g_boxes.end(), [](const std::string& text) {
+        return text.find("Please send the 'duel.pbm' file") != std::string::npos;
+    });
+    EXPECT_TRUE(told) << testing::PrintToString(g_boxes);
 }
 
 // The demo campaign played from the title to its summary with the mouse on
