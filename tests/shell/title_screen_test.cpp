@@ -596,16 +596,24 @@ TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheList
     EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
 }
 
-// The machine that starts an e-mail game, from the title with the mouse and
-// the keyboard: the list, a side and Ashford, the briefing, the first part,
-// End Turn with the save's name typed on the load and save screen, and the
-// file to send written beside the save, back at the title.
+// An e-mail game from the title with the mouse and the keyboard. The first
+// player: the list, a side and Ashford, the briefing, the first part, End
+// Turn with the save's name typed on the load and save screen, and the file
+// to send written beside the save, back at the title. The other player, on a
+// machine with the received file and no save: the file opened from the
+// title, the list as the first player left it, Start and the briefing, the
+// first part replayed, his own part, and the file handed back.
 int email_hosted()
 {
     return host_network_game(2) == 0 ? 2 : 0;
 }
+int duel_file_chosen(WindowHandle, char* name, int size, int, int, int, const char*)
+{
+    (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", "duel.pbm");
+    return 1;
+}
 
-TEST_F(Walk, AnEmailGameStartedFromTheTitleHandsOnItsFirstTurnUnderTheTypedName)
+TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
 {
     set_title_session_chooser(email_hosted);
     then([] {
@@ -649,14 +657,48 @@ TEST_F(Walk, AnEmailGameStartedFromTheTitleHandsOnItsFirstTurnUnderTheTypedName)
         EXPECT_TRUE(std::filesystem::exists("netsaves/duel.sav"));
         EXPECT_FALSE(std::filesystem::exists("netsaves/temp.pbm"));
         EXPECT_EQ(gSessionType, 0);
-        eot_resupply[0] = 1;
+        // The other player's machine holds the received file and no save of the game.
+        for (const auto& entry : std::filesystem::directory_iterator("netsaves")) {
+            if (entry.path().stem() == "duel" && entry.path().extension() != ".pbm") {
+                std::filesystem::remove(entry.path());
+            }
+        }
+        set_title_session_chooser(email_joined);
+        set_title_load_save_runner(duel_file_chosen);
+        click_area(888);  // Multiplayer, the received e-mail file
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BATTLE_LIST) << "a new game from the file";
+        EXPECT_EQ(chosen_side, 1) << "the side the first player left";
+        click(587, 416);  // Start, where the first player's start paused the file
+    });
+    settle();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_BRIEFING);
+        click(BRIEFING_PUSH_BUTTON.x + 10, BRIEFING_PUSH_BUTTON.y + 8);
+    });
+    settle(6);
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_SECOND_PART) << "the first player's part replayed";
+        EXPECT_EQ(LocalSide, 1);
+        EXPECT_EQ(AutoPlay, 0) << "this player moves his own side";
+        eot_resupply[1] = 0;
+        post_window_message(TopLevelWindow, MSG_COMMAND, 40086, 0);  // End Turn
+    });
+    settle(6);
+    then([] {
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU) << "handed back";
+        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.sav"));
+        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.pbm"));
+        eot_resupply[0] = eot_resupply[1] = 1;
     });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
-    const bool told = std::any_of(g_boxes.begin(), g_boxes.end(), [](const std::string& text) {
+    const auto told = std::count_if(g_boxes.begin(), g_boxes.end(), [](const std::string& text) {
         return text.find("Please send the 'duel.pbm' file") != std::string::npos;
     });
-    EXPECT_TRUE(told) << testing::PrintToString(g_boxes);
+    EXPECT_EQ(told, 2) << "each player is told what to send: " << testing::PrintToString(g_boxes);
 }
 
 // The demo campaign played from the title to its summary with the mouse on
