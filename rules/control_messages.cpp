@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kEmailSession = 2;
 constexpr int kGameTypeTwoMachines = 6;
 
 GameMessage control_message(int sub_op, int recipients)
@@ -172,7 +171,7 @@ int send_end_of_turn(int side, int amount)
 {
     // Asked before the message goes out, so that a cancel leaves no end of
     // turn in the e-mail file.
-    if (gSessionType == kEmailSession && !link_hooks.email_save_name_ready()) {
+    if (gSessionType == kSessionEmail && !link_hooks.email_save_name_ready()) {
         tarni_log(TRACE_GENERAL, "End of turn cancelled: the e-mail game has no save name");
         return 0;
     }
@@ -214,6 +213,12 @@ void go_to_new_game(int how)
         shell_hooks.show_game_cursor(1);
         shell_hooks.enable_top_level_window(true);
     }
+}
+
+void leave_email_game()
+{
+    link_hooks.close_network_link();
+    go_to_new_game(0);
 }
 
 bool is_saved_game_base_name(const char* name)
@@ -349,7 +354,7 @@ void handle_game_control_message(const GameControlPayload& p)
     case GC_START_BATTLE:
         // The e-mail game's start was carried out at the machine that chose;
         // the reader pauses at this message and the player starts by hand.
-        if (gSessionType != kEmailSession) {
+        if (gSessionType != kSessionEmail) {
             carry_out_start_message(p);
         }
         break;
@@ -394,12 +399,9 @@ void handle_end_turn_message(const EndTurnPayload& p)
     // The e-mail game's turn goes to the other player: this machine saves,
     // hands the file on and goes back to the title. A turn that ended the
     // battle is handed on too, so that the other player sees the end.
-    if (gSessionType == kEmailSession && moved_here && (AutoPlay == 1 || BattlePhase == PHASE_BATTLE_RESULT)) {
+    if (gSessionType == kSessionEmail && moved_here && (AutoPlay == 1 || BattlePhase == PHASE_BATTLE_RESULT)) {
         link_hooks.email_turn_handed_over();
-        // The game goes on from the other player's file: a battle started here
-        // later is not an e-mail game, and must not save over this one.
-        link_hooks.close_network_link();
-        go_to_new_game(0);
+        leave_email_game();
     }
 }
 

@@ -57,6 +57,10 @@ void broadcast_load_saved_game(const char* name);
 // how 1: leave the game and send every machine to the battle choice; how 0:
 // back to the title screen at this machine. Other values do nothing.
 void go_to_new_game(int how);
+// The e-mail game's turn is handed on (or nothing was to be sent): the link
+// is closed, so that a later battle here is no e-mail game and cannot save
+// over this one, and this machine goes back to the title.
+void leave_email_game();
 
 // A saved game's name as the save and load sub-operations take it: a base
 // name of 1 to 8 letters and digits, with an extension of 1 to 3 or none.

@@ -71,10 +71,6 @@ LOCAL_STATE(gMessageHandlers);
 
 namespace {
 
-// The link kinds up to the e-mail game have no live link (and so no guest
-// whose choices could arrive while the host chooses).
-constexpr int kEmailSessionKind = 2;
-
 int next_pos(int pos)
 {
     return (pos + 1) % INCOMING_QUEUE_SIZE;
@@ -313,7 +309,7 @@ void pull_incoming_messages()
         }
         // Over a live link only the host chooses: its choices from the guest
         // are refused here, so that no machine carries them out.
-        if (gSessionType > kEmailSessionKind && !net_guest && is_host_only_game_control(buffer)) {
+        if (gSessionType > kSessionEmail && !net_guest && is_host_only_game_control(buffer)) {
             ++gDroppedIncomingMessages;
             tarni_log(TRACE_WARNING, "Refused the host's game control %d from the guest", buffer.get_int(12));
             continue;

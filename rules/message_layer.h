@@ -30,7 +30,8 @@ extern int net_game;
 extern int gSessionType;
 // The link kind of two players at this one machine.
 inline constexpr int kSessionHotSeat = 1;
-// The link kind of the e-mail game file.
+// The link kind of the e-mail game file; the kinds above it are live links,
+// whose guest's choices could arrive while the host chooses.
 inline constexpr int kSessionEmail = 2;
 // 1 at the joining machine of a live link, whose screens follow the host's
 // choices; the joiner of an e-mail game plays its screens itself.

@@ -383,7 +383,7 @@ void load_from_list()
 
 void control_command(int command)
 {
-    const bool email = gSessionType == 2;
+    const bool email = gSessionType == kSessionEmail;
     switch (command) {
     case CMD_OPTIONS:
         if (!net_guest) {
@@ -550,7 +550,7 @@ void select_from_list(int value, const char* name)
 
 void press_start()
 {
-    const bool email = gSessionType == 2;
+    const bool email = gSessionType == kSessionEmail;
     if ((net_guest && !email) || g_screen.start_pressed) {
         return;
     }

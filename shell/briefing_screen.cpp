@@ -18,7 +18,6 @@
 #include "data/vok_support.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
-#include "net/session.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
 #include "platform/music.h"
@@ -421,13 +420,11 @@ void hand_on_first_email_turn()
         request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "End of turn", "%s",
                                "No name was given: the game was not saved and there is nothing to send to your "
                                "opponent.");
-        close_network_link();
-        go_to_new_game(0);
+        leave_email_game();
         return;
     }
     (void)finish_email_turn();
-    close_network_link();
-    go_to_new_game(0);
+    leave_email_game();
 }
 
 }  // namespace
