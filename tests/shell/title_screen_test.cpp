@@ -544,13 +544,6 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
     EXPECT_TRUE(shown_system_boxes().empty()) << shown_system_boxes().front().text;
 }
 
-int list_game_chosen(WindowHandle, char* name, int size, int command, int, int, const char*)
-{
-    EXPECT_EQ(command, 40006);
-    (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", "list1.sav");
-    return 1;
-}
-
 TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheListWhenCancelled)
 {
     static int saved_turn;
@@ -564,7 +557,7 @@ TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheList
         // Saved between two players, so into the folder of such games.
         gNumMachines = 2;
         std::string error;
-        ASSERT_TRUE(save_game_files("list1.sav", &error)) << error;
+        ASSERT_TRUE(save_game_files("title1.sav", &error)) << error;
         gNumMachines = 1;
         go_to_new_game(0);
     });
@@ -582,7 +575,7 @@ TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheList
     wait();
     then([] {
         EXPECT_EQ(CurrentPhase, PHASE_BATTLE_LIST);
-        set_title_load_save_runner(list_game_chosen);
+        set_title_load_save_runner(saved_game_chosen);
         click(587, 384);  // at once: a quick second press is a press too
     });
     settle();
@@ -606,11 +599,6 @@ TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheList
 int email_hosted()
 {
     return host_network_game(2) == 0 ? 2 : 0;
-}
-int duel_file_chosen(WindowHandle, char* name, int size, int, int, int, const char*)
-{
-    (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", "duel.pbm");
-    return 1;
 }
 
 TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
@@ -644,7 +632,7 @@ TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
     settle();
     then([] {
         ASSERT_NE(hwndLoadSave, NO_WINDOW) << "the e-mail game's save name is asked";
-        for (const char* c = "duel"; *c; ++c) {
+        for (const char* c = "game2"; *c; ++c) {
             queue_char_input(*c);
         }
     });
@@ -653,18 +641,18 @@ TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
     settle(6);
     then([] {
         EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
-        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.pbm"));
-        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.sav"));
+        EXPECT_TRUE(std::filesystem::exists("netsaves/game2.pbm"));
+        EXPECT_TRUE(std::filesystem::exists("netsaves/game2.sav"));
         EXPECT_FALSE(std::filesystem::exists("netsaves/temp.pbm"));
         EXPECT_EQ(gSessionType, 0);
         // The other player's machine holds the received file and no save of the game.
         for (const auto& entry : std::filesystem::directory_iterator("netsaves")) {
-            if (entry.path().stem() == "duel" && entry.path().extension() != ".pbm") {
+            if (entry.path().stem() == "game2" && entry.path().extension() != ".pbm") {
                 std::filesystem::remove(entry.path());
             }
         }
         set_title_session_chooser(email_joined);
-        set_title_load_save_runner(duel_file_chosen);
+        set_title_load_save_runner(received_file_chosen);
         click_area(888);  // Multiplayer, the received e-mail file
     });
     settle();
@@ -689,14 +677,14 @@ TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
     settle(6);
     then([] {
         EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU) << "handed back";
-        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.sav"));
-        EXPECT_TRUE(std::filesystem::exists("netsaves/duel.pbm"));
+        EXPECT_TRUE(std::filesystem::exists("netsaves/game2.sav"));
+        EXPECT_TRUE(std::filesystem::exists("netsaves/game2.pbm"));
         eot_resupply[0] = eot_resupply[1] = 1;
     });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
     const auto told = std::count_if(g_boxes.begin(), g_boxes.end(), [](const std::string& text) {
-        return text.find("Please send the 'duel.pbm' file") != std::string::npos;
+        return text.find("Please send the 'game2.pbm' file") != std::string::npos;
     });
     EXPECT_EQ(told, 2) << "each player is told what to send: " << testing::PrintToString(g_boxes);
 }
