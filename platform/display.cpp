@@ -1,6 +1,7 @@
 // The displayed frame, its colours, the backend switch and the headless backend.
 #include "platform/display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
@@ -15,7 +16,17 @@
 namespace {
 
 std::uint8_t g_picture[DISPLAY_PIXELS];
+// The frame with the layers over it, as presented.
+std::uint8_t g_shown[DISPLAY_PIXELS];
 DisplayColor g_colors[256];
+
+struct DisplayLayer {
+    int in_use = 0;
+    PixelRect box;
+    std::uint32_t order = 0;
+    std::vector<std::uint8_t> pixels;
+};
+DisplayLayer g_layers[MAX_DISPLAY_LAYERS];
 PixelRect g_changed;
 int g_presented = 0;
 
@@ -66,6 +77,114 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v)
 std::uint8_t* display_picture()
 {
     return g_picture;
+}
+
+const std::uint8_t* display_shown_picture()
+{
+    return g_shown;
+}
+
+namespace {
+
+DisplayLayer* layer_of(int layer)
+{
+    if (layer < 1 || layer > MAX_DISPLAY_LAYERS || !g_layers[layer - 1].in_use) {
+        return nullptr;
+    }
+    return &g_layers[layer - 1];
+}
+
+std::size_t layer_size(const PixelRect& box)
+{
+    return rect_is_empty(box) ? 0 : static_cast<std::size_t>(box.right - box.left) * (box.bottom - box.top);
+}
+
+// The shown frame over a box: the frame's pixels, then every layer there, lowest first.
+void compose(const PixelRect& box)
+{
+    const int width = box.right - box.left;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + box.left;
+        std::memcpy(g_shown + at, g_picture + at, static_cast<std::size_t>(width));
+    }
+    const DisplayLayer* order[MAX_DISPLAY_LAYERS];
+    int count = 0;
+    for (const DisplayLayer& l : g_layers) {
+        if (l.in_use && !rect_is_empty(rect_intersection(l.box, box))) {
+            order[count++] = &l;
+        }
+    }
+    std::sort(order, order + count, [](const DisplayLayer* a, const DisplayLayer* b) { return a->order < b->order; });
+    for (int i = 0; i < count; ++i) {
+        const DisplayLayer& l = *order[i];
+        const PixelRect part = rect_intersection(l.box, box);
+        const int layer_width = l.box.right - l.box.left;
+        for (int y = part.top; y < part.bottom; ++y) {
+            const std::uint8_t* from =
+                l.pixels.data() + static_cast<std::ptrdiff_t>(y - l.box.top) * layer_width + (part.left - l.box.left);
+            std::memcpy(g_shown + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + part.left, from,
+                        static_cast<std::size_t>(part.right - part.left));
+        }
+    }
+}
+
+}  // namespace
+
+int open_display_layer(const PixelRect& box, std::uint32_t order)
+{
+    for (int i = 0; i < MAX_DISPLAY_LAYERS; ++i) {
+        if (!g_layers[i].in_use) {
+            g_layers[i].in_use = 1;
+            g_layers[i].box = {};
+            place_display_layer(i + 1, box, order);
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+void close_display_layer(int layer)
+{
+    if (DisplayLayer* l = layer_of(layer)) {
+        mark_display_changed(l->box);
+        *l = {};
+    }
+}
+
+void place_display_layer(int layer, const PixelRect& box, std::uint32_t order)
+{
+    DisplayLayer* l = layer_of(layer);
+    if (!l) {
+        return;
+    }
+    const bool resized = layer_size(box) != l->pixels.size() || box.right - box.left != l->box.right - l->box.left;
+    mark_display_changed(l->box);
+    l->box = box;
+    l->order = order;
+    if (resized) {
+        // Until its window paints, a new layer shows what the frame has there.
+        l->pixels.assign(layer_size(box), 0);
+        const PixelRect part = rect_intersection(box, kWholeDisplay);
+        const int width = box.right - box.left;
+        for (int y = part.top; y < part.bottom; ++y) {
+            std::memcpy(l->pixels.data() + static_cast<std::ptrdiff_t>(y - box.top) * width + (part.left - box.left),
+                        g_picture + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + part.left,
+                        static_cast<std::size_t>(part.right - part.left));
+        }
+    }
+    mark_display_changed(box);
+}
+
+std::uint8_t* display_layer_pixels(int layer)
+{
+    DisplayLayer* l = layer_of(layer);
+    return l && !l->pixels.empty() ? l->pixels.data() : nullptr;
+}
+
+PixelRect display_layer_box(int layer)
+{
+    const DisplayLayer* l = layer_of(layer);
+    return l ? l->box : PixelRect{};
 }
 
 const DisplayColor* display_colors()
@@ -127,8 +246,9 @@ void flush_display()
     }
     const PixelRect changed = g_changed;
     g_changed = {};
+    compose(changed);
     ++g_presented;
-    g_backend->present(g_picture, g_colors, changed);
+    g_backend->present(g_shown, g_colors, changed);
 }
 
 int display_frames_presented()
@@ -253,6 +373,10 @@ bool write_frame_picture(const PresentedFrame& frame, const std::string& host_pa
 void reset_display()
 {
     std::memset(g_picture, 0, sizeof g_picture);
+    std::memset(g_shown, 0, sizeof g_shown);
+    for (DisplayLayer& l : g_layers) {
+        l = {};
+    }
     for (DisplayColor& c : g_colors) {
         c = {};
     }

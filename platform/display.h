@@ -21,8 +21,11 @@ struct DisplayColor {
     std::uint8_t blue = 0;
 };
 
-// The frame the windows show, one palette index per pixel, pitch 640.
+// The frame the windows show, one palette index per pixel, pitch 640: the
+// frame window and its children draw here.
 std::uint8_t* display_picture();
+// What is presented: the frame with the layers over it, as of the last flush.
+const std::uint8_t* display_shown_picture();
 const DisplayColor* display_colors();
 // Changes shown colours; every pixel of those colours changes at once, so the
 // whole frame is presented again.
@@ -40,6 +43,19 @@ void mark_whole_display_changed();
 void set_display_picture_offset(int rows);
 int display_picture_offset();
 int display_frames_presented();
+
+// Layers: boxes of pixels of their own (the program's boxes and tool windows)
+// shown over the frame, the highest order on top. What the frame draws under
+// a layer is kept, so taking the layer away shows the frame as it is now.
+inline constexpr int MAX_DISPLAY_LAYERS = 16;
+// A new layer at that desktop box, its pixels 0; 0 when none is free.
+int open_display_layer(const PixelRect& box, std::uint32_t order);
+void close_display_layer(int layer);
+// Moves or resizes a layer; a new size clears its pixels.
+void place_display_layer(int layer, const PixelRect& box, std::uint32_t order);
+// The layer's pixels, row by row at its own width; null for no layer.
+std::uint8_t* display_layer_pixels(int layer);
+PixelRect display_layer_box(int layer);
 
 // The colour of one palette entry as 0xAARRGGBB with full alpha.
 inline std::uint32_t display_color_argb(const DisplayColor& c)

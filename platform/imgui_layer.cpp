@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/reset_registry.h"
 #include "platform/window.h"
@@ -29,6 +30,42 @@ bool g_button_held[kMouseButtons];
 bool g_button_pressed[kMouseButtons];
 bool g_wants_mouse = false;
 bool g_wants_keyboard = false;
+
+// Which frames the layer still needs: one after input or a change of its
+// panels, more while the last one drew something new (a menu opened by a
+// click shows a frame later), and a steady few while a menu or a dialog is up.
+bool g_resting[kMaxPanels];
+bool g_frame_asked = false;
+std::uint64_t g_last_drawing = 0;
+bool g_drawing_changed = false;
+bool g_busy = false;
+std::uint32_t g_last_frame_tick = 0;
+constexpr std::uint32_t kBusyFrameMs = 50;
+
+// A digest of what a frame drew: the vertices, indices and commands of every list.
+std::uint64_t digest_drawing(const ImDrawData* data)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* bytes, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < size; ++i) {
+            h = (h ^ p[i]) * 1099511628211ull;
+        }
+    };
+    if (!data) {
+        return h;
+    }
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        const ImDrawList* list = data->CmdLists[i];
+        mix(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            mix(&cmd.ClipRect, sizeof cmd.ClipRect);
+            mix(&cmd.ElemCount, sizeof cmd.ElemCount);
+        }
+    }
+    return h;
+}
 
 // The keys that widgets use, by our key codes.
 void map_keys(ImGuiIO& io)
@@ -160,6 +197,9 @@ void close_imgui_layer()
     ImGui::DestroyContext();
     g_open = false;
     g_panel_count = 0;
+    g_frame_asked = false;
+    g_drawing_changed = false;
+    g_busy = false;
 }
 
 bool imgui_layer_is_open()
@@ -175,7 +215,9 @@ void add_imgui_panel(ImguiPanel panel)
         }
     }
     if (panel && g_panel_count < kMaxPanels) {
+        g_resting[g_panel_count] = false;
         g_panels[g_panel_count++] = panel;
+        g_frame_asked = true;
     }
 }
 
@@ -185,8 +227,10 @@ void remove_imgui_panel(ImguiPanel panel)
         if (g_panels[i] == panel) {
             for (int j = i + 1; j < g_panel_count; ++j) {
                 g_panels[j - 1] = g_panels[j];
+                g_resting[j - 1] = g_resting[j];
             }
             --g_panel_count;
+            g_frame_asked = true;
             return;
         }
     }
@@ -214,10 +258,21 @@ void draw_imgui_overlay(void* renderer)
     for (int i = 0; i < count; ++i) {
         panels[i]();
     }
+    // An open menu keeps the keys: Escape closes it instead of reaching the game.
+    const bool popup_open = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
     ImGui::Render();
     g_wants_mouse = io.WantCaptureMouse;
-    g_wants_keyboard = io.WantCaptureKeyboard;
+    g_wants_keyboard = io.WantCaptureKeyboard || popup_open;
     ++g_frames;
+    const std::uint64_t drawing = digest_drawing(ImGui::GetDrawData());
+    g_drawing_changed = drawing != g_last_drawing;
+    g_last_drawing = drawing;
+    g_frame_asked = false;
+    g_busy = popup_open || g_wants_keyboard;
+    for (int i = 0; i < g_panel_count; ++i) {
+        g_busy = g_busy || !g_resting[i];
+    }
+    g_last_frame_tick = get_tick_count();
     if (renderer && g_host.render) {
         g_host.render(renderer);
     }
@@ -228,8 +283,26 @@ int imgui_frames_run()
     return g_frames;
 }
 
+void set_imgui_panel_resting(ImguiPanel panel)
+{
+    for (int i = 0; i < g_panel_count; ++i) {
+        if (g_panels[i] == panel) {
+            g_resting[i] = true;
+        }
+    }
+}
+
+bool imgui_layer_wants_frame()
+{
+    if (!g_open) {
+        return false;
+    }
+    return g_frame_asked || g_drawing_changed || (g_busy && get_tick_count() - g_last_frame_tick >= kBusyFrameMs);
+}
+
 void imgui_mouse_position(int x, int y)
 {
+    g_frame_asked = g_frame_asked || x != g_mouse_x || y != g_mouse_y;
     g_mouse_x = x;
     g_mouse_y = y;
 }
@@ -240,6 +313,7 @@ void imgui_mouse_button(int button, bool down)
         return;
     }
     g_button_held[button] = down;
+    g_frame_asked = true;
     if (down) {
         g_button_pressed[button] = true;
     }
@@ -251,12 +325,14 @@ void imgui_key(int key, bool down)
         return;
     }
     ImGui::GetIO().KeysDown[key] = down;
+    g_frame_asked = true;
 }
 
 void imgui_typed_char(unsigned character)
 {
     if (g_open && character) {
         ImGui::GetIO().AddInputCharacter(character);
+        g_frame_asked = true;
     }
 }
 

@@ -20,6 +20,14 @@ bool imgui_layer_is_open();
 // Panels, drawn in the order added; adding a panel twice keeps one.
 void add_imgui_panel(ImguiPanel panel);
 void remove_imgui_panel(ImguiPanel panel);
+// A panel that changes only with the player's input (the menu bar): while
+// only such panels are up and no menu is open, the layer asks for no frames
+// of its own.
+void set_imgui_panel_resting(ImguiPanel panel);
+// Whether the window should show a new frame of the layer although the
+// picture did not change: input came, a panel came or went, the last frame
+// drew something new, or a menu or a dialog is up and a while has passed.
+bool imgui_layer_wants_frame();
 
 // Runs one frame: the panels, then, with a renderer, draws what they made.
 // This is the overlay hook's body (platform/hooks.h draw_overlay); a null

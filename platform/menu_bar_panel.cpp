@@ -2,6 +2,7 @@
 #include "platform/menu_bar_panel.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -116,9 +117,22 @@ void menu_bar_panel()
             }
         }
     }
+    const bool locked = g_callbacks.locked && g_callbacks.locked();
+    // Escape closes the open menus; a locked bar closes them too.
+    if (g_menu_open && (locked || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))) {
+        ImGui::ClosePopupToLevel(0, true);
+    }
+    if (locked) {
+        g_mnemonic = 0;
+        ImGui::BeginDisabled();
+    }
     if (ImGui::BeginMainMenuBar()) {
         draw_items(0, &open_seen, &chosen);
         ImGui::EndMainMenuBar();
+    }
+    if (locked) {
+        ImGui::EndDisabled();
+        chosen = 0;
     }
     if (open_seen && !g_menu_open && g_callbacks.opened) {
         g_callbacks.opened();
@@ -139,6 +153,7 @@ void show_menu_bar_panel(const MenuBarModel* model, const MenuBarCallbacks& call
     g_model = model;
     g_callbacks = callbacks;
     add_imgui_panel(menu_bar_panel);
+    set_imgui_panel_resting(menu_bar_panel);
 }
 
 void hide_menu_bar_panel()

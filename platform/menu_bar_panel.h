@@ -38,6 +38,9 @@ struct MenuBarCallbacks {
     // Whether Alt and the letter may open the menu of that mnemonic: false
     // where a key of the program's own takes Alt and the letter.
     bool (*mnemonic_allowed)(int letter) = nullptr;
+    // True while the bar takes no input (a box of the program is up, the
+    // frame is locked): the bar shows greyed and an open menu closes.
+    bool (*locked)() = nullptr;
 };
 
 // Draws the model's bar in every frame of the layer until hidden; the model

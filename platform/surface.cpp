@@ -57,6 +57,9 @@ struct Target {
     int origin_y = 0;
     PixelRect bounds;  // in the pixels' own coordinates
     bool on_display = false;
+    // Where the pixels' own (0, 0) lies on the desktop, to note what changed.
+    int desktop_x = 0;
+    int desktop_y = 0;
 };
 
 bool target_of(DeviceContext dc, Target* t)
@@ -67,12 +70,32 @@ bool target_of(DeviceContext dc, Target* t)
     }
     if (dc.window != NO_WINDOW && is_window_visible(dc.window)) {
         const PixelRect box = get_window_desktop_box(dc.window);
+        int x = 0;
+        int y = 0;
+        if (const int layer = window_display_layer(dc.window, &x, &y)) {
+            // A layered window draws into its layer, never on the frame below.
+            const PixelRect layer_box = display_layer_box(layer);
+            const int width = layer_box.right - layer_box.left;
+            const int height = layer_box.bottom - layer_box.top;
+            const PixelRect own{x, y, x + box.right - box.left, y + box.bottom - box.top};
+            *t = {display_layer_pixels(layer),
+                  width,
+                  x,
+                  y,
+                  rect_intersection(own, {0, 0, width, height}),
+                  true,
+                  layer_box.left,
+                  layer_box.top};
+            return t->pixels && !rect_is_empty(t->bounds);
+        }
         *t = {display_picture(),
               DISPLAY_WIDTH,
               box.left,
               box.top,
               rect_intersection(box, {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT}),
-              true};
+              true,
+              0,
+              0};
         return !rect_is_empty(t->bounds);
     }
     return false;
@@ -320,7 +343,7 @@ int wing_bit_blt(DeviceContext destination, int x, int y, int width, int height,
                      static_cast<std::size_t>(row_bytes));
     }
     if (dst.on_display) {
-        mark_display_changed(box);
+        mark_display_changed(rect_offset(box, dst.desktop_x, dst.desktop_y));
     }
     return 1;
 }
@@ -353,7 +376,7 @@ int wing_stretch_blt(DeviceContext destination, int x, int y, int width, int hei
         }
     }
     if (dst.on_display) {
-        mark_display_changed(box);
+        mark_display_changed(rect_offset(box, dst.desktop_x, dst.desktop_y));
     }
     return 1;
 }

@@ -47,6 +47,8 @@ struct WindowEntry {
     int destroying;
     // Stacking: of two overlapping siblings the higher stamp lies on top.
     std::uint32_t z;
+    // The display layer of a shown layered top-level window, 0 for none.
+    int layer;
 };
 
 // Input waits in the queue unresolved: its window is found when it is taken,
@@ -191,6 +193,27 @@ bool visible(const WindowEntry& w)
         p = lookup(p->parent);
     }
     return false;
+}
+
+// Gives a shown layered top-level window its display layer at its box and
+// stacking, and takes it from one that is hidden or going.
+void sync_layer(WindowEntry& w)
+{
+    const bool wants =
+        w.in_use && !w.destroying && !is_child(w) && (w.style & WINDOW_LAYERED) && (w.style & WINDOW_VISIBLE);
+    if (!wants) {
+        if (w.layer) {
+            close_display_layer(w.layer);
+            w.layer = 0;
+        }
+        return;
+    }
+    const PixelRect box = desktop_box(w);
+    if (w.layer) {
+        place_display_layer(w.layer, box, w.z);
+    } else {
+        w.layer = open_display_layer(box, w.z);
+    }
 }
 
 bool enabled(const WindowEntry& w)
@@ -677,9 +700,11 @@ WindowHandle create_window(const char* class_name, const char* title, unsigned s
         destroy_window(handle);
         return NO_WINDOW;
     }
-    if (!lookup(handle)) {
+    WindowEntry* made = lookup(handle);
+    if (!made) {
         return NO_WINDOW;
     }
+    sync_layer(*made);
     if (style & WINDOW_VISIBLE) {
         invalidate_window(handle, nullptr, 1);
     }
@@ -693,6 +718,7 @@ int destroy_window(WindowHandle window)
         return 0;
     }
     w->destroying = 1;
+    sync_layer(*w);
     const bool was_visible = visible(*w);
     const PixelRect area = desktop_box(*w);
     send_window_message(window, MSG_DESTROY, 0, 0);
@@ -937,6 +963,13 @@ int move_window(WindowHandle window, int x, int y, int width, int height, int re
     w->y = y;
     w->width = width;
     w->height = height;
+    if (w->layer) {
+        sync_layer(*w);
+        // A new size starts the layer afresh: the window draws it again.
+        if (sized) {
+            invalidate_window(window, nullptr, 1);
+        }
+    }
     if (was_visible && repaint) {
         expose_desktop_area(old_area, *w);
         invalidate_window(window, nullptr, 1);
@@ -1015,6 +1048,7 @@ int show_window(WindowHandle window, int show)
     }
     if (show) {
         w->style |= WINDOW_VISIBLE;
+        sync_layer(*w);
         send_window_message(window, MSG_SHOW, 1, 0);
         if (lookup(window)) {
             invalidate_window(window, nullptr, 1);
@@ -1024,6 +1058,7 @@ int show_window(WindowHandle window, int show)
     const bool was_visible = visible(*w);
     const PixelRect area = desktop_box(*w);
     w->style &= ~WINDOW_VISIBLE;
+    sync_layer(*w);
     send_window_message(window, MSG_SHOW, 0, 0);
     if (is_descendant_window(g_focus, window)) {
         g_focus = NO_WINDOW;
@@ -1094,6 +1129,7 @@ void bring_window_to_top(WindowHandle window)
     }
     w->z = ++g_next_z;
     if (!is_child(*w)) {
+        sync_layer(*w);
         // The windows it owns stay above it.
         for (WindowEntry& owned : g_windows) {
             if (owned.in_use && !is_child(owned) && owned.parent == window) {
@@ -1101,6 +1137,24 @@ void bring_window_to_top(WindowHandle window)
             }
         }
     }
+}
+
+int window_display_layer(WindowHandle window, int* x_in_layer, int* y_in_layer)
+{
+    const WindowEntry* w = lookup(window);
+    const WindowEntry* top = w;
+    while (top && is_child(*top)) {
+        top = lookup(top->parent);
+    }
+    if (!w || !top || !top->layer) {
+        return 0;
+    }
+    int x = 0;
+    int y = 0;
+    desktop_origin(*w, &x, &y);
+    *x_in_layer = x - top->x;
+    *y_in_layer = y - top->y;
+    return top->layer;
 }
 
 void set_window_text(WindowHandle window, const char* text)
@@ -1523,8 +1577,25 @@ void queue_close_request()
     queue_push({{NO_WINDOW, MSG_SYSTEM_COMMAND, SYSTEM_CLOSE, 0, get_tick_count()}, RAW_CLOSE, 0, 0}, false);
 }
 
+namespace {
+int g_dropping_loops = 0;
+}  // namespace
+
+int modal_loop_drops_input()
+{
+    return g_dropping_loops > 0 ? 1 : 0;
+}
+
 int run_modal_loop(const ModalLoop& loop)
 {
+    // Counted while it runs, whichever way it ends.
+    struct Counted {
+        bool on;
+        explicit Counted(bool drops) : on(drops) { g_dropping_loops += on ? 1 : 0; }
+        ~Counted() { g_dropping_loops -= on ? 1 : 0; }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+    } counted(loop.filter != MODAL_DISPATCH_ALL);
     const std::uint32_t start = get_tick_count();
     bool timeout_ran = false;
     auto finished = [&] { return loop.finished ? loop.finished(loop.context) != 0 : !is_window(loop.window); };
@@ -1573,6 +1644,9 @@ void reset_window_layer()
         c = {};
     }
     for (WindowEntry& w : g_windows) {
+        if (w.layer) {
+            close_display_layer(w.layer);
+        }
         const std::uint32_t generation = w.generation;
         w = {};
         w.generation = generation;
@@ -1584,6 +1658,7 @@ void reset_window_layer()
         t = {};
     }
     g_next_thread_timer_id = 0x1000;
+    g_dropping_loops = 0;
     g_main = g_focus = g_active = g_capture = g_drag = NO_WINDOW;
     g_press_window = NO_WINDOW;
     g_press_kind = 0;

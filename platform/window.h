@@ -143,6 +143,9 @@ enum WindowStyle : unsigned {
     WINDOW_POPUP = 2,  // a top-level window placed on the desktop
     WINDOW_VISIBLE = 4,
     WINDOW_DISABLED = 8,
+    // A top-level window that keeps its own pixels, shown over the frame as
+    // a display layer: what the windows below draw never reaches it.
+    WINDOW_LAYERED = 16,
 };
 // Class styles.
 enum WindowClassStyle : unsigned {
@@ -223,6 +226,10 @@ WindowHandle get_top_level_window(WindowHandle window);
 int is_descendant_window(WindowHandle window, WindowHandle ancestor);
 int get_window_id(WindowHandle window);
 void bring_window_to_top(WindowHandle window);
+
+// The display layer a window draws into (that of its top-level window when
+// that one is layered) and the window's place in it; 0 when it draws on the frame.
+int window_display_layer(WindowHandle window, int* x_in_layer, int* y_in_layer);
 
 // Texts, data and named properties of a window.
 void set_window_text(WindowHandle window, const char* text);
@@ -318,6 +325,9 @@ enum ModalResult : int {
     MODAL_QUIT = 1,  // the quit message came; it is posted again so that every loop ends
 };
 int run_modal_loop(const ModalLoop& loop);
+// 1 while a modal loop runs that drops input meant for other windows: what
+// the player gives elsewhere (the menu bar) would be lost.
+int modal_loop_drops_input();
 
 // Back to no windows, no classes, an empty queue and no timers (tests).
 void reset_window_layer();

@@ -62,6 +62,10 @@ void attach(MenuBarModel* menu)
     callbacks.opened = menu_opened;
     // The program's own Alt keys come before the menus' mnemonics.
     callbacks.mnemonic_allowed = [](int letter) { return accelerator_for_key(ACCEL_ALT, letter) == 0; };
+    // A locked frame or a box of the program's own takes no menu command: it would be lost.
+    callbacks.locked = [] {
+        return (is_window(TopLevelWindow) && !is_window_enabled(TopLevelWindow)) || modal_loop_drops_input() != 0;
+    };
     show_menu_bar_panel(menu, callbacks);
 }
 

@@ -79,8 +79,8 @@ WindowHandle create_screen_window(const UiWindowEntry& entry)
                              std::strcmp(entry.window_class, "ChatWindowClass") == 0;
     const unsigned caption = tool_window ? (entry.style & MINI_CAPTION_TOP) | MINI_CAPTION_SYSMENU : 0u;
     return create_window(entry.window_class, entry.title ? entry.title : "",
-                         (popup ? WINDOW_POPUP : WINDOW_CHILD) | caption, entry.x, entry.y, entry.w, entry.h,
-                         TopLevelWindow, entry.child_id, 0);
+                         (popup ? WINDOW_POPUP | WINDOW_LAYERED : WINDOW_CHILD) | caption, entry.x, entry.y, entry.w,
+                         entry.h, TopLevelWindow, entry.child_id, 0);
 }
 
 LParam StandInWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)

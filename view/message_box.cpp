@@ -65,48 +65,12 @@ constexpr ButtonSet kButtonSets[] = {
     {BOX_TYPE_HOTSEAT_OR_MODEM, 3, 0, {{CHOICE_HOTSEAT, "Hotseat"}, {CHOICE_MODEM, "Modem"}, {BOX_CANCEL, "Back"}}},
 };
 
-// What a box covers on the display, put back when it goes: the screens
-// below need not know that a box stood over them.
-struct SavedUnder {
-    PixelRect box{};
-    std::vector<std::uint8_t> pixels;
-};
-
-void save_under(WindowHandle window, SavedUnder* saved)
-{
-    const PixelRect r = get_window_desktop_box(window);
-    saved->box = PixelRect{std::max(0, r.left), std::max(0, r.top), std::min(DISPLAY_WIDTH, r.right),
-                           std::min(DISPLAY_HEIGHT, r.bottom)};
-    saved->pixels.clear();
-    const std::uint8_t* picture = display_picture();
-    for (int y = saved->box.top; y < saved->box.bottom; ++y) {
-        const std::uint8_t* row = picture + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH;
-        saved->pixels.insert(saved->pixels.end(), row + saved->box.left, row + saved->box.right);
-    }
-}
-
-void restore_under(const SavedUnder& saved)
-{
-    const int width = saved.box.right - saved.box.left;
-    if (width <= 0 || saved.pixels.empty()) {
-        return;
-    }
-    std::uint8_t* picture = display_picture();
-    for (int y = saved.box.top; y < saved.box.bottom; ++y) {
-        std::memcpy(picture + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + saved.box.left,
-                    saved.pixels.data() + static_cast<std::size_t>((y - saved.box.top) * width),
-                    static_cast<std::size_t>(width));
-    }
-    mark_display_changed(saved.box);
-}
-
 // One box up: its layout, its result and what it covers.
 struct OpenBox {
     MsgBoxLayout layout;
     int result = -1;
     WindowHandle window = NO_WINDOW;
     WindowHandle earlier_active = NO_WINDOW;
-    SavedUnder under;
 };
 
 const BitmapFont* g_font = nullptr;
@@ -306,7 +270,6 @@ LParam box_procedure(WindowHandle window, unsigned message, WParam wparam, LPara
     case MSG_CLOSE: return 0;
     case MSG_DESTROY: {
         if (box) {
-            restore_under(box->under);
             if (is_window(top_level()) && !is_window_enabled(top_level()) && g_box_count <= 1) {
                 tarni_log(9999, "#43      EnableWindow(TopLevelWindow, TRUE)");
                 enable_window(top_level(), 1);
@@ -489,16 +452,15 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
     ensure_class();
     g_boxes[g_box_count++] = box.get();
     g_from_wrapper = 1;
-    const WindowHandle window = create_window(kClassName, caption ? caption : "", WINDOW_POPUP, 100, 100,
-                                              box->layout.width, box->layout.height, parent,
-                                              0, reinterpret_cast<LParam>(box.get()));
+    const WindowHandle window =
+        create_window(kClassName, caption ? caption : "", WINDOW_POPUP | WINDOW_LAYERED, 100, 100, box->layout.width,
+                      box->layout.height, parent, 0, reinterpret_cast<LParam>(box.get()));
     g_from_wrapper = 0;
     VOK_ASSERT(window != NO_WINDOW);
     int result = BOX_CANCEL;
     if (window != NO_WINDOW) {
         hwndMyMsgBox = window;
         hide_game_cursor();
-        save_under(window, &box->under);
         show_window(window, 1);
         update_window(window);
         set_foreground_window(window);
@@ -549,7 +511,6 @@ struct NowaitBox {
     char lines[MAX_NOWAIT_LINES][256];
     int count = 0;
     int width = 0, height = 0;
-    SavedUnder under;
 };
 NowaitBox g_nowait_box;
 
@@ -583,8 +544,6 @@ LParam nowait_procedure(WindowHandle window, unsigned message, WParam wparam, LP
     }
     case MSG_ERASE_BACKGROUND: return 1;
     case MSG_DESTROY:
-        restore_under(g_nowait_box.under);
-        g_nowait_box.under = SavedUnder{};
         invalidate_window(top_level(), nullptr, 1);
         return 0;
     default: return default_window_procedure(window, message, wparam, lparam);
@@ -611,9 +570,9 @@ WindowHandle open_nowait_box(int /*ignored*/, int count, const char* const* line
     if (!is_window_class_registered(kNowaitClassName)) {
         register_window_class(kNowaitClassName, nowait_procedure, 0, CURSOR_NONE);
     }
-    g_nowait = create_window(kNowaitClassName, "", WINDOW_POPUP, 0, 0, b.width, b.height, top_level(), 0, 0);
+    g_nowait =
+        create_window(kNowaitClassName, "", WINDOW_POPUP | WINDOW_LAYERED, 0, 0, b.width, b.height, top_level(), 0, 0);
     center_window(g_nowait, top_level());
-    save_under(g_nowait, &b.under);
     show_window(g_nowait, 1);
     paint_nowait();
     return g_nowait;

@@ -234,8 +234,9 @@ void sdl_pump_input()
             break;
         }
     }
-    // The overlay answers its input at once, even when the picture is unchanged.
-    if (overlay_input) {
+    // The overlay answers its input at once, and shows what it draws next
+    // (a menu opened by a click) without waiting for more input.
+    if (overlay_input || imgui_layer_wants_frame()) {
         render_window();
     }
 }

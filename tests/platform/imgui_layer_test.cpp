@@ -109,6 +109,33 @@ TEST_F(ImguiLayer, APressAndReleaseBetweenTwoFramesStillClicks)
     EXPECT_GT(g_item_y, 5);
 }
 
+// The window shows the layer's frames only when it asks: a click alone must
+// lead to the menu it opens, without the pointer moving again.
+TEST_F(ImguiLayer, AfterInputItAsksForFramesUntilWhatItDrawsStandsStill)
+{
+    add_imgui_panel(menu_panel);
+    set_imgui_panel_resting(menu_panel);
+    imgui_mouse_position(300, 300);
+    int frames = 0;
+    auto settle = [&frames] {
+        for (frames = 0; imgui_layer_wants_frame() && frames < 20; ++frames) {
+            draw_imgui_overlay(nullptr);
+        }
+    };
+    settle();
+    EXPECT_FALSE(imgui_layer_wants_frame()) << "a closed menu bar rests";
+    imgui_mouse_position(static_cast<int>(g_title_x) + 8, 5);
+    imgui_mouse_button(0, true);
+    settle();
+    imgui_mouse_button(0, false);
+    settle();
+    EXPECT_GT(g_item_y, 5) << "the menu is drawn";
+    EXPECT_LT(frames, 20);
+    EXPECT_TRUE(imgui_wants_keyboard()) << "an open menu keeps the keys from the game";
+    add_imgui_panel(counting_panel);
+    EXPECT_TRUE(imgui_layer_wants_frame()) << "a new panel is drawn at once";
+}
+
 TEST_F(ImguiLayer, KeysOfTheGameReachTheWidgets)
 {
     imgui_key(KEY_CONTROL, true);
@@ -198,6 +225,38 @@ TEST_F(MenuBarPanel, AltAndAMnemonicOpenTheirMenuUnlessTheProgramTakesTheKey)
     imgui_key(KEY_ALT, false);
     draw_imgui_overlay(nullptr);
     EXPECT_FALSE(menu_bar_menu_open());
+}
+
+TEST_F(MenuBarPanel, EscapeClosesAnOpenMenuAndALockedBarTakesNothing)
+{
+    click(box(0));
+    ASSERT_TRUE(menu_bar_menu_open());
+    imgui_key(KEY_ESCAPE, true);
+    draw_imgui_overlay(nullptr);
+    imgui_key(KEY_ESCAPE, false);
+    draw_imgui_overlay(nullptr);
+    EXPECT_FALSE(menu_bar_menu_open());
+
+    static bool locked = false;
+    MenuBarCallbacks callbacks;
+    callbacks.command = [](int command) { g_command = command; };
+    callbacks.locked = [] { return locked; };
+    show_menu_bar_panel(&g_model, callbacks);
+    click(box(0));
+    ASSERT_TRUE(menu_bar_menu_open());
+    const PixelRect exit = box(1);
+    locked = true;  // a box of the program comes up
+    draw_imgui_overlay(nullptr);
+    draw_imgui_overlay(nullptr);
+    EXPECT_FALSE(menu_bar_menu_open()) << "the open menu closes";
+    click(box(0));
+    click(exit);
+    EXPECT_FALSE(menu_bar_menu_open());
+    EXPECT_EQ(g_command, 0) << "no command is given while the bar is locked";
+    locked = false;
+    click(box(0));
+    click(box(1));
+    EXPECT_EQ(g_command, 40001);
 }
 
 TEST(MenuItemText, LabelsHintsAndMnemonics)

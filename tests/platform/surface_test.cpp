@@ -330,6 +330,50 @@ TEST_F(Screen, BlitsToAWindowClipToItAndToTheDisplay)
     EXPECT_EQ(surface_pixels(sprite), nullptr);
 }
 
+// A box over the frame: the frame repainting under it must not cover it,
+// and when it goes the frame shows what it drew meanwhile, not what lay
+// there when the box came.
+TEST_F(Screen, ALayeredWindowStaysOverTheFramesDrawingAndLeavesItCurrent)
+{
+    std::uint8_t* pixels = nullptr;
+    const DeviceContext paint = create_wing_surface(SCREEN_PITCH, SCREEN_ROWS, &pixels);
+    auto fill_frame = [&](std::uint8_t v) {
+        std::memset(pixels, v, SCREEN_BYTES);
+        ASSERT_EQ(wing_bit_blt(frame_dc, 0, 0, SCREEN_PITCH, SCREEN_ROWS, paint, 0, 0), 1);
+    };
+    fill_frame(10);
+    const WindowHandle box =
+        create_window("Plain", "", WINDOW_POPUP | WINDOW_LAYERED | WINDOW_VISIBLE, 100, 80, 200, 50, frame, 0, 0);
+    const WindowHandle button = create_window("Plain", "", WINDOW_CHILD | WINDOW_VISIBLE, 20, 10, 30, 20, box, 0, 0);
+    std::memset(pixels, 77, SCREEN_BYTES);
+    ASSERT_EQ(wing_bit_blt(get_window_dc(box), 0, 0, 200, 50, paint, 0, 0), 1);
+    std::memset(pixels, 78, SCREEN_BYTES);
+    ASSERT_EQ(wing_bit_blt(get_window_dc(button), 0, 0, 30, 20, paint, 0, 0), 1);
+    flush_display();
+    fill_frame(20);
+    flush_display();
+    const std::uint8_t* shown = headless_frame(0)->pixels;
+    EXPECT_EQ(shown[80 * DISPLAY_WIDTH + 100], 77) << "the box's own corner";
+    EXPECT_EQ(shown[(80 + 10) * DISPLAY_WIDTH + 100 + 20], 78) << "its child draws into it at its place";
+    EXPECT_EQ(shown[(80 + 49) * DISPLAY_WIDTH + 299], 77);
+    EXPECT_EQ(shown[79 * DISPLAY_WIDTH + 100], 20) << "the frame around the box is the frame's latest";
+    EXPECT_EQ(display_picture()[80 * DISPLAY_WIDTH + 100], 20) << "the frame's own pixels under the box are kept";
+
+    // Dragged: the box takes its pixels along and the frame shows where it stood.
+    move_window(box, 300, 200, 200, 50, 1);
+    flush_display();
+    shown = headless_frame(0)->pixels;
+    EXPECT_EQ(shown[80 * DISPLAY_WIDTH + 100], 20);
+    EXPECT_EQ(shown[200 * DISPLAY_WIDTH + 300], 77);
+
+    destroy_window(box);
+    flush_display();
+    shown = headless_frame(0)->pixels;
+    EXPECT_EQ(std::count(shown, shown + DISPLAY_PIXELS, 20), DISPLAY_WIDTH * SCREEN_ROWS)
+        << "no trace of the box is left";
+    free_wing_surface(paint);
+}
+
 TEST(Surfaces, FailedCreationIsReportedUnlessQuiet)
 {
     script_system_box_answer(BOX_IGNORE);

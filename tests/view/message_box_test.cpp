@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -232,6 +233,43 @@ TEST_F(MessageBox, WhileUpTheFrameIsDisabledAndTheCursorIsTheArrow)
     EXPECT_TRUE(is_window_enabled(frame));
 }
 
+// The screens paint while a box is up (the battle screen comes in under the
+// turn's notice): the box stays on top, and when it goes the screen shows as
+// it was painted last.
+TEST_F(MessageBox, StaysShownWhileTheScreenBelowPaintsAndLeavesNoTraceOfItself)
+{
+    static std::vector<std::uint8_t> shown_while_up;
+    static PixelRect where;
+    auto paint_screen = [](std::uint8_t v) {
+        std::memset(screen_buffer, v, SCREEN_BYTES);
+        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+    };
+    idle_then([paint_screen] {
+        where = get_window_desktop_box(hwndMyMsgBox);
+        paint_screen(5);
+    });
+    idle_then([] {
+        shown_while_up.assign(headless_frame(0)->pixels, headless_frame(0)->pixels + DISPLAY_PIXELS);
+        key(KEY_RETURN);
+    });
+    paint_screen(4);
+    EXPECT_EQ(MyMsgBox(frame, "Confederate Commander:  Prepare to issue orders.", "", BOX_TYPE_OK), BOX_OK);
+    ASSERT_EQ(shown_while_up.size(), static_cast<std::size_t>(DISPLAY_PIXELS));
+    int box_pixels_left = 0;
+    for (int y = where.top; y < where.bottom; ++y) {
+        for (int x = where.left; x < where.right; ++x) {
+            box_pixels_left += shown_while_up[static_cast<std::size_t>(y * DISPLAY_WIDTH + x)] != 5 ? 1 : 0;
+        }
+    }
+    const int area = (where.right - where.left) * (where.bottom - where.top);
+    EXPECT_EQ(box_pixels_left, area) << "the screen painted over the box";
+    EXPECT_EQ(shown_while_up[static_cast<std::size_t>((where.top - 1) * DISPLAY_WIDTH + where.left)], 5);
+    flush_display();
+    const std::uint8_t* after = headless_frame(0)->pixels;
+    EXPECT_EQ(std::count(after, after + DISPLAY_PIXELS, 5), DISPLAY_PIXELS)
+        << "the screen as painted last, with no trace of the box";
+}
+
 TEST_F(MessageBox, AClickOnAButtonChoosesItAndAPressElsewhereDragsTheBox)
 {
     static PixelRect before;
@@ -362,7 +400,7 @@ TEST_F(MessageBox, IsDrawnOverTheScreenForALook)
         key(KEY_TAB);
     });
     idle_then([] {
-        shot.assign(display_picture(), display_picture() + DISPLAY_PIXELS);
+        shot.assign(display_shown_picture(), display_shown_picture() + DISPLAY_PIXELS);
         key(KEY_RETURN);
     });
     EXPECT_EQ(MyMsgBox(frame,
