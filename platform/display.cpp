@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/frame_probe.h"
 #include "platform/paths.h"
 #include "platform/reset_registry.h"
 
@@ -100,12 +101,12 @@ std::size_t layer_size(const PixelRect& box)
 }
 
 // The shown frame over a box: the frame's pixels, then every layer there, lowest first.
-void compose(const PixelRect& box)
+void compose(const PixelRect& box, std::uint8_t* shown)
 {
     const int width = box.right - box.left;
     for (int y = box.top; y < box.bottom; ++y) {
         const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + box.left;
-        std::memcpy(g_shown + at, g_picture + at, static_cast<std::size_t>(width));
+        std::memcpy(shown + at, g_picture + at, static_cast<std::size_t>(width));
     }
     const DisplayLayer* order[MAX_DISPLAY_LAYERS];
     int count = 0;
@@ -122,7 +123,7 @@ void compose(const PixelRect& box)
         for (int y = part.top; y < part.bottom; ++y) {
             const std::uint8_t* from =
                 l.pixels.data() + static_cast<std::ptrdiff_t>(y - l.box.top) * layer_width + (part.left - l.box.left);
-            std::memcpy(g_shown + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + part.left, from,
+            std::memcpy(shown + static_cast<std::ptrdiff_t>(y) * DISPLAY_WIDTH + part.left, from,
                         static_cast<std::size_t>(part.right - part.left));
         }
     }
@@ -179,6 +180,26 @@ std::uint8_t* display_layer_pixels(int layer)
 {
     DisplayLayer* l = layer_of(layer);
     return l && !l->pixels.empty() ? l->pixels.data() : nullptr;
+}
+
+int display_layer_pixels_drawn(int layer)
+{
+    const DisplayLayer* l = layer_of(layer);
+    if (!l) {
+        return 0;
+    }
+    const PixelRect part = rect_intersection(l->box, kWholeDisplay);
+    const int width = l->box.right - l->box.left;
+    int drawn = 0;
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+            drawn += l->pixels[static_cast<std::size_t>((y - l->box.top) * width + (x - l->box.left))] !=
+                             g_picture[y * DISPLAY_WIDTH + x]
+                         ? 1
+                         : 0;
+        }
+    }
+    return drawn;
 }
 
 PixelRect display_layer_box(int layer)
@@ -246,7 +267,7 @@ void flush_display()
     }
     const PixelRect changed = g_changed;
     g_changed = {};
-    compose(changed);
+    compose(changed, g_shown);
     ++g_presented;
     g_backend->present(g_shown, g_colors, changed);
 }
@@ -273,15 +294,32 @@ void convert_picture_box(const std::uint8_t* picture, int picture_pitch, const D
     }
 }
 
+namespace {
+// The system pointer as last asked for: a backend installed later hides it too.
+int g_cursor_visible = 1;
+}  // namespace
+
 void set_display_backend(const DisplayBackend* backend)
 {
     g_backend = backend ? backend : &kHeadless;
+    g_backend->show_cursor(g_cursor_visible);
     mark_whole_display_changed();
+}
+
+void compose_display_picture(std::uint8_t* out)
+{
+    compose(kWholeDisplay, out);
+}
+
+bool display_draw_probe(std::vector<std::uint32_t>* pixels, int* width, int* height, PixelRect* picture_area)
+{
+    return g_backend->draw_probe && g_backend->draw_probe(pixels, width, height, picture_area);
 }
 
 void display_pump_input()
 {
     g_backend->pump_input();
+    service_frame_probe();
 }
 
 void display_wait_input(std::uint32_t timeout_ms)
@@ -297,7 +335,8 @@ void display_wait_input(std::uint32_t timeout_ms)
 
 void display_show_cursor(int visible)
 {
-    g_backend->show_cursor(visible);
+    g_cursor_visible = visible ? 1 : 0;
+    g_backend->show_cursor(g_cursor_visible);
 }
 
 void display_move_cursor(int x, int y)
@@ -386,6 +425,7 @@ void reset_display()
     g_kept_next = 0;
     g_backend = &kHeadless;
     g_picture_offset = 0;
+    g_cursor_visible = 1;
 }
 
 RESET_ENTRY(reset_display);

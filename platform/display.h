@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pixel_rect.h"
 
@@ -56,6 +57,9 @@ void place_display_layer(int layer, const PixelRect& box, std::uint32_t order);
 // The layer's pixels, row by row at its own width; null for no layer.
 std::uint8_t* display_layer_pixels(int layer);
 PixelRect display_layer_box(int layer);
+// How many of the layer's pixels differ from the frame's under it: a box
+// that was never drawn shows the frame and differs in none.
+int display_layer_pixels_drawn(int layer);
 
 // The colour of one palette entry as 0xAARRGGBB with full alpha.
 inline std::uint32_t display_color_argb(const DisplayColor& c)
@@ -78,6 +82,10 @@ struct DisplayBackend {
     // Waits until the player gives input or the time is up; null: the
     // headless wait (the clock set by hand moves on, the real one sleeps).
     void (*wait_input)(std::uint32_t timeout_ms) = nullptr;
+    // What the window should show now, drawn afresh from the picture and the
+    // overlay without showing it, 0xAARRGGBB at the window's size; the place
+    // of the picture's area in the window. Null: a backend without a window.
+    bool (*draw_probe)(std::vector<std::uint32_t>* pixels, int* width, int* height, PixelRect* picture_area) = nullptr;
 };
 // Installs a backend; null goes back to the headless one.
 void set_display_backend(const DisplayBackend* backend);
@@ -87,6 +95,9 @@ void display_show_cursor(int visible);
 void display_move_cursor(int x, int y);
 void display_set_title(const char* title);
 void display_toggle_fullscreen();
+bool display_draw_probe(std::vector<std::uint32_t>* pixels, int* width, int* height, PixelRect* picture_area);
+// The frame with every layer over it, composed afresh into out (640 x 480).
+void compose_display_picture(std::uint8_t* out);
 
 // The headless backend.
 struct PresentedFrame {

@@ -31,6 +31,10 @@ struct HostHooks {
     // is shown: the menu bar and the dialogs. The argument is the display
     // backend's renderer (null for a backend that has none).
     void (*draw_overlay)(void* renderer) = [](void*) {};
+    // The pointer left the picture (for the menu bar or a dialog over it, or
+    // off the window): the program's own drawn cursor goes, so that it leaves
+    // no picture of itself at the edge it crossed.
+    void (*pointer_left_picture)() = [] {};
     // The program's own message box: shows a question with a button set and
     // returns the button chosen; a time-out of 0 waits for ever. Until the
     // program's box is drawn, questions go to the system box.

@@ -189,6 +189,11 @@ bool menu_bar_item_box(int index, PixelRect* box)
     return true;
 }
 
+bool menu_bar_locked()
+{
+    return g_callbacks.locked && g_callbacks.locked();
+}
+
 bool menu_bar_menu_open()
 {
     return g_menu_open;

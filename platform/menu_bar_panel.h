@@ -55,6 +55,8 @@ int menu_bar_height();
 bool menu_bar_item_box(int index, PixelRect* box);
 // Whether a menu of the bar is open.
 bool menu_bar_menu_open();
+// Whether the bar takes no input now (its callback's answer).
+bool menu_bar_locked();
 // The text as shown: the '&' marks dropped ("&&" keeps one), the key hint cut off.
 void menu_item_label(const char* text, char* label, int size);
 // The key hint after the tab, empty when there is none.

@@ -1538,6 +1538,9 @@ void queue_mouse_input(unsigned kind, int x, int y)
 
 void queue_cursor_left_display()
 {
+    if (g_cursor_on_display) {
+        host_hooks.pointer_left_picture();
+    }
     g_cursor_on_display = 0;
 }
 

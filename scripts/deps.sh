@@ -25,6 +25,9 @@ packages=(
   libavcodec-dev
   libswscale-dev
   libavutil-dev
+  libx11-dev
+  libxtst-dev
+  libxfixes-dev
 )
 # Installed without their recommendations, which would pull a large sound
 # font and a synthesiser's desktop front end.

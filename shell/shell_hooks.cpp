@@ -3,10 +3,10 @@
 #include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
+#include "net/email_link.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
 #include "shell/battle_list_screen.h"
-#include "net/email_link.h"
 #include "shell/briefing_screen.h"
 #include "shell/chat_window.h"
 #include "shell/frame_window.h"
@@ -21,6 +21,7 @@
 #include "shell/title_screen.h"
 #include "shell/window_title.h"
 #include "view/control_kit.h"
+#include "view/game_cursor.h"
 #include "view/message_box.h"
 
 void install_shell_hooks()
@@ -49,6 +50,7 @@ void install_shell_hooks()
     shell_hooks.option_bytes_loaded = clamp_option_bytes;
     // The screens, the menu bar and the frame's commands.
     host_hooks.draw_overlay = draw_imgui_overlay;
+    host_hooks.pointer_left_picture = hide_game_cursor;
     shell_hooks.change_phase = change_phase_from_rules;
     shell_hooks.cleanup_phase = cleanup_phase;
     shell_hooks.setup_phase_windows = setup_phase_windows;

@@ -14,21 +14,22 @@
 #include "data/rule_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
+#include "platform/frame_probe.h"
 #include "platform/guarded_file.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
 #include "platform/random.h"
-#include "platform/sound.h"
-#include "platform/video.h"
 #include "platform/sdl/sound_sdl.h"
 #include "platform/sdl/system_box_sdl.h"
+#include "platform/sound.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "platform/video.h"
 #include "platform/window.h"
 #include "platform/work_buffers.h"
-#include "rules/combat_log.h"
 #include "rules/battle_start.h"
+#include "rules/combat_log.h"
 #include "rules/message_layer.h"
 #include "rules/vok/victory_points.h"
 #include "shell/accelerators.h"
@@ -40,9 +41,9 @@
 #include "shell/main_loop.h"
 #include "shell/menu_bar.h"
 #include "shell/menus.h"
+#include "shell/option_bytes.h"
 #include "shell/phase_change.h"
 #include "shell/screen_layouts.h"
-#include "shell/option_bytes.h"
 #include "shell/settings_file.h"
 #include "shell/single_instance.h"
 #include "shell/splash.h"
@@ -51,8 +52,8 @@
 #include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/screen_sprites.h"
-#include "view/vok_unit_sprites.h"
 #include "view/vok_unit_box.h"
+#include "view/vok_unit_sprites.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -340,6 +341,8 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
 int run_ironvale(int argc, char** argv)
 {
     install_sdl_system_box();
+    // The real-window tests ask the running program what its window should show.
+    (void)install_frame_probe_from_environment();
     ShellRunOptions options;
     options.title_screen = true;
     return run_ironvale(argc, argv, options);

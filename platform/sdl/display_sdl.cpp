@@ -21,7 +21,10 @@ SDL_Texture* g_texture = nullptr;
 // The converted frame, kept whole so that a box can be uploaded from it.
 std::uint32_t g_converted[DISPLAY_PIXELS];
 
-void render_window()
+// The probe's texture: the picture converted afresh, never shown.
+SDL_Texture* g_probe_texture = nullptr;
+
+void draw_window(SDL_Texture* texture)
 {
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
@@ -29,9 +32,63 @@ void render_window()
     const int offset = display_picture_offset();
     const SDL_Rect source{0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT - offset};
     const SDL_Rect target{0, offset, DISPLAY_WIDTH, DISPLAY_HEIGHT - offset};
-    SDL_RenderCopy(g_renderer, g_texture, &source, &target);
+    SDL_RenderCopy(g_renderer, texture, &source, &target);
     host_hooks.draw_overlay(g_renderer);
+}
+
+void render_window()
+{
+    draw_window(g_texture);
     SDL_RenderPresent(g_renderer);
+}
+
+SDL_Texture* make_picture_texture()
+{
+    SDL_Texture* texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    if (texture) {
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        if (g_texture) {
+            SDL_GetTextureScaleMode(g_texture, &mode);
+        }
+        SDL_SetTextureScaleMode(texture, mode);
+    }
+    return texture;
+}
+
+// Draws what the window should show now, from the picture as it stands and
+// not from what was presented, and reads it back without presenting it.
+bool sdl_draw_probe(std::vector<std::uint32_t>* pixels, int* width, int* height, PixelRect* picture_area)
+{
+    if (!g_renderer) {
+        return false;
+    }
+    if (!g_probe_texture) {
+        g_probe_texture = make_picture_texture();
+    }
+    if (!g_probe_texture) {
+        return false;
+    }
+    static std::uint8_t composed[DISPLAY_PIXELS];
+    static std::uint32_t converted[DISPLAY_PIXELS];
+    compose_display_picture(composed);
+    convert_picture_box(composed, DISPLAY_WIDTH, display_colors(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT}, converted,
+                        DISPLAY_WIDTH);
+    SDL_UpdateTexture(g_probe_texture, nullptr, converted, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+    draw_window(g_probe_texture);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(g_renderer, &viewport);
+    float scale_x = 1;
+    float scale_y = 1;
+    SDL_RenderGetScale(g_renderer, &scale_x, &scale_y);
+    const int left = static_cast<int>(std::lround(viewport.x * scale_x));
+    const int top = static_cast<int>(std::lround(viewport.y * scale_y));
+    *width = static_cast<int>(std::lround(viewport.w * scale_x));
+    *height = static_cast<int>(std::lround(viewport.h * scale_y));
+    *picture_area = {left, top, left + *width, top + *height};
+    pixels->assign(static_cast<std::size_t>(*width) * *height, 0);
+    return SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                                *width * static_cast<int>(sizeof(std::uint32_t))) == 0;
 }
 
 void sdl_present(const std::uint8_t* picture, const DisplayColor* colors, const PixelRect& changed)
@@ -157,6 +214,21 @@ void queue_mouse_event(unsigned kind, int x, int y)
     queue_mouse_input(kind, clamp_to(x, DISPLAY_WIDTH), clamp_to(y - display_picture_offset(), DISPLAY_HEIGHT));
 }
 
+// The system's pointer shows where the program asks for it, and over the
+// menu bar and the dialogs, which the program's own cursor does not reach.
+int g_cursor_asked = 1;
+int g_cursor_shown = -1;
+bool g_pointer_on_overlay = false;
+
+void apply_cursor()
+{
+    const int shown = g_cursor_asked || (imgui_layer_is_open() && imgui_wants_mouse()) ? 1 : 0;
+    if (shown != g_cursor_shown) {
+        g_cursor_shown = shown;
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
 void sdl_pump_input()
 {
     if (!g_window) {
@@ -172,8 +244,15 @@ void sdl_pump_input()
                                       e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)) {
             overlay_input = true;
             if (imgui_take_sdl_event(e)) {
+                if (e.type == SDL_MOUSEMOTION && !g_pointer_on_overlay) {
+                    g_pointer_on_overlay = true;
+                    queue_cursor_left_display();
+                }
                 continue;
             }
+        }
+        if (e.type == SDL_MOUSEMOTION) {
+            g_pointer_on_overlay = false;
         }
         switch (e.type) {
         case SDL_QUIT:
@@ -239,11 +318,15 @@ void sdl_pump_input()
     if (overlay_input || imgui_layer_wants_frame()) {
         render_window();
     }
+    apply_cursor();
 }
 
 void sdl_show_cursor(int visible)
 {
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    g_cursor_asked = visible ? 1 : 0;
+    if (g_window) {
+        apply_cursor();
+    }
 }
 
 void sdl_move_cursor(int x, int y)
@@ -282,8 +365,8 @@ void sdl_wait_input(std::uint32_t timeout_ms)
 }
 
 const DisplayBackend kSdlBackend = {
-    sdl_present,    sdl_pump_input,        sdl_show_cursor, sdl_move_cursor,
-    sdl_set_title,  sdl_toggle_fullscreen, sdl_wait_input,
+    sdl_present,   sdl_pump_input,        sdl_show_cursor, sdl_move_cursor,
+    sdl_set_title, sdl_toggle_fullscreen, sdl_wait_input,  sdl_draw_probe,
 };
 
 // The largest whole multiple of the picture that fits the desktop's usable area.
@@ -347,8 +430,7 @@ bool open_sdl_display(const SdlDisplayOptions& options, std::string* error)
     }
     SDL_RenderSetLogicalSize(g_renderer, DISPLAY_WIDTH, DISPLAY_HEIGHT);
     SDL_RenderSetIntegerScale(g_renderer, options.integer_scaling ? SDL_TRUE : SDL_FALSE);
-    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, DISPLAY_WIDTH,
-                                  DISPLAY_HEIGHT);
+    g_texture = make_picture_texture();
     if (!g_texture) {
         return fail(error, "SDL texture");
     }
@@ -362,6 +444,10 @@ bool open_sdl_display(const SdlDisplayOptions& options, std::string* error)
 void close_sdl_display()
 {
     close_imgui_layer();
+    if (g_probe_texture) {
+        SDL_DestroyTexture(g_probe_texture);
+        g_probe_texture = nullptr;
+    }
     if (g_texture) {
         SDL_DestroyTexture(g_texture);
         g_texture = nullptr;
@@ -375,6 +461,8 @@ void close_sdl_display()
         g_window = nullptr;
         use_headless_display();
     }
+    g_cursor_shown = -1;
+    g_pointer_on_overlay = false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

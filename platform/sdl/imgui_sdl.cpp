@@ -18,6 +18,8 @@ void sdl_init()
 {
     ImGui_ImplSDL2_InitForSDLRenderer(g_window);
     ImGui_ImplSDLRenderer_Init(g_renderer);
+    // The display decides when the system's pointer shows: the program draws its own.
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
 }
 
 void sdl_new_frame()

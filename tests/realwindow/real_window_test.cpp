@@ -1,0 +1,133 @@
+// The program as a player meets it: the built program in its real window
+// under the virtual X server, driven by real pointer and key events, and
+// after each step the X screen must show what the program drew (its picture
+// with its boxes, and the menu bar or a dialog over it) with no further input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "game_window.h"
+
+namespace {
+
+void pause_ms(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Points of the screens' controls in the 640 x 480 picture, as they are drawn.
+constexpr int kTitleSingleBattle[2] = {458, 356};
+constexpr int kTitleMultiplayer[2] = {186, 401};
+constexpr int kListFirstHistorical[2] = {80, 134};
+constexpr int kListFirstAlternate[2] = {480, 134};
+constexpr int kListConfederateFlag[2] = {110, 50};
+constexpr int kListStart[2] = {586, 412};
+constexpr int kBriefingStart[2] = {580, 401};
+// "Select a Session": its list of kinds, the hot seat row, and Begin.
+constexpr int kSessionKinds[2] = {426, 206};
+constexpr int kSessionHotSeat[2] = {220, 247};
+constexpr int kSessionBegin[2] = {220, 229};
+// The menu bar's File, in the overlay's own rows.
+constexpr int kMenuFile[2] = {20, 9};
+// A point of the map on the battle screen.
+constexpr int kMapPoint[2] = {300, 200};
+
+bool a_box_is_up(const ProbeAnswer& a)
+{
+    return a.count("layer") > 0;
+}
+
+class RealWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        game = std::make_unique<GameWindow>();
+        ASSERT_TRUE(game->started()) << game->failure();
+    }
+    // The step's picture must be on the screen; the step's name names the pictures of a miss.
+    void expect_shown(const std::string& step, ProbeAnswer* answer = nullptr)
+    {
+        std::string why;
+        EXPECT_TRUE(game->shows_what_it_draws(step, &why, answer)) << why;
+    }
+    void click(const int (&point)[2]) { game->click(point[0], point[1]); }
+
+    // From the title to the first part of a battle at the list's battle given.
+    void start_battle(const int (&battle)[2], const std::string& walk)
+    {
+        expect_shown(walk + "-list");
+        click(battle);
+        click(kListConfederateFlag);
+        expect_shown(walk + "-list-chosen");
+        click(kListStart);
+        expect_shown(walk + "-briefing");
+        click(kBriefingStart);
+    }
+
+    std::unique_ptr<GameWindow> game;
+};
+
+TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
+{
+    ProbeAnswer answer;
+    expect_shown("title", &answer);
+    click(kTitleSingleBattle);
+    start_battle(kListFirstHistorical, "single");
+    // The turn's notice comes up over the battle screen as it is drawn.
+    EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
+    expect_shown("single-turn-notice", &answer);
+    EXPECT_EQ(answer.drawn_boxes(), 1) << "the notice's box is up and drawn";
+    game->key("Return");
+    expect_shown("single-battle", &answer);
+    EXPECT_EQ(answer.count("layer"), 0);
+    game->write_screen("single-battle");
+
+    // One cursor: over the map the game draws its own and the system's is hidden.
+    game->move(kMapPoint[0], kMapPoint[1]);
+    pause_ms(300);
+    EXPECT_FALSE(game->x().pointer_shows_a_picture()) << "the system's pointer shows beside the game's own";
+
+    // A click opens a menu at once, Escape closes it.
+    EXPECT_EQ(answer.value("menu_locked"), "0") << "the player's part: the menu bar takes his clicks";
+    game->click_overlay(kMenuFile[0], kMenuFile[1]);
+    expect_shown("single-menu-open", &answer);
+    EXPECT_EQ(answer.value("menu_open"), "1") << [&] {
+        std::string t;
+        for (auto& kv : answer.state)
+            t += kv.first + "=" + kv.second + "; ";
+        return t;
+    }();
+    game->key("Escape");
+    expect_shown("single-menu-closed", &answer);
+    EXPECT_EQ(answer.value("menu_open"), "0");
+}
+
+TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
+{
+    ProbeAnswer answer;
+    click(kTitleMultiplayer);
+    expect_shown("hotseat-select-session");
+    game->click_overlay(kSessionKinds[0], kSessionKinds[1]);
+    expect_shown("hotseat-session-kinds");
+    game->click_overlay(kSessionHotSeat[0], kSessionHotSeat[1]);
+    game->click_overlay(kSessionBegin[0], kSessionBegin[1]);
+    start_battle(kListFirstAlternate, "hotseat");
+    EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
+    expect_shown("hotseat-hand-over-first", &answer);
+    EXPECT_EQ(answer.drawn_boxes(), 1) << "the hand-over's box is up and drawn";
+    game->key("Return");
+    expect_shown("hotseat-first-part", &answer);
+    // The first player ends his part and resupplies; the second is handed the screen.
+    game->key("t", true);
+    expect_shown("hotseat-resupply");
+    game->key("Return");
+    EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
+    expect_shown("hotseat-hand-over-second", &answer);
+    EXPECT_EQ(answer.drawn_boxes(), 1) << "the hand-over's box is up and drawn";
+    game->key("Return");
+    expect_shown("hotseat-second-part", &answer);
+}
+
+}  // namespace
