@@ -119,7 +119,9 @@ void menu_bar_panel()
     }
     const bool locked = g_callbacks.locked && g_callbacks.locked();
     // Escape closes the open menus; a locked bar closes them too.
-    if (g_menu_open && (locked || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))) {
+    // (The menu may have closed itself already, with the item chosen in the last frame.)
+    if (g_menu_open && GImGui->OpenPopupStack.Size > 0 &&
+        (locked || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))) {
         ImGui::ClosePopupToLevel(0, true);
     }
     if (locked) {

@@ -257,6 +257,27 @@ TEST_F(MenuBarPanel, EscapeClosesAnOpenMenuAndALockedBarTakesNothing)
     click(box(0));
     click(box(1));
     EXPECT_EQ(g_command, 40001);
+
+    // The command chosen locks the bar (its screen runs a loop of its own)
+    // just as the menu closes itself.
+    g_command = 0;
+    draw_imgui_overlay(nullptr);
+    click(box(0));
+    draw_imgui_overlay(nullptr);
+    ASSERT_TRUE(menu_bar_menu_open());
+    const PixelRect item = box(1);
+    imgui_mouse_position((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    draw_imgui_overlay(nullptr);
+    imgui_mouse_button(0, true);
+    draw_imgui_overlay(nullptr);
+    imgui_mouse_button(0, false);
+    draw_imgui_overlay(nullptr);
+    locked = true;
+    draw_imgui_overlay(nullptr);
+    draw_imgui_overlay(nullptr);
+    EXPECT_EQ(g_command, 40001);
+    EXPECT_FALSE(menu_bar_menu_open());
+    locked = false;
 }
 
 TEST(MenuItemText, LabelsHintsAndMnemonics)
