@@ -87,8 +87,10 @@ void service_frame_probe()
     int width = 0;
     int height = 0;
     PixelRect area;
+    // The state after the probe's own frame of the overlay, so that both tell of one moment.
+    const bool drawn = display_draw_probe(&pixels, &width, &height, &area);
     std::string state = frame_probe_state_text();
-    if (display_draw_probe(&pixels, &width, &height, &area)) {
+    if (drawn) {
         state += "picture_area " + std::to_string(area.left) + " " + std::to_string(area.top) + " " +
                  std::to_string(area.right) + " " + std::to_string(area.bottom) + "\n";
         (void)write_text(FRAME_PROBE_PICTURE, picture_file(pixels, width, height));

@@ -336,6 +336,16 @@ void imgui_typed_char(unsigned character)
     }
 }
 
+bool imgui_press_unseen()
+{
+    for (const bool pressed : g_button_pressed) {
+        if (pressed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool imgui_wants_mouse()
 {
     return g_open && g_wants_mouse;

@@ -39,6 +39,9 @@ int imgui_frames_run();
 // button: 0 left, 1 right.
 void imgui_mouse_position(int x, int y);
 void imgui_mouse_button(int button, bool down);
+// Whether a press came that no frame has seen yet: its release should wait
+// for one, or the press and release fall into one frame.
+bool imgui_press_unseen();
 // A key of platform/window.h's KeyCode, with Ctrl, Shift and Alt as keys.
 void imgui_key(int key, bool down);
 void imgui_typed_char(unsigned character);

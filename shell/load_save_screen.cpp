@@ -14,8 +14,8 @@
 #include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/saved_game.h"
+#include "data/screen_states.h"
 #include "data/vok_support.h"
-#include "rules/message_layer.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -24,10 +24,12 @@
 #include "platform/reset_registry.h"
 #include "platform/sprite.h"
 #include "platform/support.h"
-#include "platform/system_box.h"
 #include "platform/surface.h"
+#include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/message_layer.h"
 #include "shell/load_save_layout.h"
+#include "shell/main_screen.h"
 #include "shell/screen_windows.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
@@ -537,8 +539,15 @@ void end_load_save_window()
         g.scroll_sprites = nullptr;
     }
     if (screen_buffer) {
-        std::memset(screen_buffer, 0, SCREEN_BYTES);
-        show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+        // Over the battle screen the whole screen is drawn again: its
+        // background and bars, which no window of their own repaints, would
+        // otherwise stay as black as the cleared buffer.
+        if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+            redraw_main_screen(0);
+        } else {
+            std::memset(screen_buffer, 0, SCREEN_BYTES);
+            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+        }
     }
     if (map_window_handle && is_window(map_window_handle)) {
         if (g.map_disabled) {

@@ -243,6 +243,10 @@ void sdl_pump_input()
                                       e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN ||
                                       e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)) {
             overlay_input = true;
+            // A click quicker than a frame: the press gets a frame of its own.
+            if (e.type == SDL_MOUSEBUTTONUP && imgui_press_unseen()) {
+                render_window();
+            }
             if (imgui_take_sdl_event(e)) {
                 if (e.type == SDL_MOUSEMOTION && !g_pointer_on_overlay) {
                     g_pointer_on_overlay = true;

@@ -4,8 +4,10 @@
 // with its boxes, and the menu bar or a dialog over it) with no further input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "game_window.h"
@@ -33,6 +35,11 @@ constexpr int kSessionBegin[2] = {220, 229};
 constexpr int kMenuFile[2] = {20, 9};
 // A point of the map on the battle screen.
 constexpr int kMapPoint[2] = {300, 200};
+
+int black_pixels(const ProbeAnswer& a)
+{
+    return static_cast<int>(std::count(a.pixels.begin(), a.pixels.end(), 0u));
+}
 
 bool a_box_is_up(const ProbeAnswer& a)
 {
@@ -102,6 +109,18 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     game->key("Escape");
     expect_shown("single-menu-closed", &answer);
     EXPECT_EQ(answer.value("menu_open"), "0");
+
+    // Save As: the load and save screen, a name typed, and back on a battle
+    // screen drawn whole, with no part of it left black.
+    const int black_before = black_pixels(answer);
+    game->key("a", true);
+    expect_shown("single-save-screen");
+    game->type("rwtest");
+    game->key("Return");
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
+    expect_shown("single-after-save", &answer);
+    EXPECT_LE(black_pixels(answer), black_before + 2000) << "parts of the battle screen stayed black";
+    EXPECT_TRUE(std::filesystem::exists(game->folder() / "savegame" / "rwtest.sav"));
 }
 
 TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
