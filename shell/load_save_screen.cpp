@@ -772,7 +772,9 @@ int run_load_save_window(WindowHandle parent)
     register_screen_window_classes();
     g.result = LOAD_SAVE_RUNNING;
     const WindowHandle window =
-        create_window(kClassName, "", WINDOW_CHILD, 0, 0, kWindowWidth, kWindowHeight, parent, 0, 0);
+        // Over the frame it keeps its own pixels: the battle screen's windows
+        // repainting beneath (the unit panels after the resupply) never cover it.
+        create_window(kClassName, "", WINDOW_POPUP | WINDOW_LAYERED, 0, 0, kWindowWidth, kWindowHeight, parent, 0, 0);
     if (window == NO_WINDOW) {
         (void)tarni_log(TRACE_GENERAL, "The load and save screen's window could not be made");
         return LOAD_SAVE_CANCELLED;

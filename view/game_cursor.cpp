@@ -58,10 +58,17 @@ int g_loaded = 0;
 LOCAL_STATE(g_loaded);
 std::uint8_t* g_cursor_sheet = nullptr;  // "mouse02.lbm", which the cursor cells point into
 
+// The window the cursor is drawn over: over a screen that keeps its own
+// pixels (the load and save screen) the cursor's box is shown in it, not on
+// the frame beneath.
+WindowHandle g_shown_over = NO_WINDOW;
+LOCAL_STATE(g_shown_over);
+
 void reset_game_cursor()
 {
     free_mouse_cursors();
     g_cursor = CursorState{};
+    g_shown_over = NO_WINDOW;
     input_mode = INPUT_NORMAL;
     screen_cursor = load_save_cursor = 0;
     mouse_x = mouse_y = 0;
@@ -82,6 +89,21 @@ std::uint8_t* load_sheet(const char* name)
     return load_lbm_partial(path, CURSOR_SHEET_ROWS, nullptr);
 }
 
+void show_screen_part(int x, int y, int width, int height)
+{
+    const WindowHandle top = get_top_level_window(g_shown_over);
+    int lx = 0;
+    int ly = 0;
+    if (top != NO_WINDOW && top != get_main_window() && window_display_layer(top, &lx, &ly)) {
+        int wx = x;
+        int wy = y;
+        map_window_point(get_main_window(), top, &wx, &wy);
+        (void)wing_bit_blt(get_window_dc(top), wx, wy, width, height, screen_dc, x, y);
+        return;
+    }
+    show_screen_box(x, y, width, height);
+}
+
 // Shows a box of the buffer on the window: the screen surface takes it first
 // when the buffer is another one.
 void show_box(const std::uint8_t* buffer, const CursorBox& box)
@@ -95,7 +117,7 @@ void show_box(const std::uint8_t* buffer, const CursorBox& box)
             std::memcpy(screen_buffer + at, buffer + at, static_cast<std::size_t>(box.width));
         }
     }
-    show_screen_box(box.x, box.y, box.width, box.height);
+    show_screen_part(box.x, box.y, box.width, box.height);
 }
 
 }  // namespace
@@ -327,7 +349,7 @@ void hide_game_cursor()
             std::memcpy(screen_buffer + static_cast<std::ptrdiff_t>(s.y + r) * SCREEN_PITCH + s.x,
                         g_cursor.under + static_cast<std::ptrdiff_t>(r) * CURSOR_SIZE, static_cast<std::size_t>(s.width));
         }
-        show_screen_box(s.x, s.y, s.width, s.height);
+        show_screen_part(s.x, s.y, s.width, s.height);
     }
     g_cursor.saved_valid = 0;
     g_cursor.previous_valid = 0;
@@ -353,6 +375,14 @@ void update_mouse_cursor(WindowHandle window, std::uint8_t* buffer)
         ShapeCursor(s_mouse_cursors[index].sprite);
     }
     g_cursor.redraw = 1;
+    // Moving onto another top-level window, the cursor first leaves the one it
+    // was shown on (the buffer holds what lies under it there).
+    if (g_cursor.previous_valid && get_top_level_window(window) != get_top_level_window(g_shown_over)) {
+        const CursorBox& p = g_cursor.previous;
+        show_screen_part(p.x, p.y, p.width, p.height);
+        g_cursor.previous_valid = 0;
+    }
+    g_shown_over = window;
     draw_game_cursor(buffer);
     g_cursor.window = window;
     show_msg_bar_area_help(mouse_x, mouse_y, window);

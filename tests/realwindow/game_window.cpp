@@ -92,7 +92,7 @@ int ProbeAnswer::drawn_boxes() const
         int bottom = 0;
         int differing = 0;
         in >> left >> top >> right >> bottom >> differing;
-        drawn += differing * 2 > (right - left) * (bottom - top) ? 1 : 0;
+        drawn += differing * 10 > (right - left) * (bottom - top) ? 1 : 0;
     }
     return drawn;
 }

@@ -21,7 +21,7 @@ struct ProbeAnswer {
     std::string value(const std::string& key) const;
     int count(const std::string& key) const { return static_cast<int>(state.count(key)); }
     // The boxes up over the frame that show a picture of their own (more than
-    // half their pixels differ from the frame beneath).
+    // a tenth of their pixels differ from the frame beneath; an undrawn one shows the frame).
     int drawn_boxes() const;
 };
 

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "game_window.h"
@@ -31,6 +33,11 @@ constexpr int kBriefingStart[2] = {580, 401};
 constexpr int kSessionKinds[2] = {426, 206};
 constexpr int kSessionHotSeat[2] = {220, 247};
 constexpr int kSessionBegin[2] = {220, 229};
+constexpr int kSessionEmail[2] = {215, 265};
+constexpr int kSessionJoin[2] = {320, 229};
+// The load and save screen's first listed save and its OK.
+constexpr int kLoadFirstRow[2] = {160, 184};
+constexpr int kLoadOk[2] = {314, 329};
 // The menu bar's File, in the overlay's own rows.
 constexpr int kMenuFile[2] = {20, 9};
 // A point of the map on the battle screen.
@@ -39,6 +46,16 @@ constexpr int kMapPoint[2] = {300, 200};
 int black_pixels(const ProbeAnswer& a)
 {
     return static_cast<int>(std::count(a.pixels.begin(), a.pixels.end(), 0u));
+}
+
+std::string layers(const ProbeAnswer& a)
+{
+    std::string text;
+    const auto range = a.state.equal_range("layer");
+    for (auto it = range.first; it != range.second; ++it) {
+        text += "(" + it->second + ") ";
+    }
+    return text;
 }
 
 bool a_box_is_up(const ProbeAnswer& a)
@@ -60,6 +77,33 @@ protected:
         EXPECT_TRUE(game->shows_what_it_draws(step, &why, answer)) << why;
     }
     void click(const int (&point)[2]) { game->click(point[0], point[1]); }
+    void click_overlay(const int (&point)[2]) { game->click_overlay(point[0], point[1]); }
+
+    // Multiplayer, the e-mail game, and Create (host) or Load (join).
+    void choose_email_game(const int (&button)[2], const std::string& walk)
+    {
+        click(kTitleMultiplayer);
+        expect_shown(walk + "-select-session");
+        click_overlay(kSessionKinds);
+        click_overlay(kSessionEmail);
+        expect_shown(walk + "-email-chosen");
+        click_overlay(button);
+    }
+    // A drawn box up, and the step's picture on the screen.
+    void expect_box(const std::string& step)
+    {
+        ProbeAnswer answer;
+        EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer))
+            << step << ": boxes up " << layers(answer);
+        expect_shown(step);
+    }
+    // Ends the part: the resupply, Return takes its choice.
+    void end_part(const std::string& walk)
+    {
+        game->key("t", true);
+        expect_shown(walk + "-resupply");
+        game->key("Return");
+    }
 
     // From the title to the first part of a battle at the list's battle given.
     void start_battle(const int (&battle)[2], const std::string& walk)
@@ -147,6 +191,55 @@ TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the hand-over's box is up and drawn";
     game->key("Return");
     expect_shown("hotseat-second-part", &answer);
+}
+
+TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
+{
+    namespace fs = std::filesystem;
+    choose_email_game(kSessionBegin, "email-first");
+    start_battle(kListFirstAlternate, "email-first");
+    expect_box("email-first-hand-over");
+    game->key("Return");
+    expect_shown("email-first-part");
+    end_part("email-first");
+    // The name of the file to hand on, asked on the load and save screen.
+    expect_box("email-first-save-name");
+    game->type("rwmail");
+    game->key("Return");
+    const fs::path sent = game->folder() / "netsaves" / "rwmail.pbm";
+    expect_box("email-first-send-the-file");
+    ASSERT_TRUE(fs::exists(sent));
+    std::string file_bytes;
+    {
+        std::ifstream in(sent, std::ios::binary);
+        file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    game->key("Return");
+    expect_shown("email-first-title-again");
+
+    // The other player's machine: a game folder of its own with the file it was sent.
+    game.reset();
+    game = std::make_unique<GameWindow>();
+    ASSERT_TRUE(game->started()) << game->failure();
+    std::ofstream(game->folder() / "netsaves" / "rwmail.pbm", std::ios::binary) << file_bytes;
+    choose_email_game(kSessionJoin, "email-second");
+    expect_box("email-second-pick-the-file");
+    click(kLoadFirstRow);
+    click(kLoadOk);
+    expect_shown("email-second-list");
+    click(kListStart);
+    expect_shown("email-second-briefing");
+    click(kBriefingStart);
+    expect_box("email-second-hand-over");
+    game->key("Return");
+    expect_shown("email-second-part");
+    end_part("email-second");
+    expect_box("email-second-send-the-file");
+    std::ifstream reply(game->folder() / "netsaves" / "rwmail.pbm", std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(reply), std::istreambuf_iterator<char>()), file_bytes)
+        << "his part went into the file";
+    game->key("Return");
+    expect_shown("email-second-title-again");
 }
 
 }  // namespace
