@@ -51,8 +51,10 @@
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "view/button_bar1.h"
 #include "view/message_box.h"
 #include "view/mouse_areas.h"
+#include "view/screen_sprites.h"
 
 namespace {
 
@@ -96,6 +98,37 @@ void write_frame_png(const char* name)
     std::string error;
     EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + name + ".png", pixels, 640, 480, &error))
         << error;
+}
+
+// The pixels of button bar 1's buttons, as its repaint chose them for the
+// selected unit, that the last presented frame does not show.
+int button_bar1_pixels_missing()
+{
+    const PresentedFrame* frame = headless_frame(0);
+    if (!frame || hwndButtonBar1 == NO_WINDOW) {
+        return -1;
+    }
+    int x = 0;
+    int y = 0;
+    map_window_point(hwndButtonBar1, TopLevelWindow, &x, &y);
+    const ButtonBar1Looks looks = button_bar1_looks(CurrentPhase, CurrentUnit, x < 320 ? 0 : 1);
+    constexpr int kButtonX[3] = {3, 40, 77};
+    int missing = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (looks.buttons[i] < 0 || looks.buttons[i] >= in_game_button_count) {
+            return -1;
+        }
+        const Sprite& s = in_game_button_sprites[looks.buttons[i]];
+        // The last button reaches past the bar, under the next bar.
+        const int width = std::min(s.width, get_client_box(hwndButtonBar1).right - kButtonX[i]);
+        for (int row = 0; row < s.height; ++row) {
+            for (int col = 0; col < width; ++col) {
+                const std::uint8_t p = s.pixels[row * SCREEN_PITCH + col];
+                missing += p != 0 && frame->pixels[(y + 2 + row) * DISPLAY_WIDTH + x + kButtonX[i] + col] != p;
+            }
+        }
+    }
+    return missing;
 }
 
 // A click on a click area of the screen in force, at its centre moved right
@@ -490,6 +523,7 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
         ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
         EXPECT_EQ(humanside, 0);
         write_frame_png("walk-4-battle");
+        EXPECT_EQ(button_bar1_pixels_missing(), 0) << "the first bar's buttons are on the screen";
         saved_turn = currentturn;
         saved_hex = gUnitDataTable[0].hex;
         // Save: the name is asked on the load and save screen.
@@ -538,6 +572,7 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
         EXPECT_EQ(gUnitDataTable[0].hex, saved_hex);
         EXPECT_EQ(is_menu_bar_on(), 1) << "the battle screen has its menu bar again";
         write_frame_png("walk-8-battle-loaded");
+        EXPECT_EQ(button_bar1_pixels_missing(), 0) << "the first bar's buttons are on the screen";
     });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
