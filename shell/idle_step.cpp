@@ -4,6 +4,7 @@
 #include "ai/computer_player.h"
 #include "data/game_state.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/imgui_layer.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
@@ -85,7 +86,11 @@ void update_edge_scroll()
     const PixelRect map = get_client_box(hwndMain);
     const int width = map.right - map.left;
     const int height = map.bottom - map.top;
-    if (x < -EDGE_BAND || y < -EDGE_BAND || x >= width + EDGE_BAND || y >= height + EDGE_BAND) {
+    // The border above the map is the window's top edge only while no menu
+    // bar stands above the picture: under the bar the picture sees the
+    // pointer stopped on its first row, where it stays once the bar took it.
+    const int top = display_picture_offset() > 0 ? 0 : -EDGE_BAND;
+    if (x < -EDGE_BAND || y < top || x >= width + EDGE_BAND || y >= height + EDGE_BAND) {
         return;
     }
     pending_scroll_dir = edge_scroll_direction(x, y, width, height);

@@ -46,9 +46,11 @@ inline constexpr int EDGE_CORNER = 20;
 // frame's border beside the map lies at negative or larger values); 0 when
 // the pointer is in no edge band.
 int edge_scroll_direction(int x, int y, int width, int height);
-// Sets pending_scroll_dir from the pointer at the map window's edges, on the
-// battle screen while the program is active: not while it lies on the menu
-// bar or a dialog over the picture, or on any other window of the screen.
+// Sets pending_scroll_dir from the pointer at the map window's edges (and on
+// the frame's border beside them, above the map only while no menu bar
+// stands over the picture), on the battle screen while the program is
+// active: not while it lies on the menu bar or a dialog over the picture, or
+// on any other window of the screen.
 void update_edge_scroll();
 // Sends the direction's key to the map window, at most once an interval.
 void send_edge_scroll_key(int direction);

@@ -9,6 +9,7 @@
 
 #include "data/game_state.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/imgui_layer.h"
 #include "platform/menu_bar_panel.h"
 #include "platform/window.h"
@@ -67,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        set_display_picture_offset(0);
         reset_imgui_layer();
         reset_window_layer();
         reset_idle_step();
@@ -104,7 +106,7 @@ TEST_F(EdgeScrollOnTheFrame, OnlyTheMapScrollsNotThePanelsAndBarsAtTheWindowsEdg
         const char* what;
         int x, y, direction;
     } cases[] = {
-        {"the border above the map, under the menu bar", 320, 0, 1},
+        {"the border above the map", 320, 0, 1},
         {"the map's first rows", 320, 10, 1},
         {"the border left of the map", 0, 200, 7},
         {"the border right of the map", 639, 200, 3},
@@ -125,6 +127,11 @@ TEST_F(EdgeScrollOnTheFrame, OnlyTheMapScrollsNotThePanelsAndBarsAtTheWindowsEdg
 
 TEST_F(EdgeScrollOnTheFrame, TheMenuBarOverThePictureHoldsThePointer)
 {
+    // Without a menu bar the border above the map is the window's top edge.
+    EXPECT_EQ(direction_at(320, 0), 1);
+    // With it the picture stands lower, and the picture's input stops at its
+    // first row while the pointer is on the bar.
+    set_display_picture_offset(menu_bar_height());
     open_imgui_headless();
     MenuBarModel model{};
     model.count = 3;
@@ -132,19 +139,24 @@ TEST_F(EdgeScrollOnTheFrame, TheMenuBarOverThePictureHoldsThePointer)
     model.items[1] = {MENU_COMMAND, 40001, "E&xit", 0, 0};
     model.items[2] = {MENU_END, 0, "", 0, 0};
     show_menu_bar_panel(&model, MenuBarCallbacks{});
-    // On the bar the picture's input stops at the picture's first row.
     imgui_mouse_position(320, menu_bar_height() / 2);
     draw_imgui_overlay(nullptr);
     draw_imgui_overlay(nullptr);
     ASSERT_TRUE(imgui_wants_mouse());
     EXPECT_EQ(direction_at(320, 0), 0);
     EXPECT_EQ(direction_at(0, 0), 0);
-    // Below the bar the same row scrolls.
-    imgui_mouse_position(320, menu_bar_height() + 1);
+    EXPECT_EQ(direction_at(320, 10), 0) << "the bar holds the pointer wherever the picture saw it last";
+    // Off the bar, the layer let the picture see nothing of the move: the
+    // pointer is still seen on the first row, which does not scroll.
+    point_at(320, 0);
+    imgui_mouse_position(320, 300);
     draw_imgui_overlay(nullptr);
     draw_imgui_overlay(nullptr);
     ASSERT_FALSE(imgui_wants_mouse());
-    EXPECT_EQ(direction_at(320, 0), 1);
+    update_edge_scroll();
+    EXPECT_EQ(pending_scroll_dir, 0);
+    EXPECT_EQ(direction_at(320, 10), 1) << "the map's own first rows";
+    EXPECT_EQ(direction_at(0, 200), 7);
     hide_menu_bar_panel();
 }
 
