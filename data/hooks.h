@@ -84,6 +84,9 @@ struct BattleViewHooks {
     WatchedHook<void(int column, int row)> set_view_origin{"set_view_origin", [](int, int) {}};
     // Centres the view on the hex (or, with a unit, on its hex) and redraws.
     WatchedHook<void(int hex, int unit)> VOK_center_view_on_hex{"VOK_center_view_on_hex", [](int, int) {}};
+    // Centres the view on the army of the side seen at this machine, whatever
+    // the automatic centring: a start or a load has no view of its own to keep.
+    WatchedHook<void()> center_view_on_army{"center_view_on_army", [] {}};
     // Redraws the map window (the argument is passed on).
     WatchedHook<void(int flag)> refresh_map_window{"refresh_map_window", [](int) {}};
     // Moves the map picture by one straight step (directions 1 to 4).

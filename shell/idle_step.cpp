@@ -2,8 +2,10 @@
 #include "shell/idle_step.h"
 
 #include "ai/computer_player.h"
-#include "platform/clock.h"
 #include "data/game_state.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/imgui_layer.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"
@@ -42,30 +44,19 @@ bool on_battle_screen()
 
 int edge_scroll_direction(int x, int y, int w, int h)
 {
+    const int b = EDGE_BAND;
     const int c = EDGE_CORNER;
-    if (y == 0 && x > c && x < w - c) {
-        return 1;
+    if (y < b) {
+        return x <= c ? 8 : (x >= w - c ? 2 : 1);
     }
-    if (y == h - 1 && x > c && x < w - c) {
-        return 5;
+    if (y >= h - b) {
+        return x <= c ? 6 : (x >= w - c ? 4 : 5);
     }
-    if (x == 0 && y > c && y < h - c) {
-        return 7;
+    if (x < b) {
+        return y <= c ? 8 : (y >= h - c ? 6 : 7);
     }
-    if (x == w - 1 && y > c && y < h - c) {
-        return 3;
-    }
-    if ((y == 0 && x >= w - c) || (y < c && x == w - 1)) {
-        return 2;
-    }
-    if ((y == h - 1 && x >= w - c) || (y >= h - c && x == w - 1)) {
-        return 4;
-    }
-    if ((x == 0 && y <= c) || (y == 0 && x <= c)) {
-        return 8;
-    }
-    if ((x == 0 && y >= h - c) || (x <= c && y == h - 1)) {
-        return 6;
+    if (x >= w - b) {
+        return y <= c ? 2 : (y >= h - c ? 4 : 3);
     }
     return 0;
 }
@@ -74,18 +65,32 @@ void update_edge_scroll()
 {
     pending_scroll_dir = 0;
     const WindowHandle frame = get_main_window();
-    if (!frame || !app_active || !on_battle_screen() || !window_under_cursor()) {
+    if (!frame || !app_active || !on_battle_screen() || !is_window(hwndMain)) {
         return;
     }
-    // The edges are those of the frame's client area, wherever it lies on the desktop.
+    // The menu bar and the dialogs drawn over the picture hold the pointer:
+    // no map lies under them, whatever picture row the pointer was last seen on.
+    if (imgui_wants_mouse()) {
+        return;
+    }
+    // Only the map scrolls: the pointer is on it or on the frame's border
+    // beside it, not on the panels and bars that stand at the window's edges.
+    const WindowHandle under = window_under_cursor();
+    if (under != hwndMain && under != frame) {
+        return;
+    }
     int x = 0;
     int y = 0;
     get_cursor_position(&x, &y);
-    map_window_point(NO_WINDOW, frame, &x, &y);
-    const PixelRect client = get_client_box(frame);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    if (x < 0 || y < 0 || x >= width || y >= height) {
+    map_window_point(NO_WINDOW, hwndMain, &x, &y);
+    const PixelRect map = get_client_box(hwndMain);
+    const int width = map.right - map.left;
+    const int height = map.bottom - map.top;
+    // The border above the map is the window's top edge only while no menu
+    // bar stands above the picture: under the bar the picture sees the
+    // pointer stopped on its first row, where it stays once the bar took it.
+    const int top = display_picture_offset() > 0 ? 0 : -EDGE_BAND;
+    if (x < -EDGE_BAND || y < top || x >= width + EDGE_BAND || y >= height + EDGE_BAND) {
         return;
     }
     pending_scroll_dir = edge_scroll_direction(x, y, width, height);

@@ -36,14 +36,21 @@ extern std::uint32_t last_repeat_tick;
 // gets its repeat tick this often, however fast the loop turns.
 inline constexpr std::uint32_t EDGE_SCROLL_INTERVAL_MS = 40;
 inline constexpr std::uint32_t REPEAT_TICK_INTERVAL_MS = 31;
-// The corner zone of the diagonal scroll directions, in pixels.
+// The band along each edge of the map where the pointer scrolls, and the
+// corner zone of the diagonal scroll directions, in pixels. In a window the
+// pointer is not stopped at an edge, so it scrolls anywhere in the band.
+inline constexpr int EDGE_BAND = 8;
 inline constexpr int EDGE_CORNER = 20;
 
-// The direction for a cursor at (x, y) of a client area of width by height;
-// 0 when the cursor is on no edge.
+// The direction for a pointer at (x, y) of a map of width by height (the
+// frame's border beside the map lies at negative or larger values); 0 when
+// the pointer is in no edge band.
 int edge_scroll_direction(int x, int y, int width, int height);
-// Sets pending_scroll_dir from the cursor on the frame window's client area,
-// on the battle screen while the program is active.
+// Sets pending_scroll_dir from the pointer at the map window's edges (and on
+// the frame's border beside them, above the map only while no menu bar
+// stands over the picture), on the battle screen while the program is
+// active: not while it lies on the menu bar or a dialog over the picture, or
+// on any other window of the screen.
 void update_edge_scroll();
 // Sends the direction's key to the map window, at most once an interval.
 void send_edge_scroll_key(int direction);

@@ -19,6 +19,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_layouts.h"
 #include "shell/splash.h"
+#include "view/map_view.h"
 #include "view/report_screens.h"
 
 namespace {
@@ -80,8 +81,10 @@ void redraw_main_screen(int relayout)
     map_view_defaults();
     set_map_scroll_limits();
     if (relayout == 1) {
+        // The map window changed its height: the pixel scroll is set again
+        // from the view's own origin, which stays where the player had it.
         relayout_for_menu();
-        battle_view_hooks.set_view_origin(0, 0);
+        battle_view_hooks.set_view_origin(map_origin_x, map_origin_y);
     }
     repaint_bar_windows();
     battle_view_hooks.refresh_map_window(1);

@@ -48,7 +48,6 @@
 #include "view/screen_sprites.h"
 #include "view/session_dialogs.h"
 #include "view/unit_panels.h"
-#include "view/vok_map_view.h"
 
 int data_campaign_num = 0;
 int data_battle_num = 0;
@@ -160,13 +159,6 @@ bool load_over_title(const char* name)
         return false;
     }
     broadcast_load_saved_game(name);
-    if ((CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) && CurrentUnit >= 0 &&
-        CurrentUnit < gNumUnits) {
-        const int programmatic = gProgrammaticClick;
-        gProgrammaticClick = 1;
-        VOK_center_view_on_hex(gUnitDataTable[CurrentUnit].hex, CurrentUnit);
-        gProgrammaticClick = programmatic;
-    }
     return true;
 }
 

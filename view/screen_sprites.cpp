@@ -309,7 +309,7 @@ void draw_sprite_at_window(WindowHandle window, int sprite, const Sprite* set, i
     int origin_x = 0;
     int origin_y = 0;
     map_window_point(window, get_main_window(), &origin_x, &origin_y);
-    PutSprite(sprite, set, back_buffer, origin_x + x, origin_y + y, NO_CLIP, __FILE__, __LINE__);
+    PutSprite(sprite, set, screen_buffer, origin_x + x, origin_y + y, NO_CLIP, __FILE__, __LINE__);
 }
 
 void draw_smoke_sprite(int kind, int x, int y)

@@ -105,7 +105,8 @@ void draw_button_frame(std::uint8_t* buffer, int state, int x1, int y, int x2);
 void draw_picture_frame(const ClipBox& rectangle, const Sprite* tiles);
 // The same into another 640-pitch buffer.
 void draw_picture_frame_into(std::uint8_t* buffer, const ClipBox& rectangle, const Sprite* tiles);
-// A sprite of the set at (x, y) of a child window, into the back buffer, unclipped.
+// A sprite of the set at (x, y) of a child window, into the screen surface in
+// which the battle screen is composed and from which it is shown, unclipped.
 void draw_sprite_at_window(WindowHandle window, int sprite, const Sprite* set, int x, int y);
 // Smoke 0 or 1 into the back buffer, clipped to the map; another kind warns
 // "unknown smoke type".

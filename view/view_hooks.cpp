@@ -35,6 +35,7 @@ void install_view_hooks()
     battle_view_hooks.set_view_origin = set_view_origin;
     battle_view_hooks.VOK_load_hex_sprite_pages = VOK_load_hex_sprite_pages;
     battle_view_hooks.VOK_center_view_on_hex = VOK_center_view_on_hex;
+    battle_view_hooks.center_view_on_army = VOK_center_view_on_army;
     battle_view_hooks.refresh_map_window = [](int arg) { refresh_map_window(arg); };
     battle_view_hooks.scroll_map_view = scroll_map_view;
     battle_view_hooks.refresh_overview_window = refresh_overview_window;

@@ -22,6 +22,7 @@
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/turn_changeover.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -449,6 +450,26 @@ void VOK_center_view_on_hex(int hex, int unit)
         }
     }
     refresh_map_window(1);
+}
+
+void VOK_center_view_on_army()
+{
+    if (CurrentPhase != PHASE_FIRST_PART && CurrentPhase != PHASE_SECOND_PART) {
+        return;
+    }
+    const int side = vok_viewing_side();
+    int unit = CurrentUnit;
+    if (!is_formula_unit(unit) || gUnitDataTable[unit].side != side || gUnitDataTable[unit].arrival_turn != 0 ||
+        !world_hex(gUnitDataTable[unit].hex)) {
+        unit = VOK_first_unit_to_order(side);
+    }
+    if (unit < 0) {
+        return;
+    }
+    const int kept = gProgrammaticClick;
+    gProgrammaticClick = 1;
+    VOK_center_view_on_hex(gUnitDataTable[unit].hex, -1);
+    gProgrammaticClick = kept;
 }
 
 void center_view_on_hex_number(int hex)

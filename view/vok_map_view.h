@@ -56,6 +56,11 @@ int VOK_is_unit_visible(int unit);
 int vok_viewing_side();
 
 void VOK_center_view_on_hex(int hex, int unit);
+// Centres the view, whatever the automatic centring, on the army of the side
+// seen at this machine: on the selected unit when it is one of that side's,
+// else on the side's first unit on the map. A start or a load has no view of
+// the player's to keep. Nothing outside the battle's parts or without a unit.
+void VOK_center_view_on_army();
 void center_view_on_hex_number(int hex);
 void clamp_view_origin();
 // The one clamp of a view origin to the map at the current zoom, every

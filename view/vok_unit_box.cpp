@@ -669,9 +669,11 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
 
 void VOK_draw_terrain_portrait(int, int part, int, int x, int y)
 {
-    const int hex = box_hex(part_side(part));
-    const WorldHex* h = world_hex(hex);
-    if (!h) {
+    // The hex of a unit that this machine's player may not see is not shown
+    // either: its panel stays as empty as its leader and weapon pages.
+    const int side = part_side(part);
+    const WorldHex* h = world_hex(box_hex(side));
+    if (!h || !unit_shown(box_unit(side))) {
         return;
     }
     // A change between day and night since the last cut takes the other sheet.

@@ -134,6 +134,8 @@ int load_game_files(const char* index_name, std::string* error)
     CurrentUnit = unit;
     gLoading = 0;
     battle_view_hooks.select_current_unit();
+    // The view goes to the selection the game was saved with, when it is of the army seen here.
+    battle_view_hooks.center_view_on_army();
     battle_view_hooks.refresh_map_window(1);
     shell_hooks.update_main_window_title();
     return LOAD_GAME_DONE;

@@ -568,6 +568,11 @@ void VOK_end_side_turn(int finish)
 
     const bool keep_disabled = lock_input_for_who_moves();
     rebuild_screen(old_phase);
+    if (gLoading) {
+        // A start or a load: the part's notices stand over the player's army,
+        // not over wherever the map was left.
+        battle_view_hooks.center_view_on_army();
+    }
     announce_part();
     if (!gLoading) {
         VOK_flee_routed_units(CurrentPlayer);

@@ -24,6 +24,7 @@
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "data/vok_campaign.h"
+#include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "game_folder.h"
 #include "net/email_link.h"
@@ -51,8 +52,16 @@
 #include "shell/phase_change.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
+#include "rules/vok/turn_changeover.h"
+#include "view/button_bar1.h"
+#include "view/command_tent.h"
+#include "view/map_painting.h"
+#include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/mouse_areas.h"
+#include "view/screen_sprites.h"
+#include "view/vok_map_view.h"
+#include "view/weapon_purchase.h"
 
 namespace {
 
@@ -96,6 +105,37 @@ void write_frame_png(const char* name)
     std::string error;
     EXPECT_TRUE(write_png_file(std::string(IRONVALE_SCREENS_DIR) + "/" + name + ".png", pixels, 640, 480, &error))
         << error;
+}
+
+// The pixels of button bar 1's buttons, as its repaint chose them for the
+// selected unit, that the last presented frame does not show.
+int button_bar1_pixels_missing()
+{
+    const PresentedFrame* frame = headless_frame(0);
+    if (!frame || hwndButtonBar1 == NO_WINDOW) {
+        return -1;
+    }
+    int x = 0;
+    int y = 0;
+    map_window_point(hwndButtonBar1, TopLevelWindow, &x, &y);
+    const ButtonBar1Looks looks = button_bar1_looks(CurrentPhase, CurrentUnit, x < 320 ? 0 : 1);
+    constexpr int kButtonX[3] = {3, 40, 77};
+    int missing = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (looks.buttons[i] < 0 || looks.buttons[i] >= in_game_button_count) {
+            return -1;
+        }
+        const Sprite& s = in_game_button_sprites[looks.buttons[i]];
+        // The last button reaches past the bar, under the next bar.
+        const int width = std::min(s.width, get_client_box(hwndButtonBar1).right - kButtonX[i]);
+        for (int row = 0; row < s.height; ++row) {
+            for (int col = 0; col < width; ++col) {
+                const std::uint8_t p = s.pixels[row * SCREEN_PITCH + col];
+                missing += p != 0 && frame->pixels[(y + 2 + row) * DISPLAY_WIDTH + x + kButtonX[i] + col] != p;
+            }
+        }
+    }
+    return missing;
 }
 
 // A click on a click area of the screen in force, at its centre moved right
@@ -427,6 +467,111 @@ TEST_F(Title, TheReturnFromAReportInTheSecondPartGivesTheSecondPartsScreen)
     EXPECT_EQ(run("ashford.nsc"), 0);
 }
 
+// Whether the army of the side seen at this machine is in the map's view:
+// its selected unit when it has one, else its first unit on the map.
+bool army_in_view()
+{
+    const int side = vok_viewing_side();
+    int unit = CurrentUnit;
+    if (unit < 0 || unit >= gNumUnits || gUnitDataTable[unit].side != side) {
+        unit = VOK_first_unit_to_order(side);
+    }
+    return unit >= 0 && is_hex_in_view(gUnitDataTable[unit].hex) != 0;
+}
+
+// The far corner of the map from the army: the view the player left elsewhere.
+void view_away_from_the_army()
+{
+    battle_view_hooks.set_view_origin(max_origin_x, max_origin_y);
+    if (army_in_view()) {
+        battle_view_hooks.set_view_origin(0, 0);
+    }
+    ASSERT_FALSE(army_in_view()) << "the demo battle's army fills the map";
+}
+
+TEST_F(Title, EveryStartAndLoadShowsTheArmyUnderItsTurnNotice)
+{
+    // Each turn notice notes whether the army is in view while it is up.
+    static std::vector<bool> under_notices;
+    under_notices.clear();
+    host_hooks.scripted_answer = [](int, const char*, const char* text) {
+        g_boxes.emplace_back(text);
+        if (std::string(text).find("Prepare to issue orders") != std::string::npos) {
+            under_notices.push_back(army_in_view());
+        }
+        return static_cast<int>(BOX_YES);
+    };
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(under_notices, std::vector<bool>{true}) << "the battle's start";
+        EXPECT_TRUE(army_in_view());
+        std::string error;
+        ASSERT_TRUE(save_game_files("view1.sav", &error)) << error;
+        view_away_from_the_army();
+        under_notices.clear();
+        std::string load_error;
+        ASSERT_EQ(load_game_files("view1.sav", &load_error), LOAD_GAME_DONE) << load_error;
+        EXPECT_EQ(under_notices, std::vector<bool>{true}) << "the load";
+        EXPECT_TRUE(army_in_view()) << "after the load";
+    });
+    EXPECT_EQ(run("ashford.nsc"), 0);
+}
+
+// Screens that the tent opens take the menu bar away and the battle screen
+// gets it back: the view stays where the player had scrolled it.
+TEST_F(Title, TheTentItsReportsAndItsWeaponsKeepTheViewThePlayerHad)
+{
+    static int column;
+    static int row;
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        ASSERT_EQ(is_menu_bar_on(), 1);
+        ASSERT_GE(max_origin_x, 2);
+        ASSERT_GE(max_origin_y, 2);
+        column = max_origin_x - 1;
+        row = max_origin_y - 1;
+        battle_view_hooks.set_view_origin(column, row);
+        post_window_message(TopLevelWindow, MSG_COMMAND, 40052, 0);  // the command tent
+    });
+    wait();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_COMMAND_TENT);
+        tent_command(101);  // the reinforcement report
+    });
+    wait();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_REINFORCEMENT_REPORT);
+        click_area(871);  // OK, back to the tent
+    });
+    wait();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_COMMAND_TENT);
+        tent_command(105);  // the weapons
+    });
+    wait();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_WEAPON_PURCHASE);
+        wp_run_command(NO_WINDOW, WP_DONE);
+    });
+    wait();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_COMMAND_TENT);
+        tent_command(102);  // back to the battle
+    });
+    wait();
+    then([] {
+        ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(is_menu_bar_on(), 1);
+        EXPECT_EQ(map_origin_x, column);
+        EXPECT_EQ(map_origin_y, row);
+        EXPECT_EQ(map_scroll_x, column * 53 - map_view_x) << "the picture's scroll follows the origin";
+        EXPECT_EQ(map_scroll_y, row * 60 - map_view_y);
+        write_frame_png("battle-back-from-the-tent");
+    });
+    EXPECT_EQ(run("ashford.nsc"), 0);
+    EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;
+}
+
 }  // namespace
 
 namespace {
@@ -490,6 +635,7 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
         ASSERT_EQ(CurrentPhase, PHASE_FIRST_PART);
         EXPECT_EQ(humanside, 0);
         write_frame_png("walk-4-battle");
+        EXPECT_EQ(button_bar1_pixels_missing(), 0) << "the first bar's buttons are on the screen";
         saved_turn = currentturn;
         saved_hex = gUnitDataTable[0].hex;
         // Save: the name is asked on the load and save screen.
@@ -513,6 +659,7 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
         EXPECT_TRUE(std::filesystem::exists("savegame/walk1.saf"));
         // The battle moves on before New Game, so that the load is seen to bring the save back.
         gUnitDataTable[0].hex = saved_hex + 1;
+        set_unit_xy_from_hex(0);
         post_window_message(TopLevelWindow, MSG_COMMAND, 40007, 0);  // New Game
     });
     settle();
@@ -538,6 +685,7 @@ TEST_F(Walk, FromTheTitleIntoTheBattleASaveBackToTheTitleAndTheLoad)
         EXPECT_EQ(gUnitDataTable[0].hex, saved_hex);
         EXPECT_EQ(is_menu_bar_on(), 1) << "the battle screen has its menu bar again";
         write_frame_png("walk-8-battle-loaded");
+        EXPECT_EQ(button_bar1_pixels_missing(), 0) << "the first bar's buttons are on the screen";
     });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(g_next, g_steps.size()) << "the walk stopped at step " << g_next;

@@ -90,7 +90,8 @@ protected:
         send_window_message(bar, MSG_LEFT_DOWN, 0, make_point_param(x, 10));
     }
     static UnitData& unit(int u) { return gUnitDataTable[u]; }
-    void write_enlarged(const std::string& name, int x, int y, int width, int height, int kScale = 4)
+    void write_enlarged(const std::string& name, const std::vector<std::uint8_t>& from, int x, int y, int width,
+                        int height, int kScale = 4)
     {
         const std::size_t big_width = static_cast<std::size_t>(width) * static_cast<std::size_t>(kScale);
         std::vector<std::uint8_t> big(big_width * static_cast<std::size_t>(height) * static_cast<std::size_t>(kScale));
@@ -98,7 +99,7 @@ protected:
             for (int col = 0; col < width * kScale; ++col) {
                 const std::size_t from_row = static_cast<std::size_t>(y) + static_cast<std::size_t>(row / kScale);
                 big[static_cast<std::size_t>(row) * big_width + static_cast<std::size_t>(col)] =
-                    back_[from_row * SCREEN_PITCH + static_cast<std::size_t>(x) + static_cast<std::size_t>(col / kScale)];
+                    from[from_row * SCREEN_PITCH + static_cast<std::size_t>(x) + static_cast<std::size_t>(col / kScale)];
             }
         }
         std::string error;
@@ -113,7 +114,7 @@ protected:
         const WorldHex& h = *world_hex(hex);
         const int left = std::clamp(h.screen_x - map_scroll_x + map_view_x - 40, 0, 640 - width);
         const int top = std::clamp(h.screen_y - map_scroll_y + map_view_y - 40, 0, 365 - height);
-        write_enlarged(name + "-zoom", left, top, width, height, scale);
+        write_enlarged(name + "-zoom", back_, left, top, width, height, scale);
         std::copy(back_.begin(), back_.end(), screen_.begin());
         std::string error;
         ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
@@ -289,13 +290,13 @@ TEST_F(ButtonBar1, OutsideTheBattleScreensMessagesGoToTheDefaultHandling)
     const WindowHandle bar = open_bar(kBarX);
     const std::size_t boxes = shown_system_boxes().size();
     CurrentPhase = PHASE_TITLE_MENU;
-    std::fill(back_.begin(), back_.end(), 0);
+    std::fill(screen_.begin(), screen_.end(), 0);
     EXPECT_EQ(send_window_message(bar, MSG_ERASE_BACKGROUND, 0, 0),
               default_window_procedure(bar, MSG_ERASE_BACKGROUND, 0, 0));
     send_window_message(bar, MSG_REPAINT, 0, 0);
     click(bar, 10);
     EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(std::all_of(back_.begin(), back_.end(), [](std::uint8_t p) { return p == 0; }));
+    EXPECT_TRUE(std::all_of(screen_.begin(), screen_.end(), [](std::uint8_t p) { return p == 0; }));
     EXPECT_EQ(shown_system_boxes().size(), boxes);
 }
 
@@ -306,7 +307,8 @@ TEST_F(ButtonBar1, TheBarIsDrawnAtEitherEndAndTheMapShowsTheWorks)
     redraw_visible_map(back_buffer);
     const WindowHandle bar = open_bar(kBarX);
     send_window_message(bar, MSG_REPAINT, 0, 0);
-    // The three buttons stand where their click areas are, drawn whole.
+    // The three buttons stand where their click areas are, drawn whole into
+    // the screen surface that the bar's area is shown from.
     for (int i = 0; i < 3; ++i) {
         const Sprite& s = in_game_button_sprites[6 + i];
         ASSERT_NE(find_mouse_click_area(AREA_DIG_IN_BUTTON + i), -1);
@@ -314,28 +316,28 @@ TEST_F(ButtonBar1, TheBarIsDrawnAtEitherEndAndTheMapShowsTheWorks)
             for (int col = 1; col < s.width - 1; ++col) {
                 const std::uint8_t p = s.pixels[row * 640 + col];
                 if (p != 0) {
-                    ASSERT_EQ(back_[static_cast<std::size_t>((kBarY + 2 + row) * SCREEN_PITCH + kBarX + 3 + 37 * i + col)],
+                    ASSERT_EQ(screen_[static_cast<std::size_t>((kBarY + 2 + row) * SCREEN_PITCH + kBarX + 3 + 37 * i + col)],
                               p)
                         << i << " " << row << " " << col;
                 }
             }
         }
     }
-    write_enlarged("button-bar1", kBarX, kBarY, 114, 24);
+    write_enlarged("button-bar1", screen_, kBarX, kBarY, 114, 24);
     --unit(kInfantry).move_points;
     send_window_message(bar, MSG_REPAINT, 0, 0);
-    write_enlarged("button-bar1-moved", kBarX, kBarY, 114, 24);
+    write_enlarged("button-bar1-moved", screen_, kBarX, kBarY, 114, 24);
     unit(kInfantry).move_points = unit_type(kInfantry).movement;
     make_engineers(kInfantry);
     send_window_message(bar, MSG_REPAINT, 0, 0);
-    write_enlarged("button-bar1-engineers", kBarX, kBarY, 114, 24);
+    write_enlarged("button-bar1-engineers", screen_, kBarX, kBarY, 114, 24);
     destroy_window(bar);
 
     // Side 1's layout: the bar at its own end with its own backdrop.
     CurrentPlayer = 1;
     const WindowHandle bar_right = open_bar(450);
     send_window_message(bar_right, MSG_REPAINT, 0, 0);
-    write_enlarged("button-bar1-side1", 450, kBarY, 114, 24);
+    write_enlarged("button-bar1-side1", screen_, 450, kBarY, 114, 24);
     CurrentPlayer = 0;
 
     // Works built around the infantry's hex: an abatis, fences fired into works.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,14 +19,18 @@
 
 namespace {
 
-// Every non-zero pixel of the sprite is in the back buffer with its top-left at (x, y).
-bool tile_at(const Sprite* set, int index, int x, int y)
+// Every non-zero pixel of the sprite is in the buffer (the back surface
+// unless another is named) with its top-left at (x, y).
+bool tile_at(const Sprite* set, int index, int x, int y, const std::uint8_t* buffer = nullptr)
 {
+    if (!buffer) {
+        buffer = back_buffer;
+    }
     const Sprite& s = set[index];
     for (int r = 0; r < s.height; ++r) {
         for (int k = 0; k < s.width; ++k) {
             const std::uint8_t v = s.pixels[r * SCREEN_PITCH + k];
-            if (v && back_buffer[(y + r) * SCREEN_PITCH + x + k] != v) {
+            if (v && buffer[(y + r) * SCREEN_PITCH + x + k] != v) {
                 return false;
             }
         }
@@ -39,13 +44,16 @@ protected:
     {
         use_demo_pictures();
         back_buffer = back_pixels_.data();
+        screen_buffer = screen_pixels_.data();
         load_button_sprites();
         load_in_game_button_sprites();
         load_panel_frame_sprites();
         init_hex_cursor_sprites();
         load_all_screen_sprites();
     }
+    void TearDown() override { screen_buffer = nullptr; }
     std::vector<std::uint8_t> back_pixels_ = std::vector<std::uint8_t>(SCREEN_BYTES);
+    std::vector<std::uint8_t> screen_pixels_ = std::vector<std::uint8_t>(SCREEN_BYTES);
     const std::uint8_t* page(int sheet) const
     {
         return sheet == SHEET_MOUSE01    ? mouse_sprite_page
@@ -216,10 +224,13 @@ TEST_F(ScreenSprites, ASpriteOfAChildWindowLandsAtThatWindowsPlaceInTheFrame)
     const WindowHandle child = create_window("SpriteTestWindow", "", 0, 100, 50, 200, 100, frame, 2, 0);
     ASSERT_NE(child, NO_WINDOW);
     std::memset(back_buffer, 0, SCREEN_BYTES);
+    std::memset(screen_buffer, 0, SCREEN_BYTES);
     draw_sprite_at_window(child, 0, panel_sprites, 5, 5);
-    EXPECT_TRUE(tile_at(panel_sprites, 0, 105, 55));
-    EXPECT_EQ(back_buffer[54 * SCREEN_PITCH + 110], 0);
-    EXPECT_EQ(back_buffer[60 * SCREEN_PITCH + 104], 0);
+    // Into the surface that the screen is shown from, not the spare back surface.
+    EXPECT_TRUE(tile_at(panel_sprites, 0, 105, 55, screen_buffer));
+    EXPECT_EQ(screen_buffer[54 * SCREEN_PITCH + 110], 0);
+    EXPECT_EQ(screen_buffer[60 * SCREEN_PITCH + 104], 0);
+    EXPECT_TRUE(std::all_of(back_pixels_.begin(), back_pixels_.end(), [](std::uint8_t p) { return p == 0; }));
     destroy_window(frame);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/battle_state.h"
 #include "data/demo_battle_fixture.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
@@ -397,6 +398,38 @@ TEST_F(DemoPanels, APanelWithoutAUnitShowsItsBackdropAloneWithItsPagesAtZero)
     std::fill(screen_.begin(), screen_.end(), 0);
     PutSprite(1, screen_part_sprites, screen_buffer, 320, 365, nullptr, __FILE__, __LINE__);
     EXPECT_EQ(changed(with_own, 320, 365, 640, 437), 0) << "the enemy panel is its backdrop alone";
+}
+
+TEST_F(DemoPanels, ASelectedUnitHiddenFromThisMachineLeavesItsPanelEmpty)
+{
+    // The side in play is not the one seen here: the other machine's side of
+    // an e-mail game being replayed, or the computer's side.
+    const struct {
+        const char* what;
+        int machines, session, game_type;
+    } cases[] = {
+        {"an e-mail game", 2, 2, 6},
+        {"a game against the computer", 1, 0, 0},
+    };
+    FOW = 1;
+    for (const auto& c : cases) {
+        gNumMachines = c.machines;
+        gSessionType = c.session;
+        GameType = c.game_type;
+        LocalSide = humanside = 1;
+        gUnitDataTable[own_].spotted = 0;
+        ASSERT_EQ(VOK_is_unit_visible(own_), 0) << c.what;
+        std::fill(screen_.begin(), screen_.end(), 0);
+        select(-1, -1);
+        paint_both();
+        const std::vector<std::uint8_t> empty = screen_;
+        select(own_, -1);
+        for (const int pages : {1, 2}) {
+            paint_both();
+            EXPECT_EQ(changed(empty, 0, 365, 320, 437), 0) << c.what << ", page " << pages;
+            toggle_panel_page_state(2);
+        }
+    }
 }
 
 TEST_F(DemoPanels, AUnitWithNoMenAtTheStartIsDrawnWithFullBars)
