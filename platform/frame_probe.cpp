@@ -67,6 +67,7 @@ std::string frame_probe_state_text()
     line("menu_locked", menu_bar_locked() ? "1" : "0");
     line("system_cursor", std::to_string(system_cursor_visible()));
     line("title", get_window_text(get_main_window()));
+    line("windows", shown_window_classes());
     for (int layer = 1; layer <= MAX_DISPLAY_LAYERS; ++layer) {
         const PixelRect b = display_layer_box(layer);
         if (!rect_is_empty(b)) {

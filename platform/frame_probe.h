@@ -17,7 +17,7 @@ void service_frame_probe();
 // The files of an answer, in the folder given: "frame.ppm" (the window's
 // picture), "state.txt" (key and value lines: the frames presented, the
 // picture's offset under the menu bar, whether a menu is open, whether the
-// system pointer shows, the frame's title, each layer's box with how many of
+// system pointer shows, the frame's title, the shown windows' classes, each layer's box with how many of
 // its pixels differ from the frame under it, the picture's area in the
 // window), and "answered" written last.
 inline constexpr const char* FRAME_PROBE_PICTURE = "frame.ppm";

@@ -1139,6 +1139,23 @@ void bring_window_to_top(WindowHandle window)
     }
 }
 
+std::string shown_window_classes()
+{
+    const WindowEntry* order[MAX_WINDOWS];
+    int count = 0;
+    for (const WindowEntry& w : g_windows) {
+        if (w.in_use && visible(w)) {
+            order[count++] = &w;
+        }
+    }
+    std::sort(order, order + count, [](const WindowEntry* a, const WindowEntry* b) { return a->z < b->z; });
+    std::string names;
+    for (int i = 0; i < count; ++i) {
+        names += (i ? " " : "") + std::string(g_classes[order[i]->class_index].name);
+    }
+    return names;
+}
+
 int window_display_layer(WindowHandle window, int* x_in_layer, int* y_in_layer)
 {
     const WindowEntry* w = lookup(window);

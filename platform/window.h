@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/pixel_rect.h"
 
@@ -226,6 +227,10 @@ WindowHandle get_top_level_window(WindowHandle window);
 int is_descendant_window(WindowHandle window, WindowHandle ancestor);
 int get_window_id(WindowHandle window);
 void bring_window_to_top(WindowHandle window);
+
+// The class names of the shown windows, top-level windows and their
+// children, lowest first, parted by spaces (for the real-window tests' probe).
+std::string shown_window_classes();
 
 // The display layer a window draws into (that of its top-level window when
 // that one is layered) and the window's place in it; 0 when it draws on the frame.

@@ -58,6 +58,13 @@ std::string layers(const ProbeAnswer& a)
     return text;
 }
 
+// The resupply window is a screen of the generic classes in place of the battle screen's windows.
+bool resupply_shown(const ProbeAnswer& a)
+{
+    const std::string windows = a.value("windows");
+    return windows.find("GenericWindow") != std::string::npos && windows.find("MainWindowClass") == std::string::npos;
+}
+
 bool a_box_is_up(const ProbeAnswer& a)
 {
     return a.count("layer") > 0;
@@ -97,12 +104,15 @@ protected:
             << step << ": boxes up " << layers(answer);
         expect_shown(step);
     }
-    // Ends the part: the resupply, Return takes its choice.
+    // Ends the part: the resupply window comes over the battle screen and Return takes its choice.
     void end_part(const std::string& walk)
     {
+        ProbeAnswer answer;
         game->key("t", true);
+        EXPECT_TRUE(game->wait_for(resupply_shown, &answer)) << walk << ": " << answer.value("windows");
         expect_shown(walk + "-resupply");
         game->key("Return");
+        EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return !resupply_shown(a); }, &answer));
     }
 
     // From the title to the first part of a battle at the list's battle given.
@@ -183,9 +193,7 @@ TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
     game->key("Return");
     expect_shown("hotseat-first-part", &answer);
     // The first player ends his part and resupplies; the second is handed the screen.
-    game->key("t", true);
-    expect_shown("hotseat-resupply");
-    game->key("Return");
+    end_part("hotseat");
     EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
     expect_shown("hotseat-hand-over-second", &answer);
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the hand-over's box is up and drawn";
