@@ -17,6 +17,7 @@
 #include "shell/main_screen.h"
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
+#include "view/game_cursor.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
 
@@ -48,10 +49,18 @@ void post_command(int command)
     }
 }
 
+// While a menu is open the system's arrow serves, and the game's own cursor
+// is taken off the picture until the menu closes.
 void menu_opened()
 {
+    hide_game_cursor();
     set_system_cursor(CURSOR_ARROW);
     update_menu_state();
+}
+
+void menu_closed()
+{
+    show_game_cursor();
 }
 
 void attach(MenuBarModel* menu)
@@ -60,6 +69,7 @@ void attach(MenuBarModel* menu)
     MenuBarCallbacks callbacks;
     callbacks.command = post_command;
     callbacks.opened = menu_opened;
+    callbacks.closed = menu_closed;
     // The program's own Alt keys come before the menus' mnemonics.
     callbacks.mnemonic_allowed = [](int letter) { return accelerator_for_key(ACCEL_ALT, letter) == 0; };
     // A locked frame or a box of the program's own takes no menu command: it would be lost.

@@ -211,6 +211,13 @@ void queue_typed_text(const char* text)
 
 void queue_mouse_event(unsigned kind, int x, int y)
 {
+    // The rows above the picture are the menu bar's: a pointer moving or
+    // pressed there has left the picture (a release still reaches the window
+    // that was pressed).
+    if (y < display_picture_offset() && kind != MSG_LEFT_UP && kind != MSG_RIGHT_UP) {
+        queue_cursor_left_display();
+        return;
+    }
     queue_mouse_input(kind, clamp_to(x, DISPLAY_WIDTH), clamp_to(y - display_picture_offset(), DISPLAY_HEIGHT));
 }
 

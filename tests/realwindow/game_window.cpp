@@ -229,6 +229,26 @@ void GameWindow::move(int x, int y)
     x_.move_pointer(area_.x + x * scale_ + scale_ / 2, area_.y + (y + picture_offset_) * scale_ + scale_ / 2);
 }
 
+void GameWindow::move_overlay(int x, int y)
+{
+    ProbeAnswer answer;
+    (void)probe(&answer);
+    x_.move_pointer(area_.x + x * scale_ + scale_ / 2, area_.y + y * scale_ + scale_ / 2);
+}
+
+std::vector<std::uint32_t> GameWindow::picture_box(const ProbeAnswer& answer, int x, int y, int width, int height) const
+{
+    std::vector<std::uint32_t> box;
+    for (int row = (y + picture_offset_) * scale_; row < (y + picture_offset_ + height) * scale_; ++row) {
+        for (int col = x * scale_; col < (x + width) * scale_; ++col) {
+            if (row >= 0 && row < answer.height && col >= 0 && col < answer.width) {
+                box.push_back(answer.pixels[static_cast<std::size_t>(row) * answer.width + col]);
+            }
+        }
+    }
+    return box;
+}
+
 void GameWindow::click(int x, int y, int button)
 {
     ProbeAnswer answer;

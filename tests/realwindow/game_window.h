@@ -42,6 +42,7 @@ public:
     // Real input at a point of the picture (below the menu bar where one is shown).
     void click(int x, int y, int button = 1);
     void move(int x, int y);
+    void move_overlay(int x, int y);
     // At a point of the overlay, which covers the whole picture area (the menu bar's row is 0).
     void click_overlay(int x, int y);
     void key(const char* name, bool control = false, bool shift = false) { x_.key(name, control, shift); }
@@ -58,6 +59,8 @@ public:
     // The X screen's picture area, written as real-window-<name>.png for a look.
     void write_screen(const std::string& name);
     bool running() const;
+    // The pixels of the picture's box (x, y, width, height in picture points) from an answer.
+    std::vector<std::uint32_t> picture_box(const ProbeAnswer& answer, int x, int y, int width, int height) const;
 
 private:
     bool locate_window();

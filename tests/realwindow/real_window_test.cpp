@@ -5,21 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "game_window.h"
 
 namespace {
-
-void pause_ms(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // Points of the screens' controls in the 640 x 480 picture, as they are drawn.
 constexpr int kTitleSingleBattle[2] = {458, 356};
@@ -145,10 +138,17 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     EXPECT_EQ(answer.count("layer"), 0);
     game->write_screen("single-battle");
 
-    // One cursor: over the map the game draws its own and the system's is hidden.
+    // One cursor: over the map the game draws its own and the system's is hidden;
+    // over the menu bar the system's arrow shows and the game's leaves the map.
     game->move(kMapPoint[0], kMapPoint[1]);
-    pause_ms(300);
+    expect_shown("single-pointer-on-the-map", &answer);
     EXPECT_FALSE(game->x().pointer_shows_a_picture()) << "the system's pointer shows beside the game's own";
+    const auto with_cursor = game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24);
+    game->move_overlay(300, kMenuFile[1]);
+    expect_shown("single-pointer-on-the-menu-bar", &answer);
+    EXPECT_TRUE(game->x().pointer_shows_a_picture()) << "no pointer shows over the menu bar";
+    EXPECT_TRUE(game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24) != with_cursor)
+        << "the game's cursor stayed on the map";
 
     // A click opens a menu at once, Escape closes it.
     EXPECT_EQ(answer.value("menu_locked"), "0") << "the player's part: the menu bar takes his clicks";
