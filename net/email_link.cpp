@@ -130,6 +130,7 @@ int open_email_file_for_reading(const char* pbm_name, std::string* error)
     g_read_path = where;
     gEmailFileMode = EMAIL_READING;
     gEmailReadPaused = 1;
+    reset_peer_refusal_notice();
     std::memcpy(gEmailSaveName, sav_name, sizeof gEmailSaveName);
     gEmailNewGame = locate_data_file(sav_name, FOLDER_NETSAVES) == nullptr ? 1 : 0;
     return 0;

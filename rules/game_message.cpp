@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/map.h"
+#include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "platform/types.h"
 #include "rules/control_messages.h"
@@ -158,6 +160,18 @@ private:
 
 bool message_fits_state_in_play(const GameMessage& m, char* why, std::size_t why_size)
 {
+    if (m.type() == 'T') {
+        // Only the side to move ends its part, and only while a part is played.
+        const int side = decode_payload<EndTurnPayload>(m).side;
+        if (side != CurrentPlayer || (BattlePhase != PHASE_FIRST_PART && BattlePhase != PHASE_SECOND_PART)) {
+            if (why) {
+                (void)std::snprintf(why, why_size, "the end of side %d's part while side %d moves (battle state %d)",
+                                    side, CurrentPlayer, BattlePhase);
+            }
+            return false;
+        }
+        return true;
+    }
     if (m.type() != 'A') {
         return true;
     }

@@ -267,5 +267,6 @@ bool check_incoming_message(const GameMessage& message, char* why, std::size_t w
 // The part of the check that depends on the state in play, made again when a
 // message is carried out, since the messages queued before it may have changed
 // that state (a move into the hex that the next attack targets): an attack on
-// the attacker's own hex cannot be carried out. False with the reason.
+// the attacker's own hex cannot be carried out, nor an end of part from a side
+// not to move or outside a part. False with the reason.
 bool message_fits_state_in_play(const GameMessage& message, char* why, std::size_t why_size);

@@ -7,6 +7,7 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
@@ -15,10 +16,12 @@
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
+#include "rules/order_checks.h"
 #include "rules/rename_message.h"
 #include "rules/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
+int gIncomingSlots[INCOMING_QUEUE_SIZE] = {};
 int gIncomingWritePos = 0;
 int gIncomingReadPos = 0;
 int gQueueBusy = 0;
@@ -35,10 +38,13 @@ int net_guest = 0;
 int net_game = 0;
 int gSessionType = 0;
 int gDroppedIncomingMessages = 0;
+int gRefusedOrders = 0;
+int gPeerRefusalTold = 0;
 RemoteAnswer gRemoteAnswers[MAX_REMOTE_ANSWERS] = {};
 int gRemoteAnswerCount = 0;
 
 LOCAL_STATE(gIncomingMessages);
+LOCAL_STATE(gIncomingSlots);
 LOCAL_STATE(gIncomingWritePos);
 LOCAL_STATE(gIncomingReadPos);
 LOCAL_STATE(gQueueBusy);
@@ -53,6 +59,8 @@ LOCAL_STATE(net_guest);
 GAME_STATE(net_game);
 LOCAL_STATE(gSessionType);
 LOCAL_STATE(gDroppedIncomingMessages);
+LOCAL_STATE(gRefusedOrders);
+LOCAL_STATE(gPeerRefusalTold);
 LOCAL_STATE(gRemoteAnswers);
 LOCAL_STATE(gRemoteAnswerCount);
 
@@ -62,7 +70,7 @@ GameMessageHandlers default_message_handlers()
         handle_move_message,     handle_formation_message, handle_combat_message,       handle_dig_in_message,
         handle_rest_message,     handle_reform_message,    handle_morale_boost_message, handle_attach_message,
         handle_end_turn_message, handle_unit_exit_message, handle_game_control_message, handle_chat_message,
-        handle_rename_message,
+        handle_rename_message,   order_allowed_in_play,
     };
 }
 
@@ -81,10 +89,29 @@ bool ring_full()
     return next_pos(gIncomingWritePos) == gIncomingReadPos;
 }
 
-void write_to_ring(const GameMessage& message)
+void write_to_ring(const GameMessage& message, int slot)
 {
     gIncomingMessages[gIncomingWritePos] = message;
+    gIncomingSlots[gIncomingWritePos] = slot;
     gIncomingWritePos = next_pos(gIncomingWritePos);
+}
+
+// The player hears once of the messages from the other machine that were
+// refused; each is logged with its reason.
+void refuse_peer_message(const GameMessage& m, int slot, const char* when, const char* why)
+{
+    tarni_log(TRACE_WARNING, "Refused a game message '%c' from the other machine (slot %d) %s: %s", m.type(), slot,
+              when, why);
+    if (gPeerRefusalTold) {
+        return;
+    }
+    gPeerRefusalTold = 1;
+    request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Order refused", "%s",
+                           gSessionType == kSessionEmail
+                               ? "The other player's e-mail file holds an order that the rules refuse.\nIt was not "
+                                 "carried out; the game's log names it and why."
+                               : "The other player's machine sent an order that the rules refuse.\nIt was not "
+                                 "carried out; the game's log names it and why.");
 }
 
 // The letters that go out; N is never sent.
@@ -223,6 +250,11 @@ int is_live_link_guest()
     return net_guest && gSessionType != kSessionEmail ? 1 : 0;
 }
 
+int game_between_machines()
+{
+    return gNumMachines >= 2 && gSessionType != kSessionHotSeat ? 1 : 0;
+}
+
 void take_local_side_from_chosen_side()
 {
     if (gNumMachines > 1 && gSessionType != kSessionHotSeat && (humanside == 0 || humanside == 1)) {
@@ -242,7 +274,7 @@ void deliver_message_to_player(const GameMessage& message, int slot)
         return;
     }
     ++gQueueBusy;
-    write_to_ring(message);
+    write_to_ring(message, slot);
     --gQueueBusy;
 }
 
@@ -304,21 +336,21 @@ void pull_incoming_messages()
         }
         if (!check_incoming_message(buffer, why, sizeof why)) {
             ++gDroppedIncomingMessages;
-            tarni_log(TRACE_WARNING, "Dropped a game message from slot %d: %s", slot, why);
+            refuse_peer_message(buffer, slot, "as it came", why);
             continue;
         }
         // Over a live link only the host chooses: its choices from the guest
         // are refused here, so that no machine carries them out.
         if (gSessionType > kSessionEmail && !net_guest && is_host_only_game_control(buffer)) {
             ++gDroppedIncomingMessages;
-            tarni_log(TRACE_WARNING, "Refused the host's game control %d from the guest", buffer.get_int(12));
+            refuse_peer_message(buffer, slot, "as it came", "a game control that only the host sends");
             continue;
         }
         if (buffer.type() == 'G' && buffer.get_int(12) == GC_QUESTION_ANSWER) {
             keep_remote_answer(buffer);
             continue;
         }
-        write_to_ring(buffer);
+        write_to_ring(buffer, slot);
     }
     --gQueueBusy;
 }
@@ -340,13 +372,26 @@ bool take_remote_answer(int message_id, int* answer)
 
 GameMessage pop_game_message()
 {
+    int slot = 0;
+    return pop_game_message_from(&slot);
+}
+
+GameMessage pop_game_message_from(int* slot)
+{
     if (game_message_queue_empty()) {
         return GameMessage{};
     }
     const GameMessage message = gIncomingMessages[gIncomingReadPos];
+    *slot = gIncomingSlots[gIncomingReadPos];
     gIncomingReadPos = next_pos(gIncomingReadPos);
     return message;
 }
+
+void reset_peer_refusal_notice()
+{
+    gPeerRefusalTold = 0;
+}
+
 
 namespace {
 
@@ -356,15 +401,26 @@ namespace {
 char carry_out_one_message()
 {
     pull_incoming_messages();
-    const GameMessage message = pop_game_message();
+    int slot = 0;
+    const GameMessage message = pop_game_message_from(&slot);
     if (message.bytes[0] == 0) {
         return 0;
     }
     const char letter = message.type();
+    const bool from_other_machine = slot != get_my_player_number();
     char why[160];
-    if (!message_fits_state_in_play(message, why, sizeof why)) {
-        // Dropped alike on every machine, which all hold the same state.
-        tarni_log(TRACE_WARNING, "Dropped a game message '%c' as it came up: %s", letter, why);
+    // Between machines every machine tests every order, its own too, on the
+    // same state: what the rules refuse is refused everywhere alike.
+    if (!message_fits_state_in_play(message, why, sizeof why) ||
+        (game_between_machines() &&
+         gMessageHandlers.order_allowed != nullptr &&
+         !gMessageHandlers.order_allowed(message, sender_side_of(from_other_machine), why, sizeof why))) {
+        ++gRefusedOrders;
+        if (from_other_machine) {
+            refuse_peer_message(message, slot, "when it came up", why);
+        } else {
+            tarni_log(TRACE_WARNING, "Refused this machine's game message '%c' when it came up: %s", letter, why);
+        }
         combat_in_progress = 0;
         return letter;
     }
@@ -420,6 +476,7 @@ void reset_message_layer()
 {
     reset_game_message_queue();
     std::memset(gIncomingMessages, 0, sizeof gIncomingMessages);
+    std::memset(gIncomingSlots, 0, sizeof gIncomingSlots);
     held_message_pending = 0;
     gHeldMessage = GameMessage{};
     gHeldUnitCopy = UnitData{};
@@ -431,6 +488,8 @@ void reset_message_layer()
     net_game = 0;
     gSessionType = 0;
     gDroppedIncomingMessages = 0;
+    gRefusedOrders = 0;
+    gPeerRefusalTold = 0;
     gRemoteAnswerCount = 0;
     gMessageHandlers = default_message_handlers();
 }

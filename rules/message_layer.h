@@ -4,13 +4,17 @@
 // the same message.
 #pragma once
 
+#include <cstddef>
+
 #include "data/vok_records.h"
 #include "rules/game_message.h"
 
 inline constexpr int INCOMING_QUEUE_SIZE = 100;
 
-// The incoming ring: at most INCOMING_QUEUE_SIZE - 1 unread messages.
+// The incoming ring: at most INCOMING_QUEUE_SIZE - 1 unread messages, each
+// with the slot of the machine that sent it (0 this machine).
 extern GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
+extern int gIncomingSlots[INCOMING_QUEUE_SIZE];
 extern int gIncomingWritePos;
 extern int gIncomingReadPos;
 extern int gQueueBusy;
@@ -36,9 +40,18 @@ inline constexpr int kSessionEmail = 2;
 // 1 at the joining machine of a live link, whose screens follow the host's
 // choices; the joiner of an e-mail game plays its screens itself.
 int is_live_link_guest();
+// 1 while two machines play the game, each its own side (not hot seat).
+int game_between_machines();
+
 
 // Messages from a link that the check refused since the start.
 extern int gDroppedIncomingMessages;
+// Orders refused when they came up to be carried out, from either machine.
+extern int gRefusedOrders;
+// 1 once the player was told that the other machine's file or link brought
+// an order the rules refuse; the player hears of it once a game.
+extern int gPeerRefusalTold;
+void reset_peer_refusal_notice();
 
 // The handler of each type, called with its payload record.
 struct GameMessageHandlers {
@@ -56,6 +69,10 @@ struct GameMessageHandlers {
     void (*chat)(const ChatPayload&);
     // The Name Change dialog's new names.
     void (*rename)(const RenamePayload&);
+    // The rules' tests of an order in a game between machines, made before
+    // its handler runs (order_allowed_in_play); none (handlers that stand in
+    // for the rules' own in a test) takes any order.
+    bool (*order_allowed)(const GameMessage& message, int sender_side, char* why, std::size_t why_size);
 };
 extern GameMessageHandlers gMessageHandlers;
 // The handlers of the game itself (tests swap single entries and put these back).
@@ -77,10 +94,14 @@ void take_local_side_from_chosen_side();
 
 void pull_incoming_messages();
 GameMessage pop_game_message();
+// The same, with the slot of the machine that sent it.
+GameMessage pop_game_message_from(int* slot);
 void deliver_message_to_player(const GameMessage& message, int slot);
 void send_game_message(GameMessage message);
 // Carries out every queued message in order; one that no longer fits the
-// state in play (message_fits_state_in_play) is dropped, alike on every machine.
+// state in play (message_fits_state_in_play), or in a game between machines
+// an order the rules refuse now (order_allowed_in_play), is dropped, alike on
+// every machine. The player hears once of those the other machine sent.
 int process_game_messages();
 void drain_game_messages();
 // Carries out the next queued message alone, after a pull from the link, as

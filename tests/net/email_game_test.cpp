@@ -78,7 +78,9 @@ protected:
         ready_loaded_battle_for_play();
     }
 
-    // The side's orders from this machine, then the end of its part.
+    // The side's orders from this machine, then the end of its part. The
+    // checks of each order run for real, as the player's do: what they send
+    // (the other side's answers) goes into the file with the orders.
     void play_part_here()
     {
         ASSERT_EQ(AutoPlay, 0) << "the side to move is played here";
@@ -86,7 +88,7 @@ protected:
         for (int unit = 0; unit < gNumUnits; ++unit) {
             for (int k = 0; k < kOrdersPerUnit; ++k) {
                 GameMessage order{};
-                if (!peek_next_order(unit, &order)) {
+                if (!next_order(unit, &order)) {
                     break;
                 }
                 send_game_message(order);
@@ -95,6 +97,7 @@ protected:
         }
         ASSERT_EQ(send_end_of_turn(side, SUPPLY_FULL), 1);
         process_game_messages();
+        EXPECT_EQ(gRefusedOrders, 0) << "the rules refused none of this player's orders";
     }
 
     void hand_file_to(int m)
@@ -143,6 +146,7 @@ TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBet
                                              << game_state_differences(sent_blocks);
         EXPECT_EQ(g_handed, 0) << "the replayed end of turn saves nothing";
         EXPECT_EQ(gDroppedIncomingMessages, 0);
+        EXPECT_EQ(gRefusedOrders, 0);
         EXPECT_EQ(gEmailFileMode, EMAIL_WRITING);
         ++turns_handed;
         if (ended) {

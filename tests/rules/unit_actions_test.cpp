@@ -107,15 +107,16 @@ TEST_F(UnitActions, FormationMessageChangesFormationOrShowsTheRefusalWhereTheSid
     EXPECT_EQ(g_asked[0].text,
               "Sir, we have done plenty already,\nand there is only so much time in a day.\nTry again later.");
 
-    // On two machines the refusal in the handler shows where side 0 is played.
+    // On two machines the refusal in the handler shows where side 0 is played
+    // (the layer's own check refuses such an order before the handler runs).
     gNumMachines = 2;
     LocalSide = 1;
-    run(make_formation_message(u, 1));
+    handle_formation_message({u});
     EXPECT_EQ(unit(u).formation, 0);
     EXPECT_EQ(g_asked.size(), 1u);
     LocalSide = 0;
     unit(u).move_points = 0;
-    run(make_formation_message(u, 1));
+    handle_formation_message({u});
     ASSERT_EQ(g_asked.size(), 2u);
     EXPECT_EQ(g_asked[1].text, "Sir, the men are exhausted,\nand cannot obey.");
 

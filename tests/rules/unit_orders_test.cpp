@@ -538,26 +538,40 @@ TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
     unit(6).retreat_mode = 2;
     unit(7).state = UNIT_ROUTED;
     unit(25).state = UNIT_ROUTED;
+    // Unit 9 stands on an exit hex of its side.
     gWorld[unit(9).arrx][unit(9).arry].victory_points[0] = 25;
+    gWorld[unit(9).arrx][unit(9).arry].supply_source[0] = 1;
     CurrentScenario.morale[0] = 400;
     CurrentScenario.morale[1] = 400;
     const int exit_id = unit(9).id;
 
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
-    const std::vector<ScriptStep> script = {
-        {0, make_dig_in_message(kInfantry, SUPPLY_FULL, 0, 1)},
-        {0, make_dig_in_message(kSecond, SUPPLY_HALF, 0, 1)},
-        {0, make_rest_message(kThird, SUPPLY_OVER, 0, 1)},
-        {0, make_rest_message(5, SUPPLY_NONE, 1, 1)},
-        {0, make_reform_message(6, 2, 1)},
-        {0, make_morale_boost_message(7, 1, 1)},
-        {0, make_attach_message(3, 5, 7, 0)},  // held for undo
-        {1, make_reform_message(25, 3, 1)},
-        {1, make_rest_message(26, SUPPLY_NONE, 0, 1)},
-        {0, make_unit_exit_message(9, 1)},
-    };
-    EXPECT_EQ(game.play(script), -1);
+    // Side 0's part, its orders from machine 0.
+    EXPECT_EQ(game.play({
+                  {0, make_dig_in_message(kInfantry, SUPPLY_FULL, 0, 1)},
+                  {0, make_dig_in_message(kSecond, SUPPLY_HALF, 0, 1)},
+                  {0, make_rest_message(kThird, SUPPLY_OVER, 0, 1)},
+                  {0, make_rest_message(5, SUPPLY_NONE, 1, 1)},
+                  {0, make_reform_message(6, 2, 1)},
+                  {0, make_morale_boost_message(7, 5, 1)},
+                  {0, make_attach_message(3, 5, 7, 0)},  // held for undo
+                  {0, make_unit_exit_message(9, 1)},
+              }),
+              -1);
+    // Side 1's part, as the changeover starts it, its orders from machine 1.
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] {
+            CurrentPlayer = 1;
+            BattlePhase = PHASE_SECOND_PART;
+            AutoPlay = m == 1 ? 0 : 1;
+        });
+    }
+    EXPECT_EQ(game.play({
+                  {1, make_reform_message(24, 3, 1)},
+                  {1, make_rest_message(25, SUPPLY_NONE, 0, 1)},
+              }),
+              -1);
     for (int m = 0; m < 2; ++m) {
         game.on(m, [m, exit_id] {
             EXPECT_EQ(by_id(2).dug_in, 1) << m;
@@ -567,7 +581,7 @@ TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
             EXPECT_EQ(by_id(6).move_points, 0) << m;
             EXPECT_EQ(by_id(7).state, UNIT_GOOD_ORDER) << m;
             EXPECT_EQ(by_id(8).state, UNIT_ROUTED) << m;
-            EXPECT_EQ(by_id(8).morale_modifier, 4) << m;
+            EXPECT_EQ(by_id(8).morale_modifier, 20) << m;  // five steps of 4
             EXPECT_EQ(by_id(6).attached_id, 5111) << m;
             EXPECT_EQ(by_id(26).state, UNIT_GOOD_ORDER) << m;
             EXPECT_EQ(by_id(27).move_points, 0) << m;
@@ -591,10 +605,11 @@ TEST_F(TwoMachineDemo, AutomaticRallyIsSentOnceFromTheMachineOfItsSide)
         ++g_reforms;
         handle_reform_message(p);
     };
+    CurrentPlayer = 1;
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
-    // The end of side 0's part runs the flight of the routed units, and with
-    // it the automatic rally, on both machines alike.
+    // The start of side 1's part runs the flight of its routed units, and
+    // with it the automatic rally, on both machines alike.
     for (int m = 0; m < 2; ++m) {
         game.on(m, [] { EXPECT_NE(VOK_rally_unit_with_morale_points(routed, 1), 0); });
     }
@@ -621,11 +636,12 @@ TEST_F(TwoMachineDemo, EngineersWorksAndTheBarsOrdersKeepBothMachinesAlike)
         {0, make_dig_in_message(kSecond, 0, 1, 1)},
         {0, make_dig_in_message(kThird - 1, SUPPLY_FULL, 0, 1)},  // kThird, one place lower now
         {0, make_formation_message(5, 1)},
-        {1, make_rest_message(26, SUPPLY_NONE, 0, 1)},
+        {1, make_rest_message(26, SUPPLY_NONE, 0, 1)},  // refused alike: side 1 waits for its part
     };
     EXPECT_EQ(game.play(script), -1);
     for (int m = 0; m < 2; ++m) {
         game.on(m, [m, site, abatis_hex, bridge_id] {
+            EXPECT_EQ(unit(26).move_points, unit_type(26).movement) << m;
             EXPECT_TRUE(world_hex(abatis_hex)->features & 524288) << m;
             EXPECT_TRUE(world_hex(site)->features & 8192) << m;
             for (int i = 0; i < gNumUnits; ++i) {
