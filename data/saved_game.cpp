@@ -215,6 +215,8 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
              key_pair("camp_VPs=", r.camp_VPs),
              key_text("overview=", r.overview),
              key_pair("morale_VP=", r.morale_VP),
+             key_int("game_seed=", &r.game_seed),
+             key_int("message_sequence=", &r.message_sequence, 0),
          }) {
         keys.push_back(k);
     }
@@ -231,6 +233,7 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
                            "\"" + std::string(r.overview) + "\" is not a bare file name");
         return false;
     }
+    r.has_sequence = field_of(keys, "message_sequence=").seen ? 1 : 0;
     if (field_of(keys, "VP=").seen && !field_of(keys, "orig_VP=").seen) {
         r.orig_VP[0] = r.scenario.VP[0];
         r.orig_VP[1] = r.scenario.VP[1];
@@ -267,6 +270,8 @@ bool write_saf_file(const SavedGameSettings& r, const char* path, std::string* e
     }
     w.add_field("overview=", r.overview);
     w.add_pair("morale_VP=", r.morale_VP);
+    w.add_int("game_seed=", r.game_seed);
+    w.add_int("message_sequence=", r.message_sequence);
     if (!w.ok()) {
         *error = "Unable to create file: " + w.error();
         return false;

@@ -66,6 +66,14 @@ struct SavedGameSettings {
     // whole battle; the rules fill them in before a write and take them back
     // after a read ("morale_VP=").
     int morale_VP[2];
+    // The game's seed and the place of the next order in its sequence, from
+    // which the rules draw their dice; filled in and taken back by the rules
+    // as the morale victory points ("game_seed=", "message_sequence=").
+    // A file without them, written before they were kept, leaves
+    // has_sequence 0.
+    int game_seed;
+    int message_sequence;
+    int has_sequence;
 };
 
 // The values of the game in play (the morale victory points 0).

@@ -10,6 +10,7 @@
 #include "data/question_box.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
+#include "platform/digest.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
@@ -29,6 +30,7 @@ int gQueueBusy = 0;
 int held_message_pending = 0;
 GameMessage gHeldMessage;
 UnitData gHeldUnitCopy;
+int gHeldMessageTookPlace = 0;
 
 int gProcessingMessages = 0;
 int gActionRunning = 0;
@@ -37,6 +39,8 @@ int gNumMachines = 1;
 int net_guest = 0;
 int net_game = 0;
 int gSessionType = 0;
+std::uint32_t gGameSeed = 0;
+int gMessageSequence = 0;
 int gDroppedIncomingMessages = 0;
 int gRefusedOrders = 0;
 int gPeerRefusalTold = 0;
@@ -51,6 +55,7 @@ LOCAL_STATE(gQueueBusy);
 LOCAL_STATE(held_message_pending);
 LOCAL_STATE(gHeldMessage);
 LOCAL_STATE(gHeldUnitCopy);
+LOCAL_STATE(gHeldMessageTookPlace);
 LOCAL_STATE(gProcessingMessages);
 SCRATCH_STATE(gActionRunning);
 SCRATCH_STATE(combat_in_progress);
@@ -58,6 +63,8 @@ GAME_STATE(gNumMachines);
 LOCAL_STATE(net_guest);
 GAME_STATE(net_game);
 LOCAL_STATE(gSessionType);
+GAME_STATE(gGameSeed);
+GAME_STATE(gMessageSequence);
 LOCAL_STATE(gDroppedIncomingMessages);
 LOCAL_STATE(gRefusedOrders);
 LOCAL_STATE(gPeerRefusalTold);
@@ -148,11 +155,25 @@ void keep_remote_answer(const GameMessage& m)
     gRemoteAnswers[gRemoteAnswerCount++] = {m.get_int(16), m.get_int(20)};
 }
 
-// The letters whose handlers draw from the rules generator: it is reseeded
-// from the message's stamp so that every machine draws the same numbers.
-bool seeds_rules_random(char letter)
+// The 32-bit finaliser of MurmurHash3: every bit of the input moves every bit.
+std::uint32_t mix32(std::uint32_t h)
 {
-    return std::strchr("ABCDGMRY", letter) != nullptr;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
+
+// A game control is carried out with the seed of its own sub-operation and
+// bytes, which every machine that carries it out holds alike.
+std::uint32_t control_seed(const GameMessage& m)
+{
+    Digest d;
+    d.add_bytes(m.bytes + GAME_MESSAGE_PAYLOAD_OFFSET, GAME_MESSAGE_PAYLOAD_MAX);
+    const std::uint64_t v = d.value();
+    return mix32(static_cast<std::uint32_t>(v ^ (v >> 32)));
 }
 
 void dispatch(const GameMessage& m)
@@ -255,6 +276,11 @@ int game_between_machines()
     return gNumMachines >= 2 && gSessionType != kSessionHotSeat ? 1 : 0;
 }
 
+bool is_battle_order_letter(char letter)
+{
+    return letter != '\0' && std::strchr("ABCDEFMRTWY", letter) != nullptr;
+}
+
 void take_local_side_from_chosen_side()
 {
     if (gNumMachines > 1 && gSessionType != kSessionHotSeat && (humanside == 0 || humanside == 1)) {
@@ -303,6 +329,7 @@ void send_game_message(GameMessage message)
         VOK_ASSERT(unit >= 0 && unit < gNumUnits);
         gHeldMessage = message;
         held_message_pending = 1;
+        gHeldMessageTookPlace = 0;
         if (unit >= 0 && unit < gNumUnits) {
             gHeldUnitCopy = gUnitDataTable[unit];
         }
@@ -392,6 +419,22 @@ void reset_peer_refusal_notice()
     gPeerRefusalTold = 0;
 }
 
+std::uint32_t order_seed(std::uint32_t game_seed, int place)
+{
+    return mix32(game_seed ^ mix32(static_cast<std::uint32_t>(place) + 0x9E3779B9u));
+}
+
+void start_game_sequence()
+{
+    gMessageSequence = 0;
+    const std::uint64_t armies = digest_vok_tables();
+    std::uint32_t own = 0;
+    if (!game_between_machines()) {
+        // Alone at one machine nothing needs agreeing: each battle draws its own.
+        own = static_cast<std::uint32_t>(get_random_number()) << 15 ^ static_cast<std::uint32_t>(get_random_number());
+    }
+    gGameSeed = mix32(static_cast<std::uint32_t>(armies ^ (armies >> 32)) ^ mix32(own));
+}
 
 namespace {
 
@@ -408,6 +451,7 @@ char carry_out_one_message()
     }
     const char letter = message.type();
     const bool from_other_machine = slot != get_my_player_number();
+    const bool battle_order = is_battle_order_letter(letter);
     char why[160];
     // Between machines every machine tests every order, its own too, on the
     // same state: what the rules refuse is refused everywhere alike.
@@ -425,8 +469,19 @@ char carry_out_one_message()
         return letter;
     }
     if (letter >= 'A' && letter <= 'Y') {
-        if (seeds_rules_random(letter)) {
-            seed_rules_random(message.stamp());
+        // Every order is seeded, so that a draw made at one machine between
+        // two messages (an attack's check, a question answered by the
+        // computer) never reaches a handler.
+        if (battle_order) {
+            // An order carried out takes the next place of the sequence; a
+            // refused one changes nothing.
+            seed_rules_random(order_seed(gGameSeed, gMessageSequence++));
+            if (held_message_pending && slot == get_my_player_number() &&
+                std::memcmp(message.bytes, gHeldMessage.bytes, GAME_MESSAGE_SIZE) == 0) {
+                gHeldMessageTookPlace = 1;
+            }
+        } else if (letter == 'G') {
+            seed_rules_random(control_seed(message));
         }
         dispatch(message);
     }
@@ -480,6 +535,7 @@ void reset_message_layer()
     held_message_pending = 0;
     gHeldMessage = GameMessage{};
     gHeldUnitCopy = UnitData{};
+    gHeldMessageTookPlace = 0;
     gProcessingMessages = 0;
     gActionRunning = 0;
     combat_in_progress = 0;
@@ -487,6 +543,8 @@ void reset_message_layer()
     net_guest = 0;
     net_game = 0;
     gSessionType = 0;
+    gGameSeed = 0;
+    gMessageSequence = 0;
     gDroppedIncomingMessages = 0;
     gRefusedOrders = 0;
     gPeerRefusalTold = 0;

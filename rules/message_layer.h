@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "data/vok_records.h"
 #include "rules/game_message.h"
@@ -24,6 +25,9 @@ extern int gQueueBusy;
 extern int held_message_pending;
 extern GameMessage gHeldMessage;
 extern UnitData gHeldUnitCopy;
+// 1 once the held message was carried out here and took its place in the
+// game's sequence (a refused one takes none), which its undo gives back.
+extern int gHeldMessageTookPlace;
 
 extern int gProcessingMessages;  // the dispatcher's re-entry guard
 extern int gActionRunning;       // a unit-action handler or the computer's step runs
@@ -42,7 +46,23 @@ inline constexpr int kSessionEmail = 2;
 int is_live_link_guest();
 // 1 while two machines play the game, each its own side (not hot seat).
 int game_between_machines();
+// The letters whose handlers carry out a unit order or the end of a part:
+// sent only during a part, and carried out in the same order on every machine.
+bool is_battle_order_letter(char letter);
 
+// The game's seed, agreed when the battle starts from what every machine of
+// the game holds, and the place of the next battle order (a unit order or an
+// end of part, is_battle_order_letter) in the game's sequence. Each of those
+// orders is carried out with the rules generator seeded from the two, and a
+// game control from its own bytes, so that no sender chooses the dice by the
+// stamp it writes.
+extern std::uint32_t gGameSeed;
+extern int gMessageSequence;
+// A battle put into play: the sequence starts again, and the seed comes from
+// the armies as they stand, with in a game at one machine a draw of its own.
+void start_game_sequence();
+// The seed of the order at this place of the game's sequence.
+std::uint32_t order_seed(std::uint32_t game_seed, int place);
 
 // Messages from a link that the check refused since the start.
 extern int gDroppedIncomingMessages;

@@ -219,6 +219,12 @@ int undo_held_message()
         gUnitDataTable[i].spotted = g_undo.spotted[i];
     }
     seed_rules_random(g_undo.rules_seed);
+    // The held action took the last place of the game's sequence here, and
+    // none at the other machines, which never got it.
+    if (gHeldMessageTookPlace) {
+        --gMessageSequence;
+        gHeldMessageTookPlace = 0;
+    }
     CurrentUnit = unit;
     CurrentHex = u.hex;
     battle_view_hooks.select_unit_and_refresh(-1, unit);

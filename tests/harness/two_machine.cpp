@@ -47,6 +47,7 @@ constexpr std::string_view kSeatLinkAndLogs[] = {
     "held_message_pending",
     "gHeldMessage",
     "gHeldUnitCopy",
+    "gHeldMessageTookPlace",
     "g_undo",
     "gMessageHandlers",
     // The logs' rings, which only their writers read.

@@ -1,7 +1,8 @@
-// Orders that no player could give at the machine that receives them, each
-// well formed and through the check of incoming messages: each is refused
-// when it comes up, on both machines alike, with nothing changed, and the
-// player who got it from the other machine is told once.
+// Orders from the other machine. Those that no player could give at the
+// machine that receives them, each well formed and through the check of
+// incoming messages, are refused when they come up, on both machines alike,
+// with nothing changed, and the player who got them is told once; and the
+// dice of an order are not the sender's to choose.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "data/vok_tables.h"
 #include "harness/demo_battle_play.h"
 #include "harness/two_machine.h"
+#include "platform/clock.h"
 #include "platform/machine_state.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
@@ -177,6 +179,31 @@ TEST_F(RefusedOrders, TheSameOrdersGivenAsTheRulesAllowAreCarriedOut)
     allowed(make_combat_message(w3_, 1015, ATTACK_CLOSE_FIRE, kNoFire, 0));
     allowed(make_end_turn_message(0, SUPPLY_FULL));
     EXPECT_TRUE(VOK_unit_line_of_sight_to_hex(battery_, 1012));
+}
+
+// The sender writes the stamp; the dice come from the game's seed and the
+// order's place in the game: one fire order sent with forty different stamps
+// costs the enemy the same men every time, and both machines agree.
+TEST_F(RefusedOrders, OneFireSentWithFortyStampsGivesOneResult)
+{
+    std::vector<int> men;
+    for (std::uint32_t stamp = 1; stamp <= 40 * 7919; stamp += 7919) {
+        restore_machine_state(start_);
+        set_manual_clock(stamp, 0);
+        TwoMachineGame game;
+        game.seat_each_side_at_its_machine();
+        game.send(0, make_combat_message(battery_, 1012, ATTACK_FIRE, kNoFire, 0));
+        EXPECT_EQ(game.digest(0), game.digest(1)) << game.differences();
+        game.on(1, [&] {
+            EXPECT_EQ(gRefusedOrders, 0);
+            men.push_back(gUnitDataTable[e1_].men);
+        });
+    }
+    ASSERT_EQ(men.size(), 40u);
+    EXPECT_LT(men[0], gUnitDataTable[e1_].men_start) << "the guns hit";
+    for (const int m : men) {
+        EXPECT_EQ(m, men[0]);
+    }
 }
 
 }  // namespace

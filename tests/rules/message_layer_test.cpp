@@ -86,7 +86,8 @@ protected:
 TEST_F(MessageLayer, SingleMachineQueuesEverythingLocallyAndRunsItInOrder)
 {
     set_manual_clock(5000, 0);
-    const std::string order = "MFADRYBCETGK";
+    gGameSeed = 0xC0FFEE;
+    const std::string order = "MFADRYBCEGKT";
     for (const char letter : order) {
         send_game_message(letter == 'T' ? end_of_part() : message(letter, 2, TO_ALL_MACHINES));
         advance_manual_clock(7);
@@ -95,19 +96,45 @@ TEST_F(MessageLayer, SingleMachineQueuesEverythingLocallyAndRunsItInOrder)
     EXPECT_EQ(process_game_messages(), 0);
 
     ASSERT_EQ(g_seen.size(), 12u);
-    std::uint32_t last_seed = 1;  // the generator's state before the first message
+    // Each battle order is seeded from the game's seed and its place in the
+    // game's sequence, never from its stamp; chat leaves the generator alone.
+    int place = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(g_seen[i].letter, order[i]);
-        const std::uint32_t stamp = 5000 + 7 * static_cast<std::uint32_t>(i);
-        if (std::string("ABCDGMRY").find(order[i]) != std::string::npos) {
-            EXPECT_EQ(g_seen[i].seed, stamp) << order[i] << " is seeded from its stamp";
-            last_seed = stamp;
+        if (order[i] == 'G') {
+            EXPECT_NE(g_seen[i].seed, 5000 + 7 * static_cast<std::uint32_t>(i));
+        } else if (order[i] == 'K') {
+            EXPECT_EQ(g_seen[i].seed, g_seen[i - 1].seed) << "chat leaves the generator alone";
         } else {
-            EXPECT_EQ(g_seen[i].seed, last_seed) << order[i] << " leaves the generator alone";
+            EXPECT_EQ(g_seen[i].seed, order_seed(0xC0FFEE, place)) << order[i];
+            ++place;
         }
     }
+    EXPECT_EQ(gMessageSequence, 10);
     EXPECT_EQ(g_seen[0].first, 2);
     EXPECT_TRUE(game_message_queue_empty());
+}
+
+TEST_F(MessageLayer, TheSameOrdersWithOtherStampsDrawTheSameNumbers)
+{
+    // A sender who writes other stamps does not choose other dice.
+    std::vector<std::uint32_t> seeds[2];
+    for (int run = 0; run < 2; ++run) {
+        g_seen.clear();
+        gMessageSequence = 0;
+        set_manual_clock(run == 0 ? 100 : 98765, 0);
+        for (const char letter : std::string("AMDGA")) {
+            send_game_message(message(letter, 1, TO_ALL_MACHINES));
+            advance_manual_clock(run == 0 ? 3 : 1234);
+        }
+        process_game_messages();
+        for (const Seen& s : g_seen) {
+            seeds[run].push_back(s.seed);
+        }
+    }
+    EXPECT_EQ(seeds[0], seeds[1]);
+    // The place in the sequence tells two orders of the same kind apart.
+    EXPECT_NE(seeds[0][0], seeds[0][4]);
 }
 
 TEST_F(MessageLayer, MessagesCarryTheirMarkWireSizeAndStamp)

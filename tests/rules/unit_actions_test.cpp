@@ -157,8 +157,10 @@ TEST_F(Undo, AHeldMoveIsTakenBackAsIfItHadNeverRun)
     const UnitData before = unit(u);
     const WorldHex hex_before = gWorld[5][5];
     const std::uint32_t seed_before = get_rules_random_seed();
+    const int place_before = gMessageSequence;
 
     run(make_move_message(u, 503, 0, 0));
+    EXPECT_EQ(gMessageSequence, place_before + 1);
     ASSERT_EQ(unit(u).hex, 503);
     ASSERT_EQ(gWorld[5][5].unit_num[0], gun);
     EXPECT_EQ(unit(e).spotted, 0);
@@ -173,6 +175,8 @@ TEST_F(Undo, AHeldMoveIsTakenBackAsIfItHadNeverRun)
     EXPECT_EQ(gWorld[5][3].num_units, 0);
     EXPECT_EQ(unit(e).spotted, 1);
     EXPECT_EQ(get_rules_random_seed(), seed_before);
+    // The other machine never got it: its place in the game's sequence is free again.
+    EXPECT_EQ(gMessageSequence, place_before);
     EXPECT_EQ(CurrentUnit, u);
     EXPECT_EQ(held_message_pending, 0);
     EXPECT_EQ(undo_held_message(), 0);  // nothing left to take back
