@@ -131,10 +131,7 @@ public:
 
     bool unit(const char* field, int value) { return check(value >= 0 && value < gNumUnits, field, value); }
     // A hex of the map in play: column * 100 + row inside its size.
-    bool hex(const char* field, int value)
-    {
-        return check(value >= 0 && value / 100 < gMapDesc.xsize && value % 100 < gMapDesc.ysize, field, value);
-    }
+    bool hex(const char* field, int value) { return check(map_hex_in_play(value) != nullptr, field, value); }
     bool range(const char* field, int value, int lo, int hi) { return check(value >= lo && value <= hi, field, value); }
     bool check(bool ok, const char* field, int value)
     {

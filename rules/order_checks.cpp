@@ -90,7 +90,7 @@ bool move_allowed(const MovePayload& p, int sender_side, const Refusal& no)
     if (!unit_may_act(p.unit, sender_side, UnitStateRule::GoodOrder, no)) {
         return false;
     }
-    if (world_hex(p.hex) == nullptr || p.hex == gUnitDataTable[p.unit].hex) {
+    if (map_hex_in_play(p.hex) == nullptr || p.hex == gUnitDataTable[p.unit].hex) {
         return no("hex %d is no hex to move unit %d to", p.hex, p.unit);
     }
     if (VOK_move_reach(p.unit, p.hex) != MOVE_REACHABLE) {

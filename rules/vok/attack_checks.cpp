@@ -252,7 +252,8 @@ void ask_fire_choices(int attacking_unit, int target)
 
 int VOK_fire_refusal(int attacking_unit, int target, int aimed)
 {
-    if (!is_formula_unit(attacking_unit) || world_hex(target) == nullptr || unit_weapon_range(attacking_unit) < 2) {
+    if (!is_formula_unit(attacking_unit) || map_hex_in_play(target) == nullptr ||
+        unit_weapon_range(attacking_unit) < 2) {
         return REFUSED_SILENTLY;
     }
     const UnitData& u = gUnitDataTable[attacking_unit];
@@ -284,7 +285,7 @@ int VOK_fire_refusal(int attacking_unit, int target, int aimed)
 
 int VOK_close_attack_refusal(int attacking_unit, int target, int kind, int boost_steps)
 {
-    if (!is_formula_unit(attacking_unit) || world_hex(target) == nullptr) {
+    if (!is_formula_unit(attacking_unit) || map_hex_in_play(target) == nullptr) {
         return REFUSED_SILENTLY;
     }
     const int range = unit_weapon_range(attacking_unit);

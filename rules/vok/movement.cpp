@@ -276,7 +276,7 @@ int move_reach(int unit, int hex, int fleeing, int free, bool pending_points)
     if (u.state == UNIT_ROUTED) {
         return MOVE_UNIT_ROUTED;
     }
-    if (world_hex(hex) == nullptr || world_hex(u.hex) == nullptr) {
+    if (map_hex_in_play(hex) == nullptr || map_hex_in_play(u.hex) == nullptr) {
         return MOVE_NO_PATH;
     }
     static int path[MAX_MOVE_PATH];

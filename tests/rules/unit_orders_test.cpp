@@ -482,6 +482,59 @@ TEST_F(DemoBattle, EngineersBuildAnAbatisAndLayABridgeThatUsesThemUp)
     EXPECT_EQ(gActionRunning, 0);
 }
 
+// With the checks before them bypassed, the handlers still refuse an order
+// they cannot carry out: no assertion, no fatal box, the game as it was.
+TEST_F(DemoBattle, HandlersRefuseWhatTheyCannotCarryOutWithTheChecksBypassed)
+{
+    const auto with = [](GameMessage m, int offset, int value) {
+        m.set_int(offset, value);
+        return m;
+    };
+    const int fire[5] = {0, 0, 0, 0, 0};
+    const int gone = gNumUnits + 5;
+    const struct {
+        const char* what;
+        GameMessage m;
+    } cases[] = {
+        {"a move off the map", make_move_message(kInfantry, 9999, MOVE_PLAIN, 1)},
+        {"a move to a hex beyond the table", make_move_message(kInfantry, 150000, MOVE_PLAIN, 1)},
+        {"a move to a negative hex", make_move_message(kInfantry, -5, MOVE_PLAIN, 1)},
+        {"a move of a unit not in the table", make_move_message(gone, 1010, MOVE_PLAIN, 1)},
+        {"a formation change of a unit not in the table", make_formation_message(-1, 1)},
+        {"an attack by a unit not in the table", make_combat_message(gone, 1010, ATTACK_FIRE, fire, 0)},
+        {"an attack on a hex off the map", make_combat_message(kInfantry, 9999, ATTACK_CLOSE_FIRE, fire, 0)},
+        {"an attack of no kind", make_combat_message(kInfantry, 1010, 7, fire, 0)},
+        {"a charge with steps no side buys", make_combat_message(kInfantry, 1010, ATTACK_CHARGE, fire, -40)},
+        {"a dig in of a unit not in the table", make_dig_in_message(-1, SUPPLY_FULL, 0, 1)},
+        {"a rest of a unit not in the table", make_rest_message(gone, SUPPLY_FULL, 0, 1)},
+        {"a rally of a unit not in the table", make_reform_message(-3, 1, 1)},
+        {"a rally of steps no side buys", with(make_reform_message(kInfantry, 1, 1), 16, -50)},
+        {"a boost of a unit not in the table", make_morale_boost_message(gone, 5, 1)},
+        {"an attachment from a unit not in the table", make_attach_message(gone, kInfantry, 0, 1)},
+        {"an attachment of an organisation not in the table", make_attach_message(kSecond, kInfantry, 99999, 1)},
+        {"an exit of a unit not in the table", make_unit_exit_message(-1, 1)},
+    };
+    const std::uint64_t before = game_state_digest();
+    const std::vector<std::uint64_t> blocks = game_state_block_digests();
+    const int place = gMessageSequence;
+    for (const auto& c : cases) {
+        GameMessage m = c.m;
+        m.bytes[2] = GAME_MESSAGE_MARK;
+        m.set_wire_size(get_message_wire_size(m.type()));
+        // Straight into this machine's queue, past the check of incoming messages.
+        deliver_message_to_player(m, get_my_player_number());
+        process_game_messages();
+        EXPECT_TRUE(shown_system_boxes().empty()) << c.what << ": " << shown_system_boxes().front().text;
+        // At one machine the order took its place in the game's sequence before
+        // its handler refused it; that place is the layer's, not the battle's.
+        gMessageSequence = place;
+        EXPECT_EQ(game_state_digest(), before) << c.what << ": " << game_state_differences(blocks);
+        EXPECT_EQ(gActionRunning, 0) << c.what;
+        EXPECT_EQ(combat_in_progress, 0) << c.what;
+        clear_system_box_script();
+    }
+}
+
 TEST(UnitOrderBuilders, FillTheLayoutOfTheirType)
 {
     const int fire[5] = {50, 51, 52, 53, 54};
