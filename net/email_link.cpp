@@ -15,6 +15,7 @@
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
+#include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 
@@ -152,28 +153,25 @@ int email_send_message(const GameMessage& m, int)
         return 0;
     }
     if (m.type() == 'G') {
-        switch (m.get_int(12)) {
-        case 0:
-        case 1:
-        case 5:
-        case 8:
-        case 9:
-        case 10:
+        const int op = m.get_int(12);
+        if (op == GC_START_BRIEFED) {
+            gEmailReadPaused = 0;
+        }
+        if (!email_file_holds_game_control(op)) {
             return 0;  // the screens' steps and the other machine's saves are not played back
-        case 2:
+        }
+        switch (op) {
+        case GC_SIDE_BUTTON:
             g_held_side_choice = m;
             return 0;
-        case 3:
+        case GC_LIST_CHOICE:
             g_held_list_choice = m;
             return 0;
-        case 6:
+        case GC_START_BATTLE:
             // Only the last side and list choice count: they go with the start.
             write_record(g_held_side_choice);
             write_record(g_held_list_choice);
             break;
-        case 7:
-            gEmailReadPaused = 0;
-            return 0;
         default:
             break;
         }

@@ -366,11 +366,11 @@ void pull_incoming_messages()
             refuse_peer_message(buffer, slot, "as it came", why);
             continue;
         }
-        // Over a live link only the host chooses: its choices from the guest
-        // are refused here, so that no machine carries them out.
-        if (gSessionType > kSessionEmail && !net_guest && is_host_only_game_control(buffer)) {
+        // Only the host chooses, and each machine answers for itself: what
+        // the other machine may not send is refused here, on every link kind.
+        if (!control_taken_from_other_machine(buffer, why, sizeof why)) {
             ++gDroppedIncomingMessages;
-            refuse_peer_message(buffer, slot, "as it came", "a game control that only the host sends");
+            refuse_peer_message(buffer, slot, "as it came", why);
             continue;
         }
         if (buffer.type() == 'G' && buffer.get_int(12) == GC_QUESTION_ANSWER) {

@@ -214,6 +214,7 @@ TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWritin
         text += encode_email_record(chat(("line " + std::to_string(i)).c_str()));
     }
     write_file(FOLDER_NETSAVES, "duel.pbm", text);
+    CurrentPhase = PHASE_BATTLE_LIST;  // a new game's file is read on the lists
     gSessionType = SESSION_EMAIL;
     ASSERT_EQ(join_network_game(SESSION_EMAIL), 0);
     ASSERT_EQ(open_email_file_for_reading("duel.pbm", nullptr), 0);
