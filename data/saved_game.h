@@ -90,6 +90,15 @@ bool write_saf_file(const SavedGameSettings& record, const char* path, std::stri
 // The folder saved games lie in when this many machines take part.
 int saved_game_folder(int machines);
 
+// Whether a saved game may be written under the index name into the folder
+// without overwriting a file of another kind: a base of 1 to 8 letters and
+// digits with ".sav" or no extension (a member's extension, ".pbm", a set's
+// temporary or commit note and any other extension are refused, not
+// stripped), not "temp" (the e-mail game's turn file "temp.pbm" would go at
+// the end of the turn), and no saved game of the folder whose name differs
+// from it only in case. False with the reason, naming the name.
+bool check_saved_game_name(const char* index_name, int folder, std::string* why);
+
 // Everything a load puts into play.
 struct SavedGameImage {
     SavedGameSettings settings;

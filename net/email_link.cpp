@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/question_box.h"
+#include "data/saved_game.h"
 #include "data/vok_support.h"
 #include "net/email_codec.h"
 #include "net/link_switch.h"
@@ -264,8 +265,9 @@ int ensure_email_save_name()
     } else if (std::strlen(name) < sizeof full) {
         std::memcpy(full, name, std::strlen(name) + 1);
     }
-    if (full[0] == '\0' || !is_plain_file_name(full)) {
-        tell("Error", "The name of a saved game is made of letters and digits only.");
+    std::string refusal;
+    if (!check_saved_game_name(full, FOLDER_NETSAVES, &refusal)) {
+        tell("Error", refusal.c_str());
         return 0;
     }
     std::memcpy(gEmailSaveName, full, sizeof gEmailSaveName);

@@ -131,9 +131,13 @@ void send_game_control(int sub_op, const char* name, int recipients)
 // False when the save failed (the player was shown why).
 bool save_under(const char* name)
 {
+    // A name this machine refuses goes to no other machine either.
+    std::string error;
+    if (!check_saved_game_name(name, saved_game_folder(gNumMachines), &error)) {
+        return save_game_files(name, &error);  // refuses it and tells the player why
+    }
     // The other machines are told to save; this machine saves once, itself.
     broadcast_save_game(name);
-    std::string error;
     return save_game_files(name, &error);
 }
 

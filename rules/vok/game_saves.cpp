@@ -38,6 +38,14 @@ void tell_player(const std::string& fault)
 
 bool save_game_files(const char* index_name, std::string* error)
 {
+    std::string refusal;
+    if (!check_saved_game_name(index_name, saved_game_folder(gNumMachines), &refusal)) {
+        tell_player(refusal);
+        if (error) {
+            *error = refusal;
+        }
+        return false;
+    }
     SavedGameSettings settings = saved_game_settings_in_play();
     settings.morale_VP[0] = morale_victory_points[0];
     settings.morale_VP[1] = morale_victory_points[1];

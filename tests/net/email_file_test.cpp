@@ -315,6 +315,18 @@ TEST_F(EmailLink, TheSaveNameIsAskedBeforeTheEndOfTurnGoesOutAndACancelSendsNoth
     EXPECT_EQ(send_end_of_turn(0, -1), 0) << "a name that would leave the folder";
     EXPECT_STREQ(gEmailSaveName, "");
 
+    // "temp" would have the turn's own file deleted at the end of the turn.
+    set_email_name_chooser([](char* name, int size) {
+        (void)std::snprintf(name, static_cast<std::size_t>(size), "temp");
+        return 1;
+    });
+    g_asked.clear();
+    EXPECT_EQ(send_end_of_turn(0, -1), 0);
+    EXPECT_STREQ(gEmailSaveName, "");
+    ASSERT_FALSE(g_asked.empty());
+    EXPECT_NE(g_asked.back().text.find("kept for the e-mail game's own turn file"), std::string::npos)
+        << g_asked.back().text;
+
     set_email_name_chooser([](char* name, int size) {
         (void)std::snprintf(name, static_cast<std::size_t>(size), "duel");
         return 1;
