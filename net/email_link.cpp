@@ -73,6 +73,33 @@ void with_extension(const char* name, const char* ext, char* out, std::size_t si
     }
 }
 
+bool is_zero_record(const GameMessage& m)
+{
+    for (const std::uint8_t b : m.bytes) {
+        if (b != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every record of a well-encoded file, before any is carried out: each a
+// well-formed game message. False with the fault, naming the record's first line.
+bool check_email_records(const std::string& text, std::string* fault)
+{
+    EmailRecordReader reader(text);
+    GameMessage m{};
+    while (reader.next(m, nullptr) == EmailRecordReader::Record) {
+        char why[160] = {};
+        // A record of zero bytes is no message (a choice never made), which the reader passes over.
+        if (!is_zero_record(m) && !check_message_form(m, why, sizeof why)) {
+            *fault = "line " + std::to_string(reader.line() - 1) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int open_email_file_for_writing()
@@ -114,7 +141,7 @@ int open_email_file_for_reading(const char* pbm_name, std::string* error)
             fault = where + ": the file could not be read";
         } else if (text.size() > kMaxEmailFileBytes) {
             fault = where + ": the file is too long for an e-mail game file";
-        } else if (!check_email_text(text, &records, &why)) {
+        } else if (!check_email_text(text, &records, &why) || !check_email_records(text, &why)) {
             fault = where + ": " + why;
         }
     }

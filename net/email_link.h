@@ -23,8 +23,9 @@ int open_email_file_for_writing();
 
 // Opens a received N.pbm of the netsaves folder for reading. The name must be
 // a plain name (letters and digits, one ".pbm"), and every record of the file
-// well formed: else the player is told the file and line, -1 is returned and
-// nothing has changed. On success gEmailSaveName is N.sav, reading is paused,
+// well encoded and well formed as a game message (check_message_form): else
+// the player is told the file and the line of the fault, -1 is returned and
+// nothing has changed, not even the records before the fault read. On success gEmailSaveName is N.sav, reading is paused,
 // and gEmailNewGame says whether this machine has no N.sav yet.
 int open_email_file_for_reading(const char* pbm_name, std::string* error);
 

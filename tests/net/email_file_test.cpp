@@ -18,6 +18,7 @@
 #include "net/session.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
+#include "rules/unit_actions.h"
 #include "tests/data/game_path_fixture.h"
 #include "tests/rules/question_recorder.h"
 
@@ -104,7 +105,7 @@ TEST(EmailCodec, DamagedFilesAreRefusedNamingTheirLine)
          "line 4: the line has 65 characters, not 64"},
         {"a character outside the encoding", good + bad_char, "line 4: character 5 is not one of the encoding"},
         {"a last character of bits it cannot hold", bad_last, "line 2: character 64 is not one of the encoding"},
-        {"a record of one line", good + good.substr(0, 71), "line 4: the record's second line is missing"},
+        {"a record of one line", good + good.substr(0, 71), "line 3: the record's second line is missing"},
         {"a line without its line break", good.substr(0, 135), "line 2: the line has no line break"},
         {"a blank line", good + "\n" + good, "line 3: the line has 0 characters, not 70"},
     };
@@ -248,19 +249,19 @@ TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWritin
     EXPECT_TRUE(std::filesystem::exists(folder(FOLDER_NETSAVES) / EMAIL_TEMP_FILE));
 }
 
-TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStartAndWhatTheCheckRefusesIsDropped)
+TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStart)
 {
-    GameMessage unnamed = control(8);
-    std::memset(unnamed.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);  // no terminator
     write_file(FOLDER_NETSAVES, "duel.pbm",
-               encode_email_record(unnamed) + encode_email_record(control(2, 1)) + encode_email_record(control(6)) +
-                   encode_email_record(chat("after the start")));
+               encode_email_record(chat("before the start")) + encode_email_record(control(2, 1)) +
+                   encode_email_record(control(6)) + encode_email_record(chat("after the start")));
+    CurrentPhase = PHASE_BATTLE_LIST;
     gSessionType = SESSION_EMAIL;
     join_network_game(SESSION_EMAIL);
     ASSERT_EQ(open_email_file_for_reading("duel.pbm", nullptr), 0);
     gEmailReadPaused = 0;
     pull_incoming_messages();
-    EXPECT_EQ(gDroppedIncomingMessages, 1);
+    EXPECT_EQ(gDroppedIncomingMessages, 0);
+    EXPECT_EQ(pop_game_message().type(), 'K');
     EXPECT_EQ(pop_game_message().get_int(12), 2);
     EXPECT_EQ(pop_game_message().get_int(12), 6);
     EXPECT_TRUE(game_message_queue_empty());
@@ -277,7 +278,7 @@ TEST_F(EmailLink, DamagedOrWronglyNamedFilesAreRefusedWithNothingChanged)
         const char* fault;  // the start of the reported fault
     };
     const Case cases[] = {
-        {"cut.pbm", "line 4: the record's second line is missing"},
+        {"cut.pbm", "line 3: the record's second line is missing"},
         {"../ok.pbm", "is not the name"},
         {"sub\\ok.pbm", "is not the name"},
         {"ok.sav", "is not the name"},
@@ -297,6 +298,56 @@ TEST_F(EmailLink, DamagedOrWronglyNamedFilesAreRefusedWithNothingChanged)
     }
     ASSERT_FALSE(g_asked.empty());
     EXPECT_EQ(g_asked[0].text.rfind("Invalid email file\n", 0), 0u);
+}
+
+// A well-encoded file with one record that is no message a machine sends is
+// refused whole when it is opened, naming the record's first line: nothing
+// of it is read, not even the records before the fault.
+TEST_F(EmailLink, AMalformedRecordRefusesTheWholeFileNamingItsLine)
+{
+    const auto named = [](int sub_op, const char* name) {
+        GameMessage m = control(sub_op);
+        std::memset(m.bytes + 18, 0, GAME_CONTROL_NAME_LEN);
+        std::memcpy(m.bytes + 18, name, std::strlen(name));
+        return m;
+    };
+    GameMessage endless_chat = chat("x");
+    std::memset(endless_chat.bytes + 12, 'a', CHAT_LINE_BYTES);
+    GameMessage unknown = chat("x");
+    unknown.set_type('Z');
+    GameMessage lost_unit = make_move_message(-4, 1010, MOVE_PLAIN, 1);
+    lost_unit.bytes[2] = GAME_MESSAGE_MARK;
+    const std::string good = encode_email_record(chat("hello"));
+    const struct {
+        const char* what;
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {"a save over a file beyond the folder", good + encode_email_record(named(GC_SAVE_GAME, "..\\x.sav")),
+         "line 3: file name that is not a plain name"},
+        {"a list choice with a separator", good + encode_email_record(named(GC_LIST_CHOICE, "a/b")),
+         "line 3: file name that is not a plain name"},
+        {"a chat line without its end", good + encode_email_record(endless_chat),
+         "line 3: chat line without its terminator"},
+        {"a record of no message type", good + encode_email_record(unknown) + good, "line 3: unknown message type"},
+        {"an order of a unit no table holds", good + encode_email_record(lost_unit),
+         "line 3: field unit out of range (-4)"},
+        {"a last record of one line", good + good + good.substr(0, 71), "line 5: the record's second line is missing"},
+    };
+    gSessionType = SESSION_EMAIL;
+    ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+    std::memcpy(gEmailSaveName, "old.sav", 8);
+    for (const auto& c : cases) {
+        write_file(FOLDER_NETSAVES, "duel.pbm", c.text);
+        std::string error;
+        EXPECT_EQ(open_email_file_for_reading("duel.pbm", &error), -1) << c.what;
+        EXPECT_NE(error.find("duel.pbm: " + std::string(c.fault)), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(gEmailFileMode, EMAIL_WRITING) << c.what;
+        EXPECT_STREQ(gEmailSaveName, "old.sav") << c.what;
+        gEmailReadPaused = 0;
+        pull_incoming_messages();
+        EXPECT_TRUE(game_message_queue_empty()) << c.what;
+    }
 }
 
 TEST_F(EmailLink, TheSaveNameIsAskedBeforeTheEndOfTurnGoesOutAndACancelSendsNothing)
