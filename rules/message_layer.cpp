@@ -473,6 +473,9 @@ char carry_out_one_message()
         // two messages (an attack's check, a question answered by the
         // computer) never reaches a handler.
         if (battle_order) {
+            if (!from_other_machine) {
+                link_hooks.own_battle_order_carrying_out();
+            }
             // An order carried out takes the next place of the sequence; a
             // refused one changes nothing.
             seed_rules_random(order_seed(gGameSeed, gMessageSequence++));

@@ -210,17 +210,20 @@ TEST_F(EmailLink, AFileThatCannotBeCreatedIsReportedAndHostingFails)
 
 TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWriting)
 {
+    // More lines than the queue holds, fewer than a part's file may.
+    constexpr int kLines = 120;
     std::string text;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < kLines; ++i) {
         text += encode_email_record(chat(("line " + std::to_string(i)).c_str()));
     }
     write_file(FOLDER_NETSAVES, "duel.pbm", text);
-    CurrentPhase = PHASE_BATTLE_LIST;  // a new game's file is read on the lists
+    write_file(FOLDER_NETSAVES, "duel.sav", "");  // the game goes on from this machine's save
+    CurrentPhase = PHASE_BATTLE_LIST;  // where chat is kept
     gSessionType = SESSION_EMAIL;
     ASSERT_EQ(join_network_game(SESSION_EMAIL), 0);
     ASSERT_EQ(open_email_file_for_reading("duel.pbm", nullptr), 0);
     EXPECT_STREQ(gEmailSaveName, "duel.sav");
-    EXPECT_EQ(gEmailNewGame, 1);
+    EXPECT_EQ(gEmailNewGame, 0);
     pull_incoming_messages();
     EXPECT_TRUE(game_message_queue_empty()) << "reading waits until it is unpaused";
     gEmailReadPaused = 0;
@@ -242,8 +245,8 @@ TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWritin
         last = reinterpret_cast<const char*>(pop_game_message().bytes + 12);
         ++seen;
     }
-    EXPECT_EQ(seen, 150);
-    EXPECT_EQ(last, "line 149");
+    EXPECT_EQ(seen, kLines);
+    EXPECT_EQ(last, "line 119");
     EXPECT_EQ(gDroppedIncomingMessages, 0);
     EXPECT_EQ(gEmailFileMode, EMAIL_WRITING) << "at its end the reader opens the turn's own file";
     EXPECT_TRUE(std::filesystem::exists(folder(FOLDER_NETSAVES) / EMAIL_TEMP_FILE));
@@ -317,27 +320,43 @@ TEST_F(EmailLink, AMalformedRecordRefusesTheWholeFileNamingItsLine)
     unknown.set_type('Z');
     GameMessage lost_unit = make_move_message(-4, 1010, MOVE_PLAIN, 1);
     lost_unit.bytes[2] = GAME_MESSAGE_MARK;
+    GameMessage tie = make_email_tie_record(EmailTie{});
+    GameMessage start = control(GC_START_BATTLE);
+    GameMessage early_move = make_move_message(2, 1010, 0, 1);
+    early_move.bytes[2] = GAME_MESSAGE_MARK;
     const std::string good = encode_email_record(chat("hello"));
     const struct {
         const char* what;
         std::string text;
+        bool new_game;
         const char* fault;
     } cases[] = {
-        {"a save over a file beyond the folder", good + encode_email_record(named(GC_SAVE_GAME, "..\\x.sav")),
+        {"a save over a file beyond the folder", good + encode_email_record(named(GC_SAVE_GAME, "..\\x.sav")), false,
          "line 3: file name that is not a plain name"},
-        {"a list choice with a separator", good + encode_email_record(named(GC_LIST_CHOICE, "a/b")),
+        {"a list choice with a separator", good + encode_email_record(named(GC_LIST_CHOICE, "a/b")), false,
          "line 3: file name that is not a plain name"},
-        {"a chat line without its end", good + encode_email_record(endless_chat),
+        {"a chat line without its end", good + encode_email_record(endless_chat), false,
          "line 3: chat line without its terminator"},
-        {"a record of no message type", good + encode_email_record(unknown) + good, "line 3: unknown message type"},
-        {"an order of a unit no table holds", good + encode_email_record(lost_unit),
+        {"a record of no message type", good + encode_email_record(unknown) + good, false,
+         "line 3: unknown message type"},
+        {"an order of a unit no table holds", good + encode_email_record(lost_unit), false,
          "line 3: field unit out of range (-4)"},
-        {"a last record of one line", good + good + good.substr(0, 71), "line 5: the record's second line is missing"},
+        {"two ties", good + encode_email_record(tie) + encode_email_record(tie), false,
+         "line 5: a second record ties the file"},
+        {"an order before a new game's start", encode_email_record(early_move) + encode_email_record(start),
+         true, "line 1: an order comes before the new game's start"},
+        {"a last record of one line", good + good + good.substr(0, 71), false,
+         "line 5: the record's second line is missing"},
     };
     gSessionType = SESSION_EMAIL;
     ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
     std::memcpy(gEmailSaveName, "old.sav", 8);
     for (const auto& c : cases) {
+        if (c.new_game) {
+            std::filesystem::remove(folder(FOLDER_NETSAVES) / "duel.sav");
+        } else {
+            write_file(FOLDER_NETSAVES, "duel.sav", "");
+        }
         write_file(FOLDER_NETSAVES, "duel.pbm", c.text);
         std::string error;
         EXPECT_EQ(open_email_file_for_reading("duel.pbm", &error), -1) << c.what;
