@@ -108,6 +108,25 @@ TEST_F(ScenarioFiles, ADescriptionOfSixtyCharactersTakesTwoLines)
     EXPECT_EQ(text, "");
 }
 
+// A beaten army's Army morale points and victory points run below zero (the
+// combat scoring books its losses with no floor): a save keeps the debt and
+// reads it back, so the army must still win it back after a load.
+TEST_F(ScenarioFiles, ABeatenArmysDebtOfMoraleAndVictoryPointsIsKept)
+{
+    ScenarioInfo s = gettysburg();
+    s.morale[0] = -597;
+    s.VP[0] = -60;
+    std::string error;
+    ASSERT_TRUE(write_scenario_description(s, "", scenario_path("beaten.scf").c_str(), &error)) << error;
+    EXPECT_NE(read_file(FOLDER_SCENARIO, "beaten.scf").find("morale=-597,25\nVP=-60,10\n"), std::string::npos);
+    ScenarioInfo back{};
+    std::string text;
+    ASSERT_TRUE(read_scenario_description(&back, &text, scenario_path("beaten.scf").c_str(), &error)) << error;
+    EXPECT_EQ(back.morale[0], -597);
+    EXPECT_EQ(back.morale[1], 25);
+    EXPECT_EQ(back.VP[0], -60);
+}
+
 TEST_F(ScenarioFiles, AbsentKeysKeepTheRecordsValues)
 {
     ScenarioInfo s = gettysburg();
