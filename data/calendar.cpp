@@ -99,8 +99,8 @@ void date_of_turn(DateTime* out, int n)
 
 void format_date(const DateTime& date, char* out, int size)
 {
-    std::snprintf(out, static_cast<std::size_t>(size), "%s %d, %d", month_name(date.month), date.day + 1,
-                  FIRST_WAR_YEAR + date.year);
+    (void)std::snprintf(out, static_cast<std::size_t>(size), "%s %d, %d", month_name(date.month), date.day + 1,
+                        FIRST_WAR_YEAR + date.year);
 }
 
 const char* time_of_day_label(int row)

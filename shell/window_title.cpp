@@ -65,8 +65,9 @@ void battle_title(char* title)
     const int supply = CurrentScenario.supply[side];
     const int morale = CurrentScenario.morale[side];
     const char* format = "Ironvale   %s   %s   Supply = %d, Army Morale = %d %s";
-    const bool computer_side = modem_game || is_ai_game_type();
-    if (computer_side && is_ai_turn()) {
+    // A serial link or a computer side: the title is blank while the other moves.
+    const bool serial_or_computer = modem_game || is_ai_game_type();
+    if (serial_or_computer && is_ai_turn()) {
         (void)std::snprintf(title, TXT_LEN, "Ironvale");
         return;
     }
@@ -75,7 +76,7 @@ void battle_title(char* title)
     // text its battle list set.
     char date[64];
     const char* time = nullptr;
-    if (gVokEngine || computer_side) {
+    if (gVokEngine || serial_or_computer) {
         time = format_turn_date(currentturn, date, sizeof date);
     } else {
         (void)std::snprintf(date, sizeof date, "%s", gBattleDateText);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -90,7 +91,7 @@ TEST_F(ScenarioFiles, ADescriptionOfSixtyCharactersTakesTwoLines)
 {
     ScenarioInfo s = gettysburg();
     const std::string sixty(60, 'x');
-    std::strcpy(s.description, sixty.c_str());
+    (void)std::snprintf(s.description, sizeof s.description, "%s", sixty.c_str());
     s.r_leader_name[0] = '\0';
     std::string error;
     ASSERT_TRUE(write_scenario_description(s, "", scenario_path("sixty.scf").c_str(), &error)) << error;

@@ -70,16 +70,16 @@ TEST(SessionEntries, EachTypeHasItsNameKindAndButtons)
 {
     const struct {
         const char* text;
-        int kind;
         const char* first;
-        int first_enabled;
         const char* second;
+        int kind;
+        int first_enabled;
         int second_enabled;
     } cases[] = {
-        {"<Select connection type>", 0, "Host", 0, "Join", 0},
-        {"Hotseat Game", 1, "Begin", 1, "Join", 0},
-        {"Email Game", 2, "Create", 1, "Load", 1},
-        {"Online Gaming Service", 5, "Connect", 1, "Join", 0},
+        {"<Select connection type>", "Host", "Join", 0, 0, 0},
+        {"Hotseat Game", "Begin", "Join", 1, 1, 0},
+        {"Email Game", "Create", "Load", 2, 1, 1},
+        {"Online Gaming Service", "Connect", "Join", 5, 1, 0},
     };
     static_assert(std::size(cases) == NUM_SESSION_ENTRIES);
     for (int entry = 0; entry < NUM_SESSION_ENTRIES; ++entry) {
