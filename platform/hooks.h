@@ -39,6 +39,10 @@ struct HostHooks {
     // returns the button chosen; a time-out of 0 waits for ever. Until the
     // program's box is drawn, questions go to the system box.
     int (*program_message_box)(const char* caption, const char* text, int box_type, int timeout_ms) = nullptr;
+    // A notice for the player at this machine under its caption, through the
+    // game's question box with OK; without it (a program of the lower layers
+    // alone) the system box with OK stands in.
+    int (*notice)(const char* caption, const char* text) = nullptr;
     // Answers the questions put to the player at this machine by their
     // message id instead of showing a box; scripted games and tests set it.
     int (*scripted_answer)(int message_id, const char* caption, const char* text) = nullptr;

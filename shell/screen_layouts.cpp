@@ -14,6 +14,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
 #include "view/map_view.h"
+#include "view/message_bar.h"
 
 int map_view_defaults_set = 0;
 LOCAL_STATE(map_view_defaults_set);
@@ -251,9 +252,13 @@ int add_battle_areas()
     add_help_rows(bar2, bar2_help, 2, 0);
     const WindowHandle turn = handle_of(UI_TURN_DISPLAY);
     const AreaRow turn_click[] = {{871, {143, 2, 178, 16}}, {895, {73, 2, 108, 18}}, {896, {36, 2, 71, 18}}};
-    const AreaRow turn_help[] = {{1009, {143, 2, 178, 16}}, {1038, {73, 2, 108, 18}}, {1039, {36, 2, 71, 18}}};
+    // The time-of-day picture tells the turn, the date and the time of day.
+    const AreaRow turn_help[] = {{1009, {143, 2, 178, 16}},
+                                 {1038, {73, 2, 108, 18}},
+                                 {1039, {36, 2, 71, 18}},
+                                 {HELP_TURN_AND_TIME, {3, 2, 34, 18}}};
     add_click_rows(turn, turn_click, 3, 0);
-    add_help_rows(turn, turn_help, 3, 0);
+    add_help_rows(turn, turn_help, 4, 0);
     return MouseClickAreas.count;
 }
 

@@ -1,6 +1,7 @@
 // What the shell gives the lower layers' hooks at start-up: its own and the host's.
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "net/email_link.h"
@@ -30,7 +31,11 @@ void install_shell_hooks()
     host_hooks.idle_step = idle_step;
     host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
     host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
-    host_hooks.program_message_box = program_message_box;
+    // The program's own box takes the questions once start-up has given it
+    // its font (init_ui); until then the system box stands in.
+    host_hooks.notice = [](const char* caption, const char* text) {
+        return request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
+    };
     shell_hooks.update_main_window_title = [] { update_main_window_title(); };
     shell_hooks.top_level_window_state = [] {
         return is_window(TopLevelWindow) ? is_window_enabled(TopLevelWindow) : -1;

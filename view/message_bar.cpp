@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/battle_state.h"
+#include "data/calendar.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
@@ -101,6 +104,8 @@ WindowHandle g_bar = NO_WINDOW;
 LOCAL_STATE(g_bar);
 char g_text[MESSAGE_BAR_TEXT_LEN + 1];
 SCRATCH_STATE(g_text);
+char g_turn_text[MESSAGE_BAR_TEXT_LEN + 1];
+SCRATCH_STATE(g_turn_text);
 
 bool is_panel_help(int id)
 {
@@ -224,6 +229,13 @@ int resolve_message_bar_help(WindowHandle area_window, int help_id)
 
 const char* message_bar_help_text(WindowHandle area_window, int help_id)
 {
+    if (help_id == HELP_TURN_AND_TIME) {
+        char date[48];
+        const char* time = format_turn_date(currentturn, date, sizeof date);
+        (void)std::snprintf(g_turn_text, sizeof g_turn_text, "Turn %d of %d, %s, %s", currentturn,
+                            turns_between_dates(CurrentScenario.first, CurrentScenario.last), date, time);
+        return g_turn_text;
+    }
     if (help_id == kMapHelp && !gEditMode && area_window != NO_WINDOW) {
         // The map's help for the hex under the mouse, whose point the cursor
         // handler keeps in the map window's own coordinates.

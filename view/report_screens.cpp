@@ -361,13 +361,8 @@ void draw_battle_statistics(std::uint8_t* buffer, int level, int game_over)
         const int last = last_turn_of_battle();
         fill_in(line, sizeof line, TEXT_TURN_OF, {number_text(currentturn).c_str(), number_text(last).c_str()});
         draw_text(line, rows, buffer, 175, 350);
-        DateTime end{};
-        date_of_turn(&end, last);
         char date[48];
-        format_date(end, date, sizeof date);
-        const char* time_name = end.time >= 0 && end.time < static_cast<int>(gTurnTimes.size())
-                                    ? gTurnTimes[static_cast<std::size_t>(end.time)].label
-                                    : "";
+        const char* time_name = format_turn_date(last, date, sizeof date);
         fill_in(line, sizeof line, TEXT_ENDING_TIME, {time_name, date});
         draw_text(line, rows, buffer, 175, 380);
     } else {

@@ -40,7 +40,6 @@ void (*vok_unit_drawer)(int unit, std::uint8_t* buffer, int x, int y) = nullptr;
 namespace {
 
 constexpr int kNone = 99999;
-constexpr int kHotSeat = 1;
 constexpr int kTextLength = 2048;
 
 bool on_map(int column, int row)
@@ -405,7 +404,7 @@ void VOK_draw_hex_place_name(std::uint8_t* buffer, int column, int row, int x, i
 
 int vok_viewing_side()
 {
-    if (gSessionType == kHotSeat) {
+    if (gSessionType == kSessionHotSeat) {
         return CurrentPlayer;
     }
     return gSessionType >= 2 ? LocalSide : humanside;

@@ -18,6 +18,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
 #include "shell/screen_layouts.h"
+#include "view/message_bar.h"
 
 namespace {
 
@@ -127,9 +128,12 @@ TEST_F(Screens, TheBattleScreenIsBuiltAndTornDownWithItsAreas)
     EXPECT_FALSE(is_window_visible(hwndOverview));
     EXPECT_FALSE(is_window_visible(hwndChat));
     EXPECT_EQ(get_window_box(hwndOverview).right - get_window_box(hwndOverview).left, 3 * 20 + 2);
-    // Each panel: 7 gauges and 6 boxes of help, 6 click boxes; the bars 3 + 2 + 3 clicks.
+    // Each panel: 7 gauges and 6 boxes of help, 6 click boxes; the bars 3 + 2 + 3
+    // clicks, their help and the turn display's time of day.
     EXPECT_EQ(MouseClickAreas.count, 2 * 6 + 8);
-    EXPECT_EQ(MouseMsgBarAreas.count, 2 * 13 + 8 + 1);
+    EXPECT_EQ(MouseMsgBarAreas.count, 2 * 13 + 8 + 1 + 1);
+    EXPECT_EQ(find_screen_area(MouseMsgBarAreas, hwndTurnDisplay, 10, 8), HELP_TURN_AND_TIME);
+    EXPECT_EQ(find_screen_area(MouseMsgBarAreas, hwndTurnDisplay, 40, 8), 1039);
     EXPECT_EQ(MouseCursorAreas.count, 7);
     EXPECT_EQ(find_screen_area(MouseClickAreas, hwndUnionPanel, 90, 10), 849);  // 13 pixels right
     EXPECT_EQ(find_screen_area(MouseClickAreas, hwndConfedPanel, 80, 10), 848);

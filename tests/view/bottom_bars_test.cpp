@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/calendar.h"
 #include "data/demo_battle_fixture.h"
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
+#include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
@@ -294,6 +297,38 @@ TEST_F(BottomBars, HelpFollowsTheMouseAndARepaintLeavesTheBarEmpty)
     send_window_message(turn_, MSG_MOUSE_MOVE, 0, make_point_param(10, 8));
     EXPECT_STREQ(message_bar_shown_text(), "");
     MessageStrings[113] = "";
+}
+
+// Over the time-of-day picture the bar tells the turn, the date and the time
+// of the battle's calendar, which a full screen's hidden title showed alone.
+TEST_F(BottomBars, TheTimeOfDayPictureTellsTheTurnDateAndTimeOfTheCalendar)
+{
+    gTurnTimes.clear();
+    for (const char* label : {"Dawn", "Noon", "Dusk"}) {
+        TimePeriod p{};
+        (void)std::snprintf(p.label, sizeof p.label, "%s", label);
+        p.index = static_cast<int>(gTurnTimes.size());
+        gTurnTimes.push_back(p);
+    }
+    gNumTurnTimes = 3;
+    CurrentScenario.first = DateTime{5, 29, 2, {0, 0, 0}, 1, 0};  // June 30, 1863, noon
+    CurrentScenario.last = DateTime{6, 2, 2, {0, 0, 0}, 2, 0};    // July 3, dusk: 11 turns
+    open_bottom_row();
+    add_mouse_msg_bar_area(turn_, HELP_TURN_AND_TIME, 3, 2, 34, 18);
+    const struct {
+        int turn;
+        const char* text;
+    } cases[] = {
+        {1, "Turn 1 of 11, June 30, 1863, Noon"},
+        {3, "Turn 3 of 11, July 1, 1863, Dawn"},
+        {11, "Turn 11 of 11, July 3, 1863, Dusk"},
+    };
+    for (const auto& c : cases) {
+        currentturn = c.turn;
+        send_window_message(turn_, MSG_MOUSE_MOVE, 0, make_point_param(150, 8));
+        send_window_message(turn_, MSG_MOUSE_MOVE, 0, make_point_param(10, 8));
+        EXPECT_STREQ(message_bar_shown_text(), c.text);
+    }
 }
 
 TEST_F(BottomBars, TheComputersProgressShowsUntilTheNextRepaint)

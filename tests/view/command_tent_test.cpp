@@ -168,6 +168,59 @@ TEST_F(CommandTent, EachHotSpotOpensItsScreenAndAClickElsewhereDoesNothing)
     }
 }
 
+// A painted object answers wherever it stands: on each row of its hot spot
+// the colour map holds its colour from the first pixel to the last, so a
+// click between two muskets of the rack opens the weapons as one on a musket.
+TEST_F(CommandTent, EachObjectAnswersAcrossItsWholeWidth)
+{
+    for (int side = 0; side < 2; ++side) {
+        CurrentPlayer = side;
+        const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
+        for (const TentHotSpot& spot : kTentHotSpots) {
+            int rows = 0;
+            for (int y = 0; y < SCREEN_ROWS; ++y) {
+                int first = -1;
+                int last = -1;
+                for (int x = 0; x < SCREEN_PITCH; ++x) {
+                    if (picture_buffer[y * SCREEN_PITCH + x] == spot.colour) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+                }
+                if (first < 0) {
+                    continue;
+                }
+                ++rows;
+                int holes = 0;
+                for (int x = first; x <= last; ++x) {
+                    holes += picture_buffer[y * SCREEN_PITCH + x] != spot.colour ? 1 : 0;
+                }
+                EXPECT_EQ(holes, 0) << "colour " << spot.colour << " side " << side << " row " << y;
+            }
+            ASSERT_GT(rows, 0) << spot.colour;
+        }
+        // A row of the rack where only the muskets stand, clicked half-way across.
+        int top = -1;
+        for (int i = 0; i < SCREEN_BYTES && top < 0; ++i) {
+            top = picture_buffer[i] == 5 ? i / SCREEN_PITCH : -1;
+        }
+        const int y = top + 10;
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < SCREEN_PITCH; ++x) {
+            if (picture_buffer[y * SCREEN_PITCH + x] == 5) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        g_changes.clear();
+        click(w, (first + last) / 2, y);
+        EXPECT_EQ(g_changes, std::vector<int>{PHASE_WEAPON_PURCHASE}) << "side " << side;
+        destroy_window(w);
+        return_to_tent = 0;
+    }
+}
+
 TEST_F(CommandTent, TheJoinerOfAnEmailGamePlaysTheTentsObjectsAndTheGuestOfALiveLinkDoesNot)
 {
     CurrentPlayer = 0;

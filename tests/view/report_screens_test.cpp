@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/battle_state.h"
@@ -23,6 +24,7 @@
 #include "platform/work_buffers.h"
 #include "rules/battle_result.h"
 #include "rules/combat_state.h"
+#include "tools/report_art.h"
 #include "view/combat_report_window.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
@@ -285,6 +287,32 @@ TEST_F(ReportScreens, EachResultPictureForALook)
         const WindowHandle w = open_screen(PHASE_BATTLE_RESULT);
         write_png(c.name, battle_result_picture(battle_result_level));
         destroy_window(w);
+    }
+}
+
+// Every result line and figure of the statistics panel stands on the page's
+// parchment, the longest line for either player too.
+TEST_F(ReportScreens, TheStatisticsStayOnTheirPage)
+{
+    const ReportCell& page = REPORT_STATS_PAGE;
+    const int inset = 6;  // the page's browned edge and its frame
+    for (int side = 0; side < 2; ++side) {
+        for (const auto& points : {std::pair{100, 10}, std::pair{30, 20}, std::pair{20, 20}, std::pair{20, 30},
+                                   std::pair{10, 100}}) {
+            reset_battle_result();
+            humanside = side;
+            gBattleStats.victory_pts[0] = points.first;
+            gBattleStats.victory_pts[1] = points.second;
+            const WindowHandle w = open_screen(PHASE_BATTLE_RESULT);
+            click(w, 300, 300);
+            const int all = drawn_pixels(0, 0, 640, 480);
+            EXPECT_GT(all, 0);
+            EXPECT_EQ(drawn_pixels(page.x + inset, page.y + inset, page.x + page.width - inset,
+                                   page.y + page.height - inset),
+                      all)
+                << "side " << side << " level " << battle_result_level;
+            destroy_window(w);
+        }
     }
 }
 
