@@ -174,7 +174,7 @@ TEST(ReportScreensInTheWindow, TheWeaponScreenFromTheMenuShowsOverItsBackground)
     write_png("sdl-weapon-purchase.png", g_weapons.screen);
     // The pricing pictures' paper stands where the background has its panels.
     EXPECT_TRUE(is_parchment(at(g_weapons.screen, 447, 372)));
-    EXPECT_TRUE(is_parchment(at(g_weapons.screen, 300, 400)));
+    EXPECT_TRUE(is_parchment(at(g_weapons.screen, 300, 408)));
 }
 
 }  // namespace
