@@ -6,6 +6,7 @@
 // are written as pictures (build/screens/battle-bottom-bars-side*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -334,6 +335,37 @@ TEST_F(BottomBars, TheLongestTextStaysInsideAFullScreenBar)
         }
     }
     EXPECT_GT(inside, 252 * 19 / 2) << "the picture and the text are drawn in the bar";
+}
+
+TEST_F(BottomBars, TheHelpTextReadsOnTheBarOfBothLayouts)
+{
+    const Palette palette = demo_picture_palette("scrnpart.lbm");
+    for (const int player : {0, 1}) {
+        CurrentPhase = player == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART;
+        CurrentPlayer = player;
+        open_bottom_row();
+        draw_message_bar_text(message_, "");
+        const std::vector<std::uint8_t> empty = pixels_of(message_);
+        draw_message_bar_text(message_, "End This Turn");
+        const std::vector<std::uint8_t> lettered = pixels_of(message_);
+        // Each pixel of the letters against the bar's pixel under it.
+        int ink = 0;
+        double weakest = 21.0;
+        for (std::size_t i = 0; i < empty.size(); ++i) {
+            if (lettered[i] != empty[i]) {
+                ++ink;
+                weakest = std::min(weakest, contrast_ratio(palette, lettered[i], empty[i]));
+            }
+        }
+        EXPECT_GT(ink, 60) << "player " << player;
+        EXPECT_GE(weakest, 4.5) << "player " << player;
+        for (WindowHandle* w : {&bar2_, &message_, &turn_, &panel1_, &panel2_}) {
+            destroy_window(*w);
+            *w = NO_WINDOW;
+        }
+        clear_mouse_click_areas();
+        clear_mouse_msg_bar_areas();
+    }
 }
 
 TEST(TurnDisplayPictures, TheSideAndTheLightClassGiveThePicture)
