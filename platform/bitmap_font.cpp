@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "platform/font_layout.h"
 #include "platform/hooks.h"
@@ -538,4 +540,68 @@ void blit_glyph_one_colour(int colour, const std::uint8_t* glyph, int width, int
             }
         }
     }
+}
+
+std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font, int width)
+{
+    std::vector<std::string> lines;
+    if (!text) {
+        return lines;
+    }
+    std::string line;
+    const char* p = text;
+    while (true) {
+        const char c = *p;
+        if (c == '\0' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\0') {
+                break;
+            }
+            ++p;
+            continue;
+        }
+        line += c;
+        ++p;
+        if (GetStringWidth(line.c_str(), font) <= width || line.size() == 1) {
+            continue;
+        }
+        // Too wide: break after the last space or hyphen, or else before this character.
+        std::size_t cut = line.find_last_of(" -", line.size() - 2);
+        if (cut == std::string::npos) {
+            cut = line.size() - 2;
+        }
+        std::string rest = line.substr(cut + 1);
+        line.erase(cut + 1);
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+        const std::size_t first = rest.find_first_not_of(' ');
+        line = first == std::string::npos ? std::string() : rest.substr(first);
+        // What moved down may itself still be too wide: take it again from its start.
+        p -= static_cast<std::ptrdiff_t>(line.size());
+        line.clear();
+    }
+    return lines;
+}
+
+std::string shorten_to_width(const char* text, const BitmapFont* font, int width)
+{
+    std::string out = text ? text : "";
+    if (GetStringWidth(out.c_str(), font) <= width) {
+        return out;
+    }
+    const int room = width - GetStringWidth(SHORTENED_SIGN, font);
+    while (!out.empty() && GetStringWidth(out.c_str(), font) > room) {
+        out.pop_back();
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    out += SHORTENED_SIGN;
+    while (out.size() > 1 && GetStringWidth(out.c_str(), font) > width) {
+        out.erase(out.size() - 1);
+    }
+    return out;
 }

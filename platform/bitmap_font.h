@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -122,6 +124,17 @@ void DrawStringJustified(int colour, const char* text, const BitmapFont* font, s
                          const ClipBox* clip, int mode);
 // The number of lines the text wraps into in the box's width.
 int GetTextLineCount(const char* text, const BitmapFont* font, const ClipBox* box);
+
+// Texts fitted to a width in pixels, measured as GetStringWidth measures:
+// every line wrap_to_width gives is no wider than the width. A line breaks
+// after its last space or hyphen that leaves the line inside the width (the
+// spaces at the break are dropped), a word wider than the width breaks after
+// its last character that fits, and a line feed always ends a line.
+std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font, int width);
+// The text itself when it fits the width, else as much of it as fits with
+// SHORTENED_SIGN after it (the sign alone, or less, in a width too narrow).
+inline constexpr const char* SHORTENED_SIGN = "...";
+std::string shorten_to_width(const char* text, const BitmapFont* font, int width);
 
 // Copies the non-zero pixels of width x height of a glyph cell, both rows 640
 // apart; returns the width (0 for a null glyph).
