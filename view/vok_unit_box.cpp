@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/game_state.h"
@@ -45,6 +46,11 @@ constexpr int kStarStep = 11;
 constexpr int kBarFull = 84;
 constexpr int kInk = 44;           // dark brown
 constexpr int kSupplyRowEnd = 32;  // the organisation picture's x
+// The header's names: their row, the gap between them and where the row ends
+// inside the box's frame.
+constexpr int kHeaderNameY = 63;
+constexpr int kHeaderNameGap = 6;
+constexpr int kHeaderNameEnd = 312;
 
 // The pages the portraits point into, and the light the terrain was cut for.
 std::vector<std::uint8_t> g_weapon_small_page;
@@ -421,14 +427,38 @@ void VOK_paint_unit_box(int side, int x, int y)
     if (leader_page2 && leader.rank_addr >= 0 && leader.rank_addr < static_cast<int>(gRankTable.size())) {
         leader_text = gRankTable[static_cast<std::size_t>(leader.rank_addr)].name;
     }
-    // Each name is cut to its field, so a long one never runs into the next.
-    const ClipBox leader_box = {x + (side ? 20 : 7), y + 63, x + (side ? 20 : 7) + 100, y + 73};
-    const ClipBox unit_box = {x + (side ? 126 : 113), y + 63, x + (side ? 126 : 113) + 180, y + 73};
-    if (small_font) {
-        DrawString(leader_text, small_font, screen_buffer, leader_box.left, leader_box.top, &leader_box, 0);
-        DrawString(weapon_page2 ? u.name2 : u.name, small_font, screen_buffer, unit_box.left, unit_box.top, &unit_box,
-                   0);
+    if (!small_font) {
+        return;
     }
+    const char* unit_text = weapon_page2 ? u.name2 : u.name;
+    const HeaderNames places =
+        unit_box_header_names(side, GetStringWidth(leader_text, small_font), GetStringWidth(unit_text, small_font));
+    const auto draw_name = [&](const char* text, int left, int width) {
+        const std::string shown = shorten_to_width(text, small_font, width);
+        const ClipBox box = {x + left, y + kHeaderNameY, x + left + width - 1, y + kHeaderNameY + 10};
+        DrawString(shown.c_str(), small_font, screen_buffer, box.left, box.top, &box, 0);
+    };
+    draw_name(leader_text, places.leader_x, places.leader_width);
+    draw_name(unit_text, places.unit_x, places.unit_width);
+}
+
+HeaderNames unit_box_header_names(int side, int leader_width, int unit_width)
+{
+    const int leader_x = side ? 20 : 7;
+    const int unit_place = side ? 126 : 113;
+    const int room = kHeaderNameEnd - leader_x - kHeaderNameGap;
+    leader_width = std::max(leader_width, 0);
+    unit_width = std::max(unit_width, 0);
+    if (leader_width + unit_width <= room) {
+        const int unit_x =
+            std::max(leader_x + leader_width + kHeaderNameGap, std::min(unit_place, kHeaderNameEnd - unit_width));
+        return {leader_x, leader_width, unit_x, kHeaderNameEnd - unit_x};
+    }
+    // Both cannot stand whole: the leader's name keeps its own field and what
+    // the unit's name leaves, the unit's name the rest.
+    const int leader_room = std::min(leader_width, std::max(unit_place - kHeaderNameGap - leader_x, room - unit_width));
+    const int unit_x = leader_x + leader_room + kHeaderNameGap;
+    return {leader_x, leader_room, unit_x, kHeaderNameEnd - unit_x};
 }
 
 void VOK_draw_unit_box_parts(int selector, int side, int x, int y)

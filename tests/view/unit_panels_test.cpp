@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -479,6 +480,56 @@ TEST_F(DemoPanels, TheHeaderNamesAreCutToTheirFields)
     EXPECT_LE(leader_right, 107) << "and ends before the unit's name";
     EXPECT_EQ(unit_left, 113);
     EXPECT_LE(unit_right, 319) << "the unit's name stays in its panel";
+}
+
+TEST(UnitBoxHeader, NamesStandWholeWhereverTheRowHasRoomForBoth)
+{
+    const struct {
+        int side, leader, unit;
+        HeaderNames places;
+    } cases[] = {
+        {0, 80, 100, {7, 80, 113, 199}},  // both at their places
+        {1, 90, 100, {20, 90, 126, 186}},
+        {0, 111, 100, {7, 111, 124, 188}},  // a long leader's name moves the unit's right
+        {0, 50, 240, {7, 50, 72, 240}},     // a long unit's name moves left
+        {0, 50, 250, {7, 50, 63, 249}},     // too long for the row: the unit's is shortened
+        {0, 200, 200, {7, 100, 113, 199}},  // both: the leader's keeps its field
+        {1, 200, 40, {20, 200, 226, 86}},
+    };
+    for (const auto& c : cases) {
+        const HeaderNames got = unit_box_header_names(c.side, c.leader, c.unit);
+        EXPECT_EQ(got.leader_x, c.places.leader_x) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_EQ(got.leader_width, c.places.leader_width) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_EQ(got.unit_x, c.places.unit_x) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_EQ(got.unit_width, c.places.unit_width) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_GE(got.unit_x, got.leader_x + got.leader_width + 6) << "the names never touch";
+    }
+}
+
+// The demo's longest leader, rank and unit names in the game's own font.
+TEST_F(DemoPanels, TheDemoNamesShowWholeInTheHeader)
+{
+    LeaderData& leader = gLeaderTable[gUnitDataTable[own_].leader_addr];
+    (void)std::snprintf(leader.name, sizeof leader.name, "%s", "Beauregard Ashcombe");
+    (void)std::snprintf(gUnitDataTable[own_].name, sizeof gUnitDataTable[own_].name, "%s", "2nd Lanark Sharpshooters");
+    std::fill(screen_.begin(), screen_.end(), 0);
+    VOK_paint_unit_box(0, 0, 365);
+    const HeaderNames places = unit_box_header_names(0, GetStringWidth(leader.name, small_font),
+                                                     GetStringWidth(gUnitDataTable[own_].name, small_font));
+    std::vector<std::uint8_t> whole(SCREEN_BYTES, 0);
+    EXPECT_EQ(DrawString(leader.name, small_font, whole.data(), places.leader_x, 365 + 63, nullptr, 0), DRAW_DONE);
+    EXPECT_EQ(DrawString(gUnitDataTable[own_].name, small_font, whole.data(), places.unit_x, 365 + 63, nullptr, 0),
+              DRAW_DONE);
+    int ink = 0;
+    for (int y = 365 + 63; y < 365 + 73; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (whole[at(x, y)]) {
+                ++ink;
+                EXPECT_EQ(screen_[at(x, y)], whole[at(x, y)]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 150);
 }
 
 TEST_F(DemoPanels, TurningAPageTwiceComesBackAndARecreatedPanelKeepsItsPages)
