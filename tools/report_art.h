@@ -11,6 +11,7 @@
 
 #include "platform/palette.h"
 #include "tools/paint_kit.h"
+#include "view/report_screens.h"
 
 // What a 640 x 480 report picture shows.
 enum ReportPictureKind : int {
@@ -37,8 +38,10 @@ struct ReportCell {
     int height;
 };
 // The statistics page's parchment, which holds the panel's texts.
-inline constexpr ReportCell REPORT_STATS_PAGE = {150, 50, 340, 300};
-inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {150, 50, 340, 355};
+inline constexpr ReportCell REPORT_STATS_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP, STATS_PAGE_RIGHT - STATS_PAGE_LEFT,
+                                                 300};
+inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP,
+                                                     STATS_PAGE_RIGHT - STATS_PAGE_LEFT, 355};
 // The reinforcement report's list page, its two scroll arrows, its two
 // arrival-turn buttons and its leave button (the screen's click areas).
 inline constexpr ReportCell REPORT_REINF_PAGE = {66, 40, 220, 380};

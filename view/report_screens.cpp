@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "data/battle_state.h"
 #include "data/calendar.h"
@@ -175,6 +176,31 @@ void draw_text(const char* words, const BitmapFont* font, std::uint8_t* buffer, 
 {
     if (font && buffer) {
         (void)DrawString(words, font, buffer, x, y, nullptr, 0);
+    }
+}
+
+// The result line inside the page: wrapped onto a second line above when it
+// is too long for one, and shortened, with a sign, when too long for two.
+void draw_result_line(const char* words, const BitmapFont* font, std::uint8_t* buffer)
+{
+    if (!font || !buffer) {
+        return;
+    }
+    constexpr int kMostLines = 2;
+    const int width = RESULT_LINE_RIGHT - RESULT_LINE_X;
+    std::vector<std::string> lines = wrap_to_width(words, font, width);
+    if (static_cast<int>(lines.size()) > kMostLines) {
+        std::string rest;
+        for (std::size_t i = kMostLines - 1; i < lines.size(); ++i) {
+            rest += (rest.empty() ? "" : " ") + lines[i];
+        }
+        lines.resize(kMostLines);
+        lines.back() = shorten_to_width(rest.c_str(), font, width);
+    }
+    int y = RESULT_LINE_Y - (static_cast<int>(lines.size()) - 1) * font->line_height;
+    for (const std::string& line : lines) {
+        draw_text(line.c_str(), font, buffer, RESULT_LINE_X, y);
+        y += font->line_height;
     }
 }
 
@@ -372,7 +398,7 @@ void draw_battle_statistics(std::uint8_t* buffer, int level, int game_over)
         draw_text(line, rows, buffer, 175, 380);
     } else {
         battle_result_line(level, line, sizeof line);
-        draw_text(line, heads, buffer, 175, 70);
+        draw_result_line(line, heads, buffer);
         battle_result_level = level;
     }
 }

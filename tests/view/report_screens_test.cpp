@@ -266,6 +266,42 @@ TEST_F(ReportScreens, TheBattleResultShowsItsPictureThenTheStatisticsAndCountsOn
     destroy_window(again);
 }
 
+// Every result line, for either side played here and every level, stands on
+// the page with a margin to its right edge, whole.
+TEST_F(ReportScreens, TheResultLineStaysOnThePageForEverySideAndLevel)
+{
+    std::vector<std::uint8_t> buffer(SCREEN_BYTES);
+    for (const int side : {0, 1}) {
+        for (int level = 1; level <= 5; ++level) {
+            humanside = side;
+            std::fill(buffer.begin(), buffer.end(), 0);
+            draw_battle_statistics(buffer.data(), level, 0);
+            int ink = 0;
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    if (buffer[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]) {
+                        ++ink;
+                        EXPECT_TRUE(x >= RESULT_LINE_X && x < RESULT_LINE_RIGHT && y >= STATS_PAGE_TOP)
+                            << side << " " << level << " at " << x << "," << y;
+                    }
+                }
+            }
+            EXPECT_GT(ink, 100) << side << " " << level;
+            char line[128];
+            battle_result_line(level, line, sizeof line);
+            EXPECT_LE(wrap_to_width(line, sheet2_font2, RESULT_LINE_RIGHT - RESULT_LINE_X).size(), 2u)
+                << line << " is not shortened";
+        }
+    }
+    // The longest, on its page for a look.
+    humanside = 0;
+    const std::string page = std::string(IRONVALE_DEMO_PICS) + "/rebdef2.lbm";
+    ASSERT_EQ(load_lbm(page.c_str(), screen_buffer, nullptr), PICTURE_LOADED);
+    draw_battle_statistics(screen_buffer, 5, 0);
+    write_png("report-result-confederate-defeat-stats", "rebdef2.lbm");
+    humanside = 0;
+}
+
 TEST_F(ReportScreens, EachResultPictureForALook)
 {
     struct Case {
