@@ -15,18 +15,20 @@
 #include "data/question_box.h"
 #include "data/saved_game.h"
 #include "data/vok_support.h"
-#include "rules/message_layer.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
+#include "platform/sound.h"
+#include "platform/sound_pump.h"
 #include "platform/sprite.h"
 #include "platform/support.h"
-#include "platform/system_box.h"
 #include "platform/surface.h"
+#include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/message_layer.h"
 #include "shell/load_save_layout.h"
 #include "shell/screen_windows.h"
 #include "view/control_kit.h"
@@ -151,7 +153,7 @@ void set_field(SaveNameField* f, const std::string& name)
 {
     *f = SaveNameField{};
     (void)std::snprintf(f->text, sizeof f->text, "%s", name.c_str());
-    f->cursor = std::min(field_length(*f), LOAD_SAVE_NAME_LEN - 1);
+    f->cursor = field_length(*f);
 }
 
 bool parse_turn(const std::string& value, int* turn)
@@ -504,12 +506,25 @@ void run_command(int command)
         if (row >= 0) {
             g_data.row_name = g_data.entries[static_cast<std::size_t>(row)].name;
             set_field(&g.field, shown_name(g_data.entries[static_cast<std::size_t>(row)]));
-            g.field.cursor = std::min(field_length(g.field), LOAD_SAVE_NAME_LEN - 1);
         }
         break;
     }
     default: break;
     }
+}
+
+// A double click on a listed save, where a save is loaded, loads it as OK
+// does; in save mode it only chooses the row, so that no save is written over
+// by a slip of the finger.
+void double_click_row(int x, int y)
+{
+    const UiControl* list = ui_find_control(g.controls, kListLookup);
+    const int row = ui_list_row_at(list, x, y);
+    if (!needs_existing_file(g.command) || row < 0 || row != selected_row()) {
+        return;
+    }
+    run_command(kCommandList);
+    press_ok();
 }
 
 void init_load_save_window(WindowHandle window)
@@ -594,9 +609,13 @@ void name_field_key(SaveNameField* f, int key)
     const int length = field_length(*f);
     switch (key) {
     case KEY_HOME: f->cursor = 0; break;
-    case KEY_END: f->cursor = std::min(length, LOAD_SAVE_NAME_LEN - 1); break;
+    case KEY_END:
+        f->cursor = length;
+        break;
     case KEY_LEFT: f->cursor = std::max(0, f->cursor - 1); break;
-    case KEY_RIGHT: f->cursor = std::min({f->cursor + 1, length, LOAD_SAVE_NAME_LEN - 1}); break;
+    case KEY_RIGHT:
+        f->cursor = std::min(f->cursor + 1, length);
+        break;
     case KEY_DELETE:
         if (f->cursor < length) {
             std::memmove(f->text + f->cursor, f->text + f->cursor + 1, static_cast<std::size_t>(length - f->cursor));
@@ -606,7 +625,7 @@ void name_field_key(SaveNameField* f, int key)
     }
 }
 
-void name_field_char(SaveNameField* f, int character)
+int name_field_char(SaveNameField* f, int character)
 {
     const int length = field_length(*f);
     if (character == KEY_BACKSPACE) {
@@ -615,15 +634,18 @@ void name_field_char(SaveNameField* f, int character)
             std::memmove(f->text + f->cursor - 1, f->text + f->cursor, static_cast<std::size_t>(length - f->cursor) + 1);
             --f->cursor;
         }
-        return;
+        return NAME_FIELD_KEPT;
     }
-    if (!is_name_character(character)) {
-        return;
+    if (character < ' ' || character > '~') {
+        return NAME_FIELD_IGNORED;
     }
-    f->text[f->cursor] = static_cast<char>(character);
-    if (f->cursor < LOAD_SAVE_NAME_LEN - 1) {
-        ++f->cursor;
+    // Past the eighth character there is no room: the key is refused, and
+    // nothing typed before it changes.
+    if (!is_name_character(character) || f->cursor >= LOAD_SAVE_NAME_LEN) {
+        return NAME_FIELD_REFUSED;
     }
+    f->text[f->cursor++] = static_cast<char>(character);
+    return NAME_FIELD_KEPT;
 }
 
 bool read_save_info(const std::string& folder, const std::string& file_name, int command, SaveEntry* entry,
@@ -707,6 +729,9 @@ LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
 {
     if ((message >= MSG_FIRST_MOUSE && message <= MSG_LAST_MOUSE) || message == MSG_REPEAT_TICK) {
         const LParam answer = ui_route_mouse_message(g.controls, window, message, wparam, lparam);
+        if (message == MSG_LEFT_DOUBLE) {
+            double_click_row(point_param_x(lparam), point_param_y(lparam));
+        }
         if (message == MSG_LEFT_DOWN || message == MSG_LEFT_DOUBLE || message == MSG_LEFT_UP) {
             redraw(window);
         }
@@ -741,7 +766,9 @@ LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
         redraw(window);
         return 0;
     case MSG_CHAR:
-        name_field_char(&g.field, static_cast<int>(wparam));
+        if (name_field_char(&g.field, static_cast<int>(wparam)) == NAME_FIELD_REFUSED) {
+            play_sound_effect(SFX_REFUSED, 1);
+        }
         redraw(window);
         return 0;
     case MSG_USER + 3: invalidate_window(window, nullptr, 0); return 0;
