@@ -195,7 +195,8 @@ TEST(MessageBarHelp, EveryIdOfTheTableHasItsTextSlotAndOthersHaveNone)
         {3290, 545},
         // Not in the table.
         {999, -1},
-        {1042, -1},
+        {1042, -1},  // the panels' strength: a text of the bar's own, no slot
+        {1044, -1},
         {2065, -1},
         {2069, -1},
         {2010, -1},
@@ -206,7 +207,9 @@ TEST(MessageBarHelp, EveryIdOfTheTableHasItsTextSlotAndOthersHaveNone)
     for (const auto& c : cases) {
         EXPECT_EQ(message_bar_help_slot(c.help_id), c.slot) << c.help_id;
     }
-    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, 1042), MISSING_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, 1044), MISSING_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, HELP_PANEL_STRENGTH_1), PANEL_STRENGTH_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, HELP_PANEL_STRENGTH_2), PANEL_STRENGTH_HELP_TEXT);
 }
 
 TEST_F(BottomBars, HelpAppliesByStateAndConditions)
