@@ -51,6 +51,9 @@ constexpr int kSupplyRowEnd = 32;  // the organisation picture's x
 constexpr int kHeaderNameY = 63;
 constexpr int kHeaderNameGap = 6;
 constexpr int kHeaderNameEnd = 312;
+// The weapon's rows on the figures page.
+constexpr int kWeaponRowStart = 38;
+constexpr int kWeaponRowEnd = 140;
 
 // The pages the portraits point into, and the light the terrain was cut for.
 std::vector<std::uint8_t> g_weapon_small_page;
@@ -195,6 +198,12 @@ const BitmapFont* label_font()
 const BitmapFont* caption_font()
 {
     return font6;
+}
+// The weapon's name and values: the font of the header's names, whose words
+// stand apart.
+const BitmapFont* weapon_font()
+{
+    return small_font;
 }
 
 const WeaponData* unit_weapon_row(const UnitData& u)
@@ -642,23 +651,15 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
         if (weapon_small_sprites[pic].pixels) {
             PutSprite(pic, weapon_small_sprites, screen_buffer, x + 3, y + 4, nullptr, __FILE__, __LINE__);
         }
-        // The values end at x 140; the name on their row is cut short of the value.
-        char first[16];
-        char second[16];
-        const bool close = weapon->range < 2;
-        if (close) {
-            (void)std::snprintf(first, sizeof first, "%d", weapon->power);
-            (void)std::snprintf(second, sizeof second, "%d", weapon->melee_power);
-        } else {
-            (void)std::snprintf(first, sizeof first, "R %d", weapon->range);
-            (void)std::snprintf(second, sizeof second, "AP %d", weapon->power);
-        }
-        put_text_right(first, label_font(), x + 140, y + 5);
-        put_text_right(second, label_font(), x + 140, y + 14);
-        const int name_y = close ? 14 : 5;
-        const int value_width = GetStringWidth(close ? second : first, label_font());
-        const ClipBox name_box = {x + 38, y + name_y, x + 140 - value_width - 3, y + name_y + 9};
-        put_text(weapon->name2, label_font(), x + 38, y + name_y, &name_box);
+        // The weapon's name on the first row, whole: its second name when the
+        // row holds it, else its name; its values, labelled, on the second,
+        // both rows ending at x 140.
+        const BitmapFont* font = weapon_font();
+        const std::string values = weapon_figures_text(*weapon);
+        const int width = kWeaponRowEnd - kWeaponRowStart;
+        const char* name = GetStringWidth(weapon->name2, font) <= width ? weapon->name2 : weapon->name;
+        put_text(shorten_to_width(name, font, width).c_str(), font, x + kWeaponRowStart, y + 5);
+        put_text_right(shorten_to_width(values.c_str(), font, width).c_str(), font, x + kWeaponRowEnd, y + 14);
     }
     struct Figure {
         int lx, ly;
@@ -670,14 +671,16 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
     const Figure figures[] = {
         {6, 27, "Org", 30, 27, u.organization, 2}, {6, 37, "Hlth", 30, 37, u.health, 2},
         {6, 47, "Mor", 30, 47, morale, 2},         {46, 27, "Qual", 73, 27, u.quality, 2},
-        {97, 27, "Exp", 119, 27, u.experience, 2}, {46, 37, "#Men", 79, 37, u.men_start, 4},
+        {97, 27, "Exp", 119, 27, u.experience, 2}, {46, 37, "#Men", 79, 37, u.men, 4},
         {81, 47, "SP", 95, 47, u.supply, 2},       {113, 47, "FP", 127, 47, fire_preview(unit, side), 2},
     };
     for (const Figure& f : figures) {
         put_text(f.label, label_font(), x + f.lx, y + f.ly);
         put_number_ink(f.value, x + f.nx, y + f.ny, f.cells);
     }
-    put_number_ink(u.men, x + 115, y + 37, 4);
+    // The men now, then "/" and the men at the start: the count out of the whole.
+    put_text("/", label_font(), x + 104, y + 37);
+    put_number_ink(u.men_start, x + 110, y + 37, static_cast<int>(std::to_string(std::max(u.men_start, 0)).size()));
     put_text("MP", label_font(), x + 46, y + 47);
     if (u.move_points < 20000) {
         put_number_ink(u.move_points, x + 63, y + 47, 2);
@@ -695,6 +698,17 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
     if (u.health == limit) {
         dashes(u.health, 41);
     }
+}
+
+std::string weapon_figures_text(const WeaponData& weapon)
+{
+    char text[48];
+    if (weapon.range < 2) {
+        (void)std::snprintf(text, sizeof text, "Fire %d  Melee %d", weapon.power, weapon.melee_power);
+    } else {
+        (void)std::snprintf(text, sizeof text, "Range %d  Power %d", weapon.range, weapon.power);
+    }
+    return text;
 }
 
 void VOK_draw_terrain_portrait(int, int part, int, int x, int y)

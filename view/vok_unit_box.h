@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "data/rule_tables.h"
 #include "data/vok_records.h"
 #include "platform/sprite.h"
 #include "view/unit_box_cells.h"
@@ -100,6 +102,9 @@ void VOK_draw_leader_portrait(int part_id, int part, int group, int x, int y);
 void VOK_draw_leader_ratings(int part_id, int part, int group, int x, int y);
 void VOK_draw_unit_pictures(int part_id, int part, int group, int x, int y);
 void VOK_draw_unit_figures(int part_id, int part, int group, int x, int y);
+// The weapon's figures on the figures page, labelled: "Fire %d  Melee %d"
+// for a weapon that reaches less than 2 hexes, else "Range %d  Power %d".
+std::string weapon_figures_text(const WeaponData& weapon);
 void VOK_draw_terrain_portrait(int part_id, int part, int group, int x, int y);
 void VOK_draw_terrain_details(int part_id, int part, int group, int x, int y);
 void VOK_draw_special_order_button(int part_id, int part, int group, int x, int y);

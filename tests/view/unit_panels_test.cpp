@@ -532,6 +532,67 @@ TEST_F(DemoPanels, TheDemoNamesShowWholeInTheHeader)
     EXPECT_GT(ink, 150);
 }
 
+TEST(UnitBoxFigures, TheWeaponsFiguresAreLabelled)
+{
+    WeaponData musket{};
+    musket.power = 95;
+    musket.melee_power = 100;
+    musket.range = 1;
+    EXPECT_EQ(weapon_figures_text(musket), "Fire 95  Melee 100");
+    WeaponData gun{};
+    gun.power = 40;
+    gun.range = 3;
+    EXPECT_EQ(weapon_figures_text(gun), "Range 3  Power 40");
+}
+
+// On the figures page the weapon's name stands whole: a second name too long
+// for its row gives way to the name; the figures under it carry their labels,
+// and the men now stand before the men at the start.
+TEST_F(DemoPanels, TheFiguresPageShowsTheWeaponsNameWholeAndItsFiguresLabelled)
+{
+    UnitData& u = gUnitDataTable[own_];
+    ASSERT_GE(u.weapon_addr, 0);
+    WeaponData& w = gWeaponTable[static_cast<std::size_t>(u.weapon_addr)];
+    (void)std::snprintf(w.name, sizeof w.name, "%s", "Enfield Rifle");
+    (void)std::snprintf(w.name2, sizeof w.name2, "%s", "Pattern 1853 rifle-musket");
+    w.range = 1;
+    u.men = 380;
+    u.men_start = 420;
+    toggle_panel_page_state(1);
+    std::fill(screen_.begin(), screen_.end(), 0);
+    paint_both();
+    const int ox = 77;
+    const int oy = 365 + 3;
+    std::vector<std::uint8_t> expected(SCREEN_BYTES, 0);
+    EXPECT_EQ(DrawStringOneColour(44, "Enfield Rifle", small_font, expected.data(), ox + 38, oy + 5, nullptr, 0),
+              DRAW_DONE);
+    const std::string values = weapon_figures_text(w);
+    EXPECT_EQ(DrawStringOneColour(44, values.c_str(), small_font, expected.data(),
+                                  ox + 140 - GetStringWidth(values.c_str(), small_font), oy + 14, nullptr, 0),
+              DRAW_DONE);
+    int ink = 0;
+    for (int y = oy + 5; y < oy + 23; ++y) {
+        for (int x = ox + 38; x < ox + 141; ++x) {
+            if (expected[at(x, y)]) {
+                ++ink;
+                EXPECT_EQ(screen_[at(x, y)], expected[at(x, y)]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 100);
+    // "#Men 380/420": the men now in the four cells from x 79, the men at the start after the "/".
+    std::vector<std::uint8_t> men(SCREEN_BYTES, 0);
+    EXPECT_EQ(DrawNumberStringOneColour(44, "380", digit_font1, men.data(), ox + 79, oy + 37, 4, nullptr), DRAW_DONE);
+    EXPECT_EQ(DrawNumberStringOneColour(44, "420", digit_font1, men.data(), ox + 110, oy + 37, 3, nullptr), DRAW_DONE);
+    for (int y = oy + 37; y < oy + 45; ++y) {
+        for (int x = ox + 79; x < ox + 140; ++x) {
+            if (men[at(x, y)]) {
+                EXPECT_EQ(screen_[at(x, y)], men[at(x, y)]) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(DemoPanels, TurningAPageTwiceComesBackAndARecreatedPanelKeepsItsPages)
 {
     register_window_class("Unit1WindowClass", Unit1WndProc, 0, CURSOR_NONE);
