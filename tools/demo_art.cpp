@@ -270,6 +270,10 @@ bool fit_text_glyphs(FT_Face face, const std::vector<int>& codes, int width, int
         if (ink_extent(g).below > below) {
             drop_row_below_baseline(&g);
         }
+        // The ink starts at the cell's left edge: the game measures a glyph
+        // to its last inked column and leaves a column free after it, which
+        // spaces the letters, so a bearing on the left would space them twice.
+        g.left = 0;
     }
     return true;
 }
