@@ -542,6 +542,24 @@ void blit_glyph_one_colour(int colour, const std::uint8_t* glyph, int width, int
     }
 }
 
+namespace {
+
+// A line's width as the widest of the one-line drawers draws it: the
+// one-colour drawer does not kern, so each glyph takes its whole advance.
+int unkerned_width(const std::string& text, const BitmapFont* font)
+{
+    if (!font) {
+        return 0;
+    }
+    int width = 0;
+    for (const unsigned char c : text) {
+        width += font->widths[c];
+    }
+    return width;
+}
+
+}  // namespace
+
 std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font, int width)
 {
     std::vector<std::string> lines;
@@ -563,7 +581,7 @@ std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font,
         }
         line += c;
         ++p;
-        if (GetStringWidth(line.c_str(), font) <= width || line.size() == 1) {
+        if (unkerned_width(line, font) <= width || line.size() == 1) {
             continue;
         }
         // Too wide: break after the last space or hyphen, or else before this character.
@@ -589,18 +607,18 @@ std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font,
 std::string shorten_to_width(const char* text, const BitmapFont* font, int width)
 {
     std::string out = text ? text : "";
-    if (GetStringWidth(out.c_str(), font) <= width) {
+    if (unkerned_width(out, font) <= width) {
         return out;
     }
-    const int room = width - GetStringWidth(SHORTENED_SIGN, font);
-    while (!out.empty() && GetStringWidth(out.c_str(), font) > room) {
+    const int room = width - unkerned_width(SHORTENED_SIGN, font);
+    while (!out.empty() && unkerned_width(out, font) > room) {
         out.pop_back();
     }
     while (!out.empty() && out.back() == ' ') {
         out.pop_back();
     }
     out += SHORTENED_SIGN;
-    while (out.size() > 1 && GetStringWidth(out.c_str(), font) > width) {
+    while (out.size() > 1 && unkerned_width(out, font) > width) {
         out.erase(out.size() - 1);
     }
     return out;

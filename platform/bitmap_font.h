@@ -125,8 +125,9 @@ void DrawStringJustified(int colour, const char* text, const BitmapFont* font, s
 // The number of lines the text wraps into in the box's width.
 int GetTextLineCount(const char* text, const BitmapFont* font, const ClipBox* box);
 
-// Texts fitted to a width in pixels, measured as GetStringWidth measures:
-// every line wrap_to_width gives is no wider than the width. A line breaks
+// Texts fitted to a width in pixels, measured as the one-colour drawer draws
+// them, which does not kern (so DrawString's kerned line is no wider): every
+// line wrap_to_width gives is no wider than the width. A line breaks
 // after its last space or hyphen that leaves the line inside the width (the
 // spaces at the break are dropped), a word wider than the width breaks after
 // its last character that fits, and a line feed always ends a line.
