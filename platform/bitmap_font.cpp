@@ -409,6 +409,21 @@ int get_font_height(const BitmapFont* font)
     return font ? font->cell_height : 0;
 }
 
+int get_font_baseline(const BitmapFont* font)
+{
+    if (!font || !font->glyphs['H']) {
+        return font ? font->cell_height : 0;
+    }
+    for (int r = font->cell_height - 1; r >= 0; --r) {
+        for (int c = 0; c < font->cell_width; ++c) {
+            if (font->glyphs['H'][r * SCREEN_PITCH + c]) {
+                return r + 1;
+            }
+        }
+    }
+    return font->cell_height;
+}
+
 int GetStringWidth(const char* text, const BitmapFont* font)
 {
     if (!text || !font) {

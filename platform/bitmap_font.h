@@ -76,6 +76,10 @@ int measure_glyph_width(int character, const std::uint8_t* cell, int cell_width,
 DigitFont* make_digit_font(const std::uint8_t* sheet, int x, int y, int cell_width, int cell_height);
 
 int get_font_height(const BitmapFont* font);
+// The row of a font's cell that its letters stand on: the one under the
+// capital H's lowest ink (the cell height for a font without an inked H).
+// Texts in two fonts on one line share it.
+int get_font_baseline(const BitmapFont* font);
 // The width of one line of text; 0 for a null or empty text or a null font.
 int GetStringWidth(const char* text, const BitmapFont* font);
 

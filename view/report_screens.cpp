@@ -204,6 +204,25 @@ void draw_result_line(const char* words, const BitmapFont* font, std::uint8_t* b
     }
 }
 
+// A name of a list row in the room before the row's figure: in the row's
+// font when it fits, else in the narrower small font on the same baseline,
+// in the rows' ink; shortened, with a sign, only when even that is too wide.
+void draw_list_name(const char* name, const BitmapFont* font, std::uint8_t* buffer, int x, int y, int room)
+{
+    if (!font || !buffer) {
+        return;
+    }
+    if (GetStringWidth(name, font) <= room || !small_font) {
+        const std::string shown = shorten_to_width(name, font, room);
+        draw_text(shown.c_str(), font, buffer, x, y);
+        return;
+    }
+    constexpr int kRowInk = 14;  // the rows' own dark grey
+    const int shift = get_font_baseline(font) - get_font_baseline(small_font);
+    const std::string shown = shorten_to_width(name, small_font, room);
+    (void)DrawStringOneColour(kRowInk, shown.c_str(), small_font, buffer, x, y + shift, nullptr, 0);
+}
+
 void draw_number(int value, const BitmapFont* font, std::uint8_t* buffer, int x, int y)
 {
     draw_text(number_text(value).c_str(), font, buffer, x, y);
@@ -459,12 +478,11 @@ void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int s
             const int y = kReinfListTop + kReinfRowStep * (row - g_reinf_first_row);
             char name[VOK_NAME_LEN + 1];
             (void)std::snprintf(name, sizeof name, "%.*s", VOK_NAME_LEN, u.name);
-            // The name gives way to the strength at the row's right end.
+            // The strength ends the row; the name stands whole before it.
             char men[32];
             fill_in(men, sizeof men, TEXT_MEN, {number_text(u.men).c_str()});
             const int men_x = kReinfRowRight - GetStringWidth(men, font);
-            const ClipBox name_box{kReinfNameX, y, men_x - 8, y + get_font_height(font)};
-            (void)DrawString(name, font, buffer, kReinfNameX, y, &name_box, 0);
+            draw_list_name(name, font, buffer, kReinfNameX, y, men_x - 8 - kReinfNameX);
             draw_text(men, font, buffer, men_x, y);
         }
         ++row;

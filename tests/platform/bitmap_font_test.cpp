@@ -435,3 +435,25 @@ TEST(BitmapFont, TextsWrapAndShortenToAWidth)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BitmapFont, TheBaselineIsTheRowUnderTheCapitalH)
+{
+    const TestFonts f;  // its H inks all 9 rows of the cell
+    EXPECT_EQ(get_font_baseline(f.font), 9);
+    Bytes sheet(SCREEN_BYTES, 0);
+    for (int r = 2; r < 7; ++r) {
+        sheet[static_cast<std::size_t>(r) * SCREEN_PITCH + 1] = 5;
+    }
+    BitmapFont h{};
+    h.cell_width = 8;
+    h.cell_height = 10;
+    h.glyphs['H'] = sheet.data();
+    EXPECT_EQ(get_font_baseline(&h), 7);
+    h.glyphs['H'] = nullptr;
+    EXPECT_EQ(get_font_baseline(&h), 10);
+    EXPECT_EQ(get_font_baseline(nullptr), 0);
+}
+
+}  // namespace

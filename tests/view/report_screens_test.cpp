@@ -372,6 +372,24 @@ TEST_F(ReportScreens, TheReinforcementReportListsTheTurnsArrivalsAndItsButtonsKe
     }
     EXPECT_EQ(reinf_more_rows, 1) << "sixteen arrivals fill more than a page";
     write_png("report-reinforcements", "reinfrpt.lbm");
+    // A name too long for the row's font stands whole in the small font, on
+    // the row's baseline, before the men (the first row at (80, 100)).
+    const char* first = gUnitDataTable[0].name;
+    ASSERT_GT(GetStringWidth(first, sheet2_font3), 140);
+    std::vector<std::uint8_t> whole(SCREEN_BYTES, 0);
+    const int shift = get_font_baseline(sheet2_font3) - get_font_baseline(small_font);
+    EXPECT_EQ(shift, 4);
+    EXPECT_EQ(DrawStringOneColour(14, first, small_font, whole.data(), 80, 100 + shift, nullptr, 0), DRAW_DONE);
+    int ink = 0;
+    for (int y = 100; y < 120; ++y) {
+        for (int x = 80; x < 240; ++x) {
+            if (whole[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]) {
+                ++ink;
+                EXPECT_EQ(screen_buffer[y * 640 + x], 14) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 100);
 
     click(w, 550, 160);  // later, up to turn + 2: side 0's last arrival
     EXPECT_EQ(reinf_turn_offset, 1);
