@@ -13,6 +13,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
+#include "data/vok_tables.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
@@ -53,6 +54,10 @@ void drive(WindowHandle, int id, std::uint32_t)
         gCombatReport.casualties[0] = 95;
         gCombatReport.casualties[1] = 212;
         gCombatReport.leaders_wounded[1] = 1;
+        gCombatReport.report_attacker = 0;
+        for (int u = 0; u < gNumUnits && gCombatReport.report_defender[0] < 0; ++u) {
+            gCombatReport.report_defender[0] = gUnitDataTable[u].side == 1 ? u : -1;
+        }
         battle_view_hooks.run_combat_report_screen();
         g_seen.after_report_phase = CurrentPhase;
         break;
