@@ -65,6 +65,7 @@ constexpr int kListLookup = 12;
 constexpr int kInk = 44;
 constexpr int kPlainPanel = 230;
 constexpr int kSelectedInk = 240;
+constexpr int kRefusedInk = 249;  // the static red
 constexpr int kTextMargin = 6;
 
 // The members of a save, the e-mail game's file first.
@@ -82,6 +83,7 @@ struct ScreenState {
     int panel_loaded = 0;
     int remap_loaded = 0;
     int map_disabled = 0;
+    int refused = 0;  // the last character typed was refused: the cursor's mark says so
 };
 ScreenState g;
 LOCAL_STATE(g);
@@ -431,7 +433,7 @@ void draw_load_save_screen()
         const int x = LOAD_SAVE_NAME_BOX[0] + GetStringWidth(before, button_font);
         const int w = std::max(3, GetStringWidth(at, button_font) - 1);
         const int y = LOAD_SAVE_NAME_BOX[1] + get_font_height(button_font) + 1;
-        fill_box(screen_buffer, x, y, x + w - 1, y, kInk, &full_screen_clip);
+        fill_box(screen_buffer, x, y, x + w - 1, y, g.refused ? kRefusedInk : kInk, &full_screen_clip);
     }
     ui_paint_controls(g.controls);
     draw_buttons();
@@ -506,6 +508,7 @@ void run_command(int command)
         if (row >= 0) {
             g_data.row_name = g_data.entries[static_cast<std::size_t>(row)].name;
             set_field(&g.field, shown_name(g_data.entries[static_cast<std::size_t>(row)]));
+            g.refused = 0;
         }
         break;
     }
@@ -530,6 +533,7 @@ void double_click_row(int x, int y)
 void init_load_save_window(WindowHandle window)
 {
     g.field = SaveNameField{};
+    g.refused = 0;
     g_data.row_name.clear();
     load_pictures();
     make_controls();
@@ -760,17 +764,26 @@ LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
         case KEY_END:
         case KEY_LEFT:
         case KEY_RIGHT:
-        case KEY_DELETE: name_field_key(&g.field, static_cast<int>(wparam)); break;
+        case KEY_DELETE:
+            name_field_key(&g.field, static_cast<int>(wparam));
+            g.refused = 0;
+            break;
         default: return 0;
         }
         redraw(window);
         return 0;
-    case MSG_CHAR:
-        if (name_field_char(&g.field, static_cast<int>(wparam)) == NAME_FIELD_REFUSED) {
+    case MSG_CHAR: {
+        // A refusal sounds, and the cursor's mark turns red until the next key the field takes.
+        const int answer = name_field_char(&g.field, static_cast<int>(wparam));
+        if (answer == NAME_FIELD_REFUSED) {
             play_sound_effect(SFX_REFUSED, 1);
+        }
+        if (answer != NAME_FIELD_IGNORED) {
+            g.refused = answer == NAME_FIELD_REFUSED ? 1 : 0;
         }
         redraw(window);
         return 0;
+    }
     case MSG_USER + 3: invalidate_window(window, nullptr, 0); return 0;
     case MSG_CONTROL_PRESSED:
         run_command(static_cast<int>(wparam));

@@ -67,7 +67,7 @@ void name_field_key(SaveNameField* field, int key);
 // Backspace, and the characters typed: a letter or digit is written at the
 // cursor, which moves on; any other character, or one more behind the
 // eighth, is refused and the field stays as it was (the screen sounds the
-// refusal); control characters are passed over.
+// refusal and marks it with a red cursor); control characters are passed over.
 enum NameFieldAnswer : int { NAME_FIELD_KEPT = 0, NAME_FIELD_REFUSED = 1, NAME_FIELD_IGNORED = 2 };
 int name_field_char(SaveNameField* field, int character);
 

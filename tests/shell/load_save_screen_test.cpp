@@ -362,11 +362,39 @@ TEST_F(LoadSaveScreen, AKeyTheNameCannotKeepSoundsTheRefusalAndTheNameSavedIsWha
     install_soundfx_table(rows);
     init_sound();
     clear_recorded_sounds();
+    // The cursor's mark under the field: red after a refusal, until the next key the field takes.
+    const auto mark_is_red = [] {
+        const int y = LOAD_SAVE_NAME_BOX[1] + get_font_height(button_font) + 1;
+        for (int x = LOAD_SAVE_NAME_BOX[0]; x <= LOAD_SAVE_NAME_BOX[2]; ++x) {
+            if (screen_buffer[y * SCREEN_PITCH + x] == 249) {
+                return true;
+            }
+        }
+        return false;
+    };
     type("emailtest");
-    key(KEY_RETURN);
+    int waits = 0;
+    bool red = false;
+    bool red_after_backspace = true;
+    player() = [&] {
+        if (std::strcmp(load_save_name_field().text, "emailtes") == 0 || ++waits == 50) {
+            red = mark_is_red();
+            player() = [&] {
+                if (std::strlen(load_save_name_field().text) == 7 || ++waits == 100) {
+                    red_after_backspace = mark_is_red();
+                    player() = nullptr;
+                    type("s");
+                    key(KEY_RETURN);
+                }
+            };
+            queue_char_input(KEY_BACKSPACE);
+        }
+    };
     std::string name;
     EXPECT_EQ(run(LOAD_SAVE_SAVE_GAME, &name), 1);
     EXPECT_EQ(name, "emailtes.sav");
+    EXPECT_TRUE(red) << "the refusal shows";
+    EXPECT_FALSE(red_after_backspace);
     int refusals = 0;
     for (const RecordedSound& r : recorded_sounds()) {
         refusals += r.what == "effect" && r.name.find("refuse.wav") != std::string::npos ? 1 : 0;
