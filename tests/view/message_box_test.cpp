@@ -422,6 +422,23 @@ TEST_F(MessageBox, IsDrawnOverTheScreenForALook)
     ASSERT_EQ(shot.size(), static_cast<std::size_t>(DISPLAY_PIXELS));
     std::string error;
     EXPECT_TRUE(write_screen_png("message-box", shot.data(), 640, 480, 640, demo_picture_palette("testcard.lbm"), &error)) << error;
+
+    // A campaign's text between battles, one long line, wraps inside its box.
+    g_script.clear();
+    g_step = 0;
+    idle_then([] {
+        shot.assign(display_picture(), display_picture() + DISPLAY_PIXELS);
+        key(KEY_RETURN);
+    });
+    EXPECT_EQ(MyMsgBox(frame,
+                       "The western corps is broken before the mills, its guns taken and its colours with them; the "
+                       "valley is ours from the Wren to Harrow Gap, and the campaign is won.\nThe army goes into camp.",
+                       "", BOX_TYPE_OK),
+              BOX_OK);
+    ASSERT_EQ(shot.size(), static_cast<std::size_t>(DISPLAY_PIXELS));
+    EXPECT_TRUE(write_screen_png("message-box-campaign", shot.data(), 640, 480, 640,
+                                 demo_picture_palette("testcard.lbm"), &error))
+        << error;
     free_fonts();
 }
 
