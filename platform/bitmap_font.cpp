@@ -563,17 +563,22 @@ namespace {
 // one-colour drawer does not kern, so each glyph takes its whole advance.
 int unkerned_width(const std::string& text, const BitmapFont* font)
 {
-    if (!font) {
-        return 0;
-    }
-    int width = 0;
-    for (const unsigned char c : text) {
-        width += font->widths[c];
-    }
-    return width;
+    return fitted_text_width(text.c_str(), font);
 }
 
 }  // namespace
+
+int fitted_text_width(const char* text, const BitmapFont* font)
+{
+    if (!text || !font) {
+        return 0;
+    }
+    int width = 0;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        width += font->widths[*p];
+    }
+    return width;
+}
 
 std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font, int width)
 {

@@ -136,6 +136,9 @@ int GetTextLineCount(const char* text, const BitmapFont* font, const ClipBox* bo
 // spaces at the break are dropped), a word wider than the width breaks after
 // its last character that fits, and a line feed always ends a line.
 std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font, int width);
+// The width that fitting measures: every glyph's whole advance, unkerned
+// (never less than GetStringWidth); 0 for a null text or font.
+int fitted_text_width(const char* text, const BitmapFont* font);
 // The text itself when it fits the width, else as much of it as fits with
 // SHORTENED_SIGN after it (the sign alone, or less, in a width too narrow).
 inline constexpr const char* SHORTENED_SIGN = "...";

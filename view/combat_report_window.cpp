@@ -232,7 +232,7 @@ std::vector<std::string> combat_report_name_lines(const BitmapFont* font, int wi
     } else if (defenders.size() == 2) {
         // Both on one line when they fit, else each on its own.
         const std::string both = "Defenders: " + defenders[0] + ", " + defenders[1];
-        if (GetStringWidth(both.c_str(), font) <= width) {
+        if (fitted_text_width(both.c_str(), font) <= width) {
             parts.push_back(both);
         } else {
             parts.push_back("Defenders: " + defenders[0] + ",");

@@ -212,7 +212,7 @@ void draw_list_name(const char* name, const BitmapFont* font, std::uint8_t* buff
     if (!font || !buffer) {
         return;
     }
-    if (GetStringWidth(name, font) <= room || !small_font) {
+    if (fitted_text_width(name, font) <= room || !small_font) {
         const std::string shown = shorten_to_width(name, font, room);
         draw_text(shown.c_str(), font, buffer, x, y);
         return;

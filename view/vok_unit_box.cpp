@@ -440,8 +440,8 @@ void VOK_paint_unit_box(int side, int x, int y)
         return;
     }
     const char* unit_text = weapon_page2 ? u.name2 : u.name;
-    const HeaderNames places =
-        unit_box_header_names(side, GetStringWidth(leader_text, small_font), GetStringWidth(unit_text, small_font));
+    const HeaderNames places = unit_box_header_names(side, fitted_text_width(leader_text, small_font),
+                                                     fitted_text_width(unit_text, small_font));
     const auto draw_name = [&](const char* text, int left, int width) {
         const std::string shown = shorten_to_width(text, small_font, width);
         const ClipBox box = {x + left, y + kHeaderNameY, x + left + width - 1, y + kHeaderNameY + 10};
@@ -657,7 +657,7 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
         const BitmapFont* font = weapon_font();
         const std::string values = weapon_figures_text(*weapon);
         const int width = kWeaponRowEnd - kWeaponRowStart;
-        const char* name = GetStringWidth(weapon->name2, font) <= width ? weapon->name2 : weapon->name;
+        const char* name = fitted_text_width(weapon->name2, font) <= width ? weapon->name2 : weapon->name;
         put_text(shorten_to_width(name, font, width).c_str(), font, x + kWeaponRowStart, y + 5);
         put_text_right(shorten_to_width(values.c_str(), font, width).c_str(), font, x + kWeaponRowEnd, y + 14);
     }

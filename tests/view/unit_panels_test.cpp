@@ -506,16 +506,20 @@ TEST(UnitBoxHeader, NamesStandWholeWhereverTheRowHasRoomForBoth)
     }
 }
 
-// The demo's longest leader, rank and unit names in the game's own font.
+// Names as long as the demo's longest, with the letters the drawer kerns, in
+// the game's own font.
 TEST_F(DemoPanels, TheDemoNamesShowWholeInTheHeader)
 {
-    LeaderData& leader = gLeaderTable[gUnitDataTable[own_].leader_addr];
-    (void)std::snprintf(leader.name, sizeof leader.name, "%s", "Beauregard Ashcombe");
+    // Whichever leader the box shows for the unit: every leader takes the name.
+    for (int i = 0; i < gNumLeaders; ++i) {
+        (void)std::snprintf(gLeaderTable[i].name, sizeof gLeaderTable[i].name, "%s", "Lafayette Ashcombe");
+    }
+    const LeaderData& leader = gLeaderTable[0];
     (void)std::snprintf(gUnitDataTable[own_].name, sizeof gUnitDataTable[own_].name, "%s", "2nd Lanark Sharpshooters");
     std::fill(screen_.begin(), screen_.end(), 0);
     VOK_paint_unit_box(0, 0, 365);
-    const HeaderNames places = unit_box_header_names(0, GetStringWidth(leader.name, small_font),
-                                                     GetStringWidth(gUnitDataTable[own_].name, small_font));
+    const HeaderNames places = unit_box_header_names(0, fitted_text_width(leader.name, small_font),
+                                                     fitted_text_width(gUnitDataTable[own_].name, small_font));
     std::vector<std::uint8_t> whole(SCREEN_BYTES, 0);
     EXPECT_EQ(DrawString(leader.name, small_font, whole.data(), places.leader_x, 365 + 63, nullptr, 0), DRAW_DONE);
     EXPECT_EQ(DrawString(gUnitDataTable[own_].name, small_font, whole.data(), places.unit_x, 365 + 63, nullptr, 0),
