@@ -2,7 +2,8 @@
 // drawn with them into 640-pitch buffers: one line clipped to a box, numbers
 // right-aligned in a field, and text wrapped in a box (left, centred or right,
 // from a first line on) with three rules for tabs. Every glyph is clipped to
-// its box.
+// its box. Texts are fitted to a width (wrapped, or shortened with a sign),
+// and a font tells the row its letters stand on.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The vok combat report's window over the battle screen: the report picture
-// with each side's losses, morale and supply and the leaders hit, its OK
-// button and keys, and the battle view's run of the report screen.
+// with each side's losses, morale and supply, the leaders hit and the units
+// that fought, its OK button and keys, and the battle view's run of the
+// report screen.
 #pragma once
 
 #include <cstdint>
