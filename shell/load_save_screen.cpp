@@ -22,6 +22,8 @@
 #include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
+#include "platform/sound.h"
+#include "platform/sound_pump.h"
 #include "platform/sprite.h"
 #include "platform/support.h"
 #include "platform/surface.h"
@@ -65,6 +67,7 @@ constexpr int kListLookup = 12;
 constexpr int kInk = 44;
 constexpr int kPlainPanel = 230;
 constexpr int kSelectedInk = 240;
+constexpr int kRefusedInk = 249;  // the static red
 constexpr int kTextMargin = 6;
 
 // The members of a save, the e-mail game's file first.
@@ -82,6 +85,7 @@ struct ScreenState {
     int panel_loaded = 0;
     int remap_loaded = 0;
     int map_disabled = 0;
+    int refused = 0;  // the last character typed was refused: the cursor's mark says so
 };
 ScreenState g;
 LOCAL_STATE(g);
@@ -153,7 +157,7 @@ void set_field(SaveNameField* f, const std::string& name)
 {
     *f = SaveNameField{};
     (void)std::snprintf(f->text, sizeof f->text, "%s", name.c_str());
-    f->cursor = std::min(field_length(*f), LOAD_SAVE_NAME_LEN - 1);
+    f->cursor = field_length(*f);
 }
 
 bool parse_turn(const std::string& value, int* turn)
@@ -431,7 +435,7 @@ void draw_load_save_screen()
         const int x = LOAD_SAVE_NAME_BOX[0] + GetStringWidth(before, button_font);
         const int w = std::max(3, GetStringWidth(at, button_font) - 1);
         const int y = LOAD_SAVE_NAME_BOX[1] + get_font_height(button_font) + 1;
-        fill_box(screen_buffer, x, y, x + w - 1, y, kInk, &full_screen_clip);
+        fill_box(screen_buffer, x, y, x + w - 1, y, g.refused ? kRefusedInk : kInk, &full_screen_clip);
     }
     ui_paint_controls(g.controls);
     draw_buttons();
@@ -506,7 +510,7 @@ void run_command(int command)
         if (row >= 0) {
             g_data.row_name = g_data.entries[static_cast<std::size_t>(row)].name;
             set_field(&g.field, shown_name(g_data.entries[static_cast<std::size_t>(row)]));
-            g.field.cursor = std::min(field_length(g.field), LOAD_SAVE_NAME_LEN - 1);
+            g.refused = 0;
         }
         break;
     }
@@ -514,9 +518,24 @@ void run_command(int command)
     }
 }
 
+// A double click on a listed save, where a save is loaded, loads it as OK
+// does; in save mode it only chooses the row, so that no save is written over
+// by a slip of the finger.
+void double_click_row(int x, int y)
+{
+    const UiControl* list = ui_find_control(g.controls, kListLookup);
+    const int row = ui_list_row_at(list, x, y);
+    if (!needs_existing_file(g.command) || row < 0 || row != selected_row()) {
+        return;
+    }
+    run_command(kCommandList);
+    press_ok();
+}
+
 void init_load_save_window(WindowHandle window)
 {
     g.field = SaveNameField{};
+    g.refused = 0;
     g_data.row_name.clear();
     load_pictures();
     make_controls();
@@ -603,9 +622,13 @@ void name_field_key(SaveNameField* f, int key)
     const int length = field_length(*f);
     switch (key) {
     case KEY_HOME: f->cursor = 0; break;
-    case KEY_END: f->cursor = std::min(length, LOAD_SAVE_NAME_LEN - 1); break;
+    case KEY_END:
+        f->cursor = length;
+        break;
     case KEY_LEFT: f->cursor = std::max(0, f->cursor - 1); break;
-    case KEY_RIGHT: f->cursor = std::min({f->cursor + 1, length, LOAD_SAVE_NAME_LEN - 1}); break;
+    case KEY_RIGHT:
+        f->cursor = std::min(f->cursor + 1, length);
+        break;
     case KEY_DELETE:
         if (f->cursor < length) {
             std::memmove(f->text + f->cursor, f->text + f->cursor + 1, static_cast<std::size_t>(length - f->cursor));
@@ -615,7 +638,7 @@ void name_field_key(SaveNameField* f, int key)
     }
 }
 
-void name_field_char(SaveNameField* f, int character)
+int name_field_char(SaveNameField* f, int character)
 {
     const int length = field_length(*f);
     if (character == KEY_BACKSPACE) {
@@ -624,15 +647,18 @@ void name_field_char(SaveNameField* f, int character)
             std::memmove(f->text + f->cursor - 1, f->text + f->cursor, static_cast<std::size_t>(length - f->cursor) + 1);
             --f->cursor;
         }
-        return;
+        return NAME_FIELD_KEPT;
     }
-    if (!is_name_character(character)) {
-        return;
+    if (character < ' ' || character > '~') {
+        return NAME_FIELD_IGNORED;
     }
-    f->text[f->cursor] = static_cast<char>(character);
-    if (f->cursor < LOAD_SAVE_NAME_LEN - 1) {
-        ++f->cursor;
+    // Past the eighth character there is no room: the key is refused, and
+    // nothing typed before it changes.
+    if (!is_name_character(character) || f->cursor >= LOAD_SAVE_NAME_LEN) {
+        return NAME_FIELD_REFUSED;
     }
+    f->text[f->cursor++] = static_cast<char>(character);
+    return NAME_FIELD_KEPT;
 }
 
 bool read_save_info(const std::string& folder, const std::string& file_name, int command, SaveEntry* entry,
@@ -716,6 +742,9 @@ LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
 {
     if ((message >= MSG_FIRST_MOUSE && message <= MSG_LAST_MOUSE) || message == MSG_REPEAT_TICK) {
         const LParam answer = ui_route_mouse_message(g.controls, window, message, wparam, lparam);
+        if (message == MSG_LEFT_DOUBLE) {
+            double_click_row(point_param_x(lparam), point_param_y(lparam));
+        }
         if (message == MSG_LEFT_DOWN || message == MSG_LEFT_DOUBLE || message == MSG_LEFT_UP) {
             redraw(window);
         }
@@ -744,15 +773,26 @@ LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
         case KEY_END:
         case KEY_LEFT:
         case KEY_RIGHT:
-        case KEY_DELETE: name_field_key(&g.field, static_cast<int>(wparam)); break;
+        case KEY_DELETE:
+            name_field_key(&g.field, static_cast<int>(wparam));
+            g.refused = 0;
+            break;
         default: return 0;
         }
         redraw(window);
         return 0;
-    case MSG_CHAR:
-        name_field_char(&g.field, static_cast<int>(wparam));
+    case MSG_CHAR: {
+        // A refusal sounds, and the cursor's mark turns red until the next key the field takes.
+        const int answer = name_field_char(&g.field, static_cast<int>(wparam));
+        if (answer == NAME_FIELD_REFUSED) {
+            play_sound_effect(SFX_REFUSED, 1);
+        }
+        if (answer != NAME_FIELD_IGNORED) {
+            g.refused = answer == NAME_FIELD_REFUSED ? 1 : 0;
+        }
         redraw(window);
         return 0;
+    }
     case MSG_USER + 3: invalidate_window(window, nullptr, 0); return 0;
     case MSG_CONTROL_PRESSED:
         run_command(static_cast<int>(wparam));

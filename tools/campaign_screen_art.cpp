@@ -200,9 +200,10 @@ void build_tent_pictures(int side, std::vector<std::uint8_t>* picture, std::vect
             }
         }
     }
-    // The plate under the message bar.
+    // The plate under the message bar: dark wood, on which the help's white
+    // letters read.
     const ReportCell& s = TENT_HELP_STRIP;
-    c.fill(s.x, s.y, s.width, s.height, DEMO_PAPER);
+    paint_wood(c, s, 5);
     paint_brass_frame(c, s, 2);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/palette.h"
 #include "tools/paint_kit.h"
+#include "view/report_screens.h"
 
 // What a 640 x 480 report picture shows.
 enum ReportPictureKind : int {
@@ -53,10 +54,11 @@ struct ReportFlagCell {
     int pole_bottom;
 };
 inline constexpr ReportFlagCell REPORT_PAGE_FLAGS[2] = {{0, 50, 70, 70, 46, 210}, {1, 548, 70, 70, 46, 210}};
-// The statistics page's parchment, which holds the panel's texts: wide enough
-// for the longest result line, "The Confederacy has suffered a Major Defeat".
-inline constexpr ReportCell REPORT_STATS_PAGE = {150, 50, 375, 300};
-inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {150, 50, 375, 355};
+// The statistics page's parchment, which holds the panel's texts.
+inline constexpr ReportCell REPORT_STATS_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP, STATS_PAGE_RIGHT - STATS_PAGE_LEFT,
+                                                 300};
+inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP,
+                                                     STATS_PAGE_RIGHT - STATS_PAGE_LEFT, 355};
 // The reinforcement report's list page, its two scroll arrows, its two
 // arrival-turn buttons and its leave button (the screen's click areas).
 inline constexpr ReportCell REPORT_REINF_PAGE = {66, 40, 220, 380};

@@ -107,10 +107,16 @@ SCRATCH_STATE(g_text);
 char g_turn_text[MESSAGE_BAR_TEXT_LEN + 1];
 SCRATCH_STATE(g_turn_text);
 
+bool is_strength_help(int id)
+{
+    return id == HELP_PANEL_STRENGTH_1 || id == HELP_PANEL_STRENGTH_2;
+}
+
 bool is_panel_help(int id)
 {
-    return id >= 1000 && id <= 1037 && id != 1002 && !(id >= 1004 && id <= 1017) && id != 1020 && id != 1022 &&
-           id != 1023;
+    return (id >= 1000 && id <= 1037 && id != 1002 && !(id >= 1004 && id <= 1017) && id != 1020 && id != 1022 &&
+            id != 1023) ||
+           is_strength_help(id);
 }
 
 // The panel whose registered area carries the id: 0 or 1, -1 for none.
@@ -246,6 +252,9 @@ const char* message_bar_help_text(WindowHandle area_window, int help_id)
         if (slot >= 0 && message_string(slot)[0]) {
             return message_string(slot);
         }
+    }
+    if (is_strength_help(help_id)) {
+        return PANEL_STRENGTH_HELP_TEXT;
     }
     const int slot = message_bar_help_slot(help_id);
     return slot >= 0 ? message_string(slot) : MISSING_HELP_TEXT;

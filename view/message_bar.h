@@ -15,6 +15,12 @@ inline constexpr int MESSAGE_BAR_TEXT_LEN = 178;
 inline constexpr int HELP_TURN_AND_TIME = 1050;
 // The text of a help id the table does not know.
 inline constexpr const char* MISSING_HELP_TEXT = "Need a message";
+// The help of the strength under a unit panel's unit-type picture (its
+// number and its bars), panel 1's and panel 2's: a text of the bar's own, as
+// the string table has none for it.
+inline constexpr int HELP_PANEL_STRENGTH_1 = 1042;
+inline constexpr int HELP_PANEL_STRENGTH_2 = 1043;
+inline constexpr const char* PANEL_STRENGTH_HELP_TEXT = "Unit's Effective Strength";
 // Where the text starts inside the bar.
 inline constexpr int MESSAGE_BAR_TEXT_X = 20;
 inline constexpr int MESSAGE_BAR_TEXT_Y = 6;

@@ -3,9 +3,10 @@
 #include "view/message_box.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "data/question_box.h"
 #include "platform/clock.h"
@@ -314,18 +315,30 @@ const BitmapFont* register_message_box_font(const BitmapFont* font)
 
 bool layout_message_box(const char* text, int box_type, const BitmapFont* font, MsgBoxLayout* l)
 {
-    // Lines end at a line feed or a carriage return, a pair of the two making one break.
+    // Lines end at a line feed or a carriage return, a pair of the two making
+    // one break; a line wider than the box may grow is wrapped, and the lines
+    // beyond the box's most give way to the shortened sign.
+    // The box's size rounds up by at least a pixel, and the buttons' row takes 42.
+    const int most_width = MSGBOX_MOST_WIDTH - 2 * kTextInset - 1;
+    const int most_lines =
+        std::clamp((MSGBOX_MOST_HEIGHT - 1 - 15 - 42) / (get_font_height(font) + kLineStep), 1, MAX_STRINGS - 1);
     l->line_count = 0;
-    int length = 0;
+    auto add_line = [&](const std::string& line) {
+        if (l->line_count == most_lines) {
+            (void)std::snprintf(l->lines[most_lines - 1], MAX_LINE_CHARS, "%s", SHORTENED_SIGN);
+            return;
+        }
+        (void)std::snprintf(l->lines[l->line_count++], MAX_LINE_CHARS, "%s", line.c_str());
+    };
+    std::string line;
     const char* p = text ? text : "";
     for (;;) {
         const char c = *p;
         if (c == '\0' || c == '\n' || c == '\r') {
-            if (l->line_count < MAX_STRINGS - 1) {
-                l->lines[l->line_count][length] = '\0';
-                ++l->line_count;
+            for (const std::string& part : wrap_to_width(line.c_str(), font, most_width)) {
+                add_line(part);
             }
-            length = 0;
+            line.clear();
             if (c == '\0') {
                 break;
             }
@@ -335,10 +348,7 @@ bool layout_message_box(const char* text, int box_type, const BitmapFont* font, 
             ++p;
             continue;
         }
-        // A longer line is cut at the buffer's end; a 40th line and those after it are left out.
-        if (length < MAX_LINE_CHARS - 1 && l->line_count < MAX_STRINGS - 1) {
-            l->lines[l->line_count][length++] = c;
-        }
+        line += c;
         ++p;
     }
     const int font_height = get_font_height(font);
@@ -346,7 +356,8 @@ bool layout_message_box(const char* text, int box_type, const BitmapFont* font, 
     for (int i = 0; i < l->line_count; ++i) {
         widest = std::max(widest, GetStringWidth(l->lines[i], font));
     }
-    int width = widest + 20;
+    // The text stands as far from the right edge as from the left.
+    int width = widest + 2 * kTextInset;
     int height = l->line_count * (font_height + kLineStep) + 15;
 
     const ButtonSet* set = nullptr;

@@ -6,6 +6,7 @@
 // are written as pictures (build/screens/battle-bottom-bars-side*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -197,7 +198,8 @@ TEST(MessageBarHelp, EveryIdOfTheTableHasItsTextSlotAndOthersHaveNone)
         {3290, 545},
         // Not in the table.
         {999, -1},
-        {1042, -1},
+        {1042, -1},  // the panels' strength: a text of the bar's own, no slot
+        {1044, -1},
         {2065, -1},
         {2069, -1},
         {2010, -1},
@@ -208,7 +210,9 @@ TEST(MessageBarHelp, EveryIdOfTheTableHasItsTextSlotAndOthersHaveNone)
     for (const auto& c : cases) {
         EXPECT_EQ(message_bar_help_slot(c.help_id), c.slot) << c.help_id;
     }
-    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, 1042), MISSING_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, 1044), MISSING_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, HELP_PANEL_STRENGTH_1), PANEL_STRENGTH_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, HELP_PANEL_STRENGTH_2), PANEL_STRENGTH_HELP_TEXT);
 }
 
 TEST_F(BottomBars, HelpAppliesByStateAndConditions)
@@ -369,6 +373,37 @@ TEST_F(BottomBars, TheLongestTextStaysInsideAFullScreenBar)
         }
     }
     EXPECT_GT(inside, 252 * 19 / 2) << "the picture and the text are drawn in the bar";
+}
+
+TEST_F(BottomBars, TheHelpTextReadsOnTheBarOfBothLayouts)
+{
+    const Palette palette = demo_picture_palette("scrnpart.lbm");
+    for (const int player : {0, 1}) {
+        CurrentPhase = player == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART;
+        CurrentPlayer = player;
+        open_bottom_row();
+        draw_message_bar_text(message_, "");
+        const std::vector<std::uint8_t> empty = pixels_of(message_);
+        draw_message_bar_text(message_, "End This Turn");
+        const std::vector<std::uint8_t> lettered = pixels_of(message_);
+        // Each pixel of the letters against the bar's pixel under it.
+        int ink = 0;
+        double weakest = 21.0;
+        for (std::size_t i = 0; i < empty.size(); ++i) {
+            if (lettered[i] != empty[i]) {
+                ++ink;
+                weakest = std::min(weakest, contrast_ratio(palette, lettered[i], empty[i]));
+            }
+        }
+        EXPECT_GT(ink, 60) << "player " << player;
+        EXPECT_GE(weakest, 4.5) << "player " << player;
+        for (WindowHandle* w : {&bar2_, &message_, &turn_, &panel1_, &panel2_}) {
+            destroy_window(*w);
+            *w = NO_WINDOW;
+        }
+        clear_mouse_click_areas();
+        clear_mouse_msg_bar_areas();
+    }
 }
 
 TEST(TurnDisplayPictures, TheSideAndTheLightClassGiveThePicture)

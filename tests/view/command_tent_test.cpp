@@ -4,6 +4,7 @@
 // sides' tents and of the demo battle's command map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,6 +263,38 @@ TEST_F(CommandTent, TheMessageBarsHelpStandsOnTheTentsOwnStrip)
     EXPECT_EQ(differing, 0) << "the bar shows the tent's picture under it";
     destroy_window(bar);
     destroy_window(w);
+}
+
+TEST_F(CommandTent, TheHelpTextReadsOnTheTentsStripOnBothSides)
+{
+    register_window_class("MessageBarClass", MessageBarWndProc, 0, CURSOR_NONE);
+    for (int side = 0; side < 2; ++side) {
+        CurrentPlayer = side;
+        const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
+        const WindowHandle bar =
+            create_window("MessageBarClass", "", WINDOW_CHILD | WINDOW_VISIBLE, 197, 439, 252, 19, w, 0, 0);
+        ASSERT_NE(bar, NO_WINDOW);
+        draw_message_bar_text(bar, "Go to the Command Tent");
+        FullScreenFrame::write_png(side == 1 ? "command-tent-help-union" : "command-tent-help-confederate",
+                                   command_tent_picture(side));
+        // Each pixel of the text against the strip's pixel under it.
+        const Palette palette = demo_picture_palette(command_tent_picture(side));
+        int ink = 0;
+        double weakest = 21.0;
+        for (int y = 439; y < 439 + 19; ++y) {
+            for (int x = 197; x < 197 + 252; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x);
+                if (screen_buffer[at] != background_buffer[at]) {
+                    ++ink;
+                    weakest = std::min(weakest, contrast_ratio(palette, screen_buffer[at], background_buffer[at]));
+                }
+            }
+        }
+        EXPECT_GT(ink, 60) << "side " << side;
+        EXPECT_GE(weakest, 4.5) << "side " << side;
+        destroy_window(bar);
+        destroy_window(w);
+    }
 }
 
 TEST_F(CommandTent, TheTentsReportComesBackToTheTentAndTheMenusToTheBattle)
