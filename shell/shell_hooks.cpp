@@ -24,6 +24,7 @@
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
 #include "view/message_box.h"
+#include "view/vok_map_view.h"
 
 void install_shell_hooks()
 {
@@ -56,6 +57,12 @@ void install_shell_hooks()
     // The screens, the menu bar and the frame's commands.
     host_hooks.draw_overlay = draw_imgui_overlay;
     host_hooks.pointer_left_picture = hide_game_cursor;
+    host_hooks.describe_for_probe = [](std::string* lines) {
+        *lines += "phase " + std::to_string(CurrentPhase) + "\n";
+        if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+            *lines += "own_units_in_view " + std::to_string(VOK_own_units_in_view()) + "\n";
+        }
+    };
     shell_hooks.change_phase = change_phase_from_rules;
     shell_hooks.cleanup_phase = cleanup_phase;
     shell_hooks.setup_phase_windows = setup_phase_windows;

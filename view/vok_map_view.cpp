@@ -471,6 +471,17 @@ void VOK_center_view_on_army()
     gProgrammaticClick = kept;
 }
 
+int VOK_own_units_in_view()
+{
+    const int side = vok_viewing_side();
+    int shown = 0;
+    for (int unit = 0; unit < gNumUnits; ++unit) {
+        const UnitData& u = gUnitDataTable[unit];
+        shown += u.side == side && u.arrival_turn == 0 && world_hex(u.hex) && is_hex_in_view(u.hex) ? 1 : 0;
+    }
+    return shown;
+}
+
 void center_view_on_hex_number(int hex)
 {
     int column = 0;

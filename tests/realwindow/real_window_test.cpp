@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "game_window.h"
 
@@ -35,6 +37,11 @@ constexpr int kLoadOk[2] = {314, 329};
 constexpr int kMenuFile[2] = {20, 9};
 // A point of the map on the battle screen.
 constexpr int kMapPoint[2] = {300, 200};
+
+int own_units_in_view(const ProbeAnswer& a)
+{
+    return std::atoi(a.value("own_units_in_view").c_str());
+}
 
 int black_pixels(const ProbeAnswer& a)
 {
@@ -133,10 +140,29 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
     expect_shown("single-turn-notice", &answer);
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the notice's box is up and drawn";
+    EXPECT_GT(own_units_in_view(answer), 0) << "the battle opens with none of the player's army in view";
     game->key("Return");
     expect_shown("single-battle", &answer);
     EXPECT_EQ(answer.count("layer"), 0);
     game->write_screen("single-battle");
+    const auto map_at_start = game->picture_box(answer, 0, 0, 640, 340);
+
+    // The pointer resting on the bottom bar at the window's edge scrolls nothing.
+    game->move(320, 479);
+    expect_shown("single-pointer-on-the-bottom-bar", &answer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    expect_shown("single-pointer-held-on-the-bottom-bar", &answer);
+    EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the map scrolled under the bar";
+
+    // A report and back: the view the player had.
+    game->key("p", true);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.value("phase") != "928"; }, &answer));
+    expect_shown("single-casualty-report");
+    click(kMapPoint);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.value("phase") == "928"; }, &answer));
+    game->move(320, 479);
+    expect_shown("single-back-from-the-report", &answer);
+    EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the view moved";
 
     // One cursor: over the map the game draws its own and the system's is hidden;
     // over the menu bar the system's arrow shows and the game's leaves the map.
@@ -169,12 +195,13 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     const int black_before = black_pixels(answer);
     game->key("a", true);
     expect_shown("single-save-screen");
-    game->type("rwtest");
+    // The field keeps eight letters and refuses the ninth.
+    game->type("rwtest123");
     game->key("Return");
     EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
     expect_shown("single-after-save", &answer);
     EXPECT_LE(black_pixels(answer), black_before + 2000) << "parts of the battle screen stayed black";
-    EXPECT_TRUE(std::filesystem::exists(game->folder() / "savegame" / "rwtest.sav"));
+    EXPECT_TRUE(std::filesystem::exists(game->folder() / "savegame" / "rwtest12.sav"));
 }
 
 TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
@@ -192,6 +219,9 @@ TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the hand-over's box is up and drawn";
     game->key("Return");
     expect_shown("hotseat-first-part", &answer);
+    EXPECT_NE(answer.value("title").find("June 18, 1863"), std::string::npos)
+        << "the battle's date: " << answer.value("title");
+    EXPECT_GT(own_units_in_view(answer), 0);
     // The first player ends his part and resupplies; the second is handed the screen.
     end_part("hotseat");
     EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
