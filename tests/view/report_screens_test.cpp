@@ -504,23 +504,7 @@ protected:
         return n;
     }
     // What the report drew beside the picture alone, in its rows' band.
-    static int row_pixels(int row_y)
-    {
-        std::vector<std::uint8_t> alone(SCREEN_BYTES, 0);
-        std::vector<std::uint8_t> with(SCREEN_BYTES, 0);
-        const CombatReportRecord kept = gCombatReport;
-        clear_combat_report();
-        draw_combat_report(alone.data(), 0, 0);
-        gCombatReport = kept;
-        draw_combat_report(with.data(), 0, 0);
-        int n = 0;
-        for (int y = row_y; y < row_y + 12; ++y) {
-            for (int x = 20; x < 120; ++x) {
-                n += alone[y * 640 + x] != with[y * 640 + x] ? 1 : 0;
-            }
-        }
-        return n;
-    }
+    static int row_pixels(int row_y) { return drawn_in(20, row_y, 120, row_y + 12); }
 };
 
 TEST_F(CombatReportWindow, OkClosesItAndTheScreenGoesBackWithItsOverlay)
