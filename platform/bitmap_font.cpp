@@ -411,12 +411,14 @@ int get_font_height(const BitmapFont* font)
 
 int get_font_baseline(const BitmapFont* font)
 {
-    if (!font || !font->glyphs['H']) {
+    // The capital H stands on the baseline.
+    constexpr int kCapital = static_cast<unsigned char>('H');
+    if (!font || !font->glyphs[kCapital]) {
         return font ? font->cell_height : 0;
     }
     for (int r = font->cell_height - 1; r >= 0; --r) {
         for (int c = 0; c < font->cell_width; ++c) {
-            if (font->glyphs['H'][r * SCREEN_PITCH + c]) {
+            if (font->glyphs[kCapital][r * SCREEN_PITCH + c]) {
                 return r + 1;
             }
         }
