@@ -121,7 +121,7 @@ AiGroup& ai_group(int group)
 int group_first_unit(int group)
 {
     const AiGroup& g = ai_group(group);
-    return g.luig.count > 0 && is_formula_unit(g.luig.units[0]) ? g.luig.units[0] : NO_NOTHING;
+    return g.luig.count > 0 && is_formula_unit(g.luig.units()[0]) ? g.luig.units()[0] : NO_NOTHING;
 }
 
 int group_centre(int group)
@@ -129,7 +129,7 @@ int group_centre(int group)
     const AiGroup& g = ai_group(group);
     Mean m;
     for (int i = 0; i < g.luig.count; ++i) {
-        m.add(gUnitDataTable[g.luig.units[i]].hex);
+        m.add(gUnitDataTable[g.luig.units()[i]].hex);
     }
     return m.hex();
 }
@@ -144,7 +144,7 @@ int subordinates_centre(int group)
             continue;
         }
         for (int i = 0; i < g.luig.count; ++i) {
-            m.add(gUnitDataTable[g.luig.units[i]].hex);
+            m.add(gUnitDataTable[g.luig.units()[i]].hex);
         }
     }
     return m.hex();
@@ -250,7 +250,7 @@ int group_of_commander(int unit)
             continue;
         }
         for (int i = 0; i < g.luig.count; ++i) {
-            if (g.luig.units[i] == commander) {
+            if (g.luig.units()[i] == commander) {
                 return s;
             }
         }
@@ -295,7 +295,7 @@ int average_morale(int group)
     }
     double sum = 0;
     for (int i = 0; i < g.luig.count; ++i) {
-        sum += gUnitDataTable[g.luig.units[i]].morale;
+        sum += gUnitDataTable[g.luig.units()[i]].morale;
     }
     return static_cast<int>(std::lround(sum / g.luig.count));
 }

@@ -173,7 +173,7 @@ void standin_generate_ai_orders()
             continue;
         }
         for (int i = 0; i < group.luig.count; ++i) {
-            const int unit = group.luig.units[i];
+            const int unit = group.luig.units()[i];
             if (unit_can_act(CurrentPlayer, unit)) {
                 order_unit(unit, g);
             }
