@@ -28,6 +28,7 @@ int ai_active_table = -1;
 int gGlobalStrategy[2] = {NAI_GLOBAL_NONE, NAI_GLOBAL_NONE};
 int gPresetStrategy[2] = {NAI_GLOBAL_NONE, NAI_GLOBAL_NONE};
 int ai_unit_marks[VOK_MAX_UNITS];
+unsigned char ai_seen_units[VOK_MAX_UNITS];
 int ai_pass_count = 0;
 int ai_pass_moves = 0;
 LOCAL_STATE(ai_orders);
@@ -40,6 +41,7 @@ LOCAL_STATE(ai_active_table);
 LOCAL_STATE(gGlobalStrategy);
 LOCAL_STATE(gPresetStrategy);
 LOCAL_STATE(ai_unit_marks);
+LOCAL_STATE(ai_seen_units);
 LOCAL_STATE(ai_pass_count);
 LOCAL_STATE(ai_pass_moves);
 
@@ -271,6 +273,9 @@ void update_ai_after_unit_removed(int unit)
         std::memmove(&ai_unit_marks[unit], &ai_unit_marks[unit + 1],
                      static_cast<std::size_t>(VOK_MAX_UNITS - unit - 1) * sizeof ai_unit_marks[0]);
         ai_unit_marks[VOK_MAX_UNITS - 1] = 0;
+        std::memmove(&ai_seen_units[unit], &ai_seen_units[unit + 1],
+                     static_cast<std::size_t>(VOK_MAX_UNITS - unit - 1) * sizeof ai_seen_units[0]);
+        ai_seen_units[VOK_MAX_UNITS - 1] = 0;
     }
     // Both tables: when the computer plays both sides, the side not in play
     // holds units too.
@@ -332,6 +337,7 @@ void reset_ai_records()
     num_of_ai_orders = current_ai_order_num = 0;
     ai_pass_count = ai_pass_moves = 0;
     std::memset(ai_unit_marks, 0, sizeof ai_unit_marks);
+    std::memset(ai_seen_units, 0, sizeof ai_seen_units);
     VOK_reset_ai_groups();
 }
 RESET_ENTRY(reset_ai_records);

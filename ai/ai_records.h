@@ -101,6 +101,10 @@ extern int gPresetStrategy[2];
 // the computer's records, not in the unit table, which only game messages
 // change; nothing reads them but the trace.
 extern int ai_unit_marks[VOK_MAX_UNITS];
+// The enemy units the side in play has seen: with fog of war on, the
+// computer plans with these alone. Filled at the start of its part and by
+// each of its units that moves or attacks; kept by unit index.
+extern unsigned char ai_seen_units[VOK_MAX_UNITS];
 extern int ai_pass_count;
 extern int ai_pass_moves;
 

@@ -116,6 +116,8 @@ int classify(const AiGroup& g)
     return kind;
 }
 
+// Whether the other side has units in the field: the briefing tells the
+// computer so, seen or not.
 bool enemy_on_map(int side)
 {
     for (int i = 0; i < gNumUnits; ++i) {
@@ -136,7 +138,7 @@ bool sees_target(int unit)
     }
     for (int i = 0; i < gNumUnits; ++i) {
         const UnitData& e = gUnitDataTable[i];
-        if (e.side != u.side && ai_unit_on_map(i) && get_hex_distance(u.hex, e.hex) <= range &&
+        if (ai_enemy_known(i, u.side) && get_hex_distance(u.hex, e.hex) <= range &&
             VOK_line_of_sight_xy(u.hex / 100, u.hex % 100, e.hex / 100, e.hex % 100)) {
             return true;
         }

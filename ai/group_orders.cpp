@@ -185,7 +185,7 @@ int enemy_units_near_hex(int unit, int hex, int r, int* out)
     }
     const int side = gUnitDataTable[unit].side;
     for (int i = 0; i < gNumUnits && n < MAX_AI_TARGETS; ++i) {
-        if (gUnitDataTable[i].side != side && ai_unit_on_map(i) && get_hex_distance(hex, gUnitDataTable[i].hex) <= r) {
+        if (ai_enemy_known(i, side) && get_hex_distance(hex, gUnitDataTable[i].hex) <= r) {
             out[n++] = i;
         }
     }

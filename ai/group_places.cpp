@@ -59,7 +59,7 @@ int side_centre(int group, bool own)
         return NO_NOTHING;
     }
     for (int i = 0; i < gNumUnits; ++i) {
-        if (ai_unit_on_map(i) && (gUnitDataTable[i].side == side) == own) {
+        if (own ? ai_unit_on_map(i) && gUnitDataTable[i].side == side : ai_enemy_known(i, side)) {
             m.add(gUnitDataTable[i].hex);
         }
     }
@@ -83,7 +83,8 @@ int side_centre_near(int group, int hex, int r, bool own)
                 continue;
             }
             const bool same = gUnitDataTable[h.unit_num[0]].side == u.side;
-            if (own ? same : !same && can_unit_enter_terrain(x, y, u, 0, nullptr)) {
+            const bool known = same || ai_enemy_known(h.unit_num[0], u.side);
+            if (own ? same : !same && known && can_unit_enter_terrain(x, y, u, 0, nullptr)) {
                 m.add(make_hex_num(x, y));
             }
         }
@@ -102,7 +103,7 @@ std::set<int> adjacent_enemies(const int* units, int count)
             const WorldHex* h = world_hex(get_neighbour_hex(u.hex, d));
             for (int k = 0; h && k < h->num_units && k < MAX_UNITS_PER_HEX; ++k) {
                 const int v = h->unit_num[k];
-                if (is_formula_unit(v) && gUnitDataTable[v].side != u.side) {
+                if (ai_enemy_known(v, u.side)) {
                     found.insert(v);
                 }
             }

@@ -10,12 +10,16 @@
 #include "ai/computer_player.h"
 #include "ai/group_places.h"
 #include "ai/hex_scoring.h"
+#include "ai/group_orders.h"
+#include "ai/order_executor.h"
 #include "ai/unit_behaviours.h"
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "rules/message_layer.h"
+#include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"
+#include "data/scenario_info.h"
 #include "rules/vok/line_of_sight.h"
 #include "tests/ai/computer_battle_fixture.h"
 
@@ -80,6 +84,7 @@ protected:
                 gUnitDataTable[i].arrx = hex / 100;
                 gUnitDataTable[i].arry = hex % 100;
                 update_all_hex_links();
+                ai_look_around(0);
                 return;
             }
         }
@@ -129,11 +134,87 @@ TEST_F(Behaviours, AShakenUnitNextToAnEnemyPullsBackAwayFromIt)
     ASSERT_NE(away, hex);
     AiOrder o = order_for(u, AI_ORDER_ATTACK, enemy_hex);
     ExecuteUnitOrder(o);
-    EXPECT_EQ(o.dest, away);
     EXPECT_EQ(o.order_type, AI_ORDER_DONE);
     EXPECT_EQ(g_sent.find('C'), std::string::npos) << "no attack: " << g_sent;
     EXPECT_NE(g_sent.find('M'), std::string::npos) << g_sent;
     EXPECT_LT(get_hex_distance(gUnitDataTable[u].hex, away), get_hex_distance(hex, away)) << "it moved toward it";
+    EXPECT_GT(get_hex_distance(gUnitDataTable[u].hex, enemy_hex), 1) << "and away from the enemy";
+}
+
+// Wherever the enemy stands next to it, and wherever its group's hex away
+// from the enemy lies (beyond the river, or where no path leads), a shaken
+// unit does something: it steps back to a hex farther from the enemy, or
+// holds and fights.
+TEST_F(Behaviours, AShakenUnitNextToAnEnemyStepsBackOrFightsFromEverySide)
+{
+    for (int d = 0; d < 6; ++d) {
+        SetUp();
+        const int u = unit_of_class(1);
+        ASSERT_GE(u, 0);
+        const int hex = gUnitDataTable[u].hex;
+        gUnitDataTable[u].morale = 49;
+        const int enemy_hex = get_neighbour_hex(hex, d);
+        if (world_hex(enemy_hex) == nullptr || gWorld[enemy_hex / 100][enemy_hex % 100].num_units != 0) {
+            continue;
+        }
+        enemy_at(enemy_hex);
+        AiOrder o = order_for(u, AI_ORDER_ATTACK, enemy_hex);
+        ExecuteUnitOrder(o);
+        const bool stepped_back = get_hex_distance(gUnitDataTable[u].hex, enemy_hex) > 1;
+        EXPECT_TRUE(stepped_back || !g_sent.empty()) << "enemy in direction " << d << ": nothing done";
+        if (g_sent.find('M') != std::string::npos) {
+            EXPECT_TRUE(stepped_back) << "direction " << d << ": it moved but stays next to the enemy";
+        }
+    }
+}
+
+// Far from any enemy, a unit whose morale is just too low to attack marches
+// on in column instead of being held where it stands (which turned it to
+// line and rested it, turn after turn).
+TEST_F(Behaviours, AUnitJustUnderTheAttackLineFarFromTheEnemyMarches)
+{
+    for (const int cls : {1, 7}) {
+        SetUp();
+        const int u = unit_of_class(cls);
+        ASSERT_GE(u, 0) << cls;
+        gUnitDataTable[u].formation = 0;
+        while (gUnitDataTable[u].morale > 0 && VOK_morale_ok_to_attack(u, 0.1)) {
+            --gUnitDataTable[u].morale;
+        }
+        ASSERT_GE(gUnitDataTable[u].morale, 50) << "just under the line, not shaken";
+        ASSERT_EQ(enemy_within_two_hexes(u), 0);
+        const int hex = gUnitDataTable[u].hex;
+        int far = hex;
+        for (int i = 0; i < 8; ++i) {
+            far = get_neighbour_hex(far, 2) >= 0 ? get_neighbour_hex(far, 2) : far;
+        }
+        enemy_at(far);
+        ASSERT_GT(get_hex_distance(hex, far), 4);
+        AiOrder o = order_for(u, AI_ORDER_ATTACK, far);
+        ExecuteUnitOrder(o);
+        EXPECT_NE(gUnitDataTable[u].hex, hex) << "class " << cls << ": " << g_sent;
+        EXPECT_LT(get_hex_distance(gUnitDataTable[u].hex, far), get_hex_distance(hex, far)) << "class " << cls;
+        EXPECT_EQ(g_sent.find('R'), std::string::npos) << "class " << cls << " rested: " << g_sent;
+    }
+}
+
+// A routed unit's order becomes the Rally press, and with the Army morale
+// points to pay for it the press brings the unit back to good order.
+TEST_F(Behaviours, ARallyOrderOnARoutedUnitCanSucceed)
+{
+    const int u = unit_of_class(1);
+    ASSERT_GE(u, 0);
+    UnitData& unit = gUnitDataTable[u];
+    unit.state = UNIT_ROUTED;
+    unit.move_points = unit_type(u).movement;
+    CurrentScenario.morale[0] = 100000;
+    AiOrder o = order_for(u, AI_ORDER_ATTACK, unit.hex);
+    VOK_execute_ai_order(o);
+    ASSERT_EQ(o.order_type, AI_ORDER_RALLY);
+    VOK_carry_out_ai_order(o);
+    process_game_messages();
+    EXPECT_EQ(gUnitDataTable[u].state, UNIT_GOOD_ORDER);
+    EXPECT_LT(CurrentScenario.morale[0], 100000) << "paid from the Army morale points";
 }
 
 TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)

@@ -22,6 +22,7 @@ protected:
         folder(FOLDER_SAVEGAME);
         folder(FOLDER_NETSAVES);
         install_ai_hooks();
+        install_headless_answers();
         seed_ai_random(1861);
         wire_view_for_play();
         load_demo(battle_index());
