@@ -8,12 +8,14 @@
 
 #include "ai/ai_records.h"
 #include "ai/computer_player.h"
+#include "ai/global_strategy.h"
 #include "ai/group_places.h"
 #include "ai/hex_scoring.h"
 #include "ai/group_orders.h"
 #include "ai/order_executor.h"
 #include "ai/unit_behaviours.h"
 #include "data/game_state.h"
+#include "data/joined_features.h"
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "rules/message_layer.h"
@@ -198,8 +200,9 @@ TEST_F(Behaviours, AUnitJustUnderTheAttackLineFarFromTheEnemyMarches)
     }
 }
 
-// A routed unit's order becomes the Rally press, and with the Army morale
-// points to pay for it the press brings the unit back to good order.
+// A routed unit's order becomes the Rally press, and the Army morale points
+// the demo battle gives its side pay for it: the press brings the unit back
+// to good order.
 TEST_F(Behaviours, ARallyOrderOnARoutedUnitCanSucceed)
 {
     const int u = unit_of_class(1);
@@ -207,14 +210,14 @@ TEST_F(Behaviours, ARallyOrderOnARoutedUnitCanSucceed)
     UnitData& unit = gUnitDataTable[u];
     unit.state = UNIT_ROUTED;
     unit.move_points = unit_type(u).movement;
-    CurrentScenario.morale[0] = 100000;
+    const int points = CurrentScenario.morale[0];
     AiOrder o = order_for(u, AI_ORDER_ATTACK, unit.hex);
     VOK_execute_ai_order(o);
     ASSERT_EQ(o.order_type, AI_ORDER_RALLY);
     VOK_carry_out_ai_order(o);
     process_game_messages();
-    EXPECT_EQ(gUnitDataTable[u].state, UNIT_GOOD_ORDER);
-    EXPECT_LT(CurrentScenario.morale[0], 100000) << "paid from the Army morale points";
+    EXPECT_EQ(gUnitDataTable[u].state, UNIT_GOOD_ORDER) << points << " Army morale points";
+    EXPECT_LT(CurrentScenario.morale[0], points) << "paid from the Army morale points";
 }
 
 TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)
@@ -242,6 +245,92 @@ TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)
     ExecuteUnitOrder(o);
     EXPECT_EQ(gUnitDataTable[u].hex, rise);
     EXPECT_EQ(g_sent, "MF") << "it moves, then deploys there in the same step; no fire yet";
+}
+
+// Fenwick Church, whose defenders have an engineer company.
+class DefendingEngineers : public Behaviours {
+protected:
+    const char* battle_index() const override { return "fenwick.nsc"; }
+
+    // The defenders' engineers, their side to move, defending.
+    int engineers()
+    {
+        for (int i = 0; i < gNumUnits; ++i) {
+            if (unit_class(i) == 2 && gUnitDataTable[i].side == 1 && unit_can_act(1, i)) {
+                CurrentPlayer = 1;
+                select_ai_side_table();
+                gGlobalStrategy[1] = AI_STRATEGY_DEFEND;
+                AiGroup& g = ai_group(1);
+                g.in_use = 1;
+                g.go = AI_MISSION_HOLD_GOAL;
+                g.kind = AI_KIND_ENGINEERS;
+                g.luig.count = 0;
+                add_to_unit_list(i, g.luig);
+                return i;
+            }
+        }
+        return -1;
+    }
+    // Moves the unit to the hex.
+    static void put(int unit, int hex)
+    {
+        UnitData& u = gUnitDataTable[unit];
+        const int old_x = u.arrx;
+        const int old_y = u.arry;
+        u.hex = hex;
+        u.arrx = hex / 100;
+        u.arry = hex % 100;
+        update_hex_links(old_x, old_y);
+        update_hex_links(u.arrx, u.arry);
+        ai_look_around(u.side);
+    }
+};
+
+// Standing on a crossing of the attacker's road, where their work would be
+// a bridge, the defending engineers never build it; behind their own line,
+// on ground where a work would stand, they work.
+TEST_F(DefendingEngineers, BuildOnlyBehindTheirLineAndNeverBridgeTheCrossing)
+{
+    const int e = engineers();
+    ASSERT_GE(e, 0) << "Fenwick's defenders have engineers";
+    gUnitDataTable[e].formation = 1;
+    int crossing = -1;
+    for (int x = 0; x < gMapDesc.xsize && crossing < 0; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && crossing < 0; ++y) {
+            const WorldHex& h = gWorld[x][y];
+            const int hex = make_hex_num(x, y);
+            if ((h.features & FEATURE_PONTOON_SITE) && !(h.features & FEATURE_PONTOON) && h.num_units == 0 &&
+                engineer_work_possible(e, hex)) {
+                crossing = hex;
+            }
+        }
+    }
+    ASSERT_GE(crossing, 0) << "a crossing to bridge";
+    put(e, crossing);
+    gUnitDataTable[e].move_points = unit_type(e).movement;
+    AiOrder o = order_for(e, AI_ORDER_DEFEND, crossing);
+    ExecuteUnitOrder(o);
+    EXPECT_EQ(gWorld[crossing / 100][crossing % 100].features & FEATURE_PONTOON, 0) << "bridged: " << g_sent;
+    EXPECT_EQ(defence_work_possible(e, crossing), 0);
+    // Its own rear: the hex of its side's units' centre where a work would stand.
+    int rear = -1;
+    for (int i = 0; i < gNumUnits && rear < 0; ++i) {
+        const int hex = gUnitDataTable[i].hex;
+        if (i != e && gUnitDataTable[i].side == 1 && world_hex(hex) && defence_work_possible(e, hex) &&
+            gWorld[hex / 100][hex % 100].num_units == 1) {
+            const int n = get_neighbour_hex(hex, 0);
+            if (world_hex(n) && gWorld[n / 100][n % 100].num_units == 0 && defence_work_possible(e, n)) {
+                rear = n;
+            }
+        }
+    }
+    ASSERT_GE(rear, 0) << "a hex behind the line to work";
+    put(e, rear);
+    gUnitDataTable[e].move_points = unit_type(e).movement;
+    g_sent.clear();
+    AiOrder back = order_for(e, AI_ORDER_DEFEND, rear);
+    ExecuteUnitOrder(back);
+    EXPECT_NE(g_sent.find('D'), std::string::npos) << "behind the line they work: " << g_sent;
 }
 
 }  // namespace
