@@ -708,8 +708,10 @@ int move_destination(const AiOrder& c, int retry)
 {
     const int unit = c.unit_num;
     const UnitData& u = gUnitDataTable[unit];
+    // A victory hex close by, unless no path of its reach leads toward it
+    // (across a stream it cannot ford): making for it would never move it.
     const int victory = nearest_enemy_victory_hex(unit, 3);
-    if (victory != NO_NOTHING) {
+    if (victory != NO_NOTHING && plain_cut(unit, victory, 10 * get_hex_distance(u.hex, victory)) != u.hex) {
         return victory;
     }
     int a = u.hex;
