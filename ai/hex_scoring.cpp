@@ -269,7 +269,8 @@ void ai_look_from(int unit)
     }
     const int side = gUnitDataTable[unit].side;
     for (int e = 0; e < gNumUnits; ++e) {
-        if (!ai_seen_units[e] && gUnitDataTable[e].side != side && ai_unit_on_map(e) && ai_sees(unit, gUnitDataTable[e].hex)) {
+        if (!ai_seen_units[e] && gUnitDataTable[e].side != side && ai_unit_on_map(e) &&
+            ai_sees(unit, gUnitDataTable[e].hex)) {
             ai_seen_units[e] = 1;
         }
     }

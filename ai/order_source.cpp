@@ -93,7 +93,8 @@ void order_unit(int unit, int group)
     // On the nearer of the nearest enemy and the nearest objective it does not hold.
     int dest = nearest_victory_hex_to_take(unit);
     const int enemy = nearest_enemy_where(unit, [](const UnitData&) { return true; });
-    if (enemy >= 0 && (dest < 0 || get_hex_distance(u.hex, gUnitDataTable[enemy].hex) < get_hex_distance(u.hex, dest))) {
+    if (enemy >= 0 &&
+        (dest < 0 || get_hex_distance(u.hex, gUnitDataTable[enemy].hex) < get_hex_distance(u.hex, dest))) {
         dest = gUnitDataTable[enemy].hex;
     }
     if (dest < 0) {

@@ -346,8 +346,8 @@ void class_2(Act& a)
     const bool defending = gGlobalStrategy[CurrentPlayer == 1 ? 1 : 0] == AI_STRATEGY_DEFEND;
     const bool works = here && (here->features & 524288);
     // A defender works only behind its own line, and never bridges.
-    const bool may_work = defending ? defence_work_possible(a.unit, a.u().hex) != 0
-                                    : engineer_work_possible(a.unit, a.u().hex) != 0;
+    const bool may_work =
+        defending ? defence_work_possible(a.unit, a.u().hex) != 0 : engineer_work_possible(a.unit, a.u().hex) != 0;
     if (defending && !works && may_work) {
         work_or_form(a);
         return;

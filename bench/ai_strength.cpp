@@ -52,9 +52,9 @@ const char* const kOpponentNames[] = {"passive side", "simple opponent", "itself
 
 // One game's result, seen from the computer's side.
 struct Game {
-    int level;     // the battle result level, seen from side 0
-    int margin;    // the computer's victory points less the other side's
-    int lost[2];   // men lost: [0] the computer's side, [1] the other side
+    int level;    // the battle result level, seen from side 0
+    int margin;   // the computer's victory points less the other side's
+    int lost[2];  // men lost: [0] the computer's side, [1] the other side
     bool over;
 };
 
