@@ -22,7 +22,6 @@
 #include "view/resupply_window.h"
 #include "view/sound_view.h"
 #include "view/unit_panels.h"
-#include "view/vok_unit_box.h"
 #include "view/unit_selection.h"
 #include "view/units_to_move.h"
 #include "view/view_hooks.h"
@@ -39,8 +38,8 @@ SCRATCH_STATE(light_art_reloads);
 void reload_light_art()
 {
     ++light_art_reloads;
+    // The unit box cuts its terrain portraits of the new light at its next paint.
     VOK_load_overview_tiles();
-    load_terrain_portraits();
     // The pages of the other light go, and the sprites of the tiles in use
     // are cut again from the pages of this one.
     VOK_free_hex_sprite_pages();
@@ -55,7 +54,6 @@ void reload_light_art()
 void load_battle_pictures()
 {
     VOK_load_overview_tiles();
-    load_terrain_portraits();
     load_terrain_modifier_sprites();
     VOK_load_misc_map_sprites();
 }

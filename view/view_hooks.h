@@ -4,9 +4,10 @@
 void install_view_hooks();
 
 // The map's art for the light of the current time of day: overview tiles,
-// terrain portraits, hex tile pages and masks, terrain-modifier pictures and
+// hex tile pages and masks, terrain-modifier pictures and
 // the marker sheet; counted in light_art_reloads.
 void reload_light_art();
 extern int light_art_reloads;
-// The overview tiles, terrain portraits and terrain-modifier pictures of a battle about to start.
+// The overview tiles, terrain-modifier pictures and marker sheet of a battle
+// about to start (the unit box cuts its terrain portraits when it is first drawn).
 void load_battle_pictures();
