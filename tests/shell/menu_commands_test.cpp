@@ -616,4 +616,28 @@ TEST_F(MenuCommands, AnEditorRoundTripLeavesTheFlagsFileByteForByte)
     EXPECT_EQ(game.read("flags.cfg"), players);
 }
 
+// New from inside the editor leaves it, with the player's options back, so
+// that the next battle started is no editor battle.
+TEST_F(MenuCommands, NewFromTheEditorLeavesTheEditorFirst)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    load_option_flags();
+    FOW = 1;
+    LOF = 0;
+    command(40121);
+    ASSERT_EQ(gEditMode, 1);
+    ASSERT_EQ(FOW, 0);
+    ASSERT_EQ(LOF, 1);
+    g_answer = BOX_NO;
+    command(40007);
+    EXPECT_EQ(gEditMode, 1) << "No keeps the editor";
+    g_answer = BOX_YES;
+    command(40007);
+    EXPECT_EQ(gEditMode, 0);
+    EXPECT_EQ(FOW, 1);
+    EXPECT_EQ(LOF, 0);
+}
+
 }  // namespace
