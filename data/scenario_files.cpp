@@ -432,6 +432,11 @@ bool check_army_links(const ArmyImage& s, std::string* error)
             *error = link_fault(s.orgs, i, 20, "organisation level " + std::to_string(o.org_level) + " is not 0..3");
             return false;
         }
+        // The weapon screen, the campaign and the rules keep their values per side.
+        if (o.side != 0 && o.side != 1) {
+            *error = link_fault(s.orgs, i, 12, "side " + std::to_string(o.side) + " is not 0 or 1");
+            return false;
+        }
     }
     for (std::size_t i = 0; i < s.leaders.rows.size(); ++i) {
         const LeaderData& l = s.leaders.rows[i];
@@ -441,6 +446,10 @@ bool check_army_links(const ArmyImage& s, std::string* error)
         }
         if (!ranks.has(l.rank_id)) {
             *error = link_fault(s.leaders, i, 5, "rank " + std::to_string(l.rank_id) + " does not exist");
+            return false;
+        }
+        if (l.side != 0 && l.side != 1) {
+            *error = link_fault(s.leaders, i, 3, "side " + std::to_string(l.side) + " is not 0 or 1");
             return false;
         }
     }
