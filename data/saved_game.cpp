@@ -12,6 +12,7 @@
 #include "data/keyvalue_file.h"
 #include "data/map_files.h"
 #include "data/rule_tables.h"
+#include "data/text_file.h"
 #include "data/vok_support.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
@@ -53,8 +54,13 @@ constexpr IndexKey kIndexKeys[] = {
 // A campaign game's delta tables follow the members above.
 constexpr const char* kDeltaKey = "campdelta=";
 constexpr const char* kDeltaExtension = ".dlt";
+// The files of the set that no index line names: the overview picture, and
+// the e-mail game's turn file.
+constexpr const char* kOverviewExtension = ".ovw";
+constexpr const char* kTurnFileExtension = ".pbm";
 
-// The members' extensions in the order of the index lines.
+// The set's files' extensions: the members in the order of the index lines,
+// then the overview and the turn file.
 const std::vector<const char*>& member_extensions()
 {
     static const std::vector<const char*> extensions = [] {
@@ -63,10 +69,16 @@ const std::vector<const char*>& member_extensions()
             e.push_back(k.extension);
         }
         e.push_back(kDeltaExtension);
+        e.push_back(kOverviewExtension);
+        e.push_back(kTurnFileExtension);
         return e;
     }();
     return extensions;
 }
+// Their places in the set's paths.
+constexpr std::size_t kDeltaPath = std::size(kIndexKeys);
+constexpr std::size_t kOverviewPath = kDeltaPath + 1;
+constexpr std::size_t kTurnFilePath = kDeltaPath + 2;
 
 std::string base_of(const std::string& name)
 {
@@ -182,6 +194,7 @@ SavedGameSettings saved_game_settings_in_play()
     }
     s.stats = gBattleStats;
     std::memcpy(s.overview, gOverviewPictureName, sizeof s.overview);
+    s.campaign_battle_over = campaign_battle_over;
     return s;
 }
 
@@ -215,6 +228,10 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
              key_pair("camp_VPs=", r.camp_VPs),
              key_text("overview=", r.overview),
              key_pair("morale_VP=", r.morale_VP),
+             key_pair("next_leader_id=", r.next_leader_id),
+             key_int("battle_result=", &r.battle_result, 0, 5),
+             key_int("result_booked=", &r.result_booked, 0, 1),
+             key_int("campaign_battle_over=", &r.campaign_battle_over, 0, 1),
          }) {
         keys.push_back(k);
     }
@@ -267,6 +284,10 @@ bool write_saf_file(const SavedGameSettings& r, const char* path, std::string* e
     }
     w.add_field("overview=", r.overview);
     w.add_pair("morale_VP=", r.morale_VP);
+    w.add_pair("next_leader_id=", r.next_leader_id);
+    w.add_int("battle_result=", r.battle_result);
+    w.add_int("result_booked=", r.result_booked);
+    w.add_int("campaign_battle_over=", r.campaign_battle_over);
     if (!w.ok()) {
         *error = "Unable to create file: " + w.error();
         return false;
@@ -279,14 +300,20 @@ int saved_game_folder(int machines)
     return machines >= 2 ? FOLDER_NETSAVES : FOLDER_SAVEGAME;
 }
 
+bool recover_saved_game(const char* index_name, int folder, std::string* error)
+{
+    std::vector<std::string> paths;
+    std::string unused;
+    return !set_file_paths(index_name ? index_name : "", folder, member_extensions(), &paths, &unused) ||
+           recover_file_set(paths, error);
+}
+
 SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage* image, std::string* error)
 {
     const std::string name = index_name ? index_name : "";
     const std::string where = data_folder_name(folder) + name;
     // A save of the set that was stopped is finished or undone first.
-    std::vector<std::string> paths;
-    std::string unused;
-    if (set_file_paths(name, folder, member_extensions(), &paths, &unused) && !recover_file_set(paths, error)) {
+    if (!recover_saved_game(index_name, folder, error)) {
         return SavedGameRead::Damaged;
     }
     const char* index_path = is_bare_file_name(name) ? locate_data_file(name.c_str(), folder) : nullptr;
@@ -330,6 +357,9 @@ SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage
 
     image->settings = saved_game_settings_in_play();
     image->settings.gametype = 6;
+    // A file that does not say so holds a battle whose result is not booked.
+    image->settings.next_leader_id[0] = image->settings.next_leader_id[1] = 0;
+    image->settings.battle_result = image->settings.result_booked = image->settings.campaign_battle_over = 0;
     if (!read_saf_file(&image->settings, saf.c_str(), error)) {
         return SavedGameRead::Damaged;
     }
@@ -392,6 +422,7 @@ void install_saved_game(const SavedGameImage& image)
     }
     gBattleStats = s.stats;
     std::memcpy(gOverviewPictureName, s.overview, sizeof gOverviewPictureName);
+    campaign_battle_over = s.campaign_battle_over;
     install_map_image(image.map);
     install_army_image(image.army, false, s.campaigngame != 0);
     gBattleResults = image.results;
@@ -403,7 +434,7 @@ void install_saved_game(const SavedGameImage& image)
 }
 
 bool write_saved_game(const char* index_name, int folder, const SavedGameSettings& settings,
-                      std::vector<std::string>* dropped, std::string* error)
+                      std::vector<std::string>* dropped, std::string* error, const std::string& turn_file)
 {
     const std::string name = index_name ? index_name : "";
     std::vector<std::string> paths;
@@ -441,9 +472,20 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     auto deltas = std::make_unique<DeltaTables>();
     if (settings.campaigngame) {
         copy_delta_tables_in_play(deltas.get());
-        members.push_back({paths[std::size(kIndexKeys)],
-                           [&](const char* p, std::string* e) { return write_delta_file(*deltas, p, e); }});
+        members.push_back(
+            {paths[kDeltaPath], [&](const char* p, std::string* e) { return write_delta_file(*deltas, p, e); }});
         index.add_text(kDeltaKey, base + kDeltaExtension);
+    }
+    // The picture is no part of the game's state, but a set without its own
+    // picture would show another save's: it commits with the set.
+    members.push_back({paths[kOverviewPath], [](const char* p, std::string* e) {
+                           return battle_view_hooks.write_overview_picture(p, e);
+                       }});
+    if (!turn_file.empty()) {
+        members.push_back({paths[kTurnFilePath], [&](const char* p, std::string* e) {
+                               std::string bytes;
+                               return read_whole_file(turn_file.c_str(), &bytes, e) && save_text_file(p, bytes, e);
+                           }});
     }
     members.push_back({index_path, [&](const char* p, std::string* e) { return index.save(p, e); }});
     if (!write_file_set(members, error)) {
@@ -452,7 +494,5 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     if (dropped) {
         *dropped = local_dropped;
     }
-    // The picture is no part of the game's state: it follows the set.
-    const char* picture = make_data_file_path(saf.overview, folder);
-    return picture && battle_view_hooks.write_overview_picture(picture, error);
+    return true;
 }

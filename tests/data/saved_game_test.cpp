@@ -61,6 +61,11 @@ protected:
             pair[1] = v++;
         }
         (void)std::snprintf(s.overview, sizeof s.overview, "game.ovw");
+        s.next_leader_id[0] = 40017;
+        s.next_leader_id[1] = 80033;
+        s.battle_result = 4;
+        s.result_booked = 1;
+        s.campaign_battle_over = 1;
         return s;
     }
 
@@ -95,12 +100,15 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
         "LOS=",           "LOF=",           "time_limit=",      "orig_VP=",         "camp_killed=",
         "camp_wounded=",  "camp_VPs=",      "men_killed=",      "men_wounded=",     "ldrs_killed=",
         "ldrs_wounded=",  "men_deserted=",  "men_surrendered=", "supply_captured=", "weapons_captured=",
-        "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",
+        "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",       "next_leader_id=",
+        "battle_result=", "result_booked=", "campaign_battle_over=",
     };
     EXPECT_EQ(keys_of(text), expected);
     EXPECT_NE(text.find("\ncurrentunit=7\n"), std::string::npos);
     EXPECT_NE(text.find("\norig_VP=100,-101\n"), std::string::npos);
     EXPECT_NE(text.find("\nmorale_VP=108,-109\n"), std::string::npos);
+    EXPECT_NE(text.find("\nnext_leader_id=40017,80033\nbattle_result=4\nresult_booked=1\ncampaign_battle_over=1\n"),
+              std::string::npos);
     EXPECT_EQ(text.find("r_leader_name="), std::string::npos);  // the commanders stay out
 
     // Read over other values, every key comes back: written again, the text is the same.
@@ -141,6 +149,10 @@ TEST_F(SavedGameFiles, DamagedSettingsAreRefusedNamingLineAndKey)
         {"overview=..\\spread\\x.ovw", "overview="},
         {"fday=30", "fday="},  // the demo's month is June: no 31st
         {"campaign_name=" + std::string(60, 'c'), "campaign_name="},
+        {"battle_result=6", "battle_result="},
+        {"result_booked=2", "result_booked="},
+        {"campaign_battle_over=-1", "campaign_battle_over="},
+        {"next_leader_id=40017", "next_leader_id="},
     };
     const fs::path path = saves("bad.saf");
     for (const Case& c : cases) {
