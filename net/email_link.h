@@ -21,7 +21,8 @@ extern char gEmailSaveName[EMAIL_SAVE_NAME_LEN];  // N.sav, empty before it is k
 // Opens "temp.pbm" for writing; on failure tells the player and returns -1.
 int open_email_file_for_writing();
 
-// Opens a received N.pbm of the netsaves folder for reading. The name must be
+// Opens a received N.pbm of the netsaves folder for reading, once a save of
+// N.sav stopped at the end of a turn is finished or undone. The name must be
 // a plain name (letters and digits, one ".pbm"), and every record of the file
 // well formed: else the player is told the file and line, -1 is returned and
 // nothing has changed. On success gEmailSaveName is N.sav, reading is paused,
@@ -35,9 +36,10 @@ void close_email_file();
 int email_send_message(const GameMessage& message, int slot);
 void email_receive_message(GameMessage& out, int& slot);
 
-// The end of this machine's turn: saves the game as gEmailSaveName, closes
-// the file and moves "temp.pbm" to N.pbm, telling the player what to send.
-// False when the save or the move failed (the player was told).
+// The end of this machine's turn: closes the file and saves the game as
+// gEmailSaveName with "temp.pbm" as its N.pbm, one commit for both (then
+// "temp.pbm" goes), telling the player what to send. False when the save
+// failed (the player was told): nothing is handed on.
 bool finish_email_turn();
 
 // The e-mail save name's question, answered before an end of turn is sent:
