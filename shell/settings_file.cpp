@@ -309,6 +309,11 @@ bool read_ini_settings(std::string* warning)
     }
     gMainSettings = {};
     const std::string found = find_existing_path(IniFileName);
+    // What a write stopped before its rename left beside the file goes.
+    remove_unfinished_write(IniFileName);
+    if (!found.empty()) {
+        remove_unfinished_write(found);
+    }
     const bool have_file = !found.empty();
     if (have_file) {
         std::string content;

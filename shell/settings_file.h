@@ -67,7 +67,8 @@ bool set_game_folder(std::string* error);
 // a missing key or a value that is no number gives the documented default
 // (the folders: the game folder; the victory weights 10); every folder is
 // made absolute. A fault in the file is returned in "warning" (the defaults
-// are used for the whole file then); false only when the game folder is unusable.
+// are used for the whole file then); false only when the game folder is
+// unusable. The temporary of a write stopped before its rename is removed.
 bool read_ini_settings(std::string* warning);
 
 // Reads a file of the game folder by its stored name (found without regard
