@@ -264,10 +264,9 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
                    c.range("full visibility", p.byte_at(18), 0, 1) && c.range("sight and fire", p.byte_at(19), 0, 3);
         }
         if (game_control_carries_name(p.sub_op)) {
-            const char* name = reinterpret_cast<const char*>(p.raw + 2);
-            if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
-                return c.fail("file name without its terminator");
-            }
+            // A name of all 12 characters has no terminator in the message.
+            char name[GAME_CONTROL_NAME_LEN + 1];
+            p.name(name);
             // The guest's answer that it lacks the scenario chosen names none.
             if (p.sub_op == 3 && p.raw[0] == 1 && name[0] == '\0') {
                 return true;

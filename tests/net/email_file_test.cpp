@@ -250,10 +250,14 @@ TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWritin
 TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStartAndWhatTheCheckRefusesIsDropped)
 {
     GameMessage unnamed = control(8);
-    std::memset(unnamed.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);  // no terminator
+    std::memcpy(unnamed.bytes + 18, "..\\duel.sav", GAME_CONTROL_NAME_LEN);  // a name that leaves the folder
+    // The list choice of a scenario of all 12 characters the field holds, with no terminator.
+    GameMessage chosen = control(3);
+    std::memcpy(chosen.bytes + 18, "eldenmil.nsc", GAME_CONTROL_NAME_LEN);
+    chosen.set_recipients(TO_OTHER_MACHINES);
     write_file(FOLDER_NETSAVES, "duel.pbm",
-               encode_email_record(unnamed) + encode_email_record(control(2, 1)) + encode_email_record(control(6)) +
-                   encode_email_record(chat("after the start")));
+               encode_email_record(unnamed) + encode_email_record(control(2, 1)) + encode_email_record(chosen) +
+                   encode_email_record(control(6)) + encode_email_record(chat("after the start")));
     gSessionType = SESSION_EMAIL;
     join_network_game(SESSION_EMAIL);
     ASSERT_EQ(open_email_file_for_reading("duel.pbm", nullptr), 0);
@@ -261,6 +265,9 @@ TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStartAndWhatTheCheckRefusesIsDro
     pull_incoming_messages();
     EXPECT_EQ(gDroppedIncomingMessages, 1);
     EXPECT_EQ(pop_game_message().get_int(12), 2);
+    char name[GAME_CONTROL_NAME_LEN + 1];
+    decode_payload<GameControlPayload>(pop_game_message()).name(name);
+    EXPECT_STREQ(name, "eldenmil.nsc");
     EXPECT_EQ(pop_game_message().get_int(12), 6);
     EXPECT_TRUE(game_message_queue_empty());
     EXPECT_EQ(gEmailReadPaused, 1);

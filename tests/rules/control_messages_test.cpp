@@ -84,8 +84,12 @@ TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
         bool ok;
         const char* why;
     };
-    GameMessage unterminated = make_save_game_message("");
-    std::memset(unterminated.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);
+    // Names of all 12 characters the field holds, with no terminator.
+    GameMessage twelve = make_save_game_message("abcdefgh.sav");
+    GameMessage twelve_dots = make_save_game_message("");
+    std::memcpy(twelve_dots.bytes + 18, "abcdefgh..sv", GAME_CONTROL_NAME_LEN);
+    GameMessage twelve_separated = make_list_choice_message(0, "");
+    std::memcpy(twelve_separated.bytes + 18, "scenario\\nsc", GAME_CONTROL_NAME_LEN);
     const Case cases[] = {
         {make_game_control_message(GC_OPTIONS, 3, 0, 0, 0), false, "field rules level out of range (3)"},
         {make_game_control_message(GC_OPTIONS, 0, 2, 0, 0), false, "field full visibility out of range (2)"},
@@ -103,8 +107,12 @@ TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
         {make_file_check_message(1, 2, "x\\y"), false, "file name that is not a plain name of letters and digits"},
         {make_save_game_message("a.b.c"), false, "file name that is not a plain name of letters and digits"},
         {make_save_game_message(""), false, "file name that is not a plain name of letters and digits"},
-        {unterminated, false, "file name without its terminator"},
+        {twelve, true, ""},
+        {make_list_choice_message(0, "eldenmil.nsc"), true, ""},
+        {twelve_dots, false, "file name that is not a plain name of letters and digits"},
+        {twelve_separated, false, "file name that is not a plain name of letters and digits"},
     };
+    EXPECT_EQ(twelve.bytes[29], 'v') << "the name fills its field";
     for (const Case& c : cases) {
         std::string why;
         EXPECT_EQ(accepted(c.message, &why), c.ok) << c.why;
