@@ -36,6 +36,8 @@
 #include "platform/system_box.h"
 #include "platform/window.h"
 #include "png_file.h"
+#include "rules/vok/casualties.h"
+#include "shell/command_line.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
@@ -213,6 +215,10 @@ TEST_F(Title, TheProgramOpensOnTheTitleWithItsSixButtonsInTheirAreas)
 }
 
 // A scripted session choice of each kind, as "Select a Session" would leave it.
+int email_hosted()
+{
+    return host_network_game(2) == 0 ? 2 : 0;
+}
 int hot_seat_chosen()
 {
     return host_network_game(1) == 0 ? 1 : 0;
@@ -289,6 +295,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonCase{888, hot_seat_chosen, nullptr, PHASE_BATTLE_LIST, 3, nullptr},
                     ButtonCase{888, service_chosen, nullptr, PHASE_TITLE_MENU, -2,
                                "The online game service is not available"}));
+
+// The switches that change the rules at this machine alone (-d, -a) are
+// dropped when a game with another machine starts; a hot-seat game at this
+// machine keeps them.
+class TitleRuleSwitches : public Title, public testing::WithParamInterface<bool> {};
+
+TEST_P(TitleRuleSwitches, AGameWithAnotherMachineDropsThem)
+{
+    const bool between_machines = GetParam();
+    set_title_session_chooser(between_machines ? email_hosted : hot_seat_chosen);
+    then([] {
+        gForceLeaderHits = 1;
+        command_line_ai_move_costs = 0;
+        click_area(888);
+    });
+    wait();
+    then([between_machines] {
+        EXPECT_EQ(gForceLeaderHits, between_machines ? 0 : 1);
+        EXPECT_EQ(command_line_ai_move_costs, between_machines ? 1 : 0);
+    });
+    EXPECT_EQ(run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HotSeatOrEmail, TitleRuleSwitches, testing::Bool());
 
 TEST_F(Title, QuitEndsTheProgramAndAClickBesideTheButtonsDoesNothing)
 {
@@ -744,10 +774,6 @@ TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheList
 // machine with the received file and no save: the file opened from the
 // title, the list as the first player left it, Start and the briefing, the
 // first part replayed, his own part, and the file handed back.
-int email_hosted()
-{
-    return host_network_game(2) == 0 ? 2 : 0;
-}
 
 TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
 {
