@@ -229,6 +229,7 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
              key_text("overview=", r.overview),
              key_pair("morale_VP=", r.morale_VP),
              key_pair("next_leader_id=", r.next_leader_id),
+             key_pair("victory_weights=", r.victory_weights),
              key_int("battle_result=", &r.battle_result, 0, 5),
              key_int("result_booked=", &r.result_booked, 0, 1),
              key_int("campaign_battle_over=", &r.campaign_battle_over, 0, 1),
@@ -285,6 +286,7 @@ bool write_saf_file(const SavedGameSettings& r, const char* path, std::string* e
     w.add_field("overview=", r.overview);
     w.add_pair("morale_VP=", r.morale_VP);
     w.add_pair("next_leader_id=", r.next_leader_id);
+    w.add_pair("victory_weights=", r.victory_weights);
     w.add_int("battle_result=", r.battle_result);
     w.add_int("result_booked=", r.result_booked);
     w.add_int("campaign_battle_over=", r.campaign_battle_over);
@@ -359,6 +361,7 @@ SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage
     image->settings.gametype = 6;
     // A file that does not say so holds a battle whose result is not booked.
     image->settings.next_leader_id[0] = image->settings.next_leader_id[1] = 0;
+    image->settings.victory_weights[0] = image->settings.victory_weights[1] = -1;
     image->settings.battle_result = image->settings.result_booked = image->settings.campaign_battle_over = 0;
     if (!read_saf_file(&image->settings, saf.c_str(), error)) {
         return SavedGameRead::Damaged;

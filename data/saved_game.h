@@ -73,6 +73,8 @@ struct SavedGameSettings {
     // and whether it was booked ("battle_result=", "result_booked="). A file
     // without them holds a battle with no result booked.
     int next_leader_id[2];
+    // The game's victory weights ("victory_weights="; -1 for a file of none).
+    int victory_weights[2];
     int battle_result;
     int result_booked;
     // The campaign's battle has ended and its screens come next ("campaign_battle_over=").

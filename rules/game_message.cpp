@@ -250,6 +250,12 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
             }
             return is_plain_file_name(name) || c.fail("battle name that is not a plain name of letters and digits");
         }
+        if (p.sub_op == GC_LOAD_REFUSED) {
+            char name[GAME_CONTROL_NAME_LEN + 1];
+            p.name(name);
+            return c.range("machine", p.byte_at(17), 0, 1) &&
+                   (is_plain_file_name(name) || c.fail("file name that is not a plain name of letters and digits"));
+        }
         if (p.sub_op == GC_CAMPAIGN_STEP) {
             return c.range("campaign step", p.byte_at(17), 1, 2) && c.range("weapon purchase", p.byte_at(18), 0, 1);
         }

@@ -140,6 +140,13 @@ struct GameControlPayload {
 
     int value() const { return raw[0]; }
     int byte_at(int offset) const { return raw[offset - 16]; }
+    // The little-endian int of the message's bytes offset..offset+3 (16..28).
+    int int_at(int offset) const { return raw_int_at(raw, offset - 16); }
+    static int raw_int_at(const std::uint8_t* bytes, int at)
+    {
+        const auto b = [bytes, at](int i) { return static_cast<std::uint32_t>(bytes[at + i]); };
+        return static_cast<int>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+    }
     // The name of bytes 18..29, zero-terminated into a 13-byte buffer.
     void name(char* out) const;
     void set_name(const char* name);

@@ -43,6 +43,8 @@ bool save_game_files(const char* index_name, std::string* error, const std::stri
         settings.morale_VP[side] = morale_victory_points[side];
         settings.next_leader_id[side] = gNextLeaderId[side];
     }
+    settings.victory_weights[0] = victoryweightp1;
+    settings.victory_weights[1] = victoryweightp2;
     settings.battle_result = battle_result_level;
     settings.result_booked = battle_result_counted;
     std::vector<std::string> dropped;
@@ -115,6 +117,13 @@ int load_game_files(const char* index_name, std::string* error)
         }
     }
     raise_next_leader_ids_to_table();
+    // The weights the game was scored with; an older file gives none, and a
+    // game of this machine alone then takes this machine's.
+    if (image->settings.victory_weights[0] >= 0 && image->settings.victory_weights[1] >= 0) {
+        set_victory_weights(image->settings.victory_weights[0], image->settings.victory_weights[1]);
+    } else if (gNumMachines < 2) {
+        take_victory_weights_from_settings();
+    }
     ai_hooks.VOK_reset_ai_groups();
     battle_view_hooks.build_units_to_move_list(CurrentPlayer);
     battle_view_hooks.reset_overview_frame();

@@ -32,8 +32,7 @@ GameMessage weapon_screen_message(int sub_op, int first, int second)
 
 std::int32_t raw_int(const std::uint8_t* raw, int at)
 {
-    const auto b = [raw, at](int i) { return static_cast<std::uint32_t>(raw[at + i]); };
-    return static_cast<std::int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+    return GameControlPayload::raw_int_at(raw, at);
 }
 
 void change_availability(int weapon, int by)

@@ -63,6 +63,8 @@ protected:
         (void)std::snprintf(s.overview, sizeof s.overview, "game.ovw");
         s.next_leader_id[0] = 40017;
         s.next_leader_id[1] = 80033;
+        s.victory_weights[0] = 40;
+        s.victory_weights[1] = 25;
         s.battle_result = 4;
         s.result_booked = 1;
         s.campaign_battle_over = 1;
@@ -101,13 +103,14 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
         "camp_wounded=",  "camp_VPs=",      "men_killed=",      "men_wounded=",     "ldrs_killed=",
         "ldrs_wounded=",  "men_deserted=",  "men_surrendered=", "supply_captured=", "weapons_captured=",
         "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",       "next_leader_id=",
-        "battle_result=", "result_booked=", "campaign_battle_over=",
+        "victory_weights=", "battle_result=", "result_booked=", "campaign_battle_over=",
     };
     EXPECT_EQ(keys_of(text), expected);
     EXPECT_NE(text.find("\ncurrentunit=7\n"), std::string::npos);
     EXPECT_NE(text.find("\norig_VP=100,-101\n"), std::string::npos);
     EXPECT_NE(text.find("\nmorale_VP=108,-109\n"), std::string::npos);
-    EXPECT_NE(text.find("\nnext_leader_id=40017,80033\nbattle_result=4\nresult_booked=1\ncampaign_battle_over=1\n"),
+    EXPECT_NE(text.find("\nnext_leader_id=40017,80033\nvictory_weights=40,25\nbattle_result=4\nresult_booked=1\n"
+                        "campaign_battle_over=1\n"),
               std::string::npos);
     EXPECT_EQ(text.find("r_leader_name="), std::string::npos);  // the commanders stay out
 

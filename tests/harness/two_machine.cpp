@@ -16,6 +16,7 @@
 #include "net/loopback_link.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
+#include "rules/combat_state.h"
 #include "rules/message_layer.h"
 
 namespace {
@@ -359,6 +360,17 @@ void TwoMachineGame::seat_each_side_at_its_machine()
             LocalSide = m;
             humanside = m;
             AutoPlay = CurrentPlayer == m ? 0 : 1;
+        });
+    }
+}
+
+void TwoMachineGame::give_each_machine_its_own_settings()
+{
+    constexpr int kWeights[2][2] = {{40, 25}, {5, 90}};
+    for (int m = 0; m < 2; ++m) {
+        on(m, [m, &kWeights] {
+            gSettingsVictoryWeights[0] = kWeights[m][0];
+            gSettingsVictoryWeights[1] = kWeights[m][1];
         });
     }
 }

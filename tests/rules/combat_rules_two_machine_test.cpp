@@ -73,6 +73,9 @@ protected:
 TEST_F(CombatRulesTwoMachines, BothMachinesResolveTheFireAlike)
 {
     TwoMachineGame game;
+    // Each machine's settings weigh the morale victory points otherwise; the
+    // game's weights score the fire on both.
+    game.give_each_machine_its_own_settings();
     // Machine 0 plays side 0, which moves; machine 1 watches.
     game.on(0, [] {
         LocalSide = 0;

@@ -11,6 +11,7 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "rules/combat_state.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
 
@@ -51,8 +52,12 @@ TEST_F(ControlMessages, TheOptionsOfOneMachineAreSetOnTheOtherOnlyInTheLists)
     LOS = 1;
     LOF = 0;
     time_limit = -3;
+    gSettingsVictoryWeights[0] = 40;
+    gSettingsVictoryWeights[1] = 25;
     const GameMessage m = make_options_message();
     EXPECT_EQ(m.bytes[19], 2);
+    EXPECT_EQ(m.get_int(24), 40);
+    EXPECT_EQ(m.get_int(28), 25);
     ASSERT_TRUE(accepted(m));
     play_level = FOW = LOS = 0;
     LOF = 1;
@@ -67,6 +72,10 @@ TEST_F(ControlMessages, TheOptionsOfOneMachineAreSetOnTheOtherOnlyInTheLists)
     EXPECT_EQ(LOS, 1);
     EXPECT_EQ(LOF, 0);
     EXPECT_EQ(time_limit, 0) << "a limit below nothing would end every part at once";
+    EXPECT_EQ(victoryweightp1, 40) << "the sender's weights score the game";
+    EXPECT_EQ(victoryweightp2, 25);
+    gSettingsVictoryWeights[0] = gSettingsVictoryWeights[1] = DEFAULT_VICTORY_WEIGHT;
+    victoryweightp1 = victoryweightp2 = DEFAULT_VICTORY_WEIGHT;
     // The longest limit the Options offer, and no longer.
     for (const int sent : {30, 31, 127}) {
         time_limit = sent;
