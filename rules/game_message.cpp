@@ -12,7 +12,7 @@
 #include "rules/vok/weapon_purchase.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
-    {'M', 16}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
+    {'M', 20}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
     {'C', 12}, {'N', 4}, {'T', 8},  {'E', 4},  {'G', 20}, {'K', 81},
     {'W', 40},
 };
@@ -120,6 +120,8 @@ constexpr int kMaxPlayLevel = 2;
 
 // The weapon screen's messages name a weapon row; far more rows than any table holds.
 constexpr int kMaxWeaponRow = 99999;
+// A move's budget is a unit's movement points; far more than any unit has.
+constexpr int kMaxMoveBudget = 99999;
 // Boost steps are bought with Army morale points; far more than any side can pay.
 constexpr int kMaxBoostSteps = 100;
 
@@ -190,7 +192,8 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         const auto p = decode_payload<MovePayload>(m);
         return c.unit("unit", m.unit()) && c.unit("move unit", p.unit) && c.hex("destination hex", p.hex) &&
                c.range("approach flag", p.approach, MOVE_PLAIN, MOVE_RETREAT_TO_SUPPLY) &&
-               c.range("leader replacement flag", p.replace_leader, 0, 1);
+               c.range("leader replacement flag", p.replace_leader, 0, 1) &&
+               c.range("movement budget", p.budget, -1, kMaxMoveBudget);
     }
     case 'F':
         return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);

@@ -66,6 +66,9 @@ struct MovePayload {  // M
     // 1 when the player who ordered the move agreed to replace the unit's
     // wounded commander first, so that every machine replaces him alike.
     int replace_leader;
+    // The movement points the computer fixed for this move, which every
+    // machine gives the unit once its path is planned; -1 for none.
+    int budget;
 };
 
 // What a move is for. A retreat toward the corps carries the retreat_mode it
@@ -175,6 +178,7 @@ void visit_payload(P& p, V&& v)
         v(16, p.hex);
         v(20, p.approach);
         v(24, p.replace_leader);
+        v(28, p.budget);
     } else if constexpr (std::is_same_v<T, FormationPayload> || std::is_same_v<T, ExitPayload>) {
         v(12, p.unit);
     } else if constexpr (std::is_same_v<T, NoActionPayload>) {
