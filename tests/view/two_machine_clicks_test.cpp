@@ -158,8 +158,14 @@ TEST_F(ClicksOnTwoMachines, APartGivenWithTheMouseKeepsBothMachinesAlike)
     const int infantry_hex = gUnitDataTable[kInfantry].hex;
     click(game, 0, infantry_hex, true);
     EXPECT_EQ(selected(game, 0), kInfantry);
+    int formation_before = -1;
+    game.peek(0, [&] { formation_before = gUnitDataTable[kInfantry].formation; });
+    ASSERT_EQ(formation_before, 0) << "the attack puts the infantry in line first";
     click(game, 0, gUnitDataTable[kEnemyInfantry].hex, false);
     EXPECT_EQ(g_attacks[1], 1);
+    // The line, held at machine 0 as a move is, went on with the attack.
+    game.peek(1, [] { EXPECT_EQ(gUnitDataTable[kInfantry].formation, 1); });
+    game.peek(0, [] { EXPECT_EQ(held_message_pending, 0); });
     click(game, 0, gUnitDataTable[kBattery].hex, true);
     EXPECT_EQ(selected(game, 0), kBattery);
     click(game, 0, gUnitDataTable[kEnemyTarget].hex, false);
