@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "game_folder.h"
+#include "net/email_codec.h"
 #include "net/email_link.h"
 #include "net/session.h"
 #include "platform/bitmap_font.h"
@@ -38,6 +40,7 @@
 #include "png_file.h"
 #include "rules/vok/casualties.h"
 #include "shell/command_line.h"
+#include "rules/combat_state.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
@@ -819,6 +822,26 @@ TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
         EXPECT_TRUE(std::filesystem::exists("netsaves/game2.sav"));
         EXPECT_FALSE(std::filesystem::exists("netsaves/temp.pbm"));
         EXPECT_EQ(gSessionType, 0);
+        // The file carries the options, with this machine's victory weights,
+        // ahead of the start, for the other player's machine.
+        {
+            std::ifstream in("netsaves/game2.pbm", std::ios::binary);
+            EmailRecordReader reader(std::string(std::istreambuf_iterator<char>(in), {}));
+            std::string controls;
+            GameMessage m{};
+            std::string error;
+            while (reader.next(m, &error) == EmailRecordReader::Record) {
+                if (m.type() == 'G') {
+                    controls += std::to_string(m.get_int(12)) + " ";
+                    if (m.get_int(12) == GC_OPTIONS) {
+                        EXPECT_EQ(m.get_int(24), gSettingsVictoryWeights[0]);
+                        EXPECT_EQ(m.get_int(28), gSettingsVictoryWeights[1]);
+                    }
+                }
+            }
+            EXPECT_EQ(controls.rfind("4 ", 0), 0u) << controls;
+            EXPECT_NE(controls.find(" 6 "), std::string::npos) << controls;
+        }
         // The other player's machine holds the received file and no save of the game.
         for (const auto& entry : std::filesystem::directory_iterator("netsaves")) {
             if (entry.path().stem() == "game2" && entry.path().extension() != ".pbm") {
