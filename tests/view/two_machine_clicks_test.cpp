@@ -22,6 +22,7 @@
 #include "rules/battle_start.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/leader_replacement.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/unit_orders.h"
 #include "tests/rules/question_recorder.h"
@@ -270,6 +271,60 @@ TEST_F(ClicksOnTwoMachines, AWoundedCommandersReplacementTravelsWithTheMove)
             EXPECT_GT(get_effective_leader(unit).curr_health, 60) << m;
         });
     }
+}
+
+// A wounded commander of the organisation the unit is attached to: he is the
+// one asked about, and the one both machines replace, so that the unit's
+// next move is not asked again.
+TEST_F(ClicksOnTwoMachines, AWoundedAttachedCommanderIsReplacedOnBothAndNotAskedAgain)
+{
+    const int unit = 3;
+    const int org = gUnitDataTable[unit].org_addr;
+    ASSERT_TRUE(org >= 0 && org < gNumOrgs);
+    // Attached to the command above its own, whose commander is wounded.
+    int attached = -1;
+    for (int i = 0; i < gNumOrgs && attached < 0; ++i) {
+        if (i != org && gOrgTable[i].side == gUnitDataTable[unit].side && gOrgTable[i].org_level < gOrgTable[org].org_level) {
+            attached = i;
+        }
+    }
+    ASSERT_GE(attached, 0);
+    gUnitDataTable[unit].attached_id = gOrgTable[attached].id;
+    link_table_ids();
+    const int wounded_id = gOrgTable[attached].leader_id;
+    ASSERT_EQ(get_effective_leader(unit).id, wounded_id);
+    const int own_id = gUnitDataTable[unit].leader_id;
+    for (LeaderData& l : gLeaderTable) {
+        if (l.id == wounded_id) {
+            l.curr_health = 40;
+        }
+    }
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [] {
+            CurrentPhase = PHASE_FIRST_PART;
+            build_units_to_move_list(CurrentPlayer);
+        });
+    }
+    click(game, 0, gUnitDataTable[unit].hex, true);
+    int toward = -1;
+    game.peek(0, [&] { toward = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex); });
+    g_answer = BOX_YES;
+    g_asked.clear();
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_asked.size(), 1u);
+    advance_manual_clock(10);
+    game.act(0, [] { send_game_message(make_no_action_message()); });
+    expect_alike(game, "the move sent on");
+    for (int m = 0; m < 2; ++m) {
+        game.peek(m, [&] {
+            EXPECT_NE(gOrgTable[attached].leader_id, wounded_id) << m << ": the attached command's post is filled";
+            EXPECT_EQ(gUnitDataTable[unit].leader_id, own_id) << m << ": the unit's own commander stays";
+            EXPECT_GT(get_effective_leader(unit).curr_health, 60) << m;
+        });
+    }
+    game.peek(0, [] { EXPECT_EQ(VOK_ask_leader_replacement(3), 0) << "nothing is asked again"; });
 }
 
 // Every button of the first bar pressed at the machine of the side to move:
