@@ -481,9 +481,8 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     }
     // The picture is no part of the game's state, but a set without its own
     // picture would show another save's: it commits with the set.
-    members.push_back({paths[kOverviewPath], [](const char* p, std::string* e) {
-                           return battle_view_hooks.write_overview_picture(p, e);
-                       }});
+    members.push_back({paths[kOverviewPath],
+                       [](const char* p, std::string* e) { return battle_view_hooks.write_overview_picture(p, e); }});
     if (!turn_file.empty()) {
         members.push_back({paths[kTurnFilePath], [&](const char* p, std::string* e) {
                                std::string bytes;

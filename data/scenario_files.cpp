@@ -991,12 +991,11 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
         index_file.add_text(kIndexKeys[i].key, base + kMemberExtensions[i]);
     }
     if (!full_text_name.empty()) {
-        members.push_back(
-            {paths[kFullTextPath], [](const char* p, std::string* e) { return save_text_file(p, gScenarioFullText, e); }});
+        members.push_back({paths[kFullTextPath],
+                           [](const char* p, std::string* e) { return save_text_file(p, gScenarioFullText, e); }});
     }
-    members.push_back({paths[kOverviewPath], [](const char* p, std::string* e) {
-                           return battle_view_hooks.write_overview_picture(p, e);
-                       }});
+    members.push_back({paths[kOverviewPath],
+                       [](const char* p, std::string* e) { return battle_view_hooks.write_overview_picture(p, e); }});
     members.push_back({paths.back(), [&](const char* p, std::string* e) { return index_file.save(p, e); }});
     if (!write_file_set(members, error)) {
         return false;

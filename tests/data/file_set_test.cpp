@@ -242,10 +242,12 @@ TEST_F(KilledSave, ASetOfOnePathTwiceOfTwoFoldersOrOverAFolderIsRefused)
         const char* fault;
     } cases[] = {
         {"one path twice", {{(dir / "a.udt").string(), write}, {(dir / "a.udt").string(), write}}, "named twice"},
-        {"a member of another folder", {{(other / "a.udt").string(), write}, {(dir / "a.sav").string(), write}},
+        {"a member of another folder",
+         {{(other / "a.udt").string(), write}, {(dir / "a.sav").string(), write}},
          "is not in the folder"},
         // Its rename would fail after the commit point, with part of the set in place.
-        {"a folder in a member's place", {{(dir / "b.udt").string(), write}, {(dir / "b.sav").string(), write}},
+        {"a folder in a member's place",
+         {{(dir / "b.udt").string(), write}, {(dir / "b.sav").string(), write}},
          "is not a file that can be replaced"},
     };
     fs::create_directory(dir / "b.udt");

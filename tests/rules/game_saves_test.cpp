@@ -13,6 +13,7 @@
 
 #include "data/battle_state.h"
 #include "data/campaign_results.h"
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/saved_game.h"
@@ -20,7 +21,6 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "data/game_state.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
@@ -281,9 +281,13 @@ TEST_F(GameSaves, DamagedSavedGamesAreRefusedAndTheGameInPlayStays)
          [](const std::string& t) { return set_cell(4, 12, "810")(set_cell(3, 12, "810")(set_cell(2, 12, "810")(t))); },
          {"damaged.udt", "column 12", "Too many units per hex"}},
         {"a leader of no rank", "damaged.ldr", set_cell(2, 5, "77"), {"damaged.ldr", "line 2", "column 5", "rank 77"}},
-        {"a leader of a third side", "damaged.ldr", set_cell(3, 3, "2"),
+        {"a leader of a third side",
+         "damaged.ldr",
+         set_cell(3, 3, "2"),
          {"damaged.ldr", "line 3", "column 3", "side 2 is not 0 or 1"}},
-        {"an organisation of a third side", "damaged.org", set_cell(4, 12, "7"),
+        {"an organisation of a third side",
+         "damaged.org",
+         set_cell(4, 12, "7"),
          {"damaged.org", "line 4", "column 12", "side 7 is not 0 or 1"}},
         {"a result level beyond the five",
          "damaged.saf",

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
@@ -20,16 +22,14 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "rules/battle_start.h"
 #include "harness/two_machine.h"
-#include "data/game_state.h"
-#include "data/hooks.h"
 #include "platform/system_box.h"
+#include "rules/battle_start.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
-#include "rules/vok/movement.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/movement.h"
 #include "rules/vok/rest_and_supply.h"
 #include "tests/rules/engineer_units.h"
 

@@ -164,8 +164,10 @@ GameMessage wire(GameMessage m)
 TEST_F(WeaponPurchase, TheMessagesPassTheirCheckAndBadOnesAreRefused)
 {
     char why[200] = "";
-    EXPECT_TRUE(check_incoming_message(wire(make_weapon_purchase_message(army_.brigades[0], 5, 0)), why, sizeof why)) << why;
-    EXPECT_TRUE(check_incoming_message(wire(make_leader_dismissal_message(army_.divisions[0], 0)), why, sizeof why)) << why;
+    EXPECT_TRUE(check_incoming_message(wire(make_weapon_purchase_message(army_.brigades[0], 5, 0)), why, sizeof why))
+        << why;
+    EXPECT_TRUE(check_incoming_message(wire(make_leader_dismissal_message(army_.divisions[0], 0)), why, sizeof why))
+        << why;
     EXPECT_TRUE(check_incoming_message(wire(make_armory_opened_message(1)), why, sizeof why)) << why;
     EXPECT_FALSE(check_incoming_message(wire(make_weapon_purchase_message(-1, 5, 0)), why, sizeof why));
     EXPECT_FALSE(check_incoming_message(wire(make_weapon_purchase_message(0, -3, 0)), why, sizeof why));

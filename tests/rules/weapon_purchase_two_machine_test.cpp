@@ -25,7 +25,8 @@ protected:
         ASSERT_TRUE(build_weapon_availability(&error)) << error;
         GameType = 6;
         // A brigade of the other side, with its own rifle.
-        enemy_brigade_ = WeaponScreenArmy::add_org(2, WeaponScreenArmy::kEnemyRifle, army_.corps[1], army_.divisions[2]);
+        enemy_brigade_ =
+            WeaponScreenArmy::add_org(2, WeaponScreenArmy::kEnemyRifle, army_.corps[1], army_.divisions[2]);
         gOrgTable[enemy_brigade_].side = 1;
         gOrgTable[enemy_brigade_].brigade_addr = enemy_brigade_;
         gBattleStats.weapons_captured[1] = 5000;

@@ -12,9 +12,11 @@
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/hooks.h"
+#include "data/joined_features.h"
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "demo_view_battle.h"
 #include "harness/demo_battle_play.h"
 #include "harness/two_machine.h"
 #include "platform/clock.h"
@@ -25,19 +27,17 @@
 #include "rules/vok/leader_replacement.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/unit_orders.h"
-#include "tests/rules/question_recorder.h"
-#include "data/joined_features.h"
 #include "tests/rules/engineer_units.h"
+#include "tests/rules/question_recorder.h"
 #include "view/button_bar1.h"
 #include "view/game_cursor.h"
-#include "view/mouse_areas.h"
 #include "view/hex_pick.h"
 #include "view/map_view.h"
-#include "view/units_to_move.h"
+#include "view/mouse_areas.h"
 #include "view/unit_selection.h"
+#include "view/units_to_move.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
-#include "demo_view_battle.h"
 
 namespace {
 
@@ -284,7 +284,8 @@ TEST_F(ClicksOnTwoMachines, AWoundedAttachedCommanderIsReplacedOnBothAndNotAsked
     // Attached to the command above its own, whose commander is wounded.
     int attached = -1;
     for (int i = 0; i < gNumOrgs && attached < 0; ++i) {
-        if (i != org && gOrgTable[i].side == gUnitDataTable[unit].side && gOrgTable[i].org_level < gOrgTable[org].org_level) {
+        if (i != org && gOrgTable[i].side == gUnitDataTable[unit].side &&
+            gOrgTable[i].org_level < gOrgTable[org].org_level) {
             attached = i;
         }
     }
