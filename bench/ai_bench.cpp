@@ -28,8 +28,9 @@ namespace {
 
 // The maximum-size battle the build writes, started, with the computer
 // playing side 0 at its first part; every unit has its full allowance. Its
-// units' morale lets none of them attack, so each holds where it stands; with
-// eager, every unit's morale is raised to its top, and they advance and attack.
+// units' morale is too low to attack, so each marches on until an enemy is
+// near; with eager, every unit's morale is raised to its top, and they
+// advance and attack.
 const MachineStateImage& battle_start(bool eager = false)
 {
     static MachineStateImage start;

@@ -99,6 +99,19 @@ void date_of_turn(DateTime* out, int n)
 
 void format_date(const DateTime& date, char* out, int size)
 {
-    std::snprintf(out, static_cast<std::size_t>(size), "%s %d, %d", month_name(date.month), date.day + 1,
-                  FIRST_WAR_YEAR + date.year);
+    (void)std::snprintf(out, static_cast<std::size_t>(size), "%s %d, %d", month_name(date.month), date.day + 1,
+                        FIRST_WAR_YEAR + date.year);
+}
+
+const char* time_of_day_label(int row)
+{
+    return row >= 0 && row < static_cast<int>(gTurnTimes.size()) ? gTurnTimes[static_cast<std::size_t>(row)].label : "";
+}
+
+const char* format_turn_date(int n, char* date, int size)
+{
+    DateTime d{};
+    date_of_turn(&d, n);
+    format_date(d, date, size);
+    return time_of_day_label(d.time);
 }

@@ -39,3 +39,10 @@ DateTime advance_date_one_turn(const DateTime& date);
 
 // The date as the screens show it: "%s %d, %d" (month name, day + 1, year).
 void format_date(const DateTime& date, char* out, int size);
+
+// The label of a row of the turn-time table ("7:00 AM"); empty outside the table.
+const char* time_of_day_label(int row);
+
+// Writes the date of turn n of the current scenario as format_date does and
+// returns the label of its time of day: what the screens show of the calendar.
+const char* format_turn_date(int n, char* date, int size);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "platform/font_layout.h"
 #include "platform/hooks.h"
@@ -407,6 +409,23 @@ int get_font_height(const BitmapFont* font)
     return font ? font->cell_height : 0;
 }
 
+int get_font_baseline(const BitmapFont* font)
+{
+    // The capital H stands on the baseline.
+    constexpr int kCapital = static_cast<unsigned char>('H');
+    if (!font || !font->glyphs[kCapital]) {
+        return font ? font->cell_height : 0;
+    }
+    for (int r = font->cell_height - 1; r >= 0; --r) {
+        for (int c = 0; c < font->cell_width; ++c) {
+            if (font->glyphs[kCapital][r * SCREEN_PITCH + c]) {
+                return r + 1;
+            }
+        }
+    }
+    return font->cell_height;
+}
+
 int GetStringWidth(const char* text, const BitmapFont* font)
 {
     if (!text || !font) {
@@ -538,4 +557,97 @@ void blit_glyph_one_colour(int colour, const std::uint8_t* glyph, int width, int
             }
         }
     }
+}
+
+// A line's width as the widest of the one-line drawers draws it: the
+// one-colour drawer does not kern, so each glyph takes its whole advance.
+int fitted_text_width(const char* text, const BitmapFont* font)
+{
+    if (!text || !font) {
+        return 0;
+    }
+    int width = 0;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        width += font->widths[*p];
+    }
+    return width;
+}
+
+std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font, int width)
+{
+    std::vector<std::string> lines;
+    if (!text) {
+        return lines;
+    }
+    std::string line;
+    const char* p = text;
+    while (true) {
+        const char c = *p;
+        if (c == '\0' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\0') {
+                break;
+            }
+            ++p;
+            continue;
+        }
+        line += c;
+        ++p;
+        if (fitted_text_width(line.c_str(), font) <= width || line.size() == 1) {
+            continue;
+        }
+        // Too wide: break after the last space or hyphen, or else before this character.
+        std::size_t cut = line.find_last_of(" -", line.size() - 2);
+        if (cut == std::string::npos) {
+            cut = line.size() - 2;
+        }
+        std::string rest = line.substr(cut + 1);
+        line.erase(cut + 1);
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+        const std::size_t first = rest.find_first_not_of(' ');
+        line = first == std::string::npos ? std::string() : rest.substr(first);
+        // What moved down may itself still be too wide: take it again from its start.
+        p -= static_cast<std::ptrdiff_t>(line.size());
+        line.clear();
+    }
+    return lines;
+}
+
+std::string shorten_to_width(const char* text, const BitmapFont* font, int width)
+{
+    std::string out = text ? text : "";
+    if (fitted_text_width(out.c_str(), font) <= width) {
+        return out;
+    }
+    const int room = width - fitted_text_width(SHORTENED_SIGN, font);
+    while (!out.empty() && fitted_text_width(out.c_str(), font) > room) {
+        out.pop_back();
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    out += SHORTENED_SIGN;
+    while (out.size() > 1 && fitted_text_width(out.c_str(), font) > width) {
+        out.erase(out.size() - 1);
+    }
+    return out;
+}
+
+std::vector<std::string> fit_lines(const char* text, const BitmapFont* font, int width, int most_lines)
+{
+    std::vector<std::string> lines = wrap_to_width(text, font, width);
+    most_lines = std::max(1, most_lines);
+    if (static_cast<int>(lines.size()) > most_lines) {
+        std::string rest;
+        for (std::size_t i = static_cast<std::size_t>(most_lines) - 1; i < lines.size(); ++i) {
+            rest += (rest.empty() ? "" : " ") + lines[i];
+        }
+        lines.resize(static_cast<std::size_t>(most_lines));
+        lines.back() = shorten_to_width(rest.c_str(), font, width);
+    }
+    return lines;
 }

@@ -2,10 +2,13 @@
 // drawn with them into 640-pitch buffers: one line clipped to a box, numbers
 // right-aligned in a field, and text wrapped in a box (left, centred or right,
 // from a first line on) with three rules for tabs. Every glyph is clipped to
-// its box.
+// its box. Texts are fitted to a width (wrapped, or shortened with a sign),
+// and a font tells the row its letters stand on.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -74,6 +77,10 @@ int measure_glyph_width(int character, const std::uint8_t* cell, int cell_width,
 DigitFont* make_digit_font(const std::uint8_t* sheet, int x, int y, int cell_width, int cell_height);
 
 int get_font_height(const BitmapFont* font);
+// The row of a font's cell that its letters stand on: the one under the
+// capital H's lowest ink (the cell height for a font without an inked H).
+// Texts in two fonts on one line share it.
+int get_font_baseline(const BitmapFont* font);
 // The width of one line of text; 0 for a null or empty text or a null font.
 int GetStringWidth(const char* text, const BitmapFont* font);
 
@@ -122,6 +129,24 @@ void DrawStringJustified(int colour, const char* text, const BitmapFont* font, s
                          const ClipBox* clip, int mode);
 // The number of lines the text wraps into in the box's width.
 int GetTextLineCount(const char* text, const BitmapFont* font, const ClipBox* box);
+
+// Texts fitted to a width in pixels, measured as the one-colour drawer draws
+// them, which does not kern (so DrawString's kerned line is no wider): every
+// line wrap_to_width gives is no wider than the width. A line breaks
+// after its last space or hyphen that leaves the line inside the width (the
+// spaces at the break are dropped), a word wider than the width breaks after
+// its last character that fits, and a line feed always ends a line.
+std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font, int width);
+// The width that fitting measures: every glyph's whole advance, unkerned
+// (never less than GetStringWidth); 0 for a null text or font.
+int fitted_text_width(const char* text, const BitmapFont* font);
+// The text itself when it fits the width, else as much of it as fits with
+// SHORTENED_SIGN after it (the sign alone, or less, in a width too narrow).
+inline constexpr const char* SHORTENED_SIGN = "...";
+std::string shorten_to_width(const char* text, const BitmapFont* font, int width);
+// The text wrapped to the width in at most that many lines (1 or more): when
+// it needs more, the last line holds the rest of the text shortened with SHORTENED_SIGN.
+std::vector<std::string> fit_lines(const char* text, const BitmapFont* font, int width, int most_lines);
 
 // Copies the non-zero pixels of width x height of a glyph cell, both rows 640
 // apart; returns the width (0 for a null glyph).

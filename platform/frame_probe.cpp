@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/hooks.h"
 #include "platform/menu_bar_panel.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -68,6 +69,7 @@ std::string frame_probe_state_text()
     line("system_cursor", std::to_string(system_cursor_visible()));
     line("title", get_window_text(get_main_window()));
     line("windows", shown_window_classes());
+    host_hooks.describe_for_probe(&s);
     for (int layer = 1; layer <= MAX_DISPLAY_LAYERS; ++layer) {
         const PixelRect b = display_layer_box(layer);
         if (!rect_is_empty(b)) {

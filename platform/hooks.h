@@ -5,6 +5,8 @@
 // that a program without a shell needs.
 #pragma once
 
+#include <string>
+
 // The idle step's mode while the vok combat report waits.
 inline constexpr int IDLE_STEP_COMBAT_REPORT = 0x61;
 
@@ -35,10 +37,17 @@ struct HostHooks {
     // off the window): the program's own drawn cursor goes, so that it leaves
     // no picture of itself at the edge it crossed.
     void (*pointer_left_picture)() = [] {};
+    // Lines of the game's own state for the frame probe of the real-window
+    // tests (the screen shown, what of the army is in view), added to lines.
+    void (*describe_for_probe)(std::string* lines) = [](std::string*) {};
     // The program's own message box: shows a question with a button set and
     // returns the button chosen; a time-out of 0 waits for ever. Until the
     // program's box is drawn, questions go to the system box.
     int (*program_message_box)(const char* caption, const char* text, int box_type, int timeout_ms) = nullptr;
+    // A notice for the player at this machine under its caption, through the
+    // game's question box with OK; without it (a program of the lower layers
+    // alone) the system box with OK stands in.
+    int (*notice)(const char* caption, const char* text) = nullptr;
     // Answers the questions put to the player at this machine by their
     // message id instead of showing a box; scripted games and tests set it.
     int (*scripted_answer)(int message_id, const char* caption, const char* text) = nullptr;

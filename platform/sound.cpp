@@ -13,6 +13,7 @@
 #include "platform/sound_pump.h"
 #include "platform/sound_recorder.h"
 #include "platform/support.h"
+#include "platform/system_box.h"
 #include "platform/trace_log.h"
 
 std::vector<SoundFxRow> gSoundFxTable;
@@ -31,6 +32,8 @@ namespace {
 
 const SoundBackend* backend = nullptr;
 int no_device_reported = 0;
+constexpr const char* kNoDriverCaption = "WARNING";
+constexpr const char* kNoDriverText = "Unable to install wave driver.";
 LOCAL_STATE(no_device_reported);
 
 }  // namespace
@@ -100,7 +103,13 @@ void init_sound()
         log_media_fault("No sound output: " + error);
         if ((o.effects_on || o.music_mode) && !no_device_reported) {
             no_device_reported = 1;
-            (void)warning_message("Unable to install wave driver.");
+            // A statement for the player: the question box with OK, not the
+            // warning box's Yes and No.
+            if (host_hooks.notice) {
+                (void)host_hooks.notice(kNoDriverCaption, kNoDriverText);
+            } else {
+                (void)show_system_box(kNoDriverCaption, kNoDriverText, SystemBoxButtons::Ok);
+            }
         }
         return;
     }

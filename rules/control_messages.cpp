@@ -345,12 +345,16 @@ void handle_game_control_message(const GameControlPayload& p)
         }
         break;
     case GC_NEW_GAME:
-        // Only a game in play is left for a new one: between two players both
-        // go on to the battle choice, a game at one machine ends at the title.
-        if (in_battle() && net_game) {
+        // Only a game in play is left for a new one: between two machines both
+        // go on to the battle choice; a game at one machine, hot seat too,
+        // ends at the title, and hot seat's link with it.
+        if (in_battle() && net_game && gSessionType != kSessionHotSeat) {
             go_to_new_game(1);
         } else if (in_battle()) {
             BattlePhase = 0;
+            if (gSessionType == kSessionHotSeat) {
+                link_hooks.close_network_link();
+            }
             go_to_new_game(0);
         } else {
             tarni_log(TRACE_WARNING, "New game refused: no battle in play");

@@ -14,24 +14,28 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWith
 cmake --build build-fuzz -j"$parallel"
 
 logs="$(mktemp -d)"
+root="$(pwd)"
 fuzz_one() {
-  local target="$1" seconds="$2" logs="$3"
-  local fuzzer="build-fuzz/tests/fuzz/${target}_fuzz"
+  local target="$1" seconds="$2" logs="$3" root="$4"
+  local fuzzer="$root/build-fuzz/tests/fuzz/${target}_fuzz"
   local work="$logs/$target"
-  mkdir -p "$work/new" "$work/seeds"
+  mkdir -p "$work/new" "$work/seeds" "$work/run"
   local corpora=("$work/seeds")
-  if [ -d "tests/fuzz/corpus/$target" ]; then
-    corpora+=("tests/fuzz/corpus/$target")
+  if [ -d "$root/tests/fuzz/corpus/$target" ]; then
+    corpora+=("$root/tests/fuzz/corpus/$target")
   fi
   # The pictures the build's demo tools draw, and the shell's own tables.
   case "$target" in
-    lbm) corpora+=("build-fuzz/gamedata/pics") ;;
-    string_table) cp gamedata/resources/strings.txt "$work/seeds/" ;;
-    accelerator) cp gamedata/resources/accelerators.txt "$work/seeds/" ;;
-    menu) cp gamedata/resources/menus.txt "$work/seeds/" ;;
-    wav) corpora+=("build-fuzz/gamedata/sound") ;;
+    lbm) corpora+=("$root/build-fuzz/gamedata/pics") ;;
+    string_table) cp "$root/gamedata/resources/strings.txt" "$work/seeds/" ;;
+    accelerator) cp "$root/gamedata/resources/accelerators.txt" "$work/seeds/" ;;
+    menu) cp "$root/gamedata/resources/menus.txt" "$work/seeds/" ;;
+    wav) corpora+=("$root/build-fuzz/gamedata/sound") ;;
   esac
-  # New inputs go to a scratch folder; the saved corpus stays as committed.
+  # The fuzzer runs in a scratch folder of its own, so that what the readers
+  # write into the current folder (the formula log) stays out of the source
+  # tree; new inputs go to a scratch folder too, the saved corpus stays as committed.
+  cd "$work/run"
   if IRONVALE_FUZZ_SEEDS="$work/seeds" "$fuzzer" -runs=0 "$work/seeds" >"$work/log" 2>&1 &&
      "$fuzzer" -runs=0 "${corpora[@]}" >>"$work/log" 2>&1 &&
      "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/" \
@@ -44,7 +48,7 @@ fuzz_one() {
   fi
 }
 export -f fuzz_one
-if xargs -P "$parallel" -I{} bash -c 'fuzz_one "$@"' _ {} "$seconds" "$logs" <build-fuzz/tests/fuzz/targets.txt; then
+if xargs -P "$parallel" -I{} bash -c 'fuzz_one "$@"' _ {} "$seconds" "$logs" "$root" <build-fuzz/tests/fuzz/targets.txt; then
   rm -rf "$logs"
 else
   exit 1

@@ -17,11 +17,14 @@
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/bitmap_font.h"
+#include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
+#include "platform/sound.h"
+#include "platform/sound_pump.h"
 #include "platform/sprite.h"
 #include "platform/support.h"
 #include "platform/surface.h"
@@ -65,6 +68,7 @@ constexpr int kListLookup = 12;
 constexpr int kInk = 44;
 constexpr int kPlainPanel = 230;
 constexpr int kSelectedInk = 240;
+constexpr int kRefusedInk = 249;  // the static red
 constexpr int kTextMargin = 6;
 
 // The members of a save, the e-mail game's file first.
@@ -82,6 +86,7 @@ struct ScreenState {
     int panel_loaded = 0;
     int remap_loaded = 0;
     int map_disabled = 0;
+    int refused = 0;  // the last character typed was refused: the cursor's mark says so
 };
 ScreenState g;
 LOCAL_STATE(g);
@@ -96,6 +101,7 @@ struct ScreenData {
     std::vector<std::uint8_t> background;  // the panel in its place on the screen
     std::vector<std::uint8_t> remap_page;  // "remap.lbm"
     std::string row_name;                  // the save a list row put into the name field, in full
+    std::vector<std::uint8_t> under;       // the screen buffer as it was when the screen opened
 };
 ScreenData g_data;
 
@@ -153,7 +159,7 @@ void set_field(SaveNameField* f, const std::string& name)
 {
     *f = SaveNameField{};
     (void)std::snprintf(f->text, sizeof f->text, "%s", name.c_str());
-    f->cursor = std::min(field_length(*f), LOAD_SAVE_NAME_LEN - 1);
+    f->cursor = field_length(*f);
 }
 
 bool parse_turn(const std::string& value, int* turn)
@@ -431,7 +437,7 @@ void draw_load_save_screen()
         const int x = LOAD_SAVE_NAME_BOX[0] + GetStringWidth(before, button_font);
         const int w = std::max(3, GetStringWidth(at, button_font) - 1);
         const int y = LOAD_SAVE_NAME_BOX[1] + get_font_height(button_font) + 1;
-        fill_box(screen_buffer, x, y, x + w - 1, y, kInk, &full_screen_clip);
+        fill_box(screen_buffer, x, y, x + w - 1, y, g.refused ? kRefusedInk : kInk, &full_screen_clip);
     }
     ui_paint_controls(g.controls);
     draw_buttons();
@@ -506,7 +512,7 @@ void run_command(int command)
         if (row >= 0) {
             g_data.row_name = g_data.entries[static_cast<std::size_t>(row)].name;
             set_field(&g.field, shown_name(g_data.entries[static_cast<std::size_t>(row)]));
-            g.field.cursor = std::min(field_length(g.field), LOAD_SAVE_NAME_LEN - 1);
+            g.refused = 0;
         }
         break;
     }
@@ -514,10 +520,33 @@ void run_command(int command)
     }
 }
 
+// A double click on a listed save, where a save is loaded, loads it as OK
+// does; in save mode it only chooses the row, so that no save is written over
+// by a slip of the finger.
+void double_click_row(int x, int y)
+{
+    const UiControl* list = ui_find_control(g.controls, kListLookup);
+    const int row = ui_list_row_at(list, x, y);
+    if (!needs_existing_file(g.command) || row < 0 || row != selected_row()) {
+        return;
+    }
+    run_command(kCommandList);
+    press_ok();
+}
+
 void init_load_save_window(WindowHandle window)
 {
     g.field = SaveNameField{};
+    g.refused = 0;
     g_data.row_name.clear();
+    // The screen is drawn in the screen buffer, which the game's cursor also
+    // draws from wherever it passes over the screen: the buffer first takes
+    // what is shown, so the cursor leaves the screen beside the panel as it
+    // is, and it is put back when the screen goes.
+    if (screen_buffer) {
+        g_data.under.assign(screen_buffer, screen_buffer + SCREEN_BYTES);
+        std::memcpy(screen_buffer, display_picture(), SCREEN_BYTES);
+    }
     load_pictures();
     make_controls();
     fill_save_list();
@@ -539,16 +568,16 @@ void end_load_save_window()
         g.scroll_sprites = nullptr;
     }
     if (screen_buffer) {
-        // Over the battle screen the whole screen is drawn again: its
-        // background and bars, which no window of their own repaints, would
-        // otherwise stay as black as the cleared buffer.
+        // Over the battle screen the whole screen is drawn again from its parts.
+        // Elsewhere the screen below stood untouched under the screen's own
+        // pixels, and the buffer takes back what it held.
         if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
             redraw_main_screen(0);
-        } else {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+        } else if (g_data.under.size() == static_cast<std::size_t>(SCREEN_BYTES)) {
+            std::memcpy(screen_buffer, g_data.under.data(), SCREEN_BYTES);
         }
     }
+    g_data.under.clear();
     if (map_window_handle && is_window(map_window_handle)) {
         if (g.map_disabled) {
             (void)enable_window(map_window_handle, 1);
@@ -603,9 +632,13 @@ void name_field_key(SaveNameField* f, int key)
     const int length = field_length(*f);
     switch (key) {
     case KEY_HOME: f->cursor = 0; break;
-    case KEY_END: f->cursor = std::min(length, LOAD_SAVE_NAME_LEN - 1); break;
+    case KEY_END:
+        f->cursor = length;
+        break;
     case KEY_LEFT: f->cursor = std::max(0, f->cursor - 1); break;
-    case KEY_RIGHT: f->cursor = std::min({f->cursor + 1, length, LOAD_SAVE_NAME_LEN - 1}); break;
+    case KEY_RIGHT:
+        f->cursor = std::min(f->cursor + 1, length);
+        break;
     case KEY_DELETE:
         if (f->cursor < length) {
             std::memmove(f->text + f->cursor, f->text + f->cursor + 1, static_cast<std::size_t>(length - f->cursor));
@@ -615,7 +648,7 @@ void name_field_key(SaveNameField* f, int key)
     }
 }
 
-void name_field_char(SaveNameField* f, int character)
+int name_field_char(SaveNameField* f, int character)
 {
     const int length = field_length(*f);
     if (character == KEY_BACKSPACE) {
@@ -624,15 +657,19 @@ void name_field_char(SaveNameField* f, int character)
             std::memmove(f->text + f->cursor - 1, f->text + f->cursor, static_cast<std::size_t>(length - f->cursor) + 1);
             --f->cursor;
         }
-        return;
+        return NAME_FIELD_KEPT;
     }
-    if (!is_name_character(character)) {
-        return;
+    // Control characters (Return, Escape, Tab) are the screen's keys, not the field's.
+    if (character < ' ' || character == 0x7F) {
+        return NAME_FIELD_IGNORED;
     }
-    f->text[f->cursor] = static_cast<char>(character);
-    if (f->cursor < LOAD_SAVE_NAME_LEN - 1) {
-        ++f->cursor;
+    // Past the eighth character there is no room: the key is refused, and
+    // nothing typed before it changes.
+    if (!is_name_character(character) || f->cursor >= LOAD_SAVE_NAME_LEN) {
+        return NAME_FIELD_REFUSED;
     }
+    f->text[f->cursor++] = static_cast<char>(character);
+    return NAME_FIELD_KEPT;
 }
 
 bool read_save_info(const std::string& folder, const std::string& file_name, int command, SaveEntry* entry,
@@ -716,6 +753,9 @@ LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
 {
     if ((message >= MSG_FIRST_MOUSE && message <= MSG_LAST_MOUSE) || message == MSG_REPEAT_TICK) {
         const LParam answer = ui_route_mouse_message(g.controls, window, message, wparam, lparam);
+        if (message == MSG_LEFT_DOUBLE) {
+            double_click_row(point_param_x(lparam), point_param_y(lparam));
+        }
         if (message == MSG_LEFT_DOWN || message == MSG_LEFT_DOUBLE || message == MSG_LEFT_UP) {
             redraw(window);
         }
@@ -744,15 +784,26 @@ LParam LoadSaveWndProc(WindowHandle window, unsigned message, WParam wparam, LPa
         case KEY_END:
         case KEY_LEFT:
         case KEY_RIGHT:
-        case KEY_DELETE: name_field_key(&g.field, static_cast<int>(wparam)); break;
+        case KEY_DELETE:
+            name_field_key(&g.field, static_cast<int>(wparam));
+            g.refused = 0;
+            break;
         default: return 0;
         }
         redraw(window);
         return 0;
-    case MSG_CHAR:
-        name_field_char(&g.field, static_cast<int>(wparam));
+    case MSG_CHAR: {
+        // A refusal sounds, and the cursor's mark turns red until the next key the field takes.
+        const int answer = name_field_char(&g.field, static_cast<int>(wparam));
+        if (answer == NAME_FIELD_REFUSED) {
+            play_sound_effect(SFX_REFUSED, 1);
+        }
+        if (answer != NAME_FIELD_IGNORED) {
+            g.refused = answer == NAME_FIELD_REFUSED ? 1 : 0;
+        }
         redraw(window);
         return 0;
+    }
     case MSG_USER + 3: invalidate_window(window, nullptr, 0); return 0;
     case MSG_CONTROL_PRESSED:
         run_command(static_cast<int>(wparam));

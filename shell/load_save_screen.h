@@ -56,15 +56,20 @@ const char* load_save_title(int command);
 const char* load_save_list_extension(int command);
 const char* load_save_result_extension(int command);
 
-// The name field: up to 8 characters and a cursor from 0 to 7.
+// The name field: up to 8 characters and a cursor from 0 to 8 (8: behind
+// the eighth, where nothing more fits).
 struct SaveNameField {
     char text[LOAD_SAVE_NAME_LEN + 1] = {};
     int cursor = 0;
 };
 // Home, End, Left, Right and Delete.
 void name_field_key(SaveNameField* field, int key);
-// Backspace, and the characters typed: letters and digits only.
-void name_field_char(SaveNameField* field, int character);
+// Backspace, and the characters typed: a letter or digit is written at the
+// cursor, which moves on; any other character, or one more behind the
+// eighth, is refused and the field stays as it was (the screen sounds the
+// refusal and marks it with a red cursor); control characters are passed over.
+enum NameFieldAnswer : int { NAME_FIELD_KEPT = 0, NAME_FIELD_REFUSED = 1, NAME_FIELD_IGNORED = 2 };
+int name_field_char(SaveNameField* field, int character);
 
 // One listed save.
 struct SaveEntry {

@@ -188,9 +188,13 @@ void init_options_dialog(OptionsPanelModel* m)
     add_control(m, 1242, LOS != 0 && FOW != 0, before_play && FOW != 0);
     add_control(m, 1243, LOF != 0, before_play);
     add_radios(m, kTimeLimits, time_limit, timed);
-    add_radios(m, kMusic, MusicOn, 1);
+    // Without a sound engine (no sound device, or sound switched off from the
+    // command line) the dialog shows music and effects as off, which they are,
+    // and leaves the options as the player set them for a later run.
+    const int sound = sound_engine_running;
+    add_radios(m, kMusic, sound ? MusicOn : 0, sound);
     add_radios(m, kReports, ShowCombatReport, 1);
-    add_control(m, 1245, SoundFxOn, 1);
+    add_control(m, 1245, sound && SoundFxOn, sound);
     add_control(m, 1231, turn_separators, 0);
     add_control(m, 1244, VideoOn, 1);
     add_control(m, 1247, AutoCenter, 1);

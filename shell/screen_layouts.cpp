@@ -14,6 +14,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
 #include "view/map_view.h"
+#include "view/message_bar.h"
 
 int map_view_defaults_set = 0;
 LOCAL_STATE(map_view_defaults_set);
@@ -207,20 +208,28 @@ void add_click_rows(WindowHandle window, const AreaRow* rows, int count, int shi
 }
 
 // A unit panel's areas: the gauges' help first, then the click areas with
-// their help. Panel 2 has them 13 pixels further right.
+// their help. Panel 2 has them 13 pixels further right, with its own ids of
+// the same texts. The strength under the unit-type picture, its number and
+// its bars, has a help of its own ahead of the picture's.
 void add_panel_areas(int panel)
 {
     const WindowHandle w = handle_of(panel == 0 ? UI_UNIT_PANEL_1 : UI_UNIT_PANEL_2);
     const int shift = panel == 0 ? 0 : 13;
+    const PixelRect strength[2] = {{192, 50, 221, 59}, {212, 7, 221, 49}};
+    const int strength_help[2] = {HELP_PANEL_STRENGTH_1, HELP_PANEL_STRENGTH_2};
     const PixelRect gauges[7] = {{110, 7, 137, 59}, {138, 7, 166, 59}, {167, 7, 191, 59}, {192, 7, 221, 59},
                                  {80, 7, 108, 24},  {80, 25, 108, 40}, {80, 41, 108, 59}};
     const int gauge_help[2][7] = {{1026, 1025, 1024, 1027, 1032, 1034, 1033},
-                                  {1018, 1030, 1029, 1028, 1031, 1035, 1037}};
+                                  {1030, 1029, 1028, 1031, 1035, 1037, 1036}};
     const PixelRect boxes[6] = {{77, 3, 222, 63},   {6, 4, 75, 62},    {20, 63, 110, 73},
                                 {120, 63, 210, 73}, {226, 4, 301, 38}, {228, 38, 302, 63}};
     const int box_click[2][6] = {{848, 863, 648, 868, 864, 861}, {849, 865, 648, 868, 866, 862}};
-    const int box_help[2][6] = {{1000, 1001, 1011, 1012, 1003, 1002}, {1036, 1019, 1022, 1023, 1021, 1020}};
+    const int box_help[2][6] = {{1000, 1001, 1011, 1012, 1003, 1002}, {1018, 1019, 1022, 1023, 1021, 1020}};
     AreaRow rows[7];
+    for (int i = 0; i < 2; ++i) {
+        rows[i] = {strength_help[panel], strength[i]};
+    }
+    add_help_rows(w, rows, 2, shift);
     for (int i = 0; i < 7; ++i) {
         rows[i] = {gauge_help[panel][i], gauges[i]};
     }
@@ -251,9 +260,13 @@ int add_battle_areas()
     add_help_rows(bar2, bar2_help, 2, 0);
     const WindowHandle turn = handle_of(UI_TURN_DISPLAY);
     const AreaRow turn_click[] = {{871, {143, 2, 178, 16}}, {895, {73, 2, 108, 18}}, {896, {36, 2, 71, 18}}};
-    const AreaRow turn_help[] = {{1009, {143, 2, 178, 16}}, {1038, {73, 2, 108, 18}}, {1039, {36, 2, 71, 18}}};
+    // The time-of-day picture tells the turn, the date and the time of day.
+    const AreaRow turn_help[] = {{1009, {143, 2, 178, 16}},
+                                 {1038, {73, 2, 108, 18}},
+                                 {1039, {36, 2, 71, 18}},
+                                 {HELP_TURN_AND_TIME, {3, 2, 34, 18}}};
     add_click_rows(turn, turn_click, 3, 0);
-    add_help_rows(turn, turn_help, 3, 0);
+    add_help_rows(turn, turn_help, 4, 0);
     return MouseClickAreas.count;
 }
 

@@ -1,6 +1,7 @@
 // What the shell gives the lower layers' hooks at start-up: its own and the host's.
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "net/email_link.h"
@@ -23,6 +24,7 @@
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
 #include "view/message_box.h"
+#include "view/vok_map_view.h"
 
 void install_shell_hooks()
 {
@@ -30,7 +32,11 @@ void install_shell_hooks()
     host_hooks.idle_step = idle_step;
     host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
     host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
-    host_hooks.program_message_box = program_message_box;
+    // The program's own box takes the questions once start-up has given it
+    // its font (init_ui); until then the system box stands in.
+    host_hooks.notice = [](const char* caption, const char* text) {
+        return request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
+    };
     shell_hooks.update_main_window_title = [] { update_main_window_title(); };
     shell_hooks.top_level_window_state = [] {
         return is_window(TopLevelWindow) ? is_window_enabled(TopLevelWindow) : -1;
@@ -51,6 +57,18 @@ void install_shell_hooks()
     // The screens, the menu bar and the frame's commands.
     host_hooks.draw_overlay = draw_imgui_overlay;
     host_hooks.pointer_left_picture = hide_game_cursor;
+    host_hooks.describe_for_probe = [](std::string* lines) {
+        *lines += "phase " + std::to_string(CurrentPhase) + "\n";
+        if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+            *lines += "own_units_in_view " + std::to_string(VOK_own_units_in_view()) + "\n";
+            *lines += "own_move_points " + std::to_string(VOK_own_move_points()) + "\n";
+            int x = 0;
+            int y = 0;
+            if (VOK_reachable_point(&x, &y)) {
+                *lines += "reach_point " + std::to_string(x) + " " + std::to_string(y) + "\n";
+            }
+        }
+    };
     shell_hooks.change_phase = change_phase_from_rules;
     shell_hooks.cleanup_phase = cleanup_phase;
     shell_hooks.setup_phase_windows = setup_phase_windows;

@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/frame_probe.h"
 #include "platform/guarded_file.h"
+#include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
 #include "platform/random.h"
@@ -150,6 +151,9 @@ void init_ui()
 {
     load_mouse_cursors();
     register_message_box_font(small_font);
+    // The questions go to the program's box from now on, the system box
+    // having stood in for it while it had no font.
+    host_hooks.program_message_box = program_message_box;
     if (mouse_cursor_sprites) {
         SetupMouseShape(0, mouse_cursor_sprites);
     }
@@ -159,6 +163,8 @@ void shutdown_modules(bool save_options)
 {
     shutdown_sound();
     free_mouse_cursors();
+    // The box's font goes with the fonts: a question from now on takes the system box.
+    host_hooks.program_message_box = nullptr;
     free_fonts();
     free_work_buffers();
     if (save_options) {

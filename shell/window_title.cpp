@@ -20,8 +20,6 @@ char gMainWindowTitle[TXT_LEN] = "Ironvale";
 
 namespace {
 
-constexpr int kWarYears[NUM_WAR_YEARS] = {1861, 1862, 1863, 1864, 1865};
-
 bool battle_state(int phase)
 {
     switch (phase) {
@@ -40,14 +38,6 @@ bool battle_state(int phase)
     default:
         return false;
     }
-}
-
-const char* time_label(int row)
-{
-    if (row < 0 || row >= gNumTurnTimes) {
-        return "";
-    }
-    return gTurnTimes[static_cast<std::size_t>(row)].label;
 }
 
 // The time left in the part, "m:ss"; empty without a time limit.
@@ -75,19 +65,24 @@ void battle_title(char* title)
     const int supply = CurrentScenario.supply[side];
     const int morale = CurrentScenario.morale[side];
     const char* format = "Ironvale   %s   %s   Supply = %d, Army Morale = %d %s";
-    if (!modem_game && !is_ai_game_type()) {
-        (void)std::snprintf(title, TXT_LEN, format, gBattleDateText, time_label(currenttime), supply, morale,
-                            remaining);
-    } else if (!is_ai_turn()) {
-        DateTime date{};
-        date_of_turn(&date, currentturn);
-        const int year = date.year >= 0 && date.year < NUM_WAR_YEARS ? kWarYears[date.year] : 0;
-        char date_text[64];
-        (void)std::snprintf(date_text, sizeof date_text, "%s %d, %d", month_name(date.month), date.day + 1, year);
-        (void)std::snprintf(title, TXT_LEN, format, date_text, time_label(date.time), supply, morale, remaining);
-    } else {
+    // A serial link or a computer side: the title is blank while the other moves.
+    const bool serial_or_computer = modem_game || is_ai_game_type();
+    if (serial_or_computer && is_ai_turn()) {
         (void)std::snprintf(title, TXT_LEN, "Ironvale");
+        return;
     }
+    // The vok battle's date and time are those of its calendar, whatever the
+    // link; only the board engine's battle between players keeps the date
+    // text its battle list set.
+    char date[64];
+    const char* time = nullptr;
+    if (gVokEngine || serial_or_computer) {
+        time = format_turn_date(currentturn, date, sizeof date);
+    } else {
+        (void)std::snprintf(date, sizeof date, "%s", gBattleDateText);
+        time = time_of_day_label(currenttime);
+    }
+    (void)std::snprintf(title, TXT_LEN, format, date, time, supply, morale, remaining);
 }
 
 }  // namespace

@@ -177,23 +177,33 @@ void build_tent_pictures(int side, std::vector<std::uint8_t>* picture, std::vect
     tent_inside(c, side);
     paint_flag(c, side, 60, 70, 80, 52, 290, false, 11 + side);
     for (const TentObjectCell& object : kTentObjectCells) {
-        // Each object is painted on a layer of its own; its painted pixels are its hot spot.
+        // Each object is painted on a layer of its own. Its hot spot is what it
+        // covers: on each row, from its first painted pixel to its last, so
+        // that the gaps between the muskets of the rack or the legs of the desk
+        // answer as the object does.
         std::vector<std::uint8_t> layer_pixels;
         Canvas layer = whole(&layer_pixels);
         paint_tent_object(layer, object.colour, object.box, side);
         for (int y = 0; y < kHeight; ++y) {
+            int first = -1;
+            int last = -1;
             for (int x = 0; x < kWidth; ++x) {
                 const int p = layer.get(x, y);
                 if (p != 0) {
                     c.put(x, y, p);
-                    map.put(x, y, object.colour);
+                    first = first < 0 ? x : first;
+                    last = x;
                 }
+            }
+            for (int x = first; first >= 0 && x <= last; ++x) {
+                map.put(x, y, object.colour);
             }
         }
     }
-    // The plate under the message bar.
+    // The plate under the message bar: dark wood, on which the help's white
+    // letters read.
     const ReportCell& s = TENT_HELP_STRIP;
-    c.fill(s.x, s.y, s.width, s.height, DEMO_PAPER);
+    paint_wood(c, s, 5);
     paint_brass_frame(c, s, 2);
 }
 

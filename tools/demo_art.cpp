@@ -17,29 +17,45 @@ namespace {
 constexpr int kSheetWidth = 640;
 constexpr int kSheetHeight = 480;
 
+// How the size of a font's glyphs is chosen.
+enum class FontFit {
+    // The largest size at which every glyph, accents and brackets too, fits
+    // its cell above a free bottom row.
+    EveryGlyph,
+    // The largest size at which the letters and digits fit the whole cell,
+    // hinted so that the ascenders stand at the capitals' height; a descender
+    // one row too deep loses the row below the baseline, and a glyph that
+    // still does not fit (an accented capital) takes the largest smaller size
+    // at which it does. This keeps an 8-row cell's capitals 7 rows high where
+    // fitting the accents too would leave them 4: the help line and the names
+    // are read at a glance.
+    TextLetters,
+};
+
 struct FontStyle {
     const char* face;
     int colour;
+    FontFit fit = FontFit::EveryGlyph;
 };
 
 // The face and ink of each font, in the order of program_font_layouts.
 constexpr FontStyle kFontStyles[NUM_PROGRAM_FONTS] = {
-    {"DejaVuSans.ttf", DEMO_WHITE},           // small_font
-    {"DejaVuSans.ttf", DEMO_GREY_LIGHT},      // font2
-    {"DejaVuSerif-Bold.ttf", DEMO_GOLD},      // font3
-    {"DejaVuSans.ttf", DEMO_INK},             // font4
-    {"DejaVuSans.ttf", DEMO_WHITE},           // button_font
-    {"DejaVuSans.ttf", DEMO_GREY_DARK},       // font6
-    {"DejaVuSerif.ttf", DEMO_PARCHMENT},      // font7
-    {"DejaVuSerif-Bold.ttf", DEMO_WHITE},     // font8
-    {"DejaVuSansMono.ttf", DEMO_GREY_LIGHT},  // font9
-    {"DejaVuSerif.ttf", DEMO_INK},            // sheet2_font1
-    {"DejaVuSerif-Bold.ttf", DEMO_INK},       // sheet2_font2
-    {"DejaVuSans.ttf", DEMO_GREY_DARK},       // sheet2_font3
-    {"DejaVuSerif-Bold.ttf", DEMO_RED},       // sheet2_font4
-    {"DejaVuSans-Bold.ttf", DEMO_BLUE},       // sheet2_font5
-    {"DejaVuSans.ttf", DEMO_WHITE},           // sheet2_font6
-    {"DejaVuSerif.ttf", DEMO_GOLD},           // sheet2_font7
+    {"DejaVuSans.ttf", DEMO_WHITE, FontFit::TextLetters},  // small_font
+    {"DejaVuSans.ttf", DEMO_GREY_LIGHT},                   // font2
+    {"DejaVuSerif-Bold.ttf", DEMO_GOLD},                   // font3
+    {"DejaVuSans.ttf", DEMO_INK},                          // font4
+    {"DejaVuSans.ttf", DEMO_WHITE},                        // button_font
+    {"DejaVuSans.ttf", DEMO_GREY_DARK},                    // font6
+    {"DejaVuSerif.ttf", DEMO_PARCHMENT},                   // font7
+    {"DejaVuSerif-Bold.ttf", DEMO_WHITE},                  // font8
+    {"DejaVuSansMono.ttf", DEMO_GREY_LIGHT},               // font9
+    {"DejaVuSerif.ttf", DEMO_INK},                         // sheet2_font1
+    {"DejaVuSerif-Bold.ttf", DEMO_INK},                    // sheet2_font2
+    {"DejaVuSans.ttf", DEMO_GREY_DARK},                    // sheet2_font3
+    {"DejaVuSerif-Bold.ttf", DEMO_RED},                    // sheet2_font4
+    {"DejaVuSans-Bold.ttf", DEMO_BLUE},                    // sheet2_font5
+    {"DejaVuSans.ttf", DEMO_WHITE},                        // sheet2_font6
+    {"DejaVuSerif.ttf", DEMO_GOLD},                        // sheet2_font7
 };
 
 constexpr const char* kDigitFace = "DejaVuSansMono-Bold.ttf";
@@ -96,9 +112,9 @@ private:
     std::vector<FT_Face> faces_;
 };
 
-bool render_glyph(FT_Face face, unsigned character, Glyph* glyph)
+bool render_glyph(FT_Face face, unsigned character, Glyph* glyph, FT_Int32 hinting = FT_LOAD_DEFAULT)
 {
-    if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
+    if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | hinting) != 0) {
         return false;
     }
     const FT_GlyphSlot slot = face->glyph;
@@ -149,6 +165,117 @@ bool fit_glyphs(FT_Face face, const std::vector<int>& codes, int width, int heig
         }
     }
     return false;
+}
+
+// The ink of a glyph against the pen and the baseline.
+struct InkExtent {
+    int above = 0;
+    int below = 0;
+    int right = 0;
+};
+
+InkExtent ink_extent(const Glyph& g)
+{
+    return g.rows > 0 ? InkExtent{g.top, g.rows - g.top, std::max(g.left, 0) + g.width} : InkExtent{};
+}
+
+bool is_letter_or_digit(int code)
+{
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+}
+
+// Sizes in quarter pixels, for the sizes between whole pixels at which the
+// hinter changes its heights.
+bool set_quarter_pixel_size(FT_Face face, int quarters)
+{
+    return FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(quarters) * 16, 72, 72) == 0;
+}
+
+// Drops the glyph's first row below the baseline; a glyph wholly below it
+// (the underscore) moves up a row instead.
+void drop_row_below_baseline(Glyph* g)
+{
+    if (g->top <= 0) {
+        ++g->top;
+        return;
+    }
+    const auto row = static_cast<std::ptrdiff_t>(g->top) * g->width;
+    g->ink.erase(g->ink.begin() + row, g->ink.begin() + row + g->width);
+    --g->rows;
+}
+
+// The FontFit::TextLetters glyphs of the codes in a box of width x height;
+// the baseline's row in the box.
+bool fit_text_glyphs(FT_Face face, const std::vector<int>& codes, int width, int height, std::vector<Glyph>* glyphs,
+                     int* baseline)
+{
+    constexpr FT_Int32 kHinting = FT_LOAD_FORCE_AUTOHINT;
+    // Ink that reaches one row below the rows left under the baseline loses a row.
+    auto fits = [&](const InkExtent& e, int above, int below) {
+        return e.above <= above && e.right <= width && e.below <= below + 1;
+    };
+    // The letters' and digits' ink at a size; false when one does not render.
+    auto measure_letters = [&](int quarters, InkExtent* letters) {
+        *letters = {};
+        if (!set_quarter_pixel_size(face, quarters)) {
+            return false;
+        }
+        for (const int code : codes) {
+            Glyph g;
+            if (!is_letter_or_digit(code)) {
+                continue;
+            }
+            if (!render_glyph(face, unicode_of(code), &g, kHinting)) {
+                return false;
+            }
+            const InkExtent e = ink_extent(g);
+            *letters = {std::max(letters->above, e.above), std::max(letters->below, e.below),
+                        std::max(letters->right, e.right)};
+        }
+        return true;
+    };
+    int size = 8 * height;
+    InkExtent letters;
+    for (; size >= 16; --size) {
+        const bool rendered = measure_letters(size, &letters);
+        const int rows = letters.above + letters.below - (letters.below > 1 ? 1 : 0);
+        if (rendered && rows <= height && letters.right <= width) {
+            break;
+        }
+    }
+    if (size < 16) {
+        return false;
+    }
+    // The hinter keeps the same heights over a range of sizes: the smallest
+    // of them gives the narrowest letters, so more of a name fits its field.
+    InkExtent smaller;
+    while (size > 16 && measure_letters(size - 1, &smaller) && smaller.above == letters.above &&
+           smaller.below == letters.below) {
+        --size;
+    }
+    const int above = letters.above;
+    const int below = height - above;
+    *baseline = above;
+    glyphs->assign(codes.size(), Glyph{});
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        Glyph& g = (*glyphs)[i];
+        bool placed = false;
+        for (int s = size; s >= 16 && !placed; --s) {
+            placed = set_quarter_pixel_size(face, s) && render_glyph(face, unicode_of(codes[i]), &g, kHinting) &&
+                     fits(ink_extent(g), above, below);
+        }
+        if (!placed) {
+            return false;
+        }
+        if (ink_extent(g).below > below) {
+            drop_row_below_baseline(&g);
+        }
+        // The ink starts at the cell's left edge: the game measures a glyph
+        // to its last inked column and leaves a column free after it, which
+        // spaces the letters, so a bearing on the left would space them twice.
+        g.left = 0;
+    }
+    return true;
 }
 
 struct Sheet {
@@ -252,7 +379,11 @@ bool draw_font(Sheet* sheet, FaceLibrary* faces, const std::string& font_folder,
     int baseline = 0;
     // One column is left free on the right: the game measures a glyph to its
     // last inked column plus a gap.
-    if (!fit_glyphs(face, codes, layout.cell_width - 1, layout.cell_height - 1 - top_margin, &glyphs, &baseline)) {
+    const bool fitted =
+        kFontStyles[font].fit == FontFit::TextLetters
+            ? fit_text_glyphs(face, codes, layout.cell_width - 1, layout.cell_height - top_margin, &glyphs, &baseline)
+            : fit_glyphs(face, codes, layout.cell_width - 1, layout.cell_height - 1 - top_margin, &glyphs, &baseline);
+    if (!fitted) {
         *error = std::string("the glyphs of ") + layout.name + " do not fit their cells";
         return false;
     }

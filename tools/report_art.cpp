@@ -5,18 +5,25 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tools/demo_art.h"
 #include "tools/demo_palette.h"
 #include "tools/lbm_writer.h"
 #include "tools/paint_kit.h"
 #include "view/resupply_window.h"
 
 const ReportPictureSheet report_picture_sheets[NUM_REPORT_PICTURES] = {
-    {"rebwin.lbm", REPORT_VICTORY, 0},  {"rebwin2.lbm", REPORT_STATS, 0},
-    {"rebdef.lbm", REPORT_DEFEAT, 0},   {"rebdef2.lbm", REPORT_STATS, 0},
-    {"unonwin.lbm", REPORT_VICTORY, 1}, {"unonwin2.lbm", REPORT_STATS, 1},
-    {"unondef.lbm", REPORT_DEFEAT, 1},  {"unondef2.lbm", REPORT_STATS, 1},
-    {"draw.lbm", REPORT_DRAW, -1},      {"draw2.lbm", REPORT_STATS, -1},
-    {"gameover.lbm", REPORT_GAME_OVER, -1}, {"reinfrpt.lbm", REPORT_REINFORCEMENTS, -1},
+    {"rebwin.lbm", REPORT_VICTORY, 0, "Confederate Victory"},
+    {"rebwin2.lbm", REPORT_STATS, 0, nullptr},
+    {"rebdef.lbm", REPORT_DEFEAT, 0, "Confederate Defeat"},
+    {"rebdef2.lbm", REPORT_STATS, 0, nullptr},
+    {"unonwin.lbm", REPORT_VICTORY, 1, "Union Victory"},
+    {"unonwin2.lbm", REPORT_STATS, 1, nullptr},
+    {"unondef.lbm", REPORT_DEFEAT, 1, "Union Defeat"},
+    {"unondef2.lbm", REPORT_STATS, 1, nullptr},
+    {"draw.lbm", REPORT_DRAW, -1, "A Draw"},
+    {"draw2.lbm", REPORT_STATS, -1, nullptr},
+    {"gameover.lbm", REPORT_GAME_OVER, -1, nullptr},
+    {"reinfrpt.lbm", REPORT_REINFORCEMENTS, -1, nullptr},
 };
 
 namespace {
@@ -25,6 +32,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kPi = 3.14159265358979;
 constexpr int kWhite = 245;  // the lightest parchment reads as the flags' white
+constexpr const char* kBannerFace = "DejaVuSerif-Bold.ttf";
+constexpr int kBannerTextSize = 30;
 
 Canvas whole(std::vector<std::uint8_t>* pixels)
 {
@@ -263,20 +272,18 @@ void scene(Canvas& c, int seed)
     brass_frame(c, {inside.x - 6, inside.y - 6, inside.width + 12, inside.height + 12}, 6);
 }
 
-// A small flag of each side shown, for the pages.
-void corner_flags(Canvas& c, int side)
+// The small flags of both sides, for the pages.
+void page_flags(Canvas& c)
 {
-    if (side == 0 || side < 0) {
-        flag(c, 0, 50, 70, 70, 46, 210, false, 3);
-    }
-    if (side == 1 || side < 0) {
-        flag(c, 1, side < 0 ? 520 : 50, 70, 70, 46, 210, false, 4);
+    for (const ReportFlagCell& f : REPORT_PAGE_FLAGS) {
+        flag(c, f.side, f.pole_x, f.top, f.width, f.height, f.pole_bottom, false, 3 + f.side);
     }
 }
 
 }  // namespace
 
-void build_report_picture(const ReportPictureSheet& sheet, std::vector<std::uint8_t>* pixels)
+bool build_report_picture(const ReportPictureSheet& sheet, const std::string& font_folder,
+                          std::vector<std::uint8_t>* pixels, std::string* error)
 {
     Canvas c = whole(pixels);
     const int seed = static_cast<int>(sheet.name[0]) * 7 + sheet.kind;
@@ -299,11 +306,11 @@ void build_report_picture(const ReportPictureSheet& sheet, std::vector<std::uint
         break;
     case REPORT_STATS:
         page(c, REPORT_STATS_PAGE, seed);
-        corner_flags(c, sheet.side);
+        page_flags(c);
         break;
     case REPORT_GAME_OVER:
         page(c, REPORT_GAME_OVER_PAGE, seed);
-        corner_flags(c, -1);
+        page_flags(c);
         break;
     case REPORT_REINFORCEMENTS: {
         page(c, REPORT_REINF_PAGE, seed);
@@ -317,6 +324,18 @@ void build_report_picture(const ReportPictureSheet& sheet, std::vector<std::uint
     default:
         break;
     }
+    if (!sheet.words) {
+        return true;
+    }
+    // The banner over the foot of the scene, lettered in ink with a gilt edge.
+    const ReportCell& b = REPORT_RESULT_BANNER;
+    page(c, b, seed + 5);
+    const int centre = b.x + b.width / 2;
+    const int baseline = b.y + b.height / 2 + kBannerTextSize / 2 - 4;
+    return draw_demo_text(pixels, font_folder, kBannerFace, kBannerTextSize, sheet.words, centre + 1, baseline + 1,
+                          DEMO_GOLD, error) &&
+           draw_demo_text(pixels, font_folder, kBannerFace, kBannerTextSize, sheet.words, centre, baseline, DEMO_INK,
+                          error);
 }
 
 void build_combat_report_picture(std::vector<std::uint8_t>* pixels)
@@ -343,8 +362,8 @@ bool write_report_art(const std::string& pics_folder, std::string* error)
     make_demo_palette(&palette);
     std::vector<std::uint8_t> pixels;
     for (const ReportPictureSheet& sheet : report_picture_sheets) {
-        build_report_picture(sheet, &pixels);
-        if (!write_lbm(pics_folder + "/" + sheet.name, pixels.data(), kWidth, kHeight, &palette, error)) {
+        if (!build_report_picture(sheet, DEFAULT_FONT_FOLDER, &pixels, error) ||
+            !write_lbm(pics_folder + "/" + sheet.name, pixels.data(), kWidth, kHeight, &palette, error)) {
             return false;
         }
     }

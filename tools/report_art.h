@@ -1,8 +1,9 @@
 // The report screens' demo pictures: the battle result's first pictures (a
 // side's colours raised under a laurel for a victory, torn and lowered for a
-// defeat, two colours crossed for a draw) and their statistics pages, the game
-// over and reinforcement report pages, and the combat report panel, all
-// parchment on wood in brass frames, drawn from the cell tables below.
+// defeat, two colours crossed for a draw, each with a banner naming the
+// result) and their statistics pages with both sides' flags, the game over and
+// reinforcement report pages, and the combat report panel, all parchment on
+// wood in brass frames, drawn from the cell tables below.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "platform/palette.h"
 #include "tools/paint_kit.h"
+#include "view/report_screens.h"
 
 // What a 640 x 480 report picture shows.
 enum ReportPictureKind : int {
@@ -24,7 +26,8 @@ enum ReportPictureKind : int {
 struct ReportPictureSheet {
     const char* name;
     int kind;
-    int side;  // the side whose colours show; -1 both
+    int side;           // the side whose colours show; -1 both
+    const char* words;  // the result a first picture names on its banner; null for the others
 };
 inline constexpr int NUM_REPORT_PICTURES = 12;
 extern const ReportPictureSheet report_picture_sheets[NUM_REPORT_PICTURES];
@@ -36,9 +39,26 @@ struct ReportCell {
     int width;
     int height;
 };
+// The banner of a battle result's first picture, which names the result: the
+// game draws nothing over that picture.
+inline constexpr ReportCell REPORT_RESULT_BANNER = {130, 372, 380, 56};
+// A flag of the statistics and game over pages: its side, the pole's column,
+// the cloth's top, width and height, and the pole's foot. The Confederate
+// flag stands on the side of the "Conf." column, the Union flag on the other.
+struct ReportFlagCell {
+    int side;
+    int pole_x;
+    int top;
+    int width;
+    int height;
+    int pole_bottom;
+};
+inline constexpr ReportFlagCell REPORT_PAGE_FLAGS[2] = {{0, 50, 70, 70, 46, 210}, {1, 548, 70, 70, 46, 210}};
 // The statistics page's parchment, which holds the panel's texts.
-inline constexpr ReportCell REPORT_STATS_PAGE = {150, 50, 340, 300};
-inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {150, 50, 340, 355};
+inline constexpr ReportCell REPORT_STATS_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP, STATS_PAGE_RIGHT - STATS_PAGE_LEFT,
+                                                 300};
+inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP,
+                                                     STATS_PAGE_RIGHT - STATS_PAGE_LEFT, 355};
 // The reinforcement report's list page, its two scroll arrows, its two
 // arrival-turn buttons and its leave button (the screen's click areas).
 inline constexpr ReportCell REPORT_REINF_PAGE = {66, 40, 220, 380};
@@ -49,7 +69,10 @@ inline constexpr ReportCell COMBAT_REPORT_PANEL = {0, 0, 260, 163};
 inline constexpr ReportCell COMBAT_REPORT_OK_CELL = {220, 140, 35, 18};
 inline constexpr const char* COMBAT_REPORT_SHEET = "comb_rpt.lbm";
 
-void build_report_picture(const ReportPictureSheet& sheet, std::vector<std::uint8_t>* pixels);
+// A report picture, its banner lettered from the faces of the font folder;
+// false with the reason when a face cannot be read.
+bool build_report_picture(const ReportPictureSheet& sheet, const std::string& font_folder,
+                          std::vector<std::uint8_t>* pixels, std::string* error);
 void build_combat_report_picture(std::vector<std::uint8_t>* pixels);
 // Writes the twelve report pictures and the combat report into the pictures folder.
 bool write_report_art(const std::string& pics_folder, std::string* error);

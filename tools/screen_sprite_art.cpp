@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/font_layout.h"
 #include "tools/lbm_writer.h"
 #include "tools/paint_kit.h"
 #include "tools/weapon_screen_art.h"
+#include "view/message_bar.h"
 #include "view/screen_sprite_cells.h"
 
 namespace {
@@ -561,15 +563,29 @@ void paint_panel(Canvas& c, int rim)
 }
 
 // A wooden bar with a brass line along its middle.
-void paint_bar(Canvas& c)
+void paint_bar(Canvas& c, double light = 0.5)
 {
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
             const int light_edge = y == 0 ? 1 : y == c.height - 1 ? -1 : 0;
-            c.put(x, y, light_edge != 0 ? shade(RAMP_EARTH, light_edge > 0 ? 0.8 : 0.05) : wood(x, y, 64, 0.5));
+            c.put(x, y, light_edge != 0 ? shade(RAMP_EARTH, light_edge > 0 ? 0.8 : 0.05) : wood(x, y, 64, light));
         }
     }
     c.fill(0, c.height / 2, c.width, 1, brass(0.6));
+}
+
+// The message bar: darker wood, on which the help's white letters read, and
+// its brass lines above and below the line of text rather than through it.
+void paint_help_bar(Canvas& c)
+{
+    constexpr double kLight = 0.3;
+    paint_bar(c, kLight);
+    const int text_rows = program_font_layouts[0].cell_height;  // small_font
+    for (int x = 0; x < c.width; ++x) {
+        c.put(x, c.height / 2, wood(x, c.height / 2, 64, kLight));
+    }
+    c.fill(0, MESSAGE_BAR_TEXT_Y - 3, c.width, 1, brass(0.6));
+    c.fill(0, MESSAGE_BAR_TEXT_Y + text_rows + 2, c.width, 1, brass(0.6));
 }
 
 // The leader part's backdrop: the portrait and the stars, or the ratings,
@@ -642,7 +658,7 @@ void paint_scrnpart_sheet(Canvas& c)
         } else if (n < 49) {
             c.disc(4, 4, 3.5, n == 47 ? shade(RAMP_GREEN, 0.7) : shade(RAMP_RED, 0.7));
         } else if (n == 51 || n == 54) {
-            paint_bar(c);
+            paint_help_bar(c);
         } else if (n < 57) {
             // The bars on the unit box's lower rows are painted with it.
             continue;

@@ -1,10 +1,13 @@
 // The vok combat report's window and its run.
 #include "view/combat_report_window.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/game_state.h"
 #include "data/screen_states.h"
+#include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -72,6 +75,33 @@ void draw_at(const char* words, const BitmapFont* font, std::uint8_t* buffer, in
 void draw_value(int value, std::uint8_t* buffer, int x, int y)
 {
     draw_at(std::to_string(value).c_str(), value_font(), buffer, x, y);
+}
+
+// The names of the units that fought, under the last row shown, left of the
+// OK button and above the frame; the last line shortened with a sign when
+// they need more lines than there is room for.
+void draw_unit_names(std::uint8_t* buffer, int x, int y, int rows_end)
+{
+    const BitmapFont* font = small_font;
+    if (!font) {
+        return;
+    }
+    constexpr int kInk = 44;
+    const int top = rows_end + 3;
+    const int room = std::max(0, (y + COMBAT_REPORT_NAMES_BOTTOM - top) / font->line_height);
+    const int width = COMBAT_REPORT_NAMES_RIGHT - COMBAT_REPORT_NAMES_LEFT;
+    if (room <= 0) {
+        return;
+    }
+    std::string names;
+    for (const std::string& line : combat_report_name_lines(font, width)) {
+        names += (names.empty() ? "" : "\n") + line;
+    }
+    const std::vector<std::string> lines = fit_lines(names.c_str(), font, width, room);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        (void)DrawStringOneColour(kInk, lines[static_cast<std::size_t>(i)].c_str(), font, buffer,
+                                  x + COMBAT_REPORT_NAMES_LEFT, top + i * font->line_height, nullptr, 0);
+    }
 }
 
 void load_report_picture()
@@ -166,11 +196,55 @@ void draw_combat_report(std::uint8_t* buffer, int x, int y)
         draw_value(r.leaders_wounded[0], buffer, x + 125, y + 95);
         draw_value(r.leaders_wounded[1], buffer, x + 200, y + 95);
     }
+    int rows_end = y + 95;
+    if (r.leaders_wounded[0] || r.leaders_wounded[1]) {
+        rows_end = y + 110;
+    }
     if (r.leaders_killed[0] || r.leaders_killed[1]) {
         draw_label("Leaders Killed", buffer, x + 20, y + 110);
         draw_value(r.leaders_killed[0], buffer, x + 125, y + 110);
         draw_value(r.leaders_killed[1], buffer, x + 200, y + 110);
+        rows_end = y + 125;
     }
+    draw_unit_names(buffer, x, y, rows_end);
+}
+
+std::vector<std::string> combat_report_name_lines(const BitmapFont* font, int width)
+{
+    const CombatReportRecord& r = gCombatReport;
+    auto name_of = [](int unit) -> std::string {
+        return unit >= 0 && unit < gNumUnits ? gUnitDataTable[unit].name : "";
+    };
+    std::vector<std::string> parts;
+    const std::string attacker = name_of(r.report_attacker);
+    if (!attacker.empty()) {
+        parts.push_back("Attacker: " + attacker);
+    }
+    std::vector<std::string> defenders;
+    for (const int unit : r.report_defender) {
+        if (!name_of(unit).empty()) {
+            defenders.push_back(name_of(unit));
+        }
+    }
+    if (defenders.size() == 1) {
+        parts.push_back("Defender: " + defenders[0]);
+    } else if (defenders.size() == 2) {
+        // Both on one line when they fit, else each on its own.
+        const std::string both = "Defenders: " + defenders[0] + ", " + defenders[1];
+        if (fitted_text_width(both.c_str(), font) <= width) {
+            parts.push_back(both);
+        } else {
+            parts.push_back("Defenders: " + defenders[0] + ",");
+            parts.push_back(defenders[1]);
+        }
+    }
+    std::vector<std::string> lines;
+    for (const std::string& part : parts) {
+        for (const std::string& line : wrap_to_width(part.c_str(), font, width)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
 }
 
 LParam VOKCombatReportWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)

@@ -801,6 +801,17 @@ UiControl* ui_free_controls(UiControl* list)
     return nullptr;
 }
 
+int ui_list_row_at(const UiControl* list, int x, int y)
+{
+    if (!list || list->kind != UI_LIST_BOX || x < list->x || x >= list->x + list->width || y < list->y ||
+        y >= list->y + list->height) {
+        return -1;
+    }
+    const int first = list->linked ? list->linked->state : 0;
+    const int row = (y - list->y) / list_row_height(list) + first;
+    return row < list->count ? row : -1;
+}
+
 void ui_set_list_item_count(UiControl* list, int n)
 {
     if (!list) {

@@ -123,6 +123,9 @@ int ui_set_control_enabled(UiControl* control, int value);
 // or holds the capture; returns null.
 UiControl* ui_free_controls(UiControl* list);
 void ui_set_list_item_count(UiControl* list, int n);
+// The item of a list box under a point of its window, -1 off the list's rows
+// (beside them, below its last item, or no list).
+int ui_list_row_at(const UiControl* list, int x, int y);
 void ui_fill_box(const ClipBox& box, int colour);
 void ui_repaint_rect(const ClipBox& box);
 

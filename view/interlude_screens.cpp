@@ -43,6 +43,8 @@ constexpr int kContinue = 3;
 constexpr ClipBox kInterludeBox = {INTERLUDE_TEXT_BOX[0], INTERLUDE_TEXT_BOX[1], INTERLUDE_TEXT_BOX[2],
                                    INTERLUDE_TEXT_BOX[3]};
 constexpr ClipBox kSummaryBox = {83, 100, 527, 454};
+// The battles' names run from the box's left to the second tab stop, 254 pixels on.
+constexpr int kSummaryNameRoom = 254 - 8;
 
 // The buttons, their looks on the cursor sheet in the order of its cells.
 constexpr PushButtonRow kScrollButtons[2] = {
@@ -344,7 +346,12 @@ void build_summary_text(const BattleResultList& list, std::string* text)
     const int n = std::clamp(list.count, 0, MAX_BATTLE_RESULTS);
     for (int i = 0; i < n; ++i) {
         const BattleResult& b = list.entries[i];
-        const std::string name(b.name, strnlen(b.name, sizeof b.name));
+        std::string name(b.name, strnlen(b.name, sizeof b.name));
+        // A name ends short of the next column, shortened with a sign when it would run into it.
+        upper_case(&name);
+        if (summary_font()) {
+            name = shorten_to_width(name.c_str(), summary_font(), kSummaryNameRoom);
+        }
         append_line(text, "%s\t\t%s\n", name.c_str(), battle_result_name(b.result));
     }
     *text += "\n\n";

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/battle_state.h"
+#include "data/calendar.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
@@ -101,11 +104,19 @@ WindowHandle g_bar = NO_WINDOW;
 LOCAL_STATE(g_bar);
 char g_text[MESSAGE_BAR_TEXT_LEN + 1];
 SCRATCH_STATE(g_text);
+char g_turn_text[MESSAGE_BAR_TEXT_LEN + 1];
+SCRATCH_STATE(g_turn_text);
+
+bool is_strength_help(int id)
+{
+    return id == HELP_PANEL_STRENGTH_1 || id == HELP_PANEL_STRENGTH_2;
+}
 
 bool is_panel_help(int id)
 {
-    return id >= 1000 && id <= 1037 && id != 1002 && !(id >= 1004 && id <= 1017) && id != 1020 && id != 1022 &&
-           id != 1023;
+    return (id >= 1000 && id <= 1037 && id != 1002 && !(id >= 1004 && id <= 1017) && id != 1020 && id != 1022 &&
+            id != 1023) ||
+           is_strength_help(id);
 }
 
 // The panel whose registered area carries the id: 0 or 1, -1 for none.
@@ -224,6 +235,13 @@ int resolve_message_bar_help(WindowHandle area_window, int help_id)
 
 const char* message_bar_help_text(WindowHandle area_window, int help_id)
 {
+    if (help_id == HELP_TURN_AND_TIME) {
+        char date[48];
+        const char* time = format_turn_date(currentturn, date, sizeof date);
+        (void)std::snprintf(g_turn_text, sizeof g_turn_text, "Turn %d of %d, %s, %s", currentturn,
+                            turns_between_dates(CurrentScenario.first, CurrentScenario.last), date, time);
+        return g_turn_text;
+    }
     if (help_id == kMapHelp && !gEditMode && area_window != NO_WINDOW) {
         // The map's help for the hex under the mouse, whose point the cursor
         // handler keeps in the map window's own coordinates.
@@ -234,6 +252,9 @@ const char* message_bar_help_text(WindowHandle area_window, int help_id)
         if (slot >= 0 && message_string(slot)[0]) {
             return message_string(slot);
         }
+    }
+    if (is_strength_help(help_id)) {
+        return PANEL_STRENGTH_HELP_TEXT;
     }
     const int slot = message_bar_help_slot(help_id);
     return slot >= 0 ? message_string(slot) : MISSING_HELP_TEXT;

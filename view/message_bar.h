@@ -9,8 +9,18 @@
 inline constexpr int HELP_EMPTY_BAR = -3;
 // The longest text the bar holds.
 inline constexpr int MESSAGE_BAR_TEXT_LEN = 178;
+// The help of the turn display's time-of-day picture: the battle's turn of
+// its last, the date and the time of day of its calendar, which the window's
+// title shows too but a full screen hides.
+inline constexpr int HELP_TURN_AND_TIME = 1050;
 // The text of a help id the table does not know.
 inline constexpr const char* MISSING_HELP_TEXT = "Need a message";
+// The help of the strength under a unit panel's unit-type picture (its
+// number and its bars), panel 1's and panel 2's: a text of the bar's own, as
+// the string table has none for it.
+inline constexpr int HELP_PANEL_STRENGTH_1 = 1042;
+inline constexpr int HELP_PANEL_STRENGTH_2 = 1043;
+inline constexpr const char* PANEL_STRENGTH_HELP_TEXT = "Unit's Effective Strength";
 // Where the text starts inside the bar.
 inline constexpr int MESSAGE_BAR_TEXT_X = 20;
 inline constexpr int MESSAGE_BAR_TEXT_Y = 6;
@@ -27,7 +37,8 @@ int message_bar_help_slot(int help_id);
 // the id that replaces it, or -1 for no help. HELP_EMPTY_BAR stays itself.
 int resolve_message_bar_help(WindowHandle area_window, int help_id);
 // The text of a resolved help id: the table's, the map's help for the hex
-// under the mouse for the map's id, MISSING_HELP_TEXT for an unknown id.
+// under the mouse for the map's id, the battle's turn, date and time for
+// HELP_TURN_AND_TIME, MISSING_HELP_TEXT for an unknown id.
 const char* message_bar_help_text(WindowHandle area_window, int help_id);
 
 // Shows the help of an id given by an area of area_window; -3 repaints the empty bar.

@@ -3,9 +3,10 @@
 #include "view/message_box.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "data/question_box.h"
 #include "platform/clock.h"
@@ -314,39 +315,34 @@ const BitmapFont* register_message_box_font(const BitmapFont* font)
 
 bool layout_message_box(const char* text, int box_type, const BitmapFont* font, MsgBoxLayout* l)
 {
-    // Lines end at a line feed or a carriage return, a pair of the two making one break.
-    l->line_count = 0;
-    int length = 0;
-    const char* p = text ? text : "";
-    for (;;) {
-        const char c = *p;
-        if (c == '\0' || c == '\n' || c == '\r') {
-            if (l->line_count < MAX_STRINGS - 1) {
-                l->lines[l->line_count][length] = '\0';
-                ++l->line_count;
-            }
-            length = 0;
-            if (c == '\0') {
-                break;
-            }
-            if ((p[1] == '\n' || p[1] == '\r') && p[1] != c) {
-                ++p;
-            }
+    // Lines end at a line feed or a carriage return, a pair of the two making
+    // one break; a line wider than the box may grow is wrapped, and the lines
+    // beyond the box's most give way to the shortened sign.
+    // The box's size rounds up by at least a pixel, and the buttons' row takes 42.
+    const int most_width = MSGBOX_MOST_WIDTH - 2 * kTextInset - 1;
+    const int most_lines =
+        std::clamp((MSGBOX_MOST_HEIGHT - 1 - 15 - 42) / (get_font_height(font) + kLineStep), 1, MAX_STRINGS - 1);
+    // Every break (a line feed, a carriage return, or a pair of the two) is one line feed.
+    std::string lines_text;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const bool brk = *p == '\n' || *p == '\r';
+        lines_text += brk ? '\n' : *p;
+        if (brk && (p[1] == '\n' || p[1] == '\r') && p[1] != *p) {
             ++p;
-            continue;
         }
-        // A longer line is cut at the buffer's end; a 40th line and those after it are left out.
-        if (length < MAX_LINE_CHARS - 1 && l->line_count < MAX_STRINGS - 1) {
-            l->lines[l->line_count][length++] = c;
-        }
-        ++p;
+    }
+    l->line_count = 0;
+    for (const std::string& line : fit_lines(lines_text.c_str(), font, most_width, most_lines)) {
+        (void)std::snprintf(l->lines[l->line_count++], MAX_LINE_CHARS, "%s", line.c_str());
     }
     const int font_height = get_font_height(font);
+    // Measured as the box draws its lines, unkerned.
     int widest = 0;
     for (int i = 0; i < l->line_count; ++i) {
-        widest = std::max(widest, GetStringWidth(l->lines[i], font));
+        widest = std::max(widest, fitted_text_width(l->lines[i], font));
     }
-    int width = widest + 20;
+    // The text stands as far from the right edge as from the left.
+    int width = widest + 2 * kTextInset;
     int height = l->line_count * (font_height + kLineStep) + 15;
 
     const ButtonSet* set = nullptr;
@@ -473,6 +469,7 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
         loop.filter = MODAL_DROP_OTHER_MESSAGES;
         loop.idle_mode = 0;
         loop.idle_wait_ms = kIdleWaitMs;
+        loop.keys_to_window = 1;
         loop.finished = box_finished;
         loop.context = box.get();
         if (timeout_ms > 0) {

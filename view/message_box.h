@@ -17,6 +17,11 @@ inline constexpr int MAX_STRINGS = 40;  // a box shows at most 39 lines
 inline constexpr int MAX_LINE_CHARS = 2048;
 inline constexpr int MAX_MSGBOX_BUTTONS = 3;
 inline constexpr int MSGBOX_BUTTON_HEIGHT = 22;
+// The largest box, a tile of 32 pixels inside the 640 x 480 screen on every
+// side: longer lines wrap, and the lines beyond its height give way to the
+// shortened sign.
+inline constexpr int MSGBOX_MOST_WIDTH = 576;
+inline constexpr int MSGBOX_MOST_HEIGHT = 416;
 // Boxes opened over one another; a box beyond these is refused.
 inline constexpr int MAX_STACKED_MSGBOXES = 4;
 inline constexpr int MAX_NOWAIT_LINES = 7;

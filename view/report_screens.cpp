@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "data/battle_state.h"
 #include "data/calendar.h"
@@ -176,6 +177,42 @@ void draw_text(const char* words, const BitmapFont* font, std::uint8_t* buffer, 
     if (font && buffer) {
         (void)DrawString(words, font, buffer, x, y, nullptr, 0);
     }
+}
+
+// The result line inside the page: wrapped onto a second line above when it
+// is too long for one, and shortened, with a sign, when too long for two.
+void draw_result_line(const char* words, const BitmapFont* font, std::uint8_t* buffer)
+{
+    if (!font || !buffer) {
+        return;
+    }
+    constexpr int kMostLines = 2;
+    const int width = RESULT_LINE_RIGHT - RESULT_LINE_X;
+    const std::vector<std::string> lines = fit_lines(words, font, width, kMostLines);
+    int y = RESULT_LINE_Y - (static_cast<int>(lines.size()) - 1) * font->line_height;
+    for (const std::string& line : lines) {
+        draw_text(line.c_str(), font, buffer, RESULT_LINE_X, y);
+        y += font->line_height;
+    }
+}
+
+// A name of a list row in the room before the row's figure: in the row's
+// font when it fits, else in the narrower small font on the same baseline,
+// in the rows' ink; shortened, with a sign, only when even that is too wide.
+void draw_list_name(const char* name, const BitmapFont* font, std::uint8_t* buffer, int x, int y, int room)
+{
+    if (!font || !buffer) {
+        return;
+    }
+    if (fitted_text_width(name, font) <= room || !small_font) {
+        const std::string shown = shorten_to_width(name, font, room);
+        draw_text(shown.c_str(), font, buffer, x, y);
+        return;
+    }
+    constexpr int kRowInk = 14;  // the rows' own dark grey
+    const int shift = get_font_baseline(font) - get_font_baseline(small_font);
+    const std::string shown = shorten_to_width(name, small_font, room);
+    (void)DrawStringOneColour(kRowInk, shown.c_str(), small_font, buffer, x, y + shift, nullptr, 0);
 }
 
 void draw_number(int value, const BitmapFont* font, std::uint8_t* buffer, int x, int y)
@@ -361,18 +398,13 @@ void draw_battle_statistics(std::uint8_t* buffer, int level, int game_over)
         const int last = last_turn_of_battle();
         fill_in(line, sizeof line, TEXT_TURN_OF, {number_text(currentturn).c_str(), number_text(last).c_str()});
         draw_text(line, rows, buffer, 175, 350);
-        DateTime end{};
-        date_of_turn(&end, last);
         char date[48];
-        format_date(end, date, sizeof date);
-        const char* time_name = end.time >= 0 && end.time < static_cast<int>(gTurnTimes.size())
-                                    ? gTurnTimes[static_cast<std::size_t>(end.time)].label
-                                    : "";
+        const char* time_name = format_turn_date(last, date, sizeof date);
         fill_in(line, sizeof line, TEXT_ENDING_TIME, {time_name, date});
         draw_text(line, rows, buffer, 175, 380);
     } else {
         battle_result_line(level, line, sizeof line);
-        draw_text(line, heads, buffer, 175, 70);
+        draw_result_line(line, heads, buffer);
         battle_result_level = level;
     }
 }
@@ -433,12 +465,11 @@ void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int s
             const int y = kReinfListTop + kReinfRowStep * (row - g_reinf_first_row);
             char name[VOK_NAME_LEN + 1];
             (void)std::snprintf(name, sizeof name, "%.*s", VOK_NAME_LEN, u.name);
-            // The name gives way to the strength at the row's right end.
+            // The strength ends the row; the name stands whole before it.
             char men[32];
             fill_in(men, sizeof men, TEXT_MEN, {number_text(u.men).c_str()});
             const int men_x = kReinfRowRight - GetStringWidth(men, font);
-            const ClipBox name_box{kReinfNameX, y, men_x - 8, y + get_font_height(font)};
-            (void)DrawString(name, font, buffer, kReinfNameX, y, &name_box, 0);
+            draw_list_name(name, font, buffer, kReinfNameX, y, men_x - 8 - kReinfNameX);
             draw_text(men, font, buffer, men_x, y);
         }
         ++row;

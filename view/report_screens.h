@@ -53,6 +53,18 @@ void statistics_picture_name(const char* first, char* out, int size);
 // victory points, held by the side, that are no side's supply source.
 int controlled_victory_hex_value(int side);
 
+// The statistics page's parchment on the result and game over pictures (the
+// art builder paints it there): its left and right edges and its top.
+inline constexpr int STATS_PAGE_LEFT = 150;
+// Wide enough for the longest result line, "The Confederacy has suffered a Major Defeat".
+inline constexpr int STATS_PAGE_RIGHT = 525;  // the first column past it
+inline constexpr int STATS_PAGE_TOP = 50;
+// Where the result line stands: from x 175 to a margin short of the page's
+// right edge, its last line at y 70; a line too long for that wraps onto a
+// line above, and one too long for two is shortened.
+inline constexpr int RESULT_LINE_X = 175;
+inline constexpr int RESULT_LINE_Y = 70;
+inline constexpr int RESULT_LINE_RIGHT = STATS_PAGE_RIGHT - 10;
 // The statistics panel into a 640-pitch buffer: the heads, the ten rows and,
 // on the result screen (game_over 0), the result line; on the game over
 // screen the value of the held victory hexes and the turn and ending time.

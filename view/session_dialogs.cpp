@@ -28,7 +28,8 @@ constexpr SessionEntry kSessionEntries[NUM_SESSION_ENTRIES] = {
     {"<Select connection type>", "Host", "Join", 0, 0, 0},
     {"Hotseat Game", "Begin", "Join", 1, 1, 0},
     {"Email Game", "Create", "Load", 2, 1, 1},
-    {"Vorn", "Connect", "Join", 5, 1, 0},
+    // The online gaming service by what it is, not by the name of its library.
+    {"Online Gaming Service", "Connect", "Join", 5, 1, 0},
 };
 constexpr const char* kSessionTexts[NUM_SESSION_ENTRIES] = {
     kSessionEntries[0].text, kSessionEntries[1].text, kSessionEntries[2].text, kSessionEntries[3].text};
@@ -84,6 +85,11 @@ int run_until(int (*finished)(void*), void* context)
 int session_entry_kind(int entry)
 {
     return entry >= 0 && entry < NUM_SESSION_ENTRIES ? kSessionEntries[entry].kind : 0;
+}
+
+const char* session_entry_text(int entry)
+{
+    return entry >= 0 && entry < NUM_SESSION_ENTRIES ? kSessionEntries[entry].text : "";
 }
 
 void set_session_buttons(SelectSessionPanelModel* model)

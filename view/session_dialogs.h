@@ -10,6 +10,8 @@ struct SelectSessionPanelModel;
 inline constexpr int NUM_SESSION_ENTRIES = 4;
 // The link kind of an entry (0 for the first, "<Select connection type>").
 int session_entry_kind(int entry);
+// The entry's name as the list shows it; empty outside the list.
+const char* session_entry_text(int entry);
 // Labels and enables the two buttons for the entry the model has selected.
 void set_session_buttons(SelectSessionPanelModel* model);
 // Runs "Select a Session" until a button ends it: SESSION_PANEL_OK for the

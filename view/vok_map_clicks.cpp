@@ -329,7 +329,9 @@ int VOK_get_map_help_text(int x, int y)
     const int selected = valid_unit(CurrentUnit) ? CurrentUnit : -1;
     const bool special = selected >= 0 && special_class(selected);
     const bool indirect = selected >= 0 && indirect_fire(selected);
-    if (h.num_units <= 0 || !valid_unit(h.unit_num[0])) {
+    // A hex whose units the side at this machine cannot see reads as empty:
+    // the help tells no more than the map shows.
+    if (h.num_units <= 0 || !valid_unit(h.unit_num[0]) || !VOK_is_unit_visible(h.unit_num[0])) {
         if (selected < 0) {
             return HELP_MOVE;
         }

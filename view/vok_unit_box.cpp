@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/game_state.h"
@@ -45,6 +46,14 @@ constexpr int kStarStep = 11;
 constexpr int kBarFull = 84;
 constexpr int kInk = 44;           // dark brown
 constexpr int kSupplyRowEnd = 32;  // the organisation picture's x
+// The header's names: their row, the gap between them and where the row ends
+// inside the box's frame.
+constexpr int kHeaderNameY = 63;
+constexpr int kHeaderNameGap = 6;
+constexpr int kHeaderNameEnd = 312;
+// The weapon's rows on the figures page.
+constexpr int kWeaponRowStart = 38;
+constexpr int kWeaponRowEnd = 140;
 
 // The pages the portraits point into, and the light the terrain was cut for.
 std::vector<std::uint8_t> g_weapon_small_page;
@@ -189,6 +198,12 @@ const BitmapFont* label_font()
 const BitmapFont* caption_font()
 {
     return font6;
+}
+// The weapon's name and values: the font of the header's names, whose words
+// stand apart.
+const BitmapFont* weapon_font()
+{
+    return small_font;
 }
 
 const WeaponData* unit_weapon_row(const UnitData& u)
@@ -421,14 +436,38 @@ void VOK_paint_unit_box(int side, int x, int y)
     if (leader_page2 && leader.rank_addr >= 0 && leader.rank_addr < static_cast<int>(gRankTable.size())) {
         leader_text = gRankTable[static_cast<std::size_t>(leader.rank_addr)].name;
     }
-    // Each name is cut to its field, so a long one never runs into the next.
-    const ClipBox leader_box = {x + (side ? 20 : 7), y + 63, x + (side ? 20 : 7) + 100, y + 73};
-    const ClipBox unit_box = {x + (side ? 126 : 113), y + 63, x + (side ? 126 : 113) + 180, y + 73};
-    if (small_font) {
-        DrawString(leader_text, small_font, screen_buffer, leader_box.left, leader_box.top, &leader_box, 0);
-        DrawString(weapon_page2 ? u.name2 : u.name, small_font, screen_buffer, unit_box.left, unit_box.top, &unit_box,
-                   0);
+    if (!small_font) {
+        return;
     }
+    const char* unit_text = weapon_page2 ? u.name2 : u.name;
+    const HeaderNames places = unit_box_header_names(side, fitted_text_width(leader_text, small_font),
+                                                     fitted_text_width(unit_text, small_font));
+    const auto draw_name = [&](const char* text, int left, int width) {
+        const std::string shown = shorten_to_width(text, small_font, width);
+        const ClipBox box = {x + left, y + kHeaderNameY, x + left + width - 1, y + kHeaderNameY + 10};
+        DrawString(shown.c_str(), small_font, screen_buffer, box.left, box.top, &box, 0);
+    };
+    draw_name(leader_text, places.leader_x, places.leader_width);
+    draw_name(unit_text, places.unit_x, places.unit_width);
+}
+
+HeaderNames unit_box_header_names(int side, int leader_width, int unit_width)
+{
+    const int leader_x = side ? 20 : 7;
+    const int unit_place = side ? 126 : 113;
+    const int room = kHeaderNameEnd - leader_x - kHeaderNameGap;
+    leader_width = std::max(leader_width, 0);
+    unit_width = std::max(unit_width, 0);
+    if (leader_width + unit_width <= room) {
+        const int unit_x =
+            std::max(leader_x + leader_width + kHeaderNameGap, std::min(unit_place, kHeaderNameEnd - unit_width));
+        return {leader_x, leader_width, unit_x, kHeaderNameEnd - unit_x};
+    }
+    // Both cannot stand whole: the leader's name keeps its own field and what
+    // the unit's name leaves, the unit's name the rest.
+    const int leader_room = std::min(leader_width, std::max(unit_place - kHeaderNameGap - leader_x, room - unit_width));
+    const int unit_x = leader_x + leader_room + kHeaderNameGap;
+    return {leader_x, leader_room, unit_x, kHeaderNameEnd - unit_x};
 }
 
 void VOK_draw_unit_box_parts(int selector, int side, int x, int y)
@@ -612,23 +651,15 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
         if (weapon_small_sprites[pic].pixels) {
             PutSprite(pic, weapon_small_sprites, screen_buffer, x + 3, y + 4, nullptr, __FILE__, __LINE__);
         }
-        // The values end at x 140; the name on their row is cut short of the value.
-        char first[16];
-        char second[16];
-        const bool close = weapon->range < 2;
-        if (close) {
-            (void)std::snprintf(first, sizeof first, "%d", weapon->power);
-            (void)std::snprintf(second, sizeof second, "%d", weapon->melee_power);
-        } else {
-            (void)std::snprintf(first, sizeof first, "R %d", weapon->range);
-            (void)std::snprintf(second, sizeof second, "AP %d", weapon->power);
-        }
-        put_text_right(first, label_font(), x + 140, y + 5);
-        put_text_right(second, label_font(), x + 140, y + 14);
-        const int name_y = close ? 14 : 5;
-        const int value_width = GetStringWidth(close ? second : first, label_font());
-        const ClipBox name_box = {x + 38, y + name_y, x + 140 - value_width - 3, y + name_y + 9};
-        put_text(weapon->name2, label_font(), x + 38, y + name_y, &name_box);
+        // The weapon's name on the first row, whole: its second name when the
+        // row holds it, else its name; its values, labelled, on the second,
+        // both rows ending at x 140.
+        const BitmapFont* font = weapon_font();
+        const std::string values = weapon_figures_text(*weapon);
+        const int width = kWeaponRowEnd - kWeaponRowStart;
+        const char* name = fitted_text_width(weapon->name2, font) <= width ? weapon->name2 : weapon->name;
+        put_text(shorten_to_width(name, font, width).c_str(), font, x + kWeaponRowStart, y + 5);
+        put_text_right(shorten_to_width(values.c_str(), font, width).c_str(), font, x + kWeaponRowEnd, y + 14);
     }
     struct Figure {
         int lx, ly;
@@ -640,14 +671,16 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
     const Figure figures[] = {
         {6, 27, "Org", 30, 27, u.organization, 2}, {6, 37, "Hlth", 30, 37, u.health, 2},
         {6, 47, "Mor", 30, 47, morale, 2},         {46, 27, "Qual", 73, 27, u.quality, 2},
-        {97, 27, "Exp", 119, 27, u.experience, 2}, {46, 37, "#Men", 79, 37, u.men_start, 4},
+        {97, 27, "Exp", 119, 27, u.experience, 2}, {46, 37, "#Men", 79, 37, u.men, 4},
         {81, 47, "SP", 95, 47, u.supply, 2},       {113, 47, "FP", 127, 47, fire_preview(unit, side), 2},
     };
     for (const Figure& f : figures) {
         put_text(f.label, label_font(), x + f.lx, y + f.ly);
         put_number_ink(f.value, x + f.nx, y + f.ny, f.cells);
     }
-    put_number_ink(u.men, x + 115, y + 37, 4);
+    // The men now, then "/" and the men at the start: the count out of the whole.
+    put_text("/", label_font(), x + 104, y + 37);
+    put_number_ink(u.men_start, x + 110, y + 37, static_cast<int>(std::to_string(std::max(u.men_start, 0)).size()));
     put_text("MP", label_font(), x + 46, y + 47);
     if (u.move_points < 20000) {
         put_number_ink(u.move_points, x + 63, y + 47, 2);
@@ -665,6 +698,17 @@ void VOK_draw_unit_figures(int, int part, int, int x, int y)
     if (u.health == limit) {
         dashes(u.health, 41);
     }
+}
+
+std::string weapon_figures_text(const WeaponData& weapon)
+{
+    char text[48];
+    if (weapon.range < 2) {
+        (void)std::snprintf(text, sizeof text, "Fire %d  Melee %d", weapon.power, weapon.melee_power);
+    } else {
+        (void)std::snprintf(text, sizeof text, "Range %d  Power %d", weapon.range, weapon.power);
+    }
+    return text;
 }
 
 void VOK_draw_terrain_portrait(int, int part, int, int x, int y)

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "data/rule_tables.h"
 #include "data/vok_records.h"
 #include "platform/sprite.h"
 #include "view/unit_box_cells.h"
@@ -78,6 +80,19 @@ int terrain_portrait_of(int feature_set);
 // The unit a side's box shows: CurrentUnit for the side in play, else
 // EnemyUnit; -1 for none (also for an index off the unit table).
 int box_unit(int side);
+// Where the header's two names stand in a side's box, from the box's left
+// edge, for names of the widths given: each at its own place while both fit
+// there; a longer name takes the room the other leaves (the unit's name
+// moving right after a long leader's name, or left for a long name of its
+// own) before either is shortened; only names that cannot share the row
+// whole get the widths given here, and are shortened to them.
+struct HeaderNames {
+    int leader_x;
+    int leader_width;
+    int unit_x;
+    int unit_width;
+};
+HeaderNames unit_box_header_names(int side, int leader_width, int unit_width);
 // The header at the panel's frame position.
 void VOK_paint_unit_box(int side, int x, int y);
 // The parts: a part number 0-7, -1 parts 0-3, -2 parts 4-7, -3 all eight.
@@ -87,6 +102,9 @@ void VOK_draw_leader_portrait(int part_id, int part, int group, int x, int y);
 void VOK_draw_leader_ratings(int part_id, int part, int group, int x, int y);
 void VOK_draw_unit_pictures(int part_id, int part, int group, int x, int y);
 void VOK_draw_unit_figures(int part_id, int part, int group, int x, int y);
+// The weapon's figures on the figures page, labelled: "Fire %d  Melee %d"
+// for a weapon that reaches less than 2 hexes, else "Range %d  Power %d".
+std::string weapon_figures_text(const WeaponData& weapon);
 void VOK_draw_terrain_portrait(int part_id, int part, int group, int x, int y);
 void VOK_draw_terrain_details(int part_id, int part, int group, int x, int y);
 void VOK_draw_special_order_button(int part_id, int part, int group, int x, int y);

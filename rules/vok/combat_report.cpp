@@ -44,6 +44,14 @@ void VOK_fill_combat_report_after_values()
     // Columns are (attacking side, defending side).
     add_after_values(gAttack.defender_num, 1);
     add_after_values(gAttack.attacker_num, 0);
+    // The report names the units that fought: the set-up named the attacker.
+    for (int i = 0; i < 2; ++i) {
+        const int unit = gAttack.defender_num[i];
+        gCombatReport.report_defender[i] = is_formula_unit(unit) ? unit : -1;
+    }
+    if (!is_formula_unit(gCombatReport.report_attacker)) {
+        gCombatReport.report_attacker = -1;
+    }
 }
 
 bool VOK_combat_report_wanted()

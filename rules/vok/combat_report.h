@@ -18,7 +18,9 @@ int VOK_combat_report_strength(int unit);
 // Adds to gCombatReport what the attack in gAttack left: the strength of each
 // valid defender and attacker to its side's strength after the combat, and
 // the effective strength of those lost to the battle (state 5) to its side's
-// casualties. Game state: every machine runs it alike.
+// casualties; and names the units that fought: the valid defenders in the
+// report's defender slots (-1 for an empty or stale one), the attacker kept
+// while it is valid. Game state: every machine runs it alike.
 void VOK_fill_combat_report_after_values();
 
 // Whether the player at this machine sees the report, by ShowCombatReport and

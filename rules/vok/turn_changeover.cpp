@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "data/battle_state.h"
@@ -278,14 +279,25 @@ int VOK_arrivals_due(int side, int turn)
 void VOK_format_arrival_line(int unit, int blocked)
 {
     const UnitData& u = gUnitDataTable[unit];
+    // A second name that says nothing more (empty, or the name again) is not
+    // given in brackets after the name.
+    const bool second = u.name2[0] != '\0' && std::strcmp(u.name2, u.name) != 0;
     if (blocked) {
         char hex[16];
         (void)std::snprintf(hex, sizeof hex, "%d", u.hex);
-        (void)std::snprintf(dbfr, sizeof dbfr,
-                            "%s ( %s) was unable to enter at hex %s\nbecause it was blocked by other units.", u.name,
-                            u.name2, hex);
-    } else {
+        if (second) {
+            (void)std::snprintf(dbfr, sizeof dbfr,
+                                "%s ( %s) was unable to enter at hex %s\nbecause it was blocked by other units.",
+                                u.name, u.name2, hex);
+        } else {
+            (void)std::snprintf(dbfr, sizeof dbfr,
+                                "%s was unable to enter at hex %s\nbecause it was blocked by other units.", u.name,
+                                hex);
+        }
+    } else if (second) {
         (void)std::snprintf(dbfr, sizeof dbfr, "%s (%s), %s has arrived.", u.name, u.name2, unit_type(unit).name);
+    } else {
+        (void)std::snprintf(dbfr, sizeof dbfr, "%s, %s has arrived.", u.name, unit_type(unit).name);
     }
 }
 

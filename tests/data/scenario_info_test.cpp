@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -90,7 +91,7 @@ TEST_F(ScenarioFiles, ADescriptionOfSixtyCharactersTakesTwoLines)
 {
     ScenarioInfo s = gettysburg();
     const std::string sixty(60, 'x');
-    std::strcpy(s.description, sixty.c_str());
+    (void)std::snprintf(s.description, sizeof s.description, "%s", sixty.c_str());
     s.r_leader_name[0] = '\0';
     std::string error;
     ASSERT_TRUE(write_scenario_description(s, "", scenario_path("sixty.scf").c_str(), &error)) << error;
@@ -106,6 +107,25 @@ TEST_F(ScenarioFiles, ADescriptionOfSixtyCharactersTakesTwoLines)
     EXPECT_STREQ(back.r_leader_name, "");  // cleared before the read
     EXPECT_STREQ(back.u_leader_name, "George G. Meade");
     EXPECT_EQ(text, "");
+}
+
+// A beaten army's Army morale points and victory points run below zero (the
+// combat scoring books its losses with no floor): a save keeps the debt and
+// reads it back, so the army must still win it back after a load.
+TEST_F(ScenarioFiles, ABeatenArmysDebtOfMoraleAndVictoryPointsIsKept)
+{
+    ScenarioInfo s = gettysburg();
+    s.morale[0] = -597;
+    s.VP[0] = -60;
+    std::string error;
+    ASSERT_TRUE(write_scenario_description(s, "", scenario_path("beaten.scf").c_str(), &error)) << error;
+    EXPECT_NE(read_file(FOLDER_SCENARIO, "beaten.scf").find("morale=-597,25\nVP=-60,10\n"), std::string::npos);
+    ScenarioInfo back{};
+    std::string text;
+    ASSERT_TRUE(read_scenario_description(&back, &text, scenario_path("beaten.scf").c_str(), &error)) << error;
+    EXPECT_EQ(back.morale[0], -597);
+    EXPECT_EQ(back.morale[1], 25);
+    EXPECT_EQ(back.VP[0], -60);
 }
 
 TEST_F(ScenarioFiles, AbsentKeysKeepTheRecordsValues)

@@ -389,3 +389,71 @@ TEST(BitmapFont, JustifiedDrawsTheFirstLineOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// Every character of the test font is 6 wide and the space 3 (no kerned letters here).
+TEST(BitmapFont, TextsWrapAndShortenToAWidth)
+{
+    const TestFonts f;
+    const struct {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } wraps[] = {
+        {"aaaa bbbb", 30, {"aaaa", "bbbb"}},
+        {"aaaa-bbbb", 30, {"aaaa-", "bbbb"}},          // after the hyphen
+        {"aaaa   bbbb", 30, {"aaaa", "bbbb"}},         // the spaces at a break go
+        {"aaaaaaaaaaa", 30, {"aaaaa", "aaaaa", "a"}},  // a word wider than the width
+        {"ab cd ef gh", 30, {"ab cd", "ef gh"}},
+        {"a\nb\n", 30, {"a", "b", ""}},
+        {"", 30, {""}},
+        {"abc", 0, {"a", "b", "c"}},
+    };
+    for (const auto& c : wraps) {
+        const std::vector<std::string> got = wrap_to_width(c.text, f.font, c.width);
+        EXPECT_EQ(got, c.lines) << c.text << " in " << c.width;
+        for (const std::string& line : got) {
+            EXPECT_TRUE(GetStringWidth(line.c_str(), f.font) <= c.width || line.size() == 1) << line;
+        }
+    }
+    const struct {
+        const char* text;
+        int width;
+        const char* shown;
+    } shortened[] = {
+        {"abcdeghi", 48, "abcdeghi"},  // fits: whole
+        {"abcdeghi", 47, "abcd..."},   // 4 letters and the sign's 18
+        {"abc deghi", 40, "abc..."},   // no space before the sign
+        {"abcdeghi", 10, "."},
+    };
+    for (const auto& c : shortened) {
+        const std::string got = shorten_to_width(c.text, f.font, c.width);
+        EXPECT_EQ(got, c.shown) << c.text << " in " << c.width;
+        EXPECT_LE(GetStringWidth(got.c_str(), f.font), c.width);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BitmapFont, TheBaselineIsTheRowUnderTheCapitalH)
+{
+    const TestFonts f;  // its H inks all 9 rows of the cell
+    EXPECT_EQ(get_font_baseline(f.font), 9);
+    Bytes sheet(SCREEN_BYTES, 0);
+    for (int r = 2; r < 7; ++r) {
+        sheet[static_cast<std::size_t>(r) * SCREEN_PITCH + 1] = 5;
+    }
+    BitmapFont h{};
+    h.cell_width = 8;
+    h.cell_height = 10;
+    h.glyphs['H'] = sheet.data();
+    EXPECT_EQ(get_font_baseline(&h), 7);
+    h.glyphs['H'] = nullptr;
+    EXPECT_EQ(get_font_baseline(&h), 10);
+    EXPECT_EQ(get_font_baseline(nullptr), 0);
+}
+
+}  // namespace

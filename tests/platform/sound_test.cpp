@@ -123,8 +123,11 @@ TEST(SoundStart, WithoutADeviceTheGameRunsSilentAndSaysSoOnce)
     recorder_fail_next_open(true);
     init_sound();
     EXPECT_EQ(sound_engine_running, 0);
+    // A statement: OK under "WARNING", not the warning box's Yes and No.
     ASSERT_EQ(shown_system_boxes().size(), 1u);
-    EXPECT_NE(shown_system_boxes()[0].text.find("Unable to install wave driver."), std::string::npos);
+    EXPECT_EQ(shown_system_boxes()[0].text, "Unable to install wave driver.");
+    EXPECT_EQ(shown_system_boxes()[0].caption, "WARNING");
+    EXPECT_EQ(shown_system_boxes()[0].buttons, SystemBoxButtons::Ok);
     play_sound_effect(0, 1);
     EXPECT_TRUE(recorded_sounds().empty());
     recorder_fail_next_open(true);

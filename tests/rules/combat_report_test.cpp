@@ -111,10 +111,26 @@ TEST_F(CombatReport, EmptyAndStaleSlotsAreSkipped)
     gAttack.defender_num[0] = -1;
     gAttack.defender_num[1] = gNumUnits;  // a number the table no longer holds
     gAttack.attacker_num[1] = -1;
+    gCombatReport.report_attacker = gNumUnits + 3;
     VOK_fill_combat_report_after_values();
     EXPECT_EQ(gCombatReport.strength_after[0], 52);
     EXPECT_EQ(gCombatReport.strength_after[1], 0);
     EXPECT_EQ(gCombatReport.casualties[1], 0);
+    EXPECT_EQ(gCombatReport.report_defender[0], -1);
+    EXPECT_EQ(gCombatReport.report_defender[1], -1);
+    EXPECT_EQ(gCombatReport.report_attacker, -1);
+}
+
+TEST_F(CombatReport, TheRecordNamesTheUnitsThatFought)
+{
+    const int second = add({.x = 5, .y = 6, .men = 500, .side = 1});
+    gAttack.defender_num[1] = second;
+    clear_combat_report();
+    gCombatReport.report_attacker = attacker_;  // named by the set-up
+    VOK_fill_combat_report_after_values();
+    EXPECT_EQ(gCombatReport.report_attacker, attacker_);
+    EXPECT_EQ(gCombatReport.report_defender[0], defender_);
+    EXPECT_EQ(gCombatReport.report_defender[1], second);
 }
 
 int g_frame_state = -1;

@@ -257,17 +257,40 @@ TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly
     net_guest = 0;
 }
 
+// A game at one machine, hot seat too, ends at the title; hot seat's link is
+// closed, so that nothing of it is left for the game that follows.
 TEST_F(ControlMessages, ANewGameAtOneMachineEndsTheBattleAtTheTitle)
 {
-    net_game = 0;
-    BattlePhase = PHASE_FIRST_PART;
-    CurrentPhase = PHASE_FIRST_PART;
-    GameType = 0;
-    handle_game_control_message(decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
-    EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
-    EXPECT_EQ(BattlePhase, 0);
-    EXPECT_EQ(GameType, 6);
-    EXPECT_TRUE(game_message_queue_empty()) << "nothing is sent";
+    static int closed = 0;
+    closed = 0;
+    link_hooks.close_network_link = [] { ++closed; };
+    const struct {
+        const char* what;
+        int game_type;
+        int session;
+        int net;
+        int closes;
+    } cases[] = {
+        {"a battle against the computer", 0, 0, 0, 0},
+        {"hot seat", 3, kSessionHotSeat, 1, 1},
+    };
+    for (const auto& c : cases) {
+        closed = 0;
+        GameType = c.game_type;
+        gSessionType = c.session;
+        net_game = c.net;
+        gNumMachines = c.net ? 2 : 1;
+        BattlePhase = PHASE_FIRST_PART;
+        CurrentPhase = PHASE_FIRST_PART;
+        handle_game_control_message(
+            decode_payload<GameControlPayload>(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0)));
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU) << c.what;
+        EXPECT_EQ(BattlePhase, 0) << c.what;
+        EXPECT_EQ(GameType, 6) << c.what;
+        EXPECT_EQ(closed, c.closes) << c.what;
+        EXPECT_TRUE(game_message_queue_empty()) << c.what << ": nothing is sent";
+        EXPECT_TRUE(g_to_link.empty()) << c.what;
+    }
 }
 
 TEST_F(ControlMessages, AChatLineIsCutInsideItsFieldAndReachesTheChatWithItsSide)

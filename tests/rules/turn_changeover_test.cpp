@@ -9,22 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "data/game_state.h"
-#include "data/question_box.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
+#include "platform/trace_log.h"
 #include "rules/battle_result.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
@@ -218,8 +220,9 @@ TEST_F(TurnChangeover, LastTurnBeginsWithArrivalsABlockedArrivalAndNightfall)
     EXPECT_EQ(gWorld[1][18].num_units, 1);
     EXPECT_EQ(unit(blocked).arrival_turn, kLastTurn);
     EXPECT_EQ(unit(blocked).hex, 114);
-    const std::string report = "4th Sable Infantry ( 4th Sable Infantry) was unable to enter at hex 114\nbecause it "
-                               "was blocked by other units.\n2nd Sable Cavalry (2nd Sable Cavalry), " +
+    // The demo units' second names are their names: each is named once.
+    const std::string report = "4th Sable Infantry was unable to enter at hex 114\nbecause it "
+                               "was blocked by other units.\n2nd Sable Cavalry, " +
                                std::string(unit_type(cavalry).name) + " has arrived.\n";
     ASSERT_EQ(asked_count(QUESTION_GENERAL, report), 1);
     EXPECT_EQ(asked_count(kTurnNotice, "Confederate Commander:  Prepare to issue orders.\n\nTurn 8 out of 8\n"), 1);
@@ -247,6 +250,34 @@ TEST_F(TurnChangeover, LastTurnBeginsWithArrivalsABlockedArrivalAndNightfall)
 
 // More units rest at the end of a part than the message queue holds: every
 // one of them rests, once, before the part changes.
+TEST_F(TurnChangeover, AnArrivalLineNamesTheUnitOnceAndASecondNameOnlyWhenItDiffers)
+{
+    const int u = 0;
+    const std::string type = unit_type(u).name;
+    const struct {
+        const char* name;
+        const char* name2;
+        int blocked;
+        std::string line;
+    } cases[] = {
+        {"3rd Tallow Infantry", "Ashcombe's Own", 0, "3rd Tallow Infantry (Ashcombe's Own), " + type + " has arrived."},
+        {"3rd Tallow Infantry", "3rd Tallow Infantry", 0, "3rd Tallow Infantry, " + type + " has arrived."},
+        {"3rd Tallow Infantry", "", 0, "3rd Tallow Infantry, " + type + " has arrived."},
+        {"3rd Tallow Infantry", "Ashcombe's Own", 1,
+         "3rd Tallow Infantry ( Ashcombe's Own) was unable to enter at hex 812\nbecause it was blocked by other "
+         "units."},
+        {"3rd Tallow Infantry", "3rd Tallow Infantry", 1,
+         "3rd Tallow Infantry was unable to enter at hex 812\nbecause it was blocked by other units."},
+    };
+    for (const auto& c : cases) {
+        (void)std::snprintf(unit(u).name, sizeof unit(u).name, "%s", c.name);
+        (void)std::snprintf(unit(u).name2, sizeof unit(u).name2, "%s", c.name2);
+        unit(u).hex = 812;
+        VOK_format_arrival_line(u, c.blocked);
+        EXPECT_EQ(std::string(dbfr), c.line) << c.name2 << " " << c.blocked;
+    }
+}
+
 TEST_F(TurnChangeover, MoreRestsThanTheQueueHoldsAllRunBeforeThePartChanges)
 {
     go_to(1, 0, 0);

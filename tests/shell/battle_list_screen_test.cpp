@@ -65,16 +65,11 @@ protected:
     void SetUp() override
     {
         const fs::path source = fs::path(IRONVALE_SOURCE_DIR) / "gamedata";
-        fs::remove(game.path() / "scenario");
-        fs::create_directory(game.path() / "scenario");
-        for (const auto& entry : fs::directory_iterator(source / "scenario")) {
-            fs::create_symlink(entry.path(), game.path() / "scenario" / entry.path().filename());
-        }
-        // The campaign folder's files linked one by one: the post-battle reports are written beside them.
-        fs::create_directory(game.path() / "campaign");
-        for (const auto& entry : fs::directory_iterator(source / "campaign")) {
-            fs::create_symlink(entry.path(), game.path() / "campaign" / entry.path().filename());
-        }
+        fs::remove_all(game.path() / "scenario");
+        // Copies of the demo data, so that what the screens write (the
+        // post-battle reports beside the campaign's files) stays in the test's folder.
+        fs::copy(source / "scenario", game.path() / "scenario", fs::copy_options::recursive);
+        fs::copy(source / "campaign", game.path() / "campaign", fs::copy_options::recursive);
         game.write("scenario/millbrook.scf", scf("millbrook.scf", "Millbrook Church, May 3, 1863", 1));
         game.write("scenario/BRANDON.scf", scf("BRANDON.scf", "brandon Station, June 9, 1863", 1));
         write_overview("scenario/millbrook.ovw");

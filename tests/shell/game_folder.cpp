@@ -21,8 +21,9 @@ TestGameFolder::TestGameFolder(bool with_data) : previous_(fs::current_path())
     path_ = pattern;
     if (with_data) {
         const fs::path source = fs::path(IRONVALE_SOURCE_DIR) / "gamedata";
-        fs::create_directory_symlink(source / "spread", path_ / "spread");
-        fs::create_directory_symlink(source / "scenario", path_ / "scenario");
+        // Copies, not links: what a test writes there stays out of the source tree.
+        fs::copy(source / "spread", path_ / "spread", fs::copy_options::recursive);
+        fs::copy(source / "scenario", path_ / "scenario", fs::copy_options::recursive);
         fs::create_directory_symlink(IRONVALE_DEMO_PICS, path_ / "pics");
         fs::copy(source / "resources", path_ / "resources");
     }

@@ -20,11 +20,14 @@
 #include "platform/hooks.h"
 #include "platform/palette.h"
 #include "platform/picture.h"
+#include "platform/sound.h"
+#include "platform/sound_recorder.h"
 #include "platform/surface.h"
 #include "platform/system_box.h"
+#include "platform/wav_file.h"
 #include "platform/window.h"
-#include "rules/message_layer.h"
 #include "png_file.h"
+#include "rules/message_layer.h"
 #include "shell/frame_window.h"
 #include "shell/load_save_layout.h"
 #include "shell/load_save_screen.h"
@@ -48,25 +51,29 @@ TEST(NameField, EachKeyEditsTheFieldAsTheTableSays)
         int cursor_after;
     } cases[] = {
         {"", "a", 0, 0, 'a', 1},
-        {"ABCDEFG", "ABCDEFGH", 7, 0, 'H', 7},   // the eighth: the cursor stops at 7
-        {"ABCDEFGH", "ABCDEFGI", 7, 0, 'I', 7},  // a ninth replaces the eighth
-        {"ABC", "AxC", 1, 0, 'x', 2},           // written over the cursor's character
-        {"ABC", "ABC", 3, 0, '.', 3},           // not a letter or digit: refused
+        {"ABCDEFG", "ABCDEFGH", 7, 0, 'H', 8},   // the eighth: the cursor stands behind it
+        {"ABCDEFGH", "ABCDEFGH", 8, 0, 'I', 8},  // a ninth is refused: nothing typed changes
+        {"ABCDEFGH", "ABCDEFGI", 7, 0, 'I', 8},  // the cursor on the eighth writes over it
+        {"ABC", "AxC", 1, 0, 'x', 2},            // written over the cursor's character
+        {"ABC", "ABC", 3, 0, '.', 3},            // not a letter or digit: refused
         {"ABC", "ABC", 3, 0, ' ', 3},
         {"ABC", "AB", 3, 0, KEY_BACKSPACE, 2},
         {"ABCD", "ACD", 2, 0, KEY_BACKSPACE, 1},  // what follows the cursor stays
         {"ABC", "ABC", 0, 0, KEY_BACKSPACE, 0},
         {"ABCD", "ACD", 1, KEY_DELETE, 0, 1},
+        {"ABCDEFGH", "ABCDEFG", 8, 0, KEY_BACKSPACE, 7},
         {"ABCDEFGH", "ABCDEFG", 7, KEY_DELETE, 0, 7},
+        {"ABCDEFGH", "ABCDEFGH", 8, KEY_DELETE, 0, 8},
         {"ABC", "ABC", 3, KEY_DELETE, 0, 3},
         {"ABCD", "ABCD", 3, KEY_HOME, 0, 0},
         {"ABCD", "ABCD", 0, KEY_END, 0, 4},
-        {"ABCDEFGH", "ABCDEFGH", 0, KEY_END, 0, 7},
+        {"ABCDEFGH", "ABCDEFGH", 0, KEY_END, 0, 8},
         {"ABCD", "ABCD", 0, KEY_LEFT, 0, 0},
         {"ABCD", "ABCD", 2, KEY_LEFT, 0, 1},
         {"ABCD", "ABCD", 4, KEY_RIGHT, 0, 4},  // not beyond the text
         {"ABCD", "ABCD", 2, KEY_RIGHT, 0, 3},
-        {"ABCDEFGH", "ABCDEFGH", 7, KEY_RIGHT, 0, 7},
+        {"ABCDEFGH", "ABCDEFGH", 7, KEY_RIGHT, 0, 8},
+        {"ABCDEFGH", "ABCDEFGH", 8, KEY_RIGHT, 0, 8},
     };
     for (const auto& c : cases) {
         SaveNameField f;
@@ -80,6 +87,27 @@ TEST(NameField, EachKeyEditsTheFieldAsTheTableSays)
         EXPECT_STREQ(f.text, c.after) << c.text << " at " << c.cursor << " key " << c.key << " char " << c.typed;
         EXPECT_EQ(f.cursor, c.cursor_after) << c.text << " at " << c.cursor << " key " << c.key;
     }
+}
+
+TEST(NameField, TypingPastTheEighthCharacterIsRefusedAndKeepsWhatWasTyped)
+{
+    SaveNameField f;
+    std::string answers;
+    for (const char c : std::string("emailtest")) {
+        answers += static_cast<char>('0' + name_field_char(&f, c));
+    }
+    EXPECT_STREQ(f.text, "emailtes");
+    EXPECT_EQ(answers, "000000001") << "the ninth alone is refused";
+    EXPECT_EQ(name_field_char(&f, '.'), NAME_FIELD_REFUSED);
+    EXPECT_EQ(name_field_char(&f, '\r'), NAME_FIELD_IGNORED) << "Enter is no character of the name";
+    SaveNameField room;
+    EXPECT_EQ(name_field_char(&room, 0xE9), NAME_FIELD_REFUSED) << "an accented letter is refused with a sound";
+    EXPECT_STREQ(room.text, "");
+    EXPECT_STREQ(f.text, "emailtes");
+    // Backspace makes room again.
+    EXPECT_EQ(name_field_char(&f, KEY_BACKSPACE), NAME_FIELD_KEPT);
+    EXPECT_EQ(name_field_char(&f, 'r'), NAME_FIELD_KEPT);
+    EXPECT_STREQ(f.text, "emailter");
 }
 
 // A game folder with its saved-game folders and the screen's pictures.
@@ -323,6 +351,101 @@ TEST_F(LoadSaveScreen, EachModeReturnsTheNameWithItsExtension)
     EXPECT_EQ(name, "untouched");
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_EQ(questions()[0], "File not Found");
+}
+
+TEST_F(LoadSaveScreen, AKeyTheNameCannotKeepSoundsTheRefusalAndTheNameSavedIsWhatWasTyped)
+{
+    // The effects table with the refusal's row and its sound, on the recording backend.
+    fs::create_directory(game.path() / "sound");
+    const std::int16_t samples[16] = {1000, -1000};
+    const std::vector<std::uint8_t> wav = encode_wav_s16(samples, 16, 1, 11025);
+    game.write("sound/refuse.wav", std::string(wav.begin(), wav.end()));
+    std::vector<SoundFxRow> rows(SFX_REFUSED + 1, SoundFxRow{ANY_UNIT_TYPE, ANY_FORMATION, 0, "x.wav"});
+    (void)std::snprintf(rows[SFX_REFUSED].file, sizeof rows[SFX_REFUSED].file, "%s", "refuse.wav");
+    install_soundfx_table(rows);
+    init_sound();
+    clear_recorded_sounds();
+    // The cursor's mark under the field: red after a refusal, until the next key the field takes.
+    const auto mark_is_red = [] {
+        const int y = LOAD_SAVE_NAME_BOX[1] + get_font_height(button_font) + 1;
+        for (int x = LOAD_SAVE_NAME_BOX[0]; x <= LOAD_SAVE_NAME_BOX[2]; ++x) {
+            if (screen_buffer[y * SCREEN_PITCH + x] == 249) {
+                return true;
+            }
+        }
+        return false;
+    };
+    type("emailtest");
+    int waits = 0;
+    bool red = false;
+    bool red_after_backspace = true;
+    player() = [&] {
+        if (std::strcmp(load_save_name_field().text, "emailtes") == 0 || ++waits == 50) {
+            red = mark_is_red();
+            player() = [&] {
+                if (std::strlen(load_save_name_field().text) == 7 || ++waits == 100) {
+                    red_after_backspace = mark_is_red();
+                    player() = nullptr;
+                    type("s");
+                    key(KEY_RETURN);
+                }
+            };
+            queue_char_input(KEY_BACKSPACE);
+        }
+    };
+    std::string name;
+    EXPECT_EQ(run(LOAD_SAVE_SAVE_GAME, &name), 1);
+    EXPECT_EQ(name, "emailtes.sav");
+    EXPECT_TRUE(red) << "the refusal shows";
+    EXPECT_FALSE(red_after_backspace);
+    int refusals = 0;
+    for (const RecordedSound& r : recorded_sounds()) {
+        refusals += r.what == "effect" && r.name.find("refuse.wav") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 1);
+    reset_sound();
+}
+
+TEST_F(LoadSaveScreen, ADoubleClickOnASaveLoadsItAndInSaveModeOnlyChoosesIt)
+{
+    write_saf("savegame", "alpha", "Alpha Hill", 3);
+    write_saf("savegame", "bravo", "Bravo Ford", 5);
+    game.write("savegame/alpha.sav", "x");
+    game.write("savegame/bravo.sav", "x");
+    std::string name;
+    click_row(1);
+    click_row(1);
+    int steps = 0;
+    player() = [&] {
+        if (++steps == 50) {  // a screen the double click left up goes
+            player() = nullptr;
+            key(KEY_ESCAPE);
+        }
+    };
+    EXPECT_EQ(run(LOAD_SAVE_LOAD_GAME, &name), 1);
+    EXPECT_EQ(name, "bravo.sav");
+    player() = nullptr;
+    EXPECT_TRUE(questions().empty());
+
+    // Below the last save nothing is loaded.
+    click(LOAD_SAVE_LIST_X + 20, LOAD_SAVE_LIST_Y + LOAD_SAVE_LIST_HEIGHT - 4);
+    click(LOAD_SAVE_LIST_X + 20, LOAD_SAVE_LIST_Y + LOAD_SAVE_LIST_HEIGHT - 4);
+    key(KEY_ESCAPE);
+    EXPECT_EQ(run(LOAD_SAVE_LOAD_GAME, &name), 0);
+
+    // Saving, a double click chooses the row and writes over nothing.
+    click_row(0);
+    click_row(0);
+    // The clicks are taken before the screen is left.
+    int waits = 0;
+    player() = [&] {
+        if (load_save_selected_row() == 0 || ++waits == 50) {
+            player() = nullptr;
+            key(KEY_ESCAPE);
+        }
+    };
+    EXPECT_EQ(run(LOAD_SAVE_SAVE_GAME, &name), 0);
+    EXPECT_STREQ(load_save_name_field().text, "alpha");
 }
 
 TEST_F(LoadSaveScreen, CancelEscapeAndAQuitLeaveTheNameUntouched)

@@ -13,6 +13,8 @@
 #include "data/screen_states.h"
 #include "game_folder.h"
 #include "platform/music.h"
+#include "platform/sound_recorder.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "rules/message_layer.h"
 #include "shell/about_box.h"
@@ -71,6 +73,7 @@ protected:
         time_limit = 0;
         FOW = 1;
         LOS = 1;
+        init_sound();  // over the recording backend: the sound is on
     }
     void TearDown() override
     {
@@ -127,6 +130,32 @@ TEST_F(OptionsDialogs, TheLeftGroupIsForTheListScreensAndTheTimeLimitForGamesBet
         }
         EXPECT_EQ(control(m, 1231).enabled, 0);
     }
+}
+
+// With no sound device the music and the effects are off whatever the
+// options say: the dialog shows them off and offers them to no one, and the
+// options stay as the player set them.
+TEST_F(OptionsDialogs, WithoutASoundDeviceMusicAndEffectsShowOffAndDisabled)
+{
+    MusicOn = 2;
+    SoundFxOn = 1;
+    shutdown_sound();
+    recorder_fail_next_open(true);
+    init_sound();
+    ASSERT_EQ(sound_engine_running, 0);
+    OptionsPanelModel m;
+    init_options_dialog(&m);
+    EXPECT_EQ(control(m, 1262).checked, 1) << "No Music";
+    for (const int id : {1262, 1263, 1265, 1266, 1245}) {
+        EXPECT_EQ(control(m, id).enabled, 0) << id;
+    }
+    for (const int id : {1263, 1265, 1266, 1245}) {
+        EXPECT_EQ(control(m, id).checked, 0) << id;
+    }
+    press(m, 1245);
+    press(m, 1263);
+    EXPECT_EQ(MusicOn, 2);
+    EXPECT_EQ(SoundFxOn, 1);
 }
 
 TEST_F(OptionsDialogs, TheControlsShowTheOptionsAndOddValuesCheckNoRadio)

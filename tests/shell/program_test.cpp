@@ -238,7 +238,7 @@ TEST_F(Program, AStartUpThatStopsAfterReadingTheFlagsFileLeavesItByteForByte)
 
 TEST_F(Program, AMissingRuleTableIsNamed)
 {
-    std::filesystem::remove(game.path() / "spread");
+    std::filesystem::remove_all(game.path() / "spread");
     std::filesystem::create_directory(game.path() / "spread");
     EXPECT_EQ(run(), EXIT_STARTUP_FAULT);
     ASSERT_EQ(shown_system_boxes().size(), 1u);

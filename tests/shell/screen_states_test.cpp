@@ -18,6 +18,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
 #include "shell/screen_layouts.h"
+#include "view/message_bar.h"
 
 namespace {
 
@@ -127,9 +128,12 @@ TEST_F(Screens, TheBattleScreenIsBuiltAndTornDownWithItsAreas)
     EXPECT_FALSE(is_window_visible(hwndOverview));
     EXPECT_FALSE(is_window_visible(hwndChat));
     EXPECT_EQ(get_window_box(hwndOverview).right - get_window_box(hwndOverview).left, 3 * 20 + 2);
-    // Each panel: 7 gauges and 6 boxes of help, 6 click boxes; the bars 3 + 2 + 3 clicks.
+    // Each panel: 2 strength, 7 gauges and 6 boxes of help, 6 click boxes; the bars 3 + 2 + 3
+    // clicks, their help and the turn display's time of day.
     EXPECT_EQ(MouseClickAreas.count, 2 * 6 + 8);
-    EXPECT_EQ(MouseMsgBarAreas.count, 2 * 13 + 8 + 1);
+    EXPECT_EQ(MouseMsgBarAreas.count, 2 * 15 + 8 + 1 + 1);
+    EXPECT_EQ(find_screen_area(MouseMsgBarAreas, hwndTurnDisplay, 10, 8), HELP_TURN_AND_TIME);
+    EXPECT_EQ(find_screen_area(MouseMsgBarAreas, hwndTurnDisplay, 40, 8), 1039);
     EXPECT_EQ(MouseCursorAreas.count, 7);
     EXPECT_EQ(find_screen_area(MouseClickAreas, hwndUnionPanel, 90, 10), 849);  // 13 pixels right
     EXPECT_EQ(find_screen_area(MouseClickAreas, hwndConfedPanel, 80, 10), 848);
@@ -142,6 +146,44 @@ TEST_F(Screens, TheBattleScreenIsBuiltAndTornDownWithItsAreas)
     EXPECT_EQ(MouseClickAreas.count, 0);
     EXPECT_EQ(MouseCursorAreas.count, 1);
     EXPECT_EQ(CurrentHex, -1);
+}
+
+// Each figure of panel 2 has the help of the same figure of panel 1, 13
+// pixels to the left: every gauge, the strength, the pages and the names.
+TEST_F(Screens, BothUnitPanelsGiveEachFigureTheSameHelp)
+{
+    ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+    // The string-table slot of each figure's text; -1 the strength's own text.
+    const struct {
+        int x, y;
+        int slot;
+    } points[] = {
+        {120, 30, 100},  // "Unit's Organization"
+        {150, 30, 99},   // "Unit's Health"
+        {180, 30, 98},   // "Unit's Morale"
+        {200, 30, 101},  // "Unit Type"
+        {200, 55, -1},   // the strength's number
+        {215, 20, -1},   // and its bars
+        {90, 15, 95},    // "Movement Points Remaining"
+        {90, 30, 97},    // "Unit's Supply Points"
+        {90, 50, 96},    // "Unit's Firepower"
+        {78, 5, 102},    // "Toggle Unit Data"
+        {40, 30, 103},   // "Toggle Leader Data"
+        {60, 68, 106},   // "Change Leader's Name"
+        {150, 68, 107},  // "Change Unit's Name"
+        {260, 20, 105},  // "Toggle Terrain Data"
+    };
+    for (const auto& p : points) {
+        for (const WindowHandle panel : {hwndConfedPanel, hwndUnionPanel}) {
+            const int shift = panel == hwndUnionPanel ? 13 : 0;
+            const int id = find_screen_area(MouseMsgBarAreas, panel, p.x + shift, p.y);
+            SCOPED_TRACE(testing::Message() << p.x << "," << p.y << " shift " << shift << " id " << id);
+            EXPECT_EQ(message_bar_help_slot(id), p.slot);
+            if (p.slot < 0) {
+                EXPECT_STREQ(message_bar_help_text(panel, id), PANEL_STRENGTH_HELP_TEXT);
+            }
+        }
+    }
 }
 
 TEST_F(Screens, AnUnknownStateIsRefusedAndTheScreenInForceStays)

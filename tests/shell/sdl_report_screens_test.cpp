@@ -13,6 +13,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
+#include "data/vok_tables.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
@@ -53,6 +54,10 @@ void drive(WindowHandle, int id, std::uint32_t)
         gCombatReport.casualties[0] = 95;
         gCombatReport.casualties[1] = 212;
         gCombatReport.leaders_wounded[1] = 1;
+        gCombatReport.report_attacker = 0;
+        for (int u = 0; u < gNumUnits && gCombatReport.report_defender[0] < 0; ++u) {
+            gCombatReport.report_defender[0] = gUnitDataTable[u].side == 1 ? u : -1;
+        }
         battle_view_hooks.run_combat_report_screen();
         g_seen.after_report_phase = CurrentPhase;
         break;
@@ -174,7 +179,7 @@ TEST(ReportScreensInTheWindow, TheWeaponScreenFromTheMenuShowsOverItsBackground)
     write_png("sdl-weapon-purchase.png", g_weapons.screen);
     // The pricing pictures' paper stands where the background has its panels.
     EXPECT_TRUE(is_parchment(at(g_weapons.screen, 447, 372)));
-    EXPECT_TRUE(is_parchment(at(g_weapons.screen, 300, 400)));
+    EXPECT_TRUE(is_parchment(at(g_weapons.screen, 300, 408)));
 }
 
 }  // namespace

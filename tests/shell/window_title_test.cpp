@@ -14,6 +14,7 @@
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
+#include "rules/message_layer.h"
 
 namespace {
 
@@ -40,9 +41,45 @@ protected:
     }
 };
 
-TEST_F(WindowTitle, BattleScreenOfAHotSeatGame)
+// A vok battle shows the date and time of its turn on every kind of link:
+// turn 5 is two days of three times after dawn of July 1, the morning of July 2.
+TEST_F(WindowTitle, AVokBattleShowsTheDateAndTimeOfItsTurnOnEveryLink)
 {
+    const struct {
+        const char* what;
+        int game_type;
+        int session;
+        int machines;
+        int net;
+        int autoplay;
+    } cases[] = {
+        {"a single battle, the player's part", 1, 0, 1, 0, 0},
+        {"hot seat", 3, kSessionHotSeat, 2, 1, 0},
+        {"an e-mail game, this machine's part", 6, kSessionEmail, 2, 1, 0},
+        {"an e-mail game, the other player's part replayed", 6, kSessionEmail, 2, 1, 1},
+        {"a live link", 6, 3, 2, 1, 1},
+    };
+    gVokEngine = 1;
     CurrentPlayer = 1;
+    currentturn = 5;
+    currenttime = 1;
+    for (const auto& c : cases) {
+        GameType = c.game_type;
+        gSessionType = c.session;
+        gNumMachines = c.machines;
+        net_game = c.net;
+        AutoPlay = c.autoplay;
+        update_main_window_title();
+        EXPECT_STREQ(gMainWindowTitle, "Ironvale   July 2, 1863   Morning   Supply = 80, Army Morale = 250 ") << c.what;
+    }
+}
+
+// The board engine's battle between players shows the date text its battle list set.
+TEST_F(WindowTitle, ABoardBattleBetweenPlayersShowsItsBattlesDateText)
+{
+    gVokEngine = 0;
+    CurrentPlayer = 1;
+    currentturn = 5;
     update_main_window_title();
     EXPECT_STREQ(gMainWindowTitle, "Ironvale   July 4, 1863   Morning   Supply = 80, Army Morale = 250 ");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/font_layout.h"
 #include "platform/hooks.h"
 #include "platform/picture.h"
+#include "tests/shell/png_file.h"
 #include "tools/demo_palette.h"
 #include "tools/title_art.h"
 
@@ -141,6 +143,28 @@ TEST(DemoArt, EveryGlyphInksOnlyItsOwnCell)
     }
 }
 
+// Both sheets as the build wrote them, on grey so that white and dark ink both
+// show (build/screens/fonts-<sheet>.png).
+TEST(DemoArt, FontSheetsAreWrittenForPeopleToSee)
+{
+    std::filesystem::create_directories(IRONVALE_SCREENS_DIR);
+    for (int sheet = 0; sheet < NUM_FONT_SHEETS; ++sheet) {
+        Bytes pixels;
+        Bytes palette;
+        load_built(font_sheet_names[sheet], &pixels, &palette);
+        std::vector<std::uint32_t> rgb(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint8_t* c = &palette[std::size_t{3} * pixels[i]];
+            auto scale = [](int v) { return static_cast<std::uint32_t>(v * 255 / 63); };
+            rgb[i] = pixels[i] ? 0xFF000000u | (scale(c[0]) << 16) | (scale(c[1]) << 8) | scale(c[2]) : 0xFF808080u;
+        }
+        std::string error;
+        const std::string png = std::string(IRONVALE_SCREENS_DIR) + "/fonts-" +
+                                std::filesystem::path(font_sheet_names[sheet]).replace_extension(".png").string();
+        EXPECT_TRUE(write_png_file(png, rgb, SCREEN_PITCH, SCREEN_ROWS, &error)) << error;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -185,6 +209,29 @@ TEST(DemoArt, GameFontsCutFromTheBuiltSheets)
         EXPECT_EQ(fonts[i]->glyphs[128], nullptr);
     }
     EXPECT_EQ(digit_font1->glyphs[0], sheet + static_cast<std::ptrdiff_t>(DIGIT_FONT_ROW) * SCREEN_PITCH);
+
+    // The help line's and the names' font reads at a glance: its capitals
+    // stand 7 of its 8 rows and its small letters 5, an 'm' is wider than
+    // an 'n', and a descender stays inside the cell.
+    auto ink_rows = [&](const BitmapFont& f, int code) {
+        int rows = 0;
+        for (int r = 0; r < f.cell_height; ++r) {
+            bool inked = false;
+            for (int c = 0; c < f.cell_width; ++c) {
+                inked = inked || f.glyphs[code][r * SCREEN_PITCH + c] != 0;
+            }
+            rows += inked ? 1 : 0;
+        }
+        return rows;
+    };
+    for (const int code : {'H', 'E', 'M', 'T'}) {
+        EXPECT_GE(ink_rows(*small_font, code), 7) << static_cast<char>(code);
+    }
+    for (const int code : {'x', 'a', 'e', 'o'}) {
+        EXPECT_GE(ink_rows(*small_font, code), 5) << static_cast<char>(code);
+    }
+    EXPECT_GT(ink_rows(*small_font, 'g'), ink_rows(*small_font, 'a'));
+    EXPECT_GT(small_font->widths['m'], small_font->widths['n']);
 
     // A title drawn in font3 comes out in font3's ink, inside its line.
     Bytes buffer(SCREEN_BYTES, 0);

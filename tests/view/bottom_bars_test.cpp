@@ -6,17 +6,21 @@
 // are written as pictures (build/screens/battle-bottom-bars-side*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/calendar.h"
 #include "data/demo_battle_fixture.h"
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
+#include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
@@ -194,7 +198,8 @@ TEST(MessageBarHelp, EveryIdOfTheTableHasItsTextSlotAndOthersHaveNone)
         {3290, 545},
         // Not in the table.
         {999, -1},
-        {1042, -1},
+        {1042, -1},  // the panels' strength: a text of the bar's own, no slot
+        {1044, -1},
         {2065, -1},
         {2069, -1},
         {2010, -1},
@@ -205,7 +210,9 @@ TEST(MessageBarHelp, EveryIdOfTheTableHasItsTextSlotAndOthersHaveNone)
     for (const auto& c : cases) {
         EXPECT_EQ(message_bar_help_slot(c.help_id), c.slot) << c.help_id;
     }
-    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, 1042), MISSING_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, 1044), MISSING_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, HELP_PANEL_STRENGTH_1), PANEL_STRENGTH_HELP_TEXT);
+    EXPECT_STREQ(message_bar_help_text(NO_WINDOW, HELP_PANEL_STRENGTH_2), PANEL_STRENGTH_HELP_TEXT);
 }
 
 TEST_F(BottomBars, HelpAppliesByStateAndConditions)
@@ -296,6 +303,38 @@ TEST_F(BottomBars, HelpFollowsTheMouseAndARepaintLeavesTheBarEmpty)
     MessageStrings[113] = "";
 }
 
+// Over the time-of-day picture the bar tells the turn, the date and the time
+// of the battle's calendar, which a full screen's hidden title showed alone.
+TEST_F(BottomBars, TheTimeOfDayPictureTellsTheTurnDateAndTimeOfTheCalendar)
+{
+    gTurnTimes.clear();
+    for (const char* label : {"Dawn", "Noon", "Dusk"}) {
+        TimePeriod p{};
+        (void)std::snprintf(p.label, sizeof p.label, "%s", label);
+        p.index = static_cast<int>(gTurnTimes.size());
+        gTurnTimes.push_back(p);
+    }
+    gNumTurnTimes = 3;
+    CurrentScenario.first = DateTime{5, 29, 2, {0, 0, 0}, 1, 0};  // June 30, 1863, noon
+    CurrentScenario.last = DateTime{6, 2, 2, {0, 0, 0}, 2, 0};    // July 3, dusk: 11 turns
+    open_bottom_row();
+    add_mouse_msg_bar_area(turn_, HELP_TURN_AND_TIME, 3, 2, 34, 18);
+    const struct {
+        int turn;
+        const char* text;
+    } cases[] = {
+        {1, "Turn 1 of 11, June 30, 1863, Noon"},
+        {3, "Turn 3 of 11, July 1, 1863, Dawn"},
+        {11, "Turn 11 of 11, July 3, 1863, Dusk"},
+    };
+    for (const auto& c : cases) {
+        currentturn = c.turn;
+        send_window_message(turn_, MSG_MOUSE_MOVE, 0, make_point_param(150, 8));
+        send_window_message(turn_, MSG_MOUSE_MOVE, 0, make_point_param(10, 8));
+        EXPECT_STREQ(message_bar_shown_text(), c.text);
+    }
+}
+
 TEST_F(BottomBars, TheComputersProgressShowsUntilTheNextRepaint)
 {
     open_bottom_row();
@@ -334,6 +373,37 @@ TEST_F(BottomBars, TheLongestTextStaysInsideAFullScreenBar)
         }
     }
     EXPECT_GT(inside, 252 * 19 / 2) << "the picture and the text are drawn in the bar";
+}
+
+TEST_F(BottomBars, TheHelpTextReadsOnTheBarOfBothLayouts)
+{
+    const Palette palette = demo_picture_palette("scrnpart.lbm");
+    for (const int player : {0, 1}) {
+        CurrentPhase = player == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART;
+        CurrentPlayer = player;
+        open_bottom_row();
+        draw_message_bar_text(message_, "");
+        const std::vector<std::uint8_t> empty = pixels_of(message_);
+        draw_message_bar_text(message_, "End This Turn");
+        const std::vector<std::uint8_t> lettered = pixels_of(message_);
+        // Each pixel of the letters against the bar's pixel under it.
+        int ink = 0;
+        double weakest = 21.0;
+        for (std::size_t i = 0; i < empty.size(); ++i) {
+            if (lettered[i] != empty[i]) {
+                ++ink;
+                weakest = std::min(weakest, contrast_ratio(palette, lettered[i], empty[i]));
+            }
+        }
+        EXPECT_GT(ink, 60) << "player " << player;
+        EXPECT_GE(weakest, 4.5) << "player " << player;
+        for (WindowHandle* w : {&bar2_, &message_, &turn_, &panel1_, &panel2_}) {
+            destroy_window(*w);
+            *w = NO_WINDOW;
+        }
+        clear_mouse_click_areas();
+        clear_mouse_msg_bar_areas();
+    }
 }
 
 TEST(TurnDisplayPictures, TheSideAndTheLightClassGiveThePicture)

@@ -4,6 +4,7 @@
 // sides' tents and of the demo battle's command map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,6 +169,59 @@ TEST_F(CommandTent, EachHotSpotOpensItsScreenAndAClickElsewhereDoesNothing)
     }
 }
 
+// A painted object answers wherever it stands: on each row of its hot spot
+// the colour map holds its colour from the first pixel to the last, so a
+// click between two muskets of the rack opens the weapons as one on a musket.
+TEST_F(CommandTent, EachObjectAnswersAcrossItsWholeWidth)
+{
+    for (int side = 0; side < 2; ++side) {
+        CurrentPlayer = side;
+        const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
+        for (const TentHotSpot& spot : kTentHotSpots) {
+            int rows = 0;
+            for (int y = 0; y < SCREEN_ROWS; ++y) {
+                int first = -1;
+                int last = -1;
+                for (int x = 0; x < SCREEN_PITCH; ++x) {
+                    if (picture_buffer[y * SCREEN_PITCH + x] == spot.colour) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+                }
+                if (first < 0) {
+                    continue;
+                }
+                ++rows;
+                int holes = 0;
+                for (int x = first; x <= last; ++x) {
+                    holes += picture_buffer[y * SCREEN_PITCH + x] != spot.colour ? 1 : 0;
+                }
+                EXPECT_EQ(holes, 0) << "colour " << spot.colour << " side " << side << " row " << y;
+            }
+            ASSERT_GT(rows, 0) << spot.colour;
+        }
+        // A row of the rack where only the muskets stand, clicked half-way across.
+        int top = -1;
+        for (int i = 0; i < SCREEN_BYTES && top < 0; ++i) {
+            top = picture_buffer[i] == 5 ? i / SCREEN_PITCH : -1;
+        }
+        const int y = top + 10;
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < SCREEN_PITCH; ++x) {
+            if (picture_buffer[y * SCREEN_PITCH + x] == 5) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        g_changes.clear();
+        click(w, (first + last) / 2, y);
+        EXPECT_EQ(g_changes, std::vector<int>{PHASE_WEAPON_PURCHASE}) << "side " << side;
+        destroy_window(w);
+        return_to_tent = 0;
+    }
+}
+
 TEST_F(CommandTent, TheJoinerOfAnEmailGamePlaysTheTentsObjectsAndTheGuestOfALiveLinkDoesNot)
 {
     CurrentPlayer = 0;
@@ -209,6 +263,38 @@ TEST_F(CommandTent, TheMessageBarsHelpStandsOnTheTentsOwnStrip)
     EXPECT_EQ(differing, 0) << "the bar shows the tent's picture under it";
     destroy_window(bar);
     destroy_window(w);
+}
+
+TEST_F(CommandTent, TheHelpTextReadsOnTheTentsStripOnBothSides)
+{
+    register_window_class("MessageBarClass", MessageBarWndProc, 0, CURSOR_NONE);
+    for (int side = 0; side < 2; ++side) {
+        CurrentPlayer = side;
+        const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
+        const WindowHandle bar =
+            create_window("MessageBarClass", "", WINDOW_CHILD | WINDOW_VISIBLE, 197, 439, 252, 19, w, 0, 0);
+        ASSERT_NE(bar, NO_WINDOW);
+        draw_message_bar_text(bar, "Go to the Command Tent");
+        FullScreenFrame::write_png(side == 1 ? "command-tent-help-union" : "command-tent-help-confederate",
+                                   command_tent_picture(side));
+        // Each pixel of the text against the strip's pixel under it.
+        const Palette palette = demo_picture_palette(command_tent_picture(side));
+        int ink = 0;
+        double weakest = 21.0;
+        for (int y = 439; y < 439 + 19; ++y) {
+            for (int x = 197; x < 197 + 252; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x);
+                if (screen_buffer[at] != background_buffer[at]) {
+                    ++ink;
+                    weakest = std::min(weakest, contrast_ratio(palette, screen_buffer[at], background_buffer[at]));
+                }
+            }
+        }
+        EXPECT_GT(ink, 60) << "side " << side;
+        EXPECT_GE(weakest, 4.5) << "side " << side;
+        destroy_window(bar);
+        destroy_window(w);
+    }
 }
 
 TEST_F(CommandTent, TheTentsReportComesBackToTheTentAndTheMenusToTheBattle)

@@ -87,6 +87,29 @@ TEST(CampaignLevel, TheMeanOfTheBattlesGradesTheCampaignAtItsExactBounds)
     }
 }
 
+// With the game's fonts, a battle's name too long for its column is
+// shortened, with a sign, before the column of its level.
+TEST(CampaignSummary, ALongBattleNameEndsBeforeTheLevelsColumn)
+{
+    use_demo_pictures();
+    load_fonts();
+    BattleResultList list{};
+    list.count = 2;
+    (void)std::snprintf(list.entries[0].name, sizeof list.entries[0].name, "The Fords of the Wren, April 12, 1862");
+    (void)std::snprintf(list.entries[1].name, sizeof list.entries[1].name,
+                        "The Second Battle of the Fords of the Wren, April 1862");
+    list.entries[0].result = list.entries[1].result = 1;
+    std::string text;
+    build_summary_text(list, &text);
+    EXPECT_NE(text.find("THE FORDS OF THE WREN, APRIL 12, 1862\t\t"), std::string::npos) << "it fits: whole";
+    const std::size_t second = text.find("THE SECOND BATTLE");
+    ASSERT_NE(second, std::string::npos);
+    const std::string name = text.substr(second, text.find('\t', second) - second);
+    EXPECT_EQ(name.substr(name.size() - 3), SHORTENED_SIGN);
+    EXPECT_LE(fitted_text_width(name.c_str(), sheet2_font3), 254 - 8);
+    free_fonts();
+}
+
 TEST(CampaignSummary, TheTextOfTwoBattlesLossesAndPoints)
 {
     humanside = 0;

@@ -423,6 +423,41 @@ TEST_F(MapClicks, TheHelpTextFollowsTheHexUnderThePointer)
     gEditMode = 0;
 }
 
+// The help under the pointer tells of no unit the side at this machine
+// cannot see: a hidden enemy's hex reads as an empty one, in hot seat for
+// the side to move as in a game against the computer for the player's side.
+TEST_F(MapClicks, TheHelpTextOfAHiddenEnemysHexIsThatOfAnEmptyHex)
+{
+    FOW = 1;
+    const int own = gUnitDataTable[kInfantry].hex;
+    const int near = neighbour(neighbour(own, 1), 1);
+    place(kEnemy, near);
+    place(kSecondEnemy, near);
+    int x = 0;
+    int y = 0;
+    point_on(near, &x, &y);
+    const struct {
+        const char* what;
+        int session;
+        int spotted;
+        int slot;
+    } cases[] = {
+        {"a stack the player's side sees", 0, 1, 523},
+        {"a stack hidden from the player's side", 0, 0, 524},
+        {"hot seat: a stack hidden from the side to move", kSessionHotSeat, 0, 524},
+        {"hot seat: a stack the side to move sees", kSessionHotSeat, 1, 523},
+    };
+    for (const auto& c : cases) {
+        gSessionType = c.session;
+        gUnitDataTable[kEnemy].spotted = gUnitDataTable[kSecondEnemy].spotted = c.spotted;
+        EXPECT_EQ(VOK_get_map_help_text(x, y), c.slot) << c.what;
+    }
+    // The side's own units are always its to see.
+    gSessionType = kSessionHotSeat;
+    point_on(gUnitDataTable[kSecondInfantry].hex, &x, &y);
+    EXPECT_EQ(VOK_get_map_help_text(x, y), 518);
+}
+
 TEST_F(MapClicks, TheOrderButtonOffersARallyToARoutedUnitAndAChargeNearTheEnemy)
 {
     UnitData& u = gUnitDataTable[kInfantry];

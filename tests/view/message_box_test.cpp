@@ -64,13 +64,66 @@ TEST(MessageBoxLayout, LinesEndAtEitherBreakAndAPairIsOneBreak)
     for (int i = 0; i < 45; ++i) {
         many += "line " + std::to_string(i) + "\n";
     }
+    // The box holds 23 lines of this font on the screen: the 23rd begins the
+    // rest and says with the sign that the rest is left out.
     layout_message_box(many.c_str(), BOX_TYPE_OK, &font, &l);
-    EXPECT_EQ(l.line_count, MAX_STRINGS - 1);
-    EXPECT_STREQ(l.lines[38], "line 38");
-    const std::string wide(3000, 'x');
-    layout_message_box(wide.c_str(), BOX_TYPE_OK, &font, &l);
-    EXPECT_EQ(std::strlen(l.lines[0]), static_cast<std::size_t>(MAX_LINE_CHARS - 1));
+    EXPECT_EQ(l.line_count, 23);
+    EXPECT_STREQ(l.lines[21], "line 21");
+    const std::string last = l.lines[22];
+    EXPECT_EQ(last.rfind("line 22 line 23", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - 3), SHORTENED_SIGN) << last;
     EXPECT_TRUE(shown_system_boxes().empty());
+}
+
+// Every line stands inside the box with the margin it has on the left, and
+// the box inside the screen: long lines wrap at their spaces, a word longer
+// than a line breaks, and lines beyond the box's height end in the sign.
+TEST(MessageBoxLayout, TextStaysInsideTheBoxAndTheBoxOnTheScreen)
+{
+    const BitmapFont font = make_test_font();  // every character 6 wide
+    static MsgBoxLayout l;
+    const std::string sentence =
+        "3rd Tallow Infantry (3rd Tallow Infantry), Infantry has arrived. 7th Tallow Infantry (7th Tallow "
+        "Infantry), Infantry has arrived. 2nd Lanark Sharpshooters, Infantry has arrived.";
+    struct Case {
+        std::string text;
+        int lines;
+        const char* last;  // the last line, or null for any
+    };
+    const Case cases[] = {
+        {"short", 1, "short"},
+        // 91 characters of 6 pixels fit the widest line, 549 pixels.
+        {std::string(91, 'a') + " " + std::string(10, 'b'), 2, "bbbbbbbbbb"},
+        {std::string(3000, 'x'), 23, nullptr},  // as many lines as the box holds on the screen
+        {sentence + "\n" + sentence, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        layout_message_box(c.text.c_str(), BOX_TYPE_OK, &font, &l);
+        SCOPED_TRACE(c.text.substr(0, 20));
+        EXPECT_LE(l.width, MSGBOX_MOST_WIDTH);
+        EXPECT_LE(l.height, MSGBOX_MOST_HEIGHT);
+        EXPECT_EQ(l.line_count, c.lines);
+        for (int i = 0; i < l.line_count; ++i) {
+            // Measured as the box draws its lines, unkerned.
+            EXPECT_LE(13 + fitted_text_width(l.lines[i], &font), l.width - 13) << l.lines[i];
+            EXPECT_NE(l.lines[i][0], ' ') << "a wrapped line starts with its word";
+        }
+        if (c.last) {
+            EXPECT_STREQ(l.lines[l.line_count - 1], c.last);
+        }
+        // The last line still shows above the buttons.
+        EXPECT_LE(13 + l.line_count * 15, l.buttons[0].y);
+    }
+    // 3000 characters make more lines than the box holds: the last says so.
+    layout_message_box(std::string(3000, 'x').c_str(), BOX_TYPE_OK, &font, &l);
+    const std::string last_line = l.lines[l.line_count - 1];
+    EXPECT_EQ(last_line.substr(last_line.size() - 3), SHORTENED_SIGN);
+    std::string joined;
+    for (int i = 0; i < l.line_count; ++i) {
+        joined += l.lines[i];
+    }
+    joined.resize(joined.size() - 3);
+    EXPECT_EQ(joined, std::string(joined.size(), 'x')) << "no character is lost before the sign";
 }
 
 TEST(MessageBoxLayout, SizesRoundUpAndButtonsStandFromTheRight)
@@ -411,6 +464,23 @@ TEST_F(MessageBox, IsDrawnOverTheScreenForALook)
     ASSERT_EQ(shot.size(), static_cast<std::size_t>(DISPLAY_PIXELS));
     std::string error;
     EXPECT_TRUE(write_screen_png("message-box", shot.data(), 640, 480, 640, demo_picture_palette("testcard.lbm"), &error)) << error;
+
+    // A campaign's text between battles, one long line, wraps inside its box.
+    g_script.clear();
+    g_step = 0;
+    idle_then([] {
+        shot.assign(display_shown_picture(), display_shown_picture() + DISPLAY_PIXELS);
+        key(KEY_RETURN);
+    });
+    EXPECT_EQ(MyMsgBox(frame,
+                       "The western corps is broken before the mills, its guns taken and its colours with them; the "
+                       "valley is ours from the Wren to Harrow Gap, and the campaign is won.\nThe army goes into camp.",
+                       "", BOX_TYPE_OK),
+              BOX_OK);
+    ASSERT_EQ(shot.size(), static_cast<std::size_t>(DISPLAY_PIXELS));
+    EXPECT_TRUE(write_screen_png("message-box-campaign", shot.data(), 640, 480, 640,
+                                 demo_picture_palette("testcard.lbm"), &error))
+        << error;
     free_fonts();
 }
 

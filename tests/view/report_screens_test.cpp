@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/battle_state.h"
@@ -23,6 +24,7 @@
 #include "platform/work_buffers.h"
 #include "rules/battle_result.h"
 #include "rules/combat_state.h"
+#include "tools/report_art.h"
 #include "view/combat_report_window.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
@@ -266,6 +268,42 @@ TEST_F(ReportScreens, TheBattleResultShowsItsPictureThenTheStatisticsAndCountsOn
     destroy_window(again);
 }
 
+// Every result line, for either side played here and every level, stands on
+// the page with a margin to its right edge, whole.
+TEST_F(ReportScreens, TheResultLineStaysOnThePageForEverySideAndLevel)
+{
+    std::vector<std::uint8_t> buffer(SCREEN_BYTES);
+    for (const int side : {0, 1}) {
+        for (int level = 1; level <= 5; ++level) {
+            humanside = side;
+            std::fill(buffer.begin(), buffer.end(), 0);
+            draw_battle_statistics(buffer.data(), level, 0);
+            int ink = 0;
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    if (buffer[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]) {
+                        ++ink;
+                        EXPECT_TRUE(x >= RESULT_LINE_X && x < RESULT_LINE_RIGHT && y >= STATS_PAGE_TOP)
+                            << side << " " << level << " at " << x << "," << y;
+                    }
+                }
+            }
+            EXPECT_GT(ink, 100) << side << " " << level;
+            char line[128];
+            battle_result_line(level, line, sizeof line);
+            EXPECT_LE(wrap_to_width(line, sheet2_font2, RESULT_LINE_RIGHT - RESULT_LINE_X).size(), 2u)
+                << line << " is not shortened";
+        }
+    }
+    // The longest, on its page for a look.
+    humanside = 0;
+    const std::string page = std::string(IRONVALE_DEMO_PICS) + "/rebdef2.lbm";
+    ASSERT_EQ(load_lbm(page.c_str(), screen_buffer, nullptr), PICTURE_LOADED);
+    draw_battle_statistics(screen_buffer, 5, 0);
+    write_png("report-result-confederate-defeat-stats", "rebdef2.lbm");
+    humanside = 0;
+}
+
 TEST_F(ReportScreens, EachResultPictureForALook)
 {
     struct Case {
@@ -285,6 +323,32 @@ TEST_F(ReportScreens, EachResultPictureForALook)
         const WindowHandle w = open_screen(PHASE_BATTLE_RESULT);
         write_png(c.name, battle_result_picture(battle_result_level));
         destroy_window(w);
+    }
+}
+
+// Every result line and figure of the statistics panel stands on the page's
+// parchment, the longest line for either player too.
+TEST_F(ReportScreens, TheStatisticsStayOnTheirPage)
+{
+    const ReportCell& page = REPORT_STATS_PAGE;
+    const int inset = 6;  // the page's browned edge and its frame
+    for (int side = 0; side < 2; ++side) {
+        for (const auto& points : {std::pair{100, 10}, std::pair{30, 20}, std::pair{20, 20}, std::pair{20, 30},
+                                   std::pair{10, 100}}) {
+            reset_battle_result();
+            humanside = side;
+            gBattleStats.victory_pts[0] = points.first;
+            gBattleStats.victory_pts[1] = points.second;
+            const WindowHandle w = open_screen(PHASE_BATTLE_RESULT);
+            click(w, 300, 300);
+            const int all = drawn_pixels(0, 0, 640, 480);
+            EXPECT_GT(all, 0);
+            EXPECT_EQ(drawn_pixels(page.x + inset, page.y + inset, page.x + page.width - inset,
+                                   page.y + page.height - inset),
+                      all)
+                << "side " << side << " level " << battle_result_level;
+            destroy_window(w);
+        }
     }
 }
 
@@ -336,6 +400,24 @@ TEST_F(ReportScreens, TheReinforcementReportListsTheTurnsArrivalsAndItsButtonsKe
     }
     EXPECT_EQ(reinf_more_rows, 1) << "sixteen arrivals fill more than a page";
     write_png("report-reinforcements", "reinfrpt.lbm");
+    // A name too long for the row's font stands whole in the small font, on
+    // the row's baseline, before the men (the first row at (80, 100)).
+    const char* first = gUnitDataTable[0].name;
+    ASSERT_GT(GetStringWidth(first, sheet2_font3), 140);
+    std::vector<std::uint8_t> whole(SCREEN_BYTES, 0);
+    const int shift = get_font_baseline(sheet2_font3) - get_font_baseline(small_font);
+    EXPECT_EQ(shift, 4);
+    EXPECT_EQ(DrawStringOneColour(14, first, small_font, whole.data(), 80, 100 + shift, nullptr, 0), DRAW_DONE);
+    int ink = 0;
+    for (int y = 100; y < 120; ++y) {
+        for (int x = 80; x < 240; ++x) {
+            if (whole[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]) {
+                ++ink;
+                EXPECT_EQ(screen_buffer[y * 640 + x], 14) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 100);
 
     click(w, 550, 160);  // later, up to turn + 2: side 0's last arrival
     EXPECT_EQ(reinf_turn_offset, 1);
@@ -393,26 +475,36 @@ protected:
         r.morale_change[0] = 2;
         r.morale_change[1] = -3;
         r.supply_captured[0] = 15;
+        // The units that fought.
+        gNumUnits = 3;
+        const char* const names[3] = {"3rd Tallow Infantry", "18th Harwick Volunteers", "2nd Lanark Sharpshooters"};
+        for (int i = 0; i < 3; ++i) {
+            (void)std::snprintf(gUnitDataTable[i].name, sizeof gUnitDataTable[i].name, "%s", names[i]);
+        }
+        r.report_attacker = 0;
+        r.report_defender[0] = 1;
+        r.report_defender[1] = 2;
     }
-    // What the report drew beside the picture alone, in its rows' band.
-    static int row_pixels(int row_y)
+    // Ink the report draws over its picture alone (the record emptied) in a band.
+    static int drawn_in(int x1, int y1, int x2, int y2)
     {
         std::vector<std::uint8_t> alone(SCREEN_BYTES, 0);
         std::vector<std::uint8_t> with(SCREEN_BYTES, 0);
         const CombatReportRecord kept = gCombatReport;
-        gCombatReport = CombatReportRecord{};
-        gCombatReport.leaders_killed[0] = 0;
+        clear_combat_report();
         draw_combat_report(alone.data(), 0, 0);
         gCombatReport = kept;
         draw_combat_report(with.data(), 0, 0);
         int n = 0;
-        for (int y = row_y; y < row_y + 12; ++y) {
-            for (int x = 20; x < 120; ++x) {
+        for (int y = y1; y < y2; ++y) {
+            for (int x = x1; x < x2; ++x) {
                 n += alone[y * 640 + x] != with[y * 640 + x] ? 1 : 0;
             }
         }
         return n;
     }
+    // What the report drew beside the picture alone, in its rows' band.
+    static int row_pixels(int row_y) { return drawn_in(20, row_y, 120, row_y + 12); }
 };
 
 TEST_F(CombatReportWindow, OkClosesItAndTheScreenGoesBackWithItsOverlay)
@@ -443,6 +535,36 @@ TEST_F(CombatReportWindow, OkClosesItAndTheScreenGoesBackWithItsOverlay)
     EXPECT_EQ(get_map_overlay_command(), -1);
 }
 
+TEST_F(CombatReportWindow, ItNamesTheUnitsThatFoughtUnderItsFiguresInsideItsFrame)
+{
+    using Lines = std::vector<std::string>;
+    const int width = COMBAT_REPORT_NAMES_RIGHT - COMBAT_REPORT_NAMES_LEFT;
+    EXPECT_EQ(
+        combat_report_name_lines(small_font, width),
+        (Lines{"Attacker: 3rd Tallow Infantry", "Defenders: 18th Harwick Volunteers,", "2nd Lanark Sharpshooters"}));
+    EXPECT_EQ(combat_report_name_lines(small_font, 600),
+              (Lines{"Attacker: 3rd Tallow Infantry", "Defenders: 18th Harwick Volunteers, 2nd Lanark Sharpshooters"}));
+    EXPECT_GT(drawn_in(20, 98, 214, 158), 200) << "the names";
+    gCombatReport.report_defender[1] = -1;
+    EXPECT_EQ(combat_report_name_lines(small_font, width),
+              (Lines{"Attacker: 3rd Tallow Infantry", "Defender: 18th Harwick Volunteers"}));
+    // Names too long for the room left under both leader rows stay left of
+    // the OK button and inside the frame.
+    gCombatReport.leaders_wounded[0] = gCombatReport.leaders_killed[1] = 1;
+    for (int i = 0; i < 3; ++i) {
+        std::memset(gUnitDataTable[i].name, 'W', VOK_NAME_LEN - 1);
+        gUnitDataTable[i].name[VOK_NAME_LEN - 1] = 0;
+    }
+    gCombatReport.report_defender[1] = 2;
+    EXPECT_GT(drawn_in(20, 128, 214, 158), 200);
+    EXPECT_EQ(drawn_in(0, 128, 20, 158), 0);
+    EXPECT_EQ(drawn_in(214, 125, COMBAT_REPORT_WIDTH, COMBAT_REPORT_HEIGHT), 0) << "nothing over the OK button";
+    EXPECT_EQ(drawn_in(0, 158, COMBAT_REPORT_WIDTH, COMBAT_REPORT_HEIGHT), 0) << "nothing over the frame";
+    // A record that names no unit draws no names.
+    gCombatReport.report_attacker = gCombatReport.report_defender[0] = gCombatReport.report_defender[1] = -1;
+    EXPECT_TRUE(combat_report_name_lines(small_font, width).empty());
+}
+
 TEST_F(CombatReportWindow, EnterClosesItAndTheLeaderRowsShowOnlyWhenALeaderWasHit)
 {
     CurrentPhase = PHASE_SECOND_PART;
@@ -455,6 +577,8 @@ TEST_F(CombatReportWindow, EnterClosesItAndTheLeaderRowsShowOnlyWhenALeaderWasHi
     run_combat_report_screen();
     EXPECT_EQ(g_changes, (std::vector<int>{PHASE_COMBAT_REPORT, PHASE_SECOND_PART}));
 
+    // The rows alone: the names below them move with them.
+    gCombatReport.report_attacker = gCombatReport.report_defender[0] = gCombatReport.report_defender[1] = -1;
     EXPECT_EQ(row_pixels(95), 0);
     EXPECT_EQ(row_pixels(110), 0);
     gCombatReport.leaders_wounded[1] = 1;

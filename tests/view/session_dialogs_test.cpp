@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,40 @@ protected:
         }
     }
 };
+
+// Each connection type the player reads in the list, its link kind and its
+// two buttons as the entry labels and enables them.
+TEST(SessionEntries, EachTypeHasItsNameKindAndButtons)
+{
+    const struct {
+        const char* text;
+        const char* first;
+        const char* second;
+        int kind;
+        int first_enabled;
+        int second_enabled;
+    } cases[] = {
+        {"<Select connection type>", "Host", "Join", 0, 0, 0},
+        {"Hotseat Game", "Begin", "Join", 1, 1, 0},
+        {"Email Game", "Create", "Load", 2, 1, 1},
+        {"Online Gaming Service", "Connect", "Join", 5, 1, 0},
+    };
+    static_assert(std::size(cases) == NUM_SESSION_ENTRIES);
+    for (int entry = 0; entry < NUM_SESSION_ENTRIES; ++entry) {
+        const auto& c = cases[entry];
+        SelectSessionPanelModel model;
+        model.entry = entry;
+        set_session_buttons(&model);
+        EXPECT_STREQ(session_entry_text(entry), c.text);
+        EXPECT_EQ(session_entry_kind(entry), c.kind) << c.text;
+        EXPECT_STREQ(model.first_label, c.first) << c.text;
+        EXPECT_EQ(model.first_enabled, c.first_enabled) << c.text;
+        EXPECT_STREQ(model.second_label, c.second) << c.text;
+        EXPECT_EQ(model.second_enabled, c.second_enabled) << c.text;
+    }
+    EXPECT_STREQ(session_entry_text(NUM_SESSION_ENTRIES), "");
+    EXPECT_EQ(session_entry_kind(-1), 0);
+}
 
 TEST_F(SessionDialogs, NameGameTakesTheTypedNameAndRefusesAnEmptyOne)
 {

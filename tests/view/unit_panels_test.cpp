@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -512,6 +513,121 @@ TEST_F(DemoPanels, TheHeaderNamesAreCutToTheirFields)
     EXPECT_LE(leader_right, 107) << "and ends before the unit's name";
     EXPECT_EQ(unit_left, 113);
     EXPECT_LE(unit_right, 319) << "the unit's name stays in its panel";
+}
+
+TEST(UnitBoxHeader, NamesStandWholeWhereverTheRowHasRoomForBoth)
+{
+    const struct {
+        int side, leader, unit;
+        HeaderNames places;
+    } cases[] = {
+        {0, 80, 100, {7, 80, 113, 199}},  // both at their places
+        {1, 90, 100, {20, 90, 126, 186}},
+        {0, 111, 100, {7, 111, 124, 188}},  // a long leader's name moves the unit's right
+        {0, 50, 240, {7, 50, 72, 240}},     // a long unit's name moves left
+        {0, 50, 250, {7, 50, 63, 249}},     // too long for the row: the unit's is shortened
+        {0, 200, 200, {7, 100, 113, 199}},  // both: the leader's keeps its field
+        {1, 200, 40, {20, 200, 226, 86}},
+    };
+    for (const auto& c : cases) {
+        const HeaderNames got = unit_box_header_names(c.side, c.leader, c.unit);
+        EXPECT_EQ(got.leader_x, c.places.leader_x) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_EQ(got.leader_width, c.places.leader_width) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_EQ(got.unit_x, c.places.unit_x) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_EQ(got.unit_width, c.places.unit_width) << c.side << " " << c.leader << " " << c.unit;
+        EXPECT_GE(got.unit_x, got.leader_x + got.leader_width + 6) << "the names never touch";
+    }
+}
+
+// Names as long as the demo's longest, with the letters the drawer kerns, in
+// the game's own font.
+TEST_F(DemoPanels, TheDemoNamesShowWholeInTheHeader)
+{
+    // Whichever leader the box shows for the unit: every leader takes the name.
+    for (int i = 0; i < gNumLeaders; ++i) {
+        (void)std::snprintf(gLeaderTable[i].name, sizeof gLeaderTable[i].name, "%s", "Lafayette Ashcombe");
+    }
+    const LeaderData& leader = gLeaderTable[0];
+    (void)std::snprintf(gUnitDataTable[own_].name, sizeof gUnitDataTable[own_].name, "%s", "2nd Lanark Sharpshooters");
+    std::fill(screen_.begin(), screen_.end(), 0);
+    VOK_paint_unit_box(0, 0, 365);
+    const HeaderNames places = unit_box_header_names(0, fitted_text_width(leader.name, small_font),
+                                                     fitted_text_width(gUnitDataTable[own_].name, small_font));
+    std::vector<std::uint8_t> whole(SCREEN_BYTES, 0);
+    EXPECT_EQ(DrawString(leader.name, small_font, whole.data(), places.leader_x, 365 + 63, nullptr, 0), DRAW_DONE);
+    EXPECT_EQ(DrawString(gUnitDataTable[own_].name, small_font, whole.data(), places.unit_x, 365 + 63, nullptr, 0),
+              DRAW_DONE);
+    int ink = 0;
+    for (int y = 365 + 63; y < 365 + 73; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (whole[at(x, y)]) {
+                ++ink;
+                EXPECT_EQ(screen_[at(x, y)], whole[at(x, y)]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 150);
+}
+
+TEST(UnitBoxFigures, TheWeaponsFiguresAreLabelled)
+{
+    WeaponData musket{};
+    musket.power = 95;
+    musket.melee_power = 100;
+    musket.range = 1;
+    EXPECT_EQ(weapon_figures_text(musket), "Fire 95  Melee 100");
+    WeaponData gun{};
+    gun.power = 40;
+    gun.range = 3;
+    EXPECT_EQ(weapon_figures_text(gun), "Range 3  Power 40");
+}
+
+// On the figures page the weapon's name stands whole: a second name too long
+// for its row gives way to the name; the figures under it carry their labels,
+// and the men now stand before the men at the start.
+TEST_F(DemoPanels, TheFiguresPageShowsTheWeaponsNameWholeAndItsFiguresLabelled)
+{
+    UnitData& u = gUnitDataTable[own_];
+    ASSERT_GE(u.weapon_addr, 0);
+    WeaponData& w = gWeaponTable[static_cast<std::size_t>(u.weapon_addr)];
+    (void)std::snprintf(w.name, sizeof w.name, "%s", "Enfield Rifle");
+    (void)std::snprintf(w.name2, sizeof w.name2, "%s", "Pattern 1853 rifle-musket");
+    w.range = 1;
+    u.men = 380;
+    u.men_start = 420;
+    toggle_panel_page_state(1);
+    std::fill(screen_.begin(), screen_.end(), 0);
+    paint_both();
+    const int ox = 77;
+    const int oy = 365 + 3;
+    std::vector<std::uint8_t> expected(SCREEN_BYTES, 0);
+    EXPECT_EQ(DrawStringOneColour(44, "Enfield Rifle", small_font, expected.data(), ox + 38, oy + 5, nullptr, 0),
+              DRAW_DONE);
+    const std::string values = weapon_figures_text(w);
+    EXPECT_EQ(DrawStringOneColour(44, values.c_str(), small_font, expected.data(),
+                                  ox + 140 - GetStringWidth(values.c_str(), small_font), oy + 14, nullptr, 0),
+              DRAW_DONE);
+    int ink = 0;
+    for (int y = oy + 5; y < oy + 23; ++y) {
+        for (int x = ox + 38; x < ox + 141; ++x) {
+            if (expected[at(x, y)]) {
+                ++ink;
+                EXPECT_EQ(screen_[at(x, y)], expected[at(x, y)]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(ink, 100);
+    // "#Men 380/420": the men now in the four cells from x 79, the men at the start after the "/".
+    std::vector<std::uint8_t> men(SCREEN_BYTES, 0);
+    EXPECT_EQ(DrawNumberStringOneColour(44, "380", digit_font1, men.data(), ox + 79, oy + 37, 4, nullptr), DRAW_DONE);
+    EXPECT_EQ(DrawNumberStringOneColour(44, "420", digit_font1, men.data(), ox + 110, oy + 37, 3, nullptr), DRAW_DONE);
+    for (int y = oy + 37; y < oy + 45; ++y) {
+        for (int x = ox + 79; x < ox + 140; ++x) {
+            if (men[at(x, y)]) {
+                EXPECT_EQ(screen_[at(x, y)], men[at(x, y)]) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(DemoPanels, TurningAPageTwiceComesBackAndARecreatedPanelKeepsItsPages)

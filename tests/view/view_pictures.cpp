@@ -1,6 +1,8 @@
 // The view tests' demo pictures, the demo map view's set-up, and PNG files.
 #include "view_pictures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +52,21 @@ Palette demo_picture_palette(const char* name)
     const std::string path = std::string(IRONVALE_DEMO_PICS) + "/" + name;
     (void)load_lbm(path.c_str(), pixels.data(), &palette);
     return palette;
+}
+
+double contrast_ratio(const Palette& palette, int a, int b)
+{
+    auto luminance = [&](int entry) {
+        auto linear = [](std::uint8_t v) {
+            const double c = v / 63.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const std::uint8_t* c = palette.rgb[entry];
+        return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 bool write_screen_png(const std::string& name, const std::uint8_t* pixels, int width, int height, int pitch,
