@@ -47,7 +47,10 @@ constexpr std::string_view kSeatLinkAndLogs[] = {
     "gHeldUnitCopy",
     "g_undo",
     "gMessageHandlers",
-    // The logs' rings, which only their writers read.
+    // The logs' rings and the combat log's switch, which only the logs' writers
+    // read: scrambled, the switch would have the formula log written into the
+    // current folder by a machine whose player never asked for it.
+    "command_line_combat_log",
     "g_trace",
     "g_ai",
     "g_ring",
