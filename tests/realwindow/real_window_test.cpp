@@ -87,6 +87,22 @@ protected:
         std::string why;
         EXPECT_TRUE(game->shows_what_it_draws(step, &why, answer)) << why;
     }
+    // The step's picture on the screen, with the 24 x 24 box at the point no
+    // longer as it was: the game takes a pointer's move on an idle step of its
+    // own, which a busy machine runs later than the screen is read.
+    void expect_shown_changed(const std::string& step, ProbeAnswer* answer, int x, int y,
+                              const std::vector<std::uint32_t>& before, const char* fault)
+    {
+        std::string why;
+        for (int tries = 0; tries < 30; ++tries) {
+            why.clear();
+            if (game->shows_what_it_draws(step, &why, answer) && game->picture_box(*answer, x, y, 24, 24) != before) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << (why.empty() ? fault : why);
+    }
     void click(const int (&point)[2]) { game->click(point[0], point[1]); }
     void click_overlay(const int (&point)[2]) { game->click_overlay(point[0], point[1]); }
 
@@ -200,10 +216,9 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     EXPECT_FALSE(game->x().pointer_shows_a_picture());
     const auto resting = game->picture_box(answer, reach_x, reach_y, 24, 24);
     game->move_overlay(300, kMenuFile[1]);
-    expect_shown("single-pointer-off-the-map", &answer);
+    expect_shown_changed("single-pointer-off-the-map", &answer, reach_x, reach_y, resting,
+                         "no cursor was drawn where the pointer rested after the move");
     game->write_screen("single-pointer-off-the-map");
-    EXPECT_TRUE(game->picture_box(answer, reach_x, reach_y, 24, 24) != resting)
-        << "no cursor was drawn where the pointer rested after the move";
 
     // One cursor: over the map the game draws its own and the system's is hidden;
     // over the menu bar the system's arrow shows and the game's leaves the map.
@@ -213,11 +228,10 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     EXPECT_FALSE(game->x().pointer_shows_a_picture()) << "the system's pointer shows beside the game's own";
     const auto with_cursor = game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24);
     game->move_overlay(300, kMenuFile[1]);
-    expect_shown("single-pointer-on-the-menu-bar", &answer);
+    expect_shown_changed("single-pointer-on-the-menu-bar", &answer, kMapPoint[0], kMapPoint[1], with_cursor,
+                         "the game's cursor stayed on the map");
     game->write_screen("single-pointer-on-the-menu-bar");
     EXPECT_TRUE(game->x().pointer_shows_a_picture()) << "no pointer shows over the menu bar";
-    EXPECT_TRUE(game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24) != with_cursor)
-        << "the game's cursor stayed on the map";
 
     // A click opens a menu at once, Escape closes it.
     EXPECT_EQ(answer.value("menu_locked"), "0") << "the player's part: the menu bar takes his clicks";
