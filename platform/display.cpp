@@ -288,7 +288,22 @@ void convert_picture_box(const std::uint8_t* picture, int picture_pitch, const D
     for (int y = box.top; y < box.bottom; ++y) {
         const std::uint8_t* src = picture + static_cast<std::ptrdiff_t>(y) * picture_pitch + box.left;
         std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y - box.top) * out_pitch;
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+        // Eight pixels a load: a store of a converted pixel might otherwise be
+        // taken to change the next picture byte, which would then be read again.
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, src + x, sizeof eight);
+            dst[x] = lookup[eight & 0xFF];
+            dst[x + 1] = lookup[(eight >> 8) & 0xFF];
+            dst[x + 2] = lookup[(eight >> 16) & 0xFF];
+            dst[x + 3] = lookup[(eight >> 24) & 0xFF];
+            dst[x + 4] = lookup[(eight >> 32) & 0xFF];
+            dst[x + 5] = lookup[(eight >> 40) & 0xFF];
+            dst[x + 6] = lookup[(eight >> 48) & 0xFF];
+            dst[x + 7] = lookup[eight >> 56];
+        }
+        for (; x < width; ++x) {
             dst[x] = lookup[src[x]];
         }
     }
