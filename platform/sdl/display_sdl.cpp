@@ -40,6 +40,7 @@ void render_window()
 {
     draw_window(g_texture);
     SDL_RenderPresent(g_renderer);
+    count_window_frame();
 }
 
 SDL_Texture* make_picture_texture()
@@ -251,7 +252,7 @@ void sdl_pump_input()
                                       e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)) {
             overlay_input = true;
             // A click quicker than a frame: the press gets a frame of its own.
-            if (e.type == SDL_MOUSEBUTTONUP && imgui_press_unseen()) {
+            if (e.type == SDL_MOUSEBUTTONUP && imgui_press_unseen() && run_imgui_frame_unshown()) {
                 render_window();
             }
             if (imgui_take_sdl_event(e)) {
@@ -325,8 +326,11 @@ void sdl_pump_input()
         }
     }
     // The overlay answers its input at once, and shows what it draws next
-    // (a menu opened by a click) without waiting for more input.
-    if (overlay_input || imgui_layer_wants_frame()) {
+    // (a menu opened by a click) without waiting for more input. Its frame is
+    // shown only when it draws something new: a key or a move that only the
+    // game's windows take (a scroll of the map) is shown once, with the
+    // picture it changes.
+    if ((overlay_input || imgui_layer_wants_frame()) && run_imgui_frame_unshown()) {
         render_window();
     }
     apply_cursor();
