@@ -421,7 +421,7 @@ bool load_map_files(const char* index_name, std::string* error)
     set_hex_geometry();
     update_all_hex_links();
 
-    battle_view_hooks.VOK_load_hex_sprite_pages(0);
+    battle_view_hooks.VOK_load_hex_sprite_pages(1);
     centre_on_current_unit();
     rebuild_map_screen();
     battle_view_hooks.refresh_map_window(1);

@@ -288,10 +288,12 @@ void VOK_load_hex_sprite_pages(int free_flag)
     mark_tiles_in_use();
     VOK_load_hex_masks();
     ensure_tile_tables();
-    for (int size = 0; size < 2; ++size) {
-        std::uint8_t** buffers = size == 0 ? vok_hex_sprite_buffer : vok_half_sprite_buffer;
-        const std::size_t bytes = size == 0 ? SCREEN_BYTES : HALF_PAGE_BYTES;
-        for (int page = 0; page < NUM_HEX_PAGES; ++page) {
+    // Page by page at both sizes, so that in play only one page of each size
+    // is loaded at a time.
+    for (int page = 0; page < NUM_HEX_PAGES; ++page) {
+        for (int size = 0; size < 2; ++size) {
+            std::uint8_t** buffers = size == 0 ? vok_hex_sprite_buffer : vok_half_sprite_buffer;
+            const std::size_t bytes = size == 0 ? SCREEN_BYTES : HALF_PAGE_BYTES;
             service_sound();
             delete[] buffers[page];
             buffers[page] = new std::uint8_t[bytes];
@@ -305,12 +307,12 @@ void VOK_load_hex_sprite_pages(int free_flag)
                     VOK_cut_tile_sprite(tile, size);
                 }
             }
-            if (size == 1 && !gEditMode && free_flag) {
-                delete[] vok_hex_sprite_buffer[page];
-                vok_hex_sprite_buffer[page] = nullptr;
-                delete[] vok_half_sprite_buffer[page];
-                vok_half_sprite_buffer[page] = nullptr;
-            }
+        }
+        if (!gEditMode && free_flag) {
+            delete[] vok_hex_sprite_buffer[page];
+            vok_hex_sprite_buffer[page] = nullptr;
+            delete[] vok_half_sprite_buffer[page];
+            vok_half_sprite_buffer[page] = nullptr;
         }
     }
 }

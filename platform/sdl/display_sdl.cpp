@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/hooks.h"
@@ -18,8 +19,6 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
-// The converted frame, kept whole so that a box can be uploaded from it.
-std::uint32_t g_converted[DISPLAY_PIXELS];
 
 // The probe's texture: the picture converted afresh, never shown.
 SDL_Texture* g_probe_texture = nullptr;
@@ -70,12 +69,14 @@ bool sdl_draw_probe(std::vector<std::uint32_t>* pixels, int* width, int* height,
     if (!g_probe_texture) {
         return false;
     }
-    static std::uint8_t composed[DISPLAY_PIXELS];
-    static std::uint32_t converted[DISPLAY_PIXELS];
-    compose_display_picture(composed);
-    convert_picture_box(composed, DISPLAY_WIDTH, display_colors(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT}, converted,
-                        DISPLAY_WIDTH);
-    SDL_UpdateTexture(g_probe_texture, nullptr, converted, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+    // Made on the first probe: a program that is never asked keeps no room for it.
+    static std::vector<std::uint8_t> composed(DISPLAY_PIXELS);
+    static std::vector<std::uint32_t> converted(DISPLAY_PIXELS);
+    compose_display_picture(composed.data());
+    convert_picture_box(composed.data(), DISPLAY_WIDTH, display_colors(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT},
+                        converted.data(), DISPLAY_WIDTH);
+    SDL_UpdateTexture(g_probe_texture, nullptr, converted.data(),
+                      DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
     draw_window(g_probe_texture);
     SDL_Rect viewport;
     SDL_RenderGetViewport(g_renderer, &viewport);
@@ -97,10 +98,15 @@ void sdl_present(const std::uint8_t* picture, const DisplayColor* colors, const 
     if (!g_renderer) {
         return;
     }
-    std::uint32_t* first = g_converted + static_cast<std::ptrdiff_t>(changed.top) * DISPLAY_WIDTH + changed.left;
-    convert_picture_box(picture, DISPLAY_WIDTH, colors, changed, first, DISPLAY_WIDTH);
+    // The changed box is converted straight into the texture, which uploads only that box.
     const SDL_Rect box{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
-    SDL_UpdateTexture(g_texture, &box, first, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g_texture, &box, &pixels, &pitch) == 0) {
+        convert_picture_box(picture, DISPLAY_WIDTH, colors, changed, static_cast<std::uint32_t*>(pixels),
+                            pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(g_texture);
+    }
     render_window();
 }
 
