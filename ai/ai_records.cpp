@@ -2,9 +2,11 @@
 // renumbering after a removal and their traces.
 #include "ai/ai_records.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/game_state.h"
 #include "data/map.h"
@@ -19,20 +21,27 @@ AiOrder ai_orders[MAX_AI_ORDERS];
 int num_of_ai_orders = 0;
 int current_ai_order_num = 0;
 AiSideTable ai_side_tables[2];
+int ai_list_store[AI_LIST_STORE_ROOM];
+// The store's first place that no list has taken.
+int ai_list_store_top = 0;
 int ai_active_table = -1;
 int gGlobalStrategy[2] = {NAI_GLOBAL_NONE, NAI_GLOBAL_NONE};
 int gPresetStrategy[2] = {NAI_GLOBAL_NONE, NAI_GLOBAL_NONE};
 int ai_unit_marks[VOK_MAX_UNITS];
+unsigned char ai_seen_units[VOK_MAX_UNITS];
 int ai_pass_count = 0;
 int ai_pass_moves = 0;
 LOCAL_STATE(ai_orders);
 LOCAL_STATE(num_of_ai_orders);
 LOCAL_STATE(current_ai_order_num);
 LOCAL_STATE(ai_side_tables);
+LOCAL_STATE(ai_list_store);
+LOCAL_STATE(ai_list_store_top);
 LOCAL_STATE(ai_active_table);
 LOCAL_STATE(gGlobalStrategy);
 LOCAL_STATE(gPresetStrategy);
 LOCAL_STATE(ai_unit_marks);
+LOCAL_STATE(ai_seen_units);
 LOCAL_STATE(ai_pass_count);
 LOCAL_STATE(ai_pass_moves);
 
@@ -58,7 +67,7 @@ namespace {
 bool list_holds(const AiUnitList& list, int unit)
 {
     for (int i = 0; i < list.count; ++i) {
-        if (list.units[i] == unit) {
+        if (list.units()[i] == unit) {
             return true;
         }
     }
@@ -68,6 +77,48 @@ bool list_holds(const AiUnitList& list, int unit)
 void clear_list(AiUnitList& list)
 {
     list.count = 0;
+    list.start = 0;
+    list.room = 0;
+}
+
+// Packs the lists of both tables at the store's start, in the order they
+// stand in it; each keeps room for its units only.
+void pack_list_store()
+{
+    std::vector<AiUnitList*> lists;
+    for (AiSideTable& t : ai_side_tables) {
+        for (AiGroup& g : t.groups) {
+            for (AiUnitList* l : {&g.luig, &g.lung, &g.lucg}) {
+                if (l->room > 0) {
+                    lists.push_back(l);
+                }
+            }
+        }
+    }
+    std::sort(lists.begin(), lists.end(), [](const AiUnitList* a, const AiUnitList* b) { return a->start < b->start; });
+    int top = 0;
+    for (AiUnitList* l : lists) {
+        std::memmove(&ai_list_store[top], &ai_list_store[l->start], static_cast<std::size_t>(l->count) * sizeof(int));
+        l->start = top;
+        l->room = l->count;
+        top += l->count;
+    }
+    ai_list_store_top = top;
+}
+
+// Room for a list of the given size at the store's end, packing it first
+// when needed; the new start, or -1 when even the packed store has none.
+int take_store_room(int room)
+{
+    if (ai_list_store_top + room > AI_LIST_STORE_ROOM) {
+        pack_list_store();
+    }
+    if (ai_list_store_top + room > AI_LIST_STORE_ROOM) {
+        return -1;
+    }
+    const int start = ai_list_store_top;
+    ai_list_store_top += room;
+    return start;
 }
 
 void reset_group(AiGroup& g)
@@ -86,13 +137,13 @@ void reset_group(AiGroup& g)
 // A list after unit u left the table: u taken out, later units a place lower.
 void renumber_list(AiUnitList& list, int unit)
 {
-    if (list.count < 0 || list.count > AI_GROUP_LIST_ROOM) {
+    if (list.count < 0 || list.count > list.room || list.start < 0 || list.start + list.room > AI_LIST_STORE_ROOM) {
         list.count = 0;  // never so; the units it held are forgotten rather than read past its room
     }
     list.count = remove_from_unit_list(unit, list);
     for (int i = 0; i < list.count; ++i) {
-        if (list.units[i] > unit) {
-            --list.units[i];
+        if (list.units()[i] > unit) {
+            --list.units()[i];
         }
     }
 }
@@ -102,7 +153,7 @@ void append_list(std::string& line, const char* head, const AiUnitList& list)
     line += head;
     char item[48];
     for (int i = 0; i < list.count; ++i) {
-        const int u = list.units[i];
+        const int u = list.units()[i];
         const int side = u >= 0 && u < gNumUnits ? gUnitDataTable[u].side : -1;
         (void)std::snprintf(item, sizeof item, "%d (p=%d), ", u, side);
         line += item;
@@ -130,9 +181,9 @@ int find_unit_group(int unit)
 int remove_from_unit_list(int unit, AiUnitList& list)
 {
     for (int i = 0; i < list.count; ++i) {
-        if (list.units[i] == unit) {
-            std::memmove(&list.units[i], &list.units[i + 1],
-                         static_cast<std::size_t>(list.count - i - 1) * sizeof list.units[0]);
+        if (list.units()[i] == unit) {
+            std::memmove(&list.units()[i], &list.units()[i + 1],
+                         static_cast<std::size_t>(list.count - i - 1) * sizeof list.units()[0]);
             return --list.count;
         }
     }
@@ -141,10 +192,23 @@ int remove_from_unit_list(int unit, AiUnitList& list)
 
 bool add_to_unit_list(int unit, AiUnitList& list)
 {
-    if (list.count >= AI_GROUP_LIST_ROOM) {
-        return false;
+    if (list.count >= list.room) {
+        if (list.room > 0 && list.start + list.room == ai_list_store_top && ai_list_store_top < AI_LIST_STORE_ROOM) {
+            ++list.room;  // the last run grows in place
+            ++ai_list_store_top;
+        } else {
+            const int room = list.count < 4 ? 8 : 2 * list.count;
+            const int start = take_store_room(room);
+            if (start < 0) {
+                return false;
+            }
+            // The packing may have moved the list's own run.
+            std::memmove(&ai_list_store[start], list.units(), static_cast<std::size_t>(list.count) * sizeof(int));
+            list.start = start;
+            list.room = room;
+        }
     }
-    list.units[list.count++] = unit;
+    list.units()[list.count++] = unit;
     return true;
 }
 
@@ -178,6 +242,7 @@ void select_ai_side_table()
 
 void VOK_reset_ai_groups()
 {
+    ai_list_store_top = 0;
     for (AiSideTable& t : ai_side_tables) {
         for (AiGroup& g : t.groups) {
             reset_group(g);
@@ -208,6 +273,9 @@ void update_ai_after_unit_removed(int unit)
         std::memmove(&ai_unit_marks[unit], &ai_unit_marks[unit + 1],
                      static_cast<std::size_t>(VOK_MAX_UNITS - unit - 1) * sizeof ai_unit_marks[0]);
         ai_unit_marks[VOK_MAX_UNITS - 1] = 0;
+        std::memmove(&ai_seen_units[unit], &ai_seen_units[unit + 1],
+                     static_cast<std::size_t>(VOK_MAX_UNITS - unit - 1) * sizeof ai_seen_units[0]);
+        ai_seen_units[VOK_MAX_UNITS - 1] = 0;
     }
     // Both tables: when the computer plays both sides, the side not in play
     // holds units too.
@@ -269,6 +337,7 @@ void reset_ai_records()
     num_of_ai_orders = current_ai_order_num = 0;
     ai_pass_count = ai_pass_moves = 0;
     std::memset(ai_unit_marks, 0, sizeof ai_unit_marks);
+    std::memset(ai_seen_units, 0, sizeof ai_seen_units);
     VOK_reset_ai_groups();
 }
 RESET_ENTRY(reset_ai_records);

@@ -12,11 +12,17 @@
 #include "data/vok_records.h"
 
 inline constexpr int MAX_AI_ORDERS = 5200;
-inline constexpr int MAX_AI_GROUPS = 50;
+// A side's table has a slot for every group its units could form: a group
+// holds at least one unit and a unit is in at most one group, so the table
+// grows with the battle up to one group per unit of the unit table, and
+// every unit that can act is in a group.
+inline constexpr int MAX_AI_GROUPS = VOK_MAX_UNITS + 1;
 inline constexpr int NAI_GLOBAL_NONE = 99999;
-// A group's list has room for every unit of the table: a unit is in at most
-// one group, so no list of a side can outgrow it.
-inline constexpr int AI_GROUP_LIST_ROOM = VOK_MAX_UNITS;
+// The group lists of both tables are runs of one store. A unit is in at most
+// one group, so the runs in use never hold more than the unit table; the
+// store has room for that twice over, so that a list that grows moves to its
+// end and the store is packed only now and then.
+inline constexpr int AI_LIST_STORE_ROOM = 2 * VOK_MAX_UNITS;
 
 // Order kinds.
 enum AiOrderKind : int {
@@ -51,9 +57,18 @@ struct AiOrder {
 };
 static_assert(sizeof(AiOrder) == 36);  // 9 integers
 
+extern int ai_list_store[AI_LIST_STORE_ROOM];
+
+// A group's list of unit indexes: count units from its place in the store,
+// which has room for room of them. Every list lives in a group of the two
+// side tables (the store's packing moves them).
 struct AiUnitList {
     int count;
-    int units[AI_GROUP_LIST_ROOM];
+    int start;
+    int room;
+
+    int* units() { return &ai_list_store[start]; }
+    const int* units() const { return &ai_list_store[start]; }
 };
 
 struct AiGroup {
@@ -86,6 +101,10 @@ extern int gPresetStrategy[2];
 // the computer's records, not in the unit table, which only game messages
 // change; nothing reads them but the trace.
 extern int ai_unit_marks[VOK_MAX_UNITS];
+// The enemy units the side in play has seen: with fog of war on, the
+// computer plans with these alone. Filled at the start of its part and by
+// each of its units that moves or attacks; kept by unit index.
+extern unsigned char ai_seen_units[VOK_MAX_UNITS];
 extern int ai_pass_count;
 extern int ai_pass_moves;
 
@@ -98,7 +117,8 @@ int add_ai_order(int unit, int arg1, int arg2, int arg3, int kind, int dest, int
 int find_unit_group(int unit);
 // Removes the first occurrence of the unit and closes the gap; the new count.
 int remove_from_unit_list(int unit, AiUnitList& list);
-// Appends a unit to a list; false when it is full.
+// Appends a unit to a list, which moves to the store's end when its room is
+// full; false only when the store, packed, has no room left.
 bool add_to_unit_list(int unit, AiUnitList& list);
 
 // The number of the side's units on the map within the radius of the hex;

@@ -12,6 +12,7 @@
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/clock.h"
+#include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
@@ -109,6 +110,13 @@ void install_ai_hooks()
                    : 0;
     };
     seed_ai_random(static_cast<std::uint32_t>(get_wall_time_ms()));
+}
+
+void install_headless_answers()
+{
+    host_hooks.scripted_answer = [](int message_id, const char*, const char* text) {
+        return get_ai_message_box_choice(message_id, text);
+    };
 }
 
 void reset_computer_player()

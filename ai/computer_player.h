@@ -34,3 +34,9 @@ void setup_ai_turn();
 int ai_idle_step();
 // The trace of the end of a computer side's part.
 void log_end_of_ai_turn();
+
+// Headless games (the tests' battles, the strength table), where the computer
+// plays both sides at one machine and no one sits at a box: every question a
+// box would put, to either side, is answered as the computer of the side
+// asked answers it.
+void install_headless_answers();

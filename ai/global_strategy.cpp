@@ -60,7 +60,7 @@ bool headquarters_group(const AiGroup& g)
     if (g.luig.count <= 0) {
         return false;
     }
-    const OrgData* org = unit_org(g.luig.units[0]);
+    const OrgData* org = unit_org(g.luig.units()[0]);
     if (org == nullptr) {
         return false;
     }
@@ -70,7 +70,7 @@ bool headquarters_group(const AiGroup& g)
 bool ranged_group(const AiGroup& g)
 {
     for (int i = 0; i < g.luig.count; ++i) {
-        if (unit_weapon_range(g.luig.units[i]) >= 2) {
+        if (unit_weapon_range(g.luig.units()[i]) >= 2) {
             return true;
         }
     }
@@ -99,7 +99,7 @@ int classify(const AiGroup& g)
     int special = 0;
     int engineers = 0;
     for (int i = 0; i < g.luig.count; ++i) {
-        const int cls = unit_class(g.luig.units[i]);
+        const int cls = unit_class(g.luig.units()[i]);
         mobile += cls == 3 || cls == 5 || cls == 6 ? 1 : 0;
         special += cls == 11 || cls == 12 ? 1 : 0;
         engineers += cls == 2 ? 1 : 0;
@@ -116,6 +116,8 @@ int classify(const AiGroup& g)
     return kind;
 }
 
+// Whether the other side has units in the field: the briefing tells the
+// computer so, seen or not.
 bool enemy_on_map(int side)
 {
     for (int i = 0; i < gNumUnits; ++i) {
@@ -136,7 +138,7 @@ bool sees_target(int unit)
     }
     for (int i = 0; i < gNumUnits; ++i) {
         const UnitData& e = gUnitDataTable[i];
-        if (e.side != u.side && ai_unit_on_map(i) && get_hex_distance(u.hex, e.hex) <= range &&
+        if (ai_enemy_known(i, u.side) && get_hex_distance(u.hex, e.hex) <= range &&
             VOK_line_of_sight_xy(u.hex / 100, u.hex % 100, e.hex / 100, e.hex % 100)) {
             return true;
         }
@@ -149,13 +151,13 @@ void sort_first_list(AiGroup& g)
     std::vector<std::pair<int, int>> keyed;
     keyed.reserve(static_cast<std::size_t>(g.luig.count));
     for (int i = 0; i < g.luig.count; ++i) {
-        const int unit = g.luig.units[i];
+        const int unit = g.luig.units()[i];
         keyed.emplace_back(sees_target(unit) ? 0 : get_hex_distance(gUnitDataTable[unit].hex, g.th), unit);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = 0; i < g.luig.count; ++i) {
-        g.luig.units[i] = keyed[static_cast<std::size_t>(i)].second;
+        g.luig.units()[i] = keyed[static_cast<std::size_t>(i)].second;
     }
 }
 
@@ -315,7 +317,7 @@ void AssignGroupOrders(int group)
     }
     const int centre = group_centre(group);
     const int n = count_enemy_held_hexes(first, centre, 8);
-    if (g.go == AI_MISSION_ATTACK_AFTER_WAIT && adjacent_enemy_count(g.luig.units, g.luig.count) > 0.3 && n > 4) {
+    if (g.go == AI_MISSION_ATTACK_AFTER_WAIT && adjacent_enemy_count(g.luig.units(), g.luig.count) > 0.3 && n > 4) {
         g.go = NO_NOTHING;
         write_ai_log(AI_TRACE, "AI group %d (%s) is no longer attacking because it engaged", group,
                      first_unit_name(group));
@@ -371,13 +373,13 @@ void ExecuteGroupOrder(int group)
     }
     if (g.go == AI_MISSION_DEFEND) {
         g.th = defence_hex(group);
-        if (area_defence_value(first, g.th, 3) < units_defence_value(g.luig.units, g.luig.count)) {
+        if (area_defence_value(first, g.th, 3) < units_defence_value(g.luig.units(), g.luig.count)) {
             g.go = AI_MISSION_DEFEND_IN_PLACE;
             write_ai_log(AI_TRACE, "AI group %d (%s) is now defending in place", group, first_unit_name(group));
         }
-        const double engagement = adjacent_enemy_count(g.luig.units, g.luig.count);
-        const double enemy_power = adjacent_enemy_fire_power(g.luig.units, g.luig.count);
-        const double own_power = average_fire_power(g.luig.units, g.luig.count);
+        const double engagement = adjacent_enemy_count(g.luig.units(), g.luig.count);
+        const double enemy_power = adjacent_enemy_fire_power(g.luig.units(), g.luig.count);
+        const double own_power = average_fire_power(g.luig.units(), g.luig.count);
         if ((engagement > 1.0 && own_power < enemy_power) || average_morale(group) < 50) {
             const int back = fallback_hex(group);
             if (back != NO_NOTHING) {
@@ -421,8 +423,8 @@ int engineer_target_hex(int group)
     const AiGroup& g = ai_group(group);
     int engineer = NO_NOTHING;
     for (int i = 0; i < g.luig.count && engineer == NO_NOTHING; ++i) {
-        if (unit_class(g.luig.units[i]) == 2) {
-            engineer = g.luig.units[i];
+        if (unit_class(g.luig.units()[i]) == 2) {
+            engineer = g.luig.units()[i];
         }
     }
     if (engineer == NO_NOTHING) {

@@ -89,16 +89,16 @@ void defend_orders(const AiUnitList& list, int group, int own_hex)
     const AiGroup& g = ai_group(group);
     static int hexes[MAX_AI_HEXES];
     int count = 0;
-    hexes_for_defence(list.units[0], g.th, 3, hexes, &count);
-    assign_hexes_to_units(list.units, list.count, group, hexes, count, g.th, own_hex);
+    hexes_for_defence(list.units()[0], g.th, 3, hexes, &count);
+    assign_hexes_to_units(list.units(), list.count, group, hexes, count, g.th, own_hex);
 }
 
 void target_orders(const AiUnitList& list, int group, int r)
 {
     const AiGroup& g = ai_group(group);
     int targets[MAX_AI_TARGETS] = {};
-    const int n = enemy_units_near_hex(list.units[0], g.th, r, targets);
-    assign_targets_to_units(list.units, list.count, group, targets, n, g.th);
+    const int n = enemy_units_near_hex(list.units()[0], g.th, r, targets);
+    assign_targets_to_units(list.units(), list.count, group, targets, n, g.th);
 }
 
 void orders_for_mission(const AiUnitList& list, int group, int m)
@@ -110,7 +110,7 @@ void orders_for_mission(const AiUnitList& list, int group, int m)
     switch (m) {
     case AI_MISSION_REST:
         for (int j = 0; j < list.count; ++j) {
-            const int u = list.units[j];
+            const int u = list.units()[j];
             if (own_side_unit(u)) {
                 order(u, enemy_within_two_hexes(u) ? AI_ORDER_DIG_IN : AI_ORDER_REST, -1, group);
             }
@@ -125,7 +125,7 @@ void orders_for_mission(const AiUnitList& list, int group, int m)
         return;
     case AI_MISSION_DEFEND_IN_PLACE:
         for (int j = 0; j < list.count; ++j) {
-            order(list.units[j], AI_ORDER_HOLD, best_adjacent_hex(list.units[j]), group);
+            order(list.units()[j], AI_ORDER_HOLD, best_adjacent_hex(list.units()[j]), group);
         }
         return;
     case AI_MISSION_FALL_BACK:
@@ -134,7 +134,7 @@ void orders_for_mission(const AiUnitList& list, int group, int m)
     case AI_MISSION_HOLD_GOAL:
         if (g.kind == AI_KIND_HEADQUARTERS) {
             for (int j = 0; j < list.count; ++j) {
-                order(list.units[j], AI_ORDER_MOVE, unit_move_goal(list.units[j], group), group);
+                order(list.units()[j], AI_ORDER_MOVE, unit_move_goal(list.units()[j], group), group);
             }
         } else {
             defend_orders(list, group, 0);
@@ -143,26 +143,26 @@ void orders_for_mission(const AiUnitList& list, int group, int m)
     case AI_MISSION_TAKE_VICTORY: {
         static int hexes[MAX_AI_HEXES];
         int count = 0;
-        enemy_victory_hexes(list.units[0], hexes, &count);
+        enemy_victory_hexes(list.units()[0], hexes, &count);
         if (count > 0) {
-            assign_victory_hexes_to_units(list.units, list.count, group, hexes, count);
+            assign_victory_hexes_to_units(list.units(), list.count, group, hexes, count);
             return;
         }
         int targets[MAX_AI_TARGETS] = {};
-        const int n = enemy_units_near_hex(list.units[0], g.th, 10, targets);
+        const int n = enemy_units_near_hex(list.units()[0], g.th, 10, targets);
         if (n > 0) {
-            assign_targets_to_units(list.units, list.count, group, targets, n, g.th);
+            assign_targets_to_units(list.units(), list.count, group, targets, n, g.th);
             return;
         }
         const int centre = enemy_centre(group);
         for (int j = 0; j < list.count; ++j) {
-            order(list.units[j], AI_ORDER_ATTACK, centre == NO_NOTHING ? -1 : centre, group);
+            order(list.units()[j], AI_ORDER_ATTACK, centre == NO_NOTHING ? -1 : centre, group);
         }
         return;
     }
     case AI_MISSION_MOVE_TO_TARGET:
         for (int j = 0; j < list.count; ++j) {
-            order(list.units[j], AI_ORDER_MOVE, g.th, group);
+            order(list.units()[j], AI_ORDER_MOVE, g.th, group);
         }
         return;
     default:
@@ -185,7 +185,7 @@ int enemy_units_near_hex(int unit, int hex, int r, int* out)
     }
     const int side = gUnitDataTable[unit].side;
     for (int i = 0; i < gNumUnits && n < MAX_AI_TARGETS; ++i) {
-        if (gUnitDataTable[i].side != side && ai_unit_on_map(i) && get_hex_distance(hex, gUnitDataTable[i].hex) <= r) {
+        if (ai_enemy_known(i, side) && get_hex_distance(hex, gUnitDataTable[i].hex) <= r) {
             out[n++] = i;
         }
     }

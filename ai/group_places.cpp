@@ -59,7 +59,7 @@ int side_centre(int group, bool own)
         return NO_NOTHING;
     }
     for (int i = 0; i < gNumUnits; ++i) {
-        if (ai_unit_on_map(i) && (gUnitDataTable[i].side == side) == own) {
+        if (own ? ai_unit_on_map(i) && gUnitDataTable[i].side == side : ai_enemy_known(i, side)) {
             m.add(gUnitDataTable[i].hex);
         }
     }
@@ -83,7 +83,8 @@ int side_centre_near(int group, int hex, int r, bool own)
                 continue;
             }
             const bool same = gUnitDataTable[h.unit_num[0]].side == u.side;
-            if (own ? same : !same && can_unit_enter_terrain(x, y, u, 0, nullptr)) {
+            const bool known = same || ai_enemy_known(h.unit_num[0], u.side);
+            if (own ? same : !same && known && can_unit_enter_terrain(x, y, u, 0, nullptr)) {
                 m.add(make_hex_num(x, y));
             }
         }
@@ -102,7 +103,7 @@ std::set<int> adjacent_enemies(const int* units, int count)
             const WorldHex* h = world_hex(get_neighbour_hex(u.hex, d));
             for (int k = 0; h && k < h->num_units && k < MAX_UNITS_PER_HEX; ++k) {
                 const int v = h->unit_num[k];
-                if (is_formula_unit(v) && gUnitDataTable[v].side != u.side) {
+                if (ai_enemy_known(v, u.side)) {
                     found.insert(v);
                 }
             }
@@ -121,7 +122,7 @@ AiGroup& ai_group(int group)
 int group_first_unit(int group)
 {
     const AiGroup& g = ai_group(group);
-    return g.luig.count > 0 && is_formula_unit(g.luig.units[0]) ? g.luig.units[0] : NO_NOTHING;
+    return g.luig.count > 0 && is_formula_unit(g.luig.units()[0]) ? g.luig.units()[0] : NO_NOTHING;
 }
 
 int group_centre(int group)
@@ -129,7 +130,7 @@ int group_centre(int group)
     const AiGroup& g = ai_group(group);
     Mean m;
     for (int i = 0; i < g.luig.count; ++i) {
-        m.add(gUnitDataTable[g.luig.units[i]].hex);
+        m.add(gUnitDataTable[g.luig.units()[i]].hex);
     }
     return m.hex();
 }
@@ -144,7 +145,7 @@ int subordinates_centre(int group)
             continue;
         }
         for (int i = 0; i < g.luig.count; ++i) {
-            m.add(gUnitDataTable[g.luig.units[i]].hex);
+            m.add(gUnitDataTable[g.luig.units()[i]].hex);
         }
     }
     return m.hex();
@@ -250,7 +251,7 @@ int group_of_commander(int unit)
             continue;
         }
         for (int i = 0; i < g.luig.count; ++i) {
-            if (g.luig.units[i] == commander) {
+            if (g.luig.units()[i] == commander) {
                 return s;
             }
         }
@@ -295,7 +296,7 @@ int average_morale(int group)
     }
     double sum = 0;
     for (int i = 0; i < g.luig.count; ++i) {
-        sum += gUnitDataTable[g.luig.units[i]].morale;
+        sum += gUnitDataTable[g.luig.units()[i]].morale;
     }
     return static_cast<int>(std::lround(sum / g.luig.count));
 }

@@ -2,11 +2,13 @@
 #include "ai/hex_scoring.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/ai_prefs.h"
 #include "ai/ai_records.h"
 #include "ai/group_places.h"
 #include "ai/unit_behaviours.h"
+#include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/hex_occupancy.h"
@@ -73,13 +75,27 @@ void for_square(int hex, int r, bool within, Visit visit)
     }
 }
 
-// The side of the first unit standing in the hex, -1 when it holds none.
-int first_unit_side(const WorldHex& h)
+// The side of the first unit standing in the hex as a unit of the side
+// asking knows it, -1 when it holds none (or an enemy not seen).
+int first_unit_side(const WorldHex& h, int asking)
 {
     if (h.num_units <= 0 || !is_formula_unit(h.unit_num[0])) {
         return -1;
     }
-    return gUnitDataTable[h.unit_num[0]].side;
+    const int first = h.unit_num[0];
+    const int side = gUnitDataTable[first].side;
+    return side == asking || ai_enemy_known(first, asking) ? side : -1;
+}
+
+// The unit sees the hex: within its sight range, along a clear line when
+// line of sight is played.
+bool ai_sees(int unit, int hex)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (get_hex_distance(u.hex, hex) > VOK_unit_sight_range(unit)) {
+        return false;
+    }
+    return !LOS || VOK_unit_line_of_sight_to_hex(unit, hex);
 }
 
 bool may_stand(const UnitData& u, int hex)
@@ -156,7 +172,7 @@ int ranged_value(const Valued& v, int hex)
     int seen = 0;
     for (int i = 0; i < gNumUnits; ++i) {
         const UnitData& e = gUnitDataTable[i];
-        if (e.side != v.as.side && ai_unit_on_map(i) && get_hex_distance(hex, e.hex) <= v.range &&
+        if (ai_enemy_known(i, v.as.side) && get_hex_distance(hex, e.hex) <= v.range &&
             VOK_line_of_sight_xy(hx, hy, e.hex / 100, e.hex % 100)) {
             ++seen;
         }
@@ -189,7 +205,7 @@ int attack_of(const Valued& v, int hex)
     if (!supply_source(*h)) {
         value += h->victory_points[side_index(v.as.side)] * ai_defensive_vp_weight;
     }
-    const int holder = first_unit_side(*h);
+    const int holder = first_unit_side(*h, v.as.side);
     if (holder >= 0 && holder != v.as.side) {
         value += 100;
     }
@@ -238,6 +254,38 @@ bool ai_unit_on_map(int unit)
     return u.arrival_turn <= 0 && u.state != UNIT_KILLED && u.state != UNIT_LEAVING && world_hex(u.hex) != nullptr;
 }
 
+bool ai_enemy_known(int unit, int side)
+{
+    if (!ai_unit_on_map(unit) || gUnitDataTable[unit].side == side) {
+        return false;
+    }
+    return FOW == 0 || ai_seen_units[unit] != 0;
+}
+
+void ai_look_from(int unit)
+{
+    if (!ai_unit_on_map(unit)) {
+        return;
+    }
+    const int side = gUnitDataTable[unit].side;
+    for (int e = 0; e < gNumUnits; ++e) {
+        if (!ai_seen_units[e] && gUnitDataTable[e].side != side && ai_unit_on_map(e) &&
+            ai_sees(unit, gUnitDataTable[e].hex)) {
+            ai_seen_units[e] = 1;
+        }
+    }
+}
+
+void ai_look_around(int side)
+{
+    std::fill(std::begin(ai_seen_units), std::end(ai_seen_units), static_cast<unsigned char>(0));
+    for (int i = 0; i < gNumUnits; ++i) {
+        if (gUnitDataTable[i].side == side) {
+            ai_look_from(i);
+        }
+    }
+}
+
 int ai_other_side(int side)
 {
     return side == 0 ? 1 : 0;
@@ -270,7 +318,7 @@ void hexes_for_defence(int unit, int hex, int r, int* out, int* count)
     *count = 0;
     const int side = gUnitDataTable[unit].side;
     for_square(hex, r, true, [&](int x, int y) {
-        const int holder = first_unit_side(gWorld[x][y]);
+        const int holder = first_unit_side(gWorld[x][y], side);
         if (*count < MAX_AI_HEXES && is_hex_on_map(x, y) && (holder < 0 || holder == side)) {
             out[(*count)++] = make_hex_num(x, y);
         }
@@ -282,7 +330,7 @@ int count_enemy_held_hexes(int unit, int hex, int r)
     const int side = gUnitDataTable[unit].side;
     int count = 0;
     for_square(hex, r, true, [&](int x, int y) {
-        const int holder = first_unit_side(gWorld[x][y]);
+        const int holder = first_unit_side(gWorld[x][y], side);
         count += holder >= 0 && holder != side ? 1 : 0;
     });
     return count;
@@ -403,6 +451,43 @@ int victory_attack_value(int unit, int hex)
     return value;
 }
 
+int defence_work_possible(int unit, int hex)
+{
+    const WorldHex* h = world_hex(hex);
+    if (h == nullptr || !engineer_work_possible(unit, hex)) {
+        return 0;
+    }
+    // The first work on a crossing is its bridge: the attacker's road.
+    if ((h->features & kFordFeature) && !(h->features & 8192)) {
+        return 0;
+    }
+    // Behind its side's line: not nearer the enemy it knows of than its own units.
+    const int side = gUnitDataTable[unit].side;
+    double own_x = 0, own_y = 0, enemy_x = 0, enemy_y = 0;
+    int own = 0;
+    int enemies = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& v = gUnitDataTable[i];
+        if (i != unit && v.side == side && ai_unit_on_map(i)) {
+            own_x += v.hex / 100;
+            own_y += v.hex % 100;
+            ++own;
+        } else if (ai_enemy_known(i, side)) {
+            enemy_x += v.hex / 100;
+            enemy_y += v.hex % 100;
+            ++enemies;
+        }
+    }
+    if (own == 0 || enemies == 0) {
+        return 1;
+    }
+    const auto mean = [](double x, double y, int n) {
+        return make_hex_num(static_cast<int>(std::lround(x / n)), static_cast<int>(std::lround(y / n)));
+    };
+    return get_hex_distance(hex, mean(own_x, own_y, own)) <= get_hex_distance(hex, mean(enemy_x, enemy_y, enemies)) ? 1
+                                                                                                                    : 0;
+}
+
 int engineer_hex_value(int unit, int hex)
 {
     const WorldHex* h = world_hex(hex);
@@ -422,7 +507,7 @@ int engineer_hex_value(int unit, int hex)
         if (possible && (h->features & kFordFeature) && empty) {
             value += 300;
         }
-    } else if (strategy == 1 && linear && !works && empty && engineer_work_possible(unit, hex)) {
+    } else if (strategy == 1 && linear && !works && empty && defence_work_possible(unit, hex)) {
         value += 150;
     }
     return value;

@@ -14,6 +14,13 @@ inline constexpr int MAX_AI_TARGETS = 20;
 
 // The unit stands on the map (arrived, not destroyed or gone, on a hex).
 bool ai_unit_on_map(int unit);
+// A unit of another side than the one given, on the map, that the computer
+// knows of: with fog of war on, one its side has seen (ai_seen_units).
+bool ai_enemy_known(int unit, int side);
+// The enemies that the side's units see now become the ones it knows of.
+void ai_look_around(int side);
+// The enemies that the unit sees now are known from here on.
+void ai_look_from(int unit);
 // The side that is not this one.
 int ai_other_side(int side);
 
@@ -50,6 +57,10 @@ int ranged_defence_value(int unit, int hex);
 int attack_value(int unit, int hex);
 int victory_attack_value(int unit, int hex);
 int engineer_hex_value(int unit, int hex);
+// A work the engineers of a defending side may do on the hex: one that
+// would succeed, is no bridge over a crossing, and lies behind their side's
+// line (no nearer the centre of the enemies it knows of than its own units').
+int defence_work_possible(int unit, int hex);
 // A hex side feature together with a crossing feature, and a neighbour that is one.
 int crossing_hex(int hex);
 int crossing_nearby(int hex);

@@ -1,6 +1,7 @@
 // The order executor of the vok engine's computer player.
 #include "ai/order_executor.h"
 
+#include "ai/hex_scoring.h"
 #include "ai/map_actions.h"
 #include "ai/unit_behaviours.h"
 #include "data/game_state.h"
@@ -135,6 +136,9 @@ void attack_or_move(const AiOrder& order)
         drain_game_messages();
         // Units that the attack took off the table moved the later ones down.
         const int after = unit_index_by_id(id, unit);
+        if (after >= 0) {
+            ai_look_from(after);
+        }
         if (after >= 0 && gUnitDataTable[after].side == CurrentPlayer && gUnitDataTable[after].move_points >= 2) {
             add_ai_order(after, 0, 0, gUnitDataTable[after].hex, AI_ORDER_STEP_BACK, order.dest, order.ptr_to_group);
         }
@@ -150,6 +154,7 @@ void attack_or_move(const AiOrder& order)
     }
     if (hex >= 0 && hex != NO_NOTHING && hex != u.hex) {
         send_and_carry_out(make_move_message(unit, hex, 0, 1));
+        ai_look_from(unit);
     } else {
         add_ai_order(unit, 0, 0, u.hex, AI_ORDER_DIG_IN, order.dest, order.ptr_to_group);
     }
@@ -473,6 +478,7 @@ void VOK_dispatch_ai_order(AiOrder& order)
         const int hex = post_attack_step_hex(unit, order.dest);
         if (hex != NO_NOTHING) {
             send_and_carry_out(make_move_message(unit, hex, 0, 1));
+            ai_look_from(unit);
         }
         break;
     }

@@ -4,6 +4,7 @@
 #include "ai/ai_records.h"
 #include "ai/global_strategy.h"
 #include "ai/group_orders.h"
+#include "ai/hex_scoring.h"
 #include "ai/computer_player.h"
 #include "ai/order_executor.h"
 #include "ai/unit_behaviours.h"
@@ -32,11 +33,6 @@ constexpr int kCombatGroup = 2002;
 constexpr int kMissionMoveToTarget = 13;
 constexpr int kNight = 1;
 
-bool on_map(const UnitData& u)
-{
-    return u.arrival_turn == 0 && u.state != UNIT_KILLED && u.state != UNIT_LEAVING && world_hex(u.hex) != nullptr;
-}
-
 bool is_night()
 {
     return currenttime >= 0 && currenttime < static_cast<int>(gTurnTimes.size()) &&
@@ -53,7 +49,7 @@ int nearest_enemy_where(int unit, Taken taken)
     int best_distance = 0;
     for (int i = 0; i < gNumUnits; ++i) {
         const UnitData& e = gUnitDataTable[i];
-        if (e.side == u.side || !on_map(e)) {
+        if (!ai_enemy_known(i, u.side)) {
             continue;
         }
         const int d = get_hex_distance(u.hex, e.hex);
@@ -94,10 +90,12 @@ void order_unit(int unit, int group)
         add_ai_order(unit, 0, 0, u.hex, AI_ORDER_ATTACK, gUnitDataTable[target].hex, group);
         return;
     }
+    // On the nearer of the nearest enemy and the nearest objective it does not hold.
     int dest = nearest_victory_hex_to_take(unit);
-    if (dest < 0) {
-        const int enemy = nearest_enemy_where(unit, [](const UnitData&) { return true; });
-        dest = enemy >= 0 ? gUnitDataTable[enemy].hex : -1;
+    const int enemy = nearest_enemy_where(unit, [](const UnitData&) { return true; });
+    if (enemy >= 0 &&
+        (dest < 0 || get_hex_distance(u.hex, gUnitDataTable[enemy].hex) < get_hex_distance(u.hex, dest))) {
+        dest = gUnitDataTable[enemy].hex;
     }
     if (dest < 0) {
         add_ai_order(unit, 0, 0, u.hex, AI_ORDER_REST, -1, group);
@@ -173,7 +171,7 @@ void standin_generate_ai_orders()
             continue;
         }
         for (int i = 0; i < group.luig.count; ++i) {
-            const int unit = group.luig.units[i];
+            const int unit = group.luig.units()[i];
             if (unit_can_act(CurrentPlayer, unit)) {
                 order_unit(unit, g);
             }
@@ -223,6 +221,7 @@ void VOK_setup_ai_turn()
     ai_list_part = current_part_key();
     battle_view_hooks.show_message_bar_text(kPlanningText);
     select_ai_side_table();
+    ai_look_around(CurrentPlayer);
     if (standin_orders_for(CurrentPlayer)) {
         standin_plan_ai_groups();
         VOK_log_ai_groups();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/global_strategy.h"
+#include "ai/group_orders.h"
 #include "ai/group_places.h"
 #include "ai/hex_scoring.h"
 #include "ai/order_executor.h"
@@ -344,12 +345,15 @@ void class_2(Act& a)
     const WorldHex* here = world_hex(a.u().hex);
     const bool defending = gGlobalStrategy[CurrentPlayer == 1 ? 1 : 0] == AI_STRATEGY_DEFEND;
     const bool works = here && (here->features & 524288);
-    if (defending && !works && engineer_work_possible(a.unit, a.u().hex)) {
+    // A defender works only behind its own line, and never bridges.
+    const bool may_work =
+        defending ? defence_work_possible(a.unit, a.u().hex) != 0 : engineer_work_possible(a.unit, a.u().hex) != 0;
+    if (defending && !works && may_work) {
         work_or_form(a);
         return;
     }
     if (a.u().hex == a.c.dest) {
-        if ((defending && !works) || (!defending && here && (here->features & (524288 | 64)))) {
+        if (may_work && ((defending && !works) || (!defending && here && (here->features & (524288 | 64))))) {
             work_or_form(a);
         }
         return;
@@ -551,14 +555,19 @@ void ExecuteUnitOrder(AiOrder& o)
     }
     const int unit = o.unit_num;
     AiOrder c = o;
+    // A shaken unit steps back to a hex it can reach; with none, it holds
+    // and fights where it stands.
     if (should_withdraw(unit)) {
-        const int away = hex_away_from_enemy(o.ptr_to_group, 3);
-        o.dest = away == NO_NOTHING || away < 0 ? gUnitDataTable[unit].hex : away;
-        dispatch_ai_order_as(o, AI_ORDER_MOVE, o.dest);
-        o.order_type = AI_ORDER_DONE;
-        return;
-    }
-    if (should_defend(unit)) {
+        const int back = withdrawal_hex(unit, o.ptr_to_group);
+        if (back != gUnitDataTable[unit].hex) {
+            o.dest = back;
+            dispatch_ai_order_as(o, AI_ORDER_MOVE, o.dest);
+            o.order_type = AI_ORDER_DONE;
+            return;
+        }
+        c.order_type = AI_ORDER_DEFEND;
+        c.dest = gUnitDataTable[unit].hex;
+    } else if (should_defend(unit)) {
         c.order_type = AI_ORDER_DEFEND;
         c.dest = gUnitDataTable[unit].hex;
     }
@@ -577,7 +586,7 @@ int targets_in_reach_from(int unit, int hex, int* out)
     int n = 0;
     for (int i = 0; i < gNumUnits && n < MAX_AI_TARGETS; ++i) {
         const UnitData& e = gUnitDataTable[i];
-        if (e.side == u.side || !ai_unit_on_map(i)) {
+        if (!ai_enemy_known(i, u.side)) {
             continue;
         }
         bool reach = false;
@@ -606,7 +615,7 @@ int nearest_enemy_unit(int unit)
     int best_distance = 0;
     for (int i = 0; i < gNumUnits; ++i) {
         const UnitData& e = gUnitDataTable[i];
-        if (e.side == u.side || !ai_unit_on_map(i)) {
+        if (!ai_enemy_known(i, u.side)) {
             continue;
         }
         const int d = get_hex_distance(u.hex, e.hex);
@@ -699,8 +708,10 @@ int move_destination(const AiOrder& c, int retry)
 {
     const int unit = c.unit_num;
     const UnitData& u = gUnitDataTable[unit];
+    // A victory hex close by, unless no path of its reach leads toward it
+    // (across a stream it cannot ford): making for it would never move it.
     const int victory = nearest_enemy_victory_hex(unit, 3);
-    if (victory != NO_NOTHING) {
+    if (victory != NO_NOTHING && plain_cut(unit, victory, 10 * get_hex_distance(u.hex, victory)) != u.hex) {
         return victory;
     }
     int a = u.hex;
@@ -823,7 +834,52 @@ int should_withdraw(int unit)
 
 int should_defend(int unit)
 {
-    return gUnitDataTable[unit].supply <= 3 || !VOK_morale_ok_to_attack(unit, 0.1) ? 1 : 0;
+    // Morale too low to attack holds a unit only where an attack could come
+    // of its order: a unit far from any enemy marches on (a march in column
+    // lowers the figure, and holding it there would turn it back to line and
+    // rest it for ever).
+    return gUnitDataTable[unit].supply <= 3 || (!VOK_morale_ok_to_attack(unit, 0.1) && enemy_within_two_hexes(unit))
+               ? 1
+               : 0;
+}
+
+int withdrawal_hex(int unit, int group)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    int goal = hex_away_from_enemy(group, 3);
+    if (goal == NO_NOTHING || goal < 0 || world_hex(goal) == nullptr) {
+        goal = u.hex;
+    }
+    const int enemy = nearest_enemy_unit(unit);
+    if (enemy == NO_NOTHING) {
+        return goal;
+    }
+    const int enemy_hex = gUnitDataTable[enemy].hex;
+    // The hex of its reach nearest the group's hex away from the enemy, among
+    // those farther from the enemy than where it stands; its own when none.
+    own_area(unit);
+    int best = u.hex;
+    int best_goal = 0;
+    int best_enemy = get_hex_distance(u.hex, enemy_hex);
+    const int here = best_enemy;
+    for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
+            const int cost = gMoveCostGrid[x][y].cost;
+            const int hex = make_hex_num(x, y);
+            if (cost <= 0 || cost == NO_NOTHING || cost > u.move_points || hex == u.hex ||
+                !CanStackUnitHere(x, y, u, 0) || get_hex_occupant_side(u.side, hex, -1, -1) == 2) {
+                continue;
+            }
+            const int away = get_hex_distance(hex, enemy_hex);
+            const int to_goal = get_hex_distance(hex, goal);
+            if (away > here && (best == u.hex || to_goal < best_goal || (to_goal == best_goal && away > best_enemy))) {
+                best = hex;
+                best_goal = to_goal;
+                best_enemy = away;
+            }
+        }
+    }
+    return best;
 }
 
 int target_close(int unit, int target)

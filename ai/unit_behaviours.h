@@ -54,6 +54,10 @@ int post_attack_step_hex(int unit, int attacked_hex);
 // Tests.
 int should_withdraw(int unit);
 int should_defend(int unit);
+// Where a unit that should withdraw steps back to: the hex of its reach
+// farther from the nearest enemy than its own and nearest to its group's hex
+// away from the enemy; its own hex when it reaches none.
+int withdrawal_hex(int unit, int group);
 int target_close(int unit, int target);
 // The odds tests of an attack of the unit on the target, with r(x) a fire
 // power over the target hex's total.

@@ -701,8 +701,11 @@ void build_ashford_description()
     s.f_historical = 0;
     s.supply[0] = 600;
     s.supply[1] = 650;
-    s.morale[0] = 60;
-    s.morale[1] = 55;
+    // Army morale points: enough for the rallies and charges of a day's battle
+    // (a rally of a regiment of 500 costs about 50; the computer spends them
+    // while a quarter of them exceeds the cost).
+    s.morale[0] = 3000;
+    s.morale[1] = 2750;
     s.VP[0] = 0;
     s.VP[1] = 0;
     s.first = DateTime{5, 17, 2, {0, 0, 0}, 1, 0};
@@ -1164,7 +1167,7 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             DateTime{3, 11, 1, {0, 0, 0}, 1, 0},
             DateTime{3, 11, 1, {0, 0, 0}, 8, 0},
             {550, 600},
-            {55, 50},
+            {2750, 2500},
         },
         {
             "eldenmill.nsc",
@@ -1215,7 +1218,7 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             DateTime{3, 18, 1, {0, 0, 0}, 1, 0},
             DateTime{3, 18, 1, {0, 0, 0}, 8, 0},
             {520, 580},
-            {50, 55},
+            {2500, 2750},
         },
         {
             "harrowgap.nsc",
@@ -1265,7 +1268,7 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             DateTime{3, 25, 1, {0, 0, 0}, 1, 0},
             DateTime{3, 25, 1, {0, 0, 0}, 8, 0},
             {500, 500},
-            {50, 50},
+            {2500, 2500},
         },
     };
     return kBattles[n];
@@ -1329,7 +1332,7 @@ const CampaignBattleSpec& historical_battle_spec()
         DateTime{8, 2, 1, {0, 0, 0}, 1, 0},
         DateTime{8, 2, 1, {0, 0, 0}, 8, 0},
         {560, 620},
-        {55, 60},
+        {2750, 3000},
     };
     return kFenwick;
 }

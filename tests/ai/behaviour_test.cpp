@@ -8,13 +8,19 @@
 
 #include "ai/ai_records.h"
 #include "ai/computer_player.h"
+#include "ai/global_strategy.h"
+#include "ai/group_orders.h"
 #include "ai/group_places.h"
 #include "ai/hex_scoring.h"
+#include "ai/order_executor.h"
 #include "ai/unit_behaviours.h"
 #include "data/game_state.h"
+#include "data/joined_features.h"
 #include "data/map.h"
+#include "data/scenario_info.h"
 #include "data/vok_tables.h"
 #include "rules/message_layer.h"
+#include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "tests/ai/computer_battle_fixture.h"
@@ -80,6 +86,7 @@ protected:
                 gUnitDataTable[i].arrx = hex / 100;
                 gUnitDataTable[i].arry = hex % 100;
                 update_all_hex_links();
+                ai_look_around(0);
                 return;
             }
         }
@@ -129,11 +136,88 @@ TEST_F(Behaviours, AShakenUnitNextToAnEnemyPullsBackAwayFromIt)
     ASSERT_NE(away, hex);
     AiOrder o = order_for(u, AI_ORDER_ATTACK, enemy_hex);
     ExecuteUnitOrder(o);
-    EXPECT_EQ(o.dest, away);
     EXPECT_EQ(o.order_type, AI_ORDER_DONE);
     EXPECT_EQ(g_sent.find('C'), std::string::npos) << "no attack: " << g_sent;
     EXPECT_NE(g_sent.find('M'), std::string::npos) << g_sent;
     EXPECT_LT(get_hex_distance(gUnitDataTable[u].hex, away), get_hex_distance(hex, away)) << "it moved toward it";
+    EXPECT_GT(get_hex_distance(gUnitDataTable[u].hex, enemy_hex), 1) << "and away from the enemy";
+}
+
+// Wherever the enemy stands next to it, and wherever its group's hex away
+// from the enemy lies (beyond the river, or where no path leads), a shaken
+// unit does something: it steps back to a hex farther from the enemy, or
+// holds and fights.
+TEST_F(Behaviours, AShakenUnitNextToAnEnemyStepsBackOrFightsFromEverySide)
+{
+    for (int d = 0; d < 6; ++d) {
+        SetUp();
+        const int u = unit_of_class(1);
+        ASSERT_GE(u, 0);
+        const int hex = gUnitDataTable[u].hex;
+        gUnitDataTable[u].morale = 49;
+        const int enemy_hex = get_neighbour_hex(hex, d);
+        if (world_hex(enemy_hex) == nullptr || gWorld[enemy_hex / 100][enemy_hex % 100].num_units != 0) {
+            continue;
+        }
+        enemy_at(enemy_hex);
+        AiOrder o = order_for(u, AI_ORDER_ATTACK, enemy_hex);
+        ExecuteUnitOrder(o);
+        const bool stepped_back = get_hex_distance(gUnitDataTable[u].hex, enemy_hex) > 1;
+        EXPECT_TRUE(stepped_back || !g_sent.empty()) << "enemy in direction " << d << ": nothing done";
+        if (g_sent.find('M') != std::string::npos) {
+            EXPECT_TRUE(stepped_back) << "direction " << d << ": it moved but stays next to the enemy";
+        }
+    }
+}
+
+// Far from any enemy, a unit whose morale is just too low to attack marches
+// on in column instead of being held where it stands (which turned it to
+// line and rested it, turn after turn).
+TEST_F(Behaviours, AUnitJustUnderTheAttackLineFarFromTheEnemyMarches)
+{
+    for (const int cls : {1, 7}) {
+        SetUp();
+        const int u = unit_of_class(cls);
+        ASSERT_GE(u, 0) << cls;
+        gUnitDataTable[u].formation = 0;
+        while (gUnitDataTable[u].morale > 0 && VOK_morale_ok_to_attack(u, 0.1)) {
+            --gUnitDataTable[u].morale;
+        }
+        ASSERT_GE(gUnitDataTable[u].morale, 50) << "just under the line, not shaken";
+        ASSERT_EQ(enemy_within_two_hexes(u), 0);
+        const int hex = gUnitDataTable[u].hex;
+        int far = hex;
+        for (int i = 0; i < 8; ++i) {
+            far = get_neighbour_hex(far, 2) >= 0 ? get_neighbour_hex(far, 2) : far;
+        }
+        enemy_at(far);
+        ASSERT_GT(get_hex_distance(hex, far), 4);
+        AiOrder o = order_for(u, AI_ORDER_ATTACK, far);
+        ExecuteUnitOrder(o);
+        EXPECT_NE(gUnitDataTable[u].hex, hex) << "class " << cls << ": " << g_sent;
+        EXPECT_LT(get_hex_distance(gUnitDataTable[u].hex, far), get_hex_distance(hex, far)) << "class " << cls;
+        EXPECT_EQ(g_sent.find('R'), std::string::npos) << "class " << cls << " rested: " << g_sent;
+    }
+}
+
+// A routed unit's order becomes the Rally press, and the Army morale points
+// the demo battle gives its side pay for it: the press brings the unit back
+// to good order.
+TEST_F(Behaviours, ARallyOrderOnARoutedUnitCanSucceed)
+{
+    const int u = unit_of_class(1);
+    ASSERT_GE(u, 0);
+    UnitData& unit = gUnitDataTable[u];
+    unit.state = UNIT_ROUTED;
+    unit.move_points = unit_type(u).movement;
+    const int points = CurrentScenario.morale[0];
+    AiOrder o = order_for(u, AI_ORDER_ATTACK, unit.hex);
+    VOK_execute_ai_order(o);
+    ASSERT_EQ(o.order_type, AI_ORDER_RALLY);
+    VOK_carry_out_ai_order(o);
+    process_game_messages();
+    EXPECT_EQ(gUnitDataTable[u].state, UNIT_GOOD_ORDER) << points << " Army morale points";
+    EXPECT_LT(CurrentScenario.morale[0], points) << "paid from the Army morale points";
 }
 
 TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)
@@ -161,6 +245,92 @@ TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)
     ExecuteUnitOrder(o);
     EXPECT_EQ(gUnitDataTable[u].hex, rise);
     EXPECT_EQ(g_sent, "MF") << "it moves, then deploys there in the same step; no fire yet";
+}
+
+// Fenwick Church, whose defenders have an engineer company.
+class DefendingEngineers : public Behaviours {
+protected:
+    const char* battle_index() const override { return "fenwick.nsc"; }
+
+    // The defenders' engineers, their side to move, defending.
+    int engineers()
+    {
+        for (int i = 0; i < gNumUnits; ++i) {
+            if (unit_class(i) == 2 && gUnitDataTable[i].side == 1 && unit_can_act(1, i)) {
+                CurrentPlayer = 1;
+                select_ai_side_table();
+                gGlobalStrategy[1] = AI_STRATEGY_DEFEND;
+                AiGroup& g = ai_group(1);
+                g.in_use = 1;
+                g.go = AI_MISSION_HOLD_GOAL;
+                g.kind = AI_KIND_ENGINEERS;
+                g.luig.count = 0;
+                add_to_unit_list(i, g.luig);
+                return i;
+            }
+        }
+        return -1;
+    }
+    // Moves the unit to the hex.
+    static void put(int unit, int hex)
+    {
+        UnitData& u = gUnitDataTable[unit];
+        const int old_x = u.arrx;
+        const int old_y = u.arry;
+        u.hex = hex;
+        u.arrx = hex / 100;
+        u.arry = hex % 100;
+        update_hex_links(old_x, old_y);
+        update_hex_links(u.arrx, u.arry);
+        ai_look_around(u.side);
+    }
+};
+
+// Standing on a crossing of the attacker's road, where their work would be
+// a bridge, the defending engineers never build it; behind their own line,
+// on ground where a work would stand, they work.
+TEST_F(DefendingEngineers, BuildOnlyBehindTheirLineAndNeverBridgeTheCrossing)
+{
+    const int e = engineers();
+    ASSERT_GE(e, 0) << "Fenwick's defenders have engineers";
+    gUnitDataTable[e].formation = 1;
+    int crossing = -1;
+    for (int x = 0; x < gMapDesc.xsize && crossing < 0; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && crossing < 0; ++y) {
+            const WorldHex& h = gWorld[x][y];
+            const int hex = make_hex_num(x, y);
+            if ((h.features & FEATURE_PONTOON_SITE) && !(h.features & FEATURE_PONTOON) && h.num_units == 0 &&
+                engineer_work_possible(e, hex)) {
+                crossing = hex;
+            }
+        }
+    }
+    ASSERT_GE(crossing, 0) << "a crossing to bridge";
+    put(e, crossing);
+    gUnitDataTable[e].move_points = unit_type(e).movement;
+    AiOrder o = order_for(e, AI_ORDER_DEFEND, crossing);
+    ExecuteUnitOrder(o);
+    EXPECT_EQ(gWorld[crossing / 100][crossing % 100].features & FEATURE_PONTOON, 0) << "bridged: " << g_sent;
+    EXPECT_EQ(defence_work_possible(e, crossing), 0);
+    // Its own rear: the hex of its side's units' centre where a work would stand.
+    int rear = -1;
+    for (int i = 0; i < gNumUnits && rear < 0; ++i) {
+        const int hex = gUnitDataTable[i].hex;
+        if (i != e && gUnitDataTable[i].side == 1 && world_hex(hex) && defence_work_possible(e, hex) &&
+            gWorld[hex / 100][hex % 100].num_units == 1) {
+            const int n = get_neighbour_hex(hex, 0);
+            if (world_hex(n) && gWorld[n / 100][n % 100].num_units == 0 && defence_work_possible(e, n)) {
+                rear = n;
+            }
+        }
+    }
+    ASSERT_GE(rear, 0) << "a hex behind the line to work";
+    put(e, rear);
+    gUnitDataTable[e].move_points = unit_type(e).movement;
+    g_sent.clear();
+    AiOrder back = order_for(e, AI_ORDER_DEFEND, rear);
+    ExecuteUnitOrder(back);
+    EXPECT_NE(g_sent.find('D'), std::string::npos) << "behind the line they work: " << g_sent;
 }
 
 }  // namespace

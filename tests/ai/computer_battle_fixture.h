@@ -22,13 +22,17 @@ protected:
         folder(FOLDER_SAVEGAME);
         folder(FOLDER_NETSAVES);
         install_ai_hooks();
+        install_headless_answers();
         seed_ai_random(1861);
         wire_view_for_play();
+        prepare_files();
         load_demo(battle_index());
         ready_loaded_battle_for_play();
     }
     // The demo battle the computer plays.
     virtual const char* battle_index() const { return "ashford.nsc"; }
+    // Puts files of a battle not in the source tree into the scratch game path.
+    virtual void prepare_files() {}
 
     // The computer plays the sides the kind of game gives it on this one
     // machine; the side to move now is its own.

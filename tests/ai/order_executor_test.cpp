@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ai/computer_player.h"
+#include "ai/hex_scoring.h"
 #include "ai/order_source.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
@@ -217,6 +218,7 @@ TEST_F(AttackOrders, AnAttackThatLeavesTwoPointsStepsBackAfterItAndOneDoesNot)
         GTEST_SKIP() << "the demo has no gun for this side";
     }
     ASSERT_TRUE(place_gun_in_range());
+    ai_look_around(gUnitDataTable[gun_].side);  // the gun has seen its target
     for (const int left : {1, 2}) {
         g_points_left = left;
         gUnitDataTable[gun_].move_points = unit_type(gun_).movement;

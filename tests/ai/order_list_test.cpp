@@ -77,7 +77,7 @@ TEST_F(OrderList, BothSidesTablesFollowARemovalWhenTheComputerPlaysBoth)
     auto units_of = [](int side) {
         std::vector<int> units;
         for (const AiGroup& g : ai_side_tables[side].groups) {
-            units.insert(units.end(), g.luig.units, g.luig.units + g.luig.count);
+            units.insert(units.end(), g.luig.units(), g.luig.units() + g.luig.count);
         }
         return units;
     };
@@ -105,13 +105,13 @@ TEST_F(OrderList, BothSidesTablesFollowARemovalWhenTheComputerPlaysBoth)
 
 TEST_F(OrderList, AGroupTakesEveryUnitOfItsCommandBeyondThirtyFive)
 {
-    AiUnitList list{};
+    AiUnitList& list = ai_side_tables[0].groups[1].luig;
     for (int u = 0; u < 100; ++u) {
         ASSERT_TRUE(add_to_unit_list(u, list));
     }
     EXPECT_EQ(list.count, 100);
     EXPECT_EQ(remove_from_unit_list(50, list), 99);
-    EXPECT_EQ(list.units[50], 51);
+    EXPECT_EQ(list.units()[50], 51);
     EXPECT_EQ(remove_from_unit_list(500, list), 99) << "a unit not in the list changes nothing";
 }
 

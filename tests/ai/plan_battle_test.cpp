@@ -1,15 +1,17 @@
 // The computer's plan in the demo battle: the same start plays the same
-// moves, and (run on request, not in the suite) the measure of its strength
-// against a side that only ends its turns and against the first order source.
+// moves; and on the largest battle every unit gets its order. Its strength
+// is measured by bench/ai_strength.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ai/ai_records.h"
 #include "ai/computer_player.h"
+#include "ai/order_executor.h"
 #include "ai/order_source.h"
 #include "data/battle_state.h"
 #include "data/calendar.h"
@@ -95,44 +97,48 @@ TEST_F(PlanBattle, TheSameStartPlaysTheSameMoves)
     EXPECT_EQ(g_log, first);
 }
 
-// The battle result level seen from side 0, from the victory points and an
-// early end; the measure's own reading of the result screen's grading.
-int result_level(const Outcome& o)
-{
-    const double a = o.vp[0] < 1 ? 1 : o.vp[0];
-    const double b = o.vp[1] < 1 ? 1 : o.vp[1];
-    const double r = a / b;
-    int level = r > 4 ? 1 : r > 2 ? 2 : r >= 0.5 ? 3 : r >= 0.25 ? 4 : 5;
-    if (currentturn < turns_between_dates(CurrentScenario.first, CurrentScenario.last) - 1) {
-        if (side_has_units(0)) {
-            level = level > 1 ? level - 1 : 1;
-        } else if (side_has_units(1)) {
-            level = level < 5 ? level + 1 : 5;
+// The largest battle the build writes: every unit of the side that can act
+// is in a group, and gets its order from the plan.
+class LargestBattlePlan : public ComputerBattle {
+protected:
+    const char* battle_index() const override { return "maxsize.nsc"; }
+    void prepare_files() override
+    {
+        const std::filesystem::path from = std::filesystem::path(IRONVALE_MAX_BATTLE) / "scenario";
+        for (const auto& entry : std::filesystem::directory_iterator(from)) {
+            std::filesystem::copy_file(entry.path(), folder(FOLDER_SCENARIO) / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
         }
     }
-    return level;
-}
+};
 
-// The strength table: run with --gtest_also_run_disabled_tests.
-TEST_F(PlanBattle, DISABLED_StrengthAgainstAPassiveSideAndTheFirstOrderSource)
+TEST_F(LargestBattlePlan, EveryUnitOfTheSideHasAnOrderAfterThePlan)
 {
-    for (const int computer : {1, 0}) {
-        for (const bool standin : {false, true}) {
-            std::printf("computer on side %d against %s\nseed | VP side 0 | VP side 1 | turn | level\n", computer,
-                        standin ? "the first order source" : "a passive side");
-            for (int seed = 1; seed <= 10; ++seed) {
-                load_demo();
-                ready_loaded_battle_for_play();
-                init_ai_for_new_game();
-                ai_standin_side = standin ? 1 - computer : -1;
-                const Outcome o = play(seed, standin ? -1 : 1 - computer, 40000);
-                std::printf("%d | %d | %d | %d%s | %d\n", seed, o.vp[0], o.vp[1], o.turn, o.over ? "" : " (not over)",
-                            result_level(o));
-                (void)std::fflush(stdout);
-                ai_standin_side = -1;
+    computer_plays(2);
+    for (const int side : {CurrentPlayer, 1 - CurrentPlayer}) {
+        CurrentPlayer = side;
+        std::vector<int> acting;
+        for (int i = 0; i < gNumUnits; ++i) {
+            if (unit_can_act(side, i)) {
+                acting.push_back(i);
             }
         }
+        ASSERT_GT(acting.size(), 400U) << "side " << side << " of the largest battle";
+        VOK_setup_ai_turn();
+        std::vector<char> ordered(static_cast<std::size_t>(gNumUnits), 0);
+        for (int k = 0; k < num_of_ai_orders; ++k) {
+            if (ai_orders[k].order_type != AI_ORDER_END_TURN) {
+                ordered[static_cast<std::size_t>(ai_orders[k].unit_num)] = 1;
+            }
+        }
+        int without = 0;
+        for (const int i : acting) {
+            without += ordered[static_cast<std::size_t>(i)] ? 0 : 1;
+            EXPECT_NE(find_unit_group(i), 0) << "unit " << i << " of side " << side << " is in no group";
+        }
+        EXPECT_EQ(without, 0) << "of " << acting.size() << " units of side " << side;
     }
+    expect_no_fatal_box();
 }
 
 }  // namespace

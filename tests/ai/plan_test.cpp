@@ -182,10 +182,10 @@ TEST_F(Plan, UnitsOfOneCommanderShareANewGroupAndAGroupedUnitStays)
 
     EXPECT_EQ(ai_group(1).luig.count, 1) << "a group in use takes no new units";
     ASSERT_EQ(ai_group(2).luig.count, 2);
-    EXPECT_EQ(ai_group(2).luig.units[0], a);
-    EXPECT_EQ(ai_group(2).luig.units[1], c);
+    EXPECT_EQ(ai_group(2).luig.units()[0], a);
+    EXPECT_EQ(ai_group(2).luig.units()[1], c);
     ASSERT_EQ(ai_group(3).luig.count, 1);
-    EXPECT_EQ(ai_group(3).luig.units[0], b);
+    EXPECT_EQ(ai_group(3).luig.units()[0], b);
     EXPECT_EQ(ai_group(2).kind, AI_KIND_COMBAT);
     EXPECT_EQ(ai_group(2).go, NAI_GLOBAL_NONE);
     EXPECT_EQ(ai_group(2).th, -1);

@@ -119,7 +119,8 @@ TEST_F(ComputerAgainstScriptOnTwoMachines, BothMachinesStayAlikeToTheBattlesEnd)
     // The computer's seat and its own records, which its renumbering after a
     // removal reads and changes, also in a message from the other machine.
     for (const char* name : {"ai_side_here", "ai_orders", "num_of_ai_orders", "current_ai_order_num",
-                             "ai_side_tables", "ai_active_table", "ai_unit_marks"}) {
+                             "ai_side_tables", "ai_list_store", "ai_list_store_top", "ai_active_table",
+                             "ai_unit_marks", "ai_seen_units"}) {
         keep_local_state_from_scramble(name);
     }
     count_messages();
