@@ -253,6 +253,8 @@ void VOK_draw_all_units(std::uint8_t* buffer)
     const int end_column = map_origin_x + view_columns();
     const int first_row = map_origin_y;
     const int end_row = map_origin_y + view_rows();
+    // The numbers over the units are drawn only while an overlay of them is on.
+    const bool numbers = any_vok_overlay_on() != 0;
     for (int unit = 0; unit < gNumUnits; ++unit) {
         const UnitData& u = gUnitDataTable[unit];
         const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
@@ -277,8 +279,10 @@ void VOK_draw_all_units(std::uint8_t* buffer)
             vok_unit_drawer(unit, buffer, x, y);
         }
         VOK_mark_unit_with_moves(unit, buffer, column, row);
-        VOK_draw_hex_info_texts(buffer, column, row, x, y);
-        VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+        if (numbers) {
+            VOK_draw_hex_info_texts(buffer, column, row, x, y);
+            VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+        }
     }
 }
 

@@ -96,10 +96,10 @@ void draw_on_map(const SpriteSlot* slot, std::uint8_t* buffer, int x, int y)
 // the unit's arrival turn while the editor shows a later turn.
 int units_counted_at(const UnitData& u, int column, int row)
 {
-    UnitData scratch{};
     if (u.arrival_turn <= 0 || gEditTurn <= 0) {
-        return get_units_in_hex(column, row, &scratch);
+        return count_units_in_hex(column, row);
     }
+    UnitData scratch{};
     return get_units_at_xy_arriving(column, row, &scratch, u.arrival_turn);
 }
 
@@ -132,13 +132,14 @@ void draw_unit_markers(int unit, std::uint8_t* buffer, int x, int y, int stacked
     const int p = marker_position(unit, stacked);
     if (shows_leader_flag(u)) {
         const bool placing = shell_hooks.placing_mode() && !gEditMode && unit == CurrentUnit;
-        draw_map_marker(buffer, placing ? map_marker_slot(MARKER_PLACING_FLAG) : map_marker_slot(MARKER_LEADER_FLAG, side, p),
-                         x, y);
+        draw_map_marker(buffer,
+                        placing ? map_marker_slot(MARKER_PLACING_FLAG) : map_marker_slot(MARKER_LEADER_FLAG, side, p),
+                        x, y);
     }
     if (u.combats_this_turn > 0 && vok_overlay_on(40151)) {
-        draw_map_marker(buffer,
-                         map_marker_slot(MARKER_TIMES_DEFENDED, side, p, std::min(u.combats_this_turn, kMaxTimesDefended)),
-                         x, y);
+        draw_map_marker(
+            buffer, map_marker_slot(MARKER_TIMES_DEFENDED, side, p, std::min(u.combats_this_turn, kMaxTimesDefended)),
+            x, y);
     }
     if (u.dug_in) {
         draw_map_marker(buffer, map_marker_slot(MARKER_DUG_IN, side, p), x, y);

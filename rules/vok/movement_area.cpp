@@ -386,10 +386,11 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         gMoveCostGrid[x][y] = {cost, e.parent};
         gWorld[x][y].map_mark = 1;
         g_settled[g_num_settled++] = e.hex;
-        if (VOK_visible_enemy_in_hex(u.side, x, y)) {
+        // The hex's facts hold whether it holds a visible enemy.
+        SearchHex& left = search_hex(u, x, y, avoid_own);
+        if (left.enemy) {
             continue;  // reached, to be attacked, but not passed through
         }
-        SearchHex& left = search_hex(u, x, y, avoid_own);
         for (int d = 0; d < 6; ++d) {
             service_sound();
             int nx = 0;
