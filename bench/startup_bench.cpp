@@ -37,7 +37,8 @@ pid_t start_program(const char* program, const fs::path& probe_folder)
             setenv("IRONVALE_FRAME_PROBE", probe_folder.c_str(), 1);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!std::getenv("DISPLAY")) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
         }
         (void)std::freopen("/dev/null", "w", stdout);
