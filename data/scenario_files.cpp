@@ -24,6 +24,7 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/text_file.h"
+#include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
@@ -792,6 +793,7 @@ void install_map_image(const MapImage& map)
     gNumLabels = map.num_labels;
     std::memcpy(gMapLabelHeader, map.label_header, sizeof gMapLabelHeader);
     std::memcpy(gTerrMods, map.mods, sizeof gTerrMods);
+    note_terrain_tables_changed();
 }
 
 bool read_army_image(const std::string& org, const std::string& leader, const std::string& unitdata,

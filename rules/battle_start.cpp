@@ -69,7 +69,7 @@ void start_loaded_battle(LoadKind kind)
         currentpart = 1;
         CurrentPlayer = 1 - CurrentScenario.first_player;
         gLoading = 1;
-        battle_view_hooks.VOK_load_hex_sprite_pages(0);
+        battle_view_hooks.VOK_load_hex_sprite_pages(1);
         battle_view_hooks.load_battle_pictures();
         VOK_end_side_turn(0);
     }

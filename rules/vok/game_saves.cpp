@@ -177,7 +177,7 @@ int load_game_files(const char* index_name, std::string* error)
         currentpart = 1;
         BattlePhase = PHASE_SECOND_PART;
     }
-    battle_view_hooks.VOK_load_hex_sprite_pages(0);
+    battle_view_hooks.VOK_load_hex_sprite_pages(1);
     battle_view_hooks.load_battle_pictures();
     gLoading = 1;
     ai_hooks.reset_ai_current_units();

@@ -47,6 +47,11 @@ int own_units_in_view(const ProbeAnswer& a)
     return std::atoi(a.value("own_units_in_view").c_str());
 }
 
+int window_frames(const ProbeAnswer& a)
+{
+    return std::atoi(a.value("window_frames").c_str());
+}
+
 int black_pixels(const ProbeAnswer& a)
 {
     return static_cast<int>(std::count(a.pixels.begin(), a.pixels.end(), 0u));
@@ -200,6 +205,16 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     expect_shown("single-pointer-held-on-the-bottom-bar", &answer);
     EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the map scrolled under the bar";
+
+    // A step of the view by the keys is shown in one frame of the window, with
+    // its press and release; a step back shows the view as it was.
+    for (const char* step : {"Right", "Left"}) {
+        const int frames = window_frames(answer);
+        game->key(step);
+        expect_shown(std::string("single-key-step-") + step, &answer);
+        EXPECT_EQ(window_frames(answer), frames + 1) << step;
+    }
+    EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the steps did not come back";
 
     // A report and back: the view the player had.
     game->key("p", true);
