@@ -48,3 +48,6 @@ const FuzzTarget& overview_fuzz_target();
 
 // The hospital report's file, loaded, laid out and drawn as its screen does.
 const FuzzTarget& interlude_fuzz_target();
+
+// The game's help file, read and searched.
+const FuzzTarget& help_fuzz_target();
