@@ -84,6 +84,14 @@ void install_shell_hooks()
         return 1;
     };
     shell_hooks.start_part_timer = start_part_timer;
+    // Hidden while the frame locks the input (the computer's part), shown again after.
+    shell_hooks.show_game_cursor = [](int show) {
+        if (show) {
+            show_game_cursor();
+        } else {
+            hide_game_cursor();
+        }
+    };
     shell_hooks.hide_menu_bar = [] { set_menu_bar(1, MENU_BAR_HIDE); };
     shell_hooks.send_menu_command = [](int command) {
         if (is_window(TopLevelWindow)) {

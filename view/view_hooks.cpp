@@ -27,6 +27,7 @@
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_overview.h"
+#include "view/vok_unit_box.h"
 #include "view/vok_unit_sprites.h"
 #include "view/weapon_purchase.h"
 
@@ -58,6 +59,14 @@ void install_view_hooks()
     battle_view_hooks.animate_unit_move = animate_unit_move;
     battle_view_hooks.follow_step = follow_step;
     battle_view_hooks.show_ranged_fire = show_ranged_fire;
+    battle_view_hooks.show_battle_smoke = show_battle_smoke;
+    // A scroll or a redraw painted over the cursor: it is drawn again on top.
+    battle_view_hooks.refresh_mouse_cursor = refresh_mouse_cursor;
+    // The pictures a battle's panels and overview need, for the light it starts in.
+    battle_view_hooks.load_battle_pictures = [] {
+        VOK_load_overview_tiles();
+        load_terrain_portraits();
+    };
     battle_view_hooks.show_wait_message_line = show_wait_message_line;
     battle_view_hooks.repaint_unit_panels = repaint_unit_panels;
     battle_view_hooks.build_units_to_move_list = build_units_to_move_list;
