@@ -65,7 +65,7 @@ void install_view_hooks()
     // The pictures a battle's panels and overview need, for the light it starts in.
     battle_view_hooks.load_battle_pictures = [] {
         VOK_load_overview_tiles();
-        load_terrain_portraits();
+        refresh_terrain_portraits();
     };
     battle_view_hooks.show_wait_message_line = show_wait_message_line;
     battle_view_hooks.repaint_unit_panels = repaint_unit_panels;

@@ -264,6 +264,13 @@ void load_terrain_portraits()
     }
 }
 
+void refresh_terrain_portraits()
+{
+    if (!g_terrain_page.empty()) {
+        load_terrain_portraits();
+    }
+}
+
 void load_leader_portraits()
 {
     for (int side = 0; side < 2; ++side) {

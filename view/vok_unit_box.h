@@ -26,6 +26,9 @@ void load_weapon_portraits();
 // The terrain portraits of the light in force ("nterrain.lbm" at night, else
 // "terrain.lbm"); nothing when they are already cut for that light.
 void load_terrain_portraits();
+// The terrain portraits cut again for the light in force, when start-up has
+// loaded them (a program without them keeps none).
+void refresh_terrain_portraits();
 // The leader portraits of both sides ("cleader.lbm", "uleader.lbm").
 void load_leader_portraits();
 // Every portrait set the box draws, each loaded once (the terrain's again

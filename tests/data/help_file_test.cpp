@@ -110,7 +110,7 @@ TEST(HelpFile, TheGamesHelpTellsHowToPlayAndItsSearchFindsTheTopics)
     // topics come in the order of the contents.
     EXPECT_EQ(titles_of("OVERSUPPLY"), std::vector<std::string>{"Supply"});
     EXPECT_EQ(titles_of("e-mail hot seat"), std::vector<std::string>{"Games Between Players"});
-    EXPECT_EQ(titles_of("advanced"), (std::vector<std::string>{"The Rules Levels"}));
+    EXPECT_EQ(titles_of("advanced"), (std::vector<std::string>{"The Rules Levels", "Night and Day"}));
     const std::vector<std::string> dig = titles_of("dig");
     EXPECT_NE(std::find(dig.begin(), dig.end(), "Orders"), dig.end());
     ASSERT_FALSE(dig.empty());
