@@ -3,6 +3,7 @@
 // state, and the menu bar's switch with the battle screen's relayout.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/battle_state.h"
@@ -11,6 +12,8 @@
 #include "data/rule_tables.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "rules/message_layer.h"
+#include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
 #include "shell/main_screen.h"
@@ -146,6 +149,36 @@ TEST_F(Screens, TheBattleScreenIsBuiltAndTornDownWithItsAreas)
     EXPECT_EQ(MouseClickAreas.count, 0);
     EXPECT_EQ(MouseCursorAreas.count, 1);
     EXPECT_EQ(CurrentHex, -1);
+}
+
+// The overview hands its keys to the chat while the chat takes the keyboard,
+// and keeps its paging keys for the map otherwise.
+TEST_F(Screens, TheChatGetsTheKeysTheOverviewReceives)
+{
+    install_chat_hooks();
+    gNumMachines = 2;
+    net_game = 1;
+    gSessionType = 3;
+    ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+    show_window(hwndOverview, 1);
+    ShowChatWindow();
+    ASSERT_EQ(chat_mode, 1);
+    (void)set_focus(hwndOverview);
+    for (const char c : std::string("Hold")) {
+        send_window_message(hwndOverview, MSG_CHAR, static_cast<WParam>(c), 0);
+    }
+    send_window_message(hwndOverview, MSG_KEY_DOWN, KEY_HOME, 0);
+    send_window_message(hwndOverview, MSG_CHAR, 'H', 0);
+    EXPECT_STREQ(chat_input_line(), "Hold");
+    EXPECT_EQ(chat_cursor(), 1);
+    // Without the chat the characters are the overview's, and nothing is typed.
+    HideChatWindow();
+    send_window_message(hwndOverview, MSG_CHAR, 'x', 0);
+    EXPECT_STREQ(chat_input_line(), "Hold");
+    ChatKeyChar(KEY_ESCAPE);
+    gNumMachines = 1;
+    net_game = 0;
+    gSessionType = 0;
 }
 
 // Each figure of panel 2 has the help of the same figure of panel 1, 13
