@@ -269,7 +269,11 @@ std::string demo_report()
     std::string r = "Name\tHealth\tCondition\n\n";
     const char* names[] = {"Eli Vantreese",  "Josiah Crenshaw", "Amos Lightfoot", "Reuben Galloway", "Thaddeus Orme",
                            "Wiley Sumner",   "Absalom Kerr",    "Micah Dunwoody", "Harlan Bexley",   "Jubal Pryce",
-                           "Lemuel Ashby",   "Cato Renfro",     "Obadiah Stroud", "Zebulon Tate",    "Hiram Quarles"};
+                           "Lemuel Ashby",   "Cato Renfro",     "Obadiah Stroud", "Zebulon Tate",    "Hiram Quarles",
+                           "Enoch Falkner",  "Rufus Dandridge", "Clement Haworth", "Gideon Vance",   "Milo Carew",
+                           "Nathaniel Greer", "Augustus Fenwick", "Carter Holloway", "Jasper Whitlock",
+                           "Everett Malone", "Tobias Ridley",   "Lucian Thorne",  "Preston Vail",   "Ransom Kittredge",
+                           "Horace Bellamy"};
     const struct {
         int health;
         const char* condition;
@@ -285,10 +289,10 @@ std::string demo_report()
                   {92, "Granted Furlough"}};
     for (int i = 0; i < 30; ++i) {
         const auto& st = states[i % 10];
-        r += std::string(names[i % 15]) + "\t" + std::to_string(st.health) + "\t" + st.condition + "\n";
+        r += std::string(names[i]) + "\t" + std::to_string(st.health) + "\t" + st.condition + "\n";
     }
     r += "\n\n\tReplacements\n\nColonel Eli Vantreese of the 3rd Tallow Infantry suffered a mortal wound while "
-         "courageously leading his troops in battle.\nHis unit is now led by Major Enoch Falkner.\n";
+         "courageously leading his troops in battle.\nHis unit is now led by Major Josiah Crenshaw.\n";
     return r;
 }
 
