@@ -20,6 +20,7 @@
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
+#include "shell/system_menu.h"
 #include "shell/window_title.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
@@ -29,6 +30,7 @@
 void install_shell_hooks()
 {
     host_hooks.exit_program = exit_program;
+    install_system_menu();
     host_hooks.idle_step = idle_step;
     host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
     host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
