@@ -33,12 +33,12 @@ int run_system_menu(WindowHandle window, const MiniCaptionMenu& items, int x, in
     if (!imgui_layer_is_open() || !is_window(window)) {
         return -1;
     }
-    // The point is the client area's (beside the bar), in the picture.
+    // The point is the client area's (beside the bar), where the picture is shown.
     const PixelRect box = get_window_desktop_box(window);
     const PixelRect client = mini_caption_client_box(window);
     SystemMenuModel model;
     model.x = box.left + client.left + x;
-    model.y = box.top + client.top + y;
+    model.y = box.top + client.top + y + display_picture_offset();
     const int enabled[SYSTEM_MENU_ITEMS] = {items.restore,  items.move,     items.size,
                                             items.minimize, items.maximize, items.close};
     for (int i = 0; i < SYSTEM_MENU_ITEMS; ++i) {

@@ -204,10 +204,13 @@ TEST_F(Screens, TheOverviewsSystemMenuClosesAndMovesIt)
         send_window_message(hwndOverview, MSG_LEFT_DOWN, MOUSE_LEFT_HELD, make_point_param(3, 3));
     };
     g_item = 5;  // Close
+    const int offset = display_picture_offset();
+    set_display_picture_offset(20);  // under the menu bar
     press_box();
+    set_display_picture_offset(offset);
     EXPECT_EQ(g_shown.opened, 0) << "the driver answered before a frame";
     EXPECT_EQ(g_shown.x, box.left);
-    EXPECT_EQ(g_shown.y, box.top + MINI_CAPTION_SIZE - 1) << "dropped from under the bar";
+    EXPECT_EQ(g_shown.y, box.top + MINI_CAPTION_SIZE - 1 + 20) << "dropped from under the bar, where it is shown";
     EXPECT_EQ(std::vector<int>(g_shown.enabled, g_shown.enabled + SYSTEM_MENU_ITEMS),
               (std::vector<int>{0, 1, 0, 0, 0, 1}));
     EXPECT_FALSE(is_window_visible(hwndOverview));
