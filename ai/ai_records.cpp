@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/hex_math.h"
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
+#include "platform/types.h"
 #include "rules/vok/line_of_sight.h"
 
 AiOrder ai_orders[MAX_AI_ORDERS];
@@ -31,6 +33,7 @@ int ai_unit_marks[VOK_MAX_UNITS];
 unsigned char ai_seen_units[VOK_MAX_UNITS];
 int ai_pass_count = 0;
 int ai_pass_moves = 0;
+int ai_current_units[AI_CURRENT_UNIT_SLOTS] = {NO_NOTHING, NO_NOTHING, NO_NOTHING, NO_NOTHING};
 LOCAL_STATE(ai_orders);
 LOCAL_STATE(num_of_ai_orders);
 LOCAL_STATE(current_ai_order_num);
@@ -44,6 +47,7 @@ LOCAL_STATE(ai_unit_marks);
 LOCAL_STATE(ai_seen_units);
 LOCAL_STATE(ai_pass_count);
 LOCAL_STATE(ai_pass_moves);
+LOCAL_STATE(ai_current_units);
 
 int add_ai_order(int unit, int arg1, int arg2, int arg3, int kind, int dest, int group)
 {
@@ -255,8 +259,39 @@ void VOK_reset_ai_groups()
     gPresetStrategy[0] = gPresetStrategy[1] = NAI_GLOBAL_NONE;
 }
 
+void reset_ai_current_units()
+{
+    for (int& u : ai_current_units) {
+        u = NO_NOTHING;
+    }
+}
+
+void note_ai_current_units(int side, int unit, int target_hex)
+{
+    if (side != 0 && side != 1) {
+        return;
+    }
+    ai_current_units[side * 2] = unit;
+    if (target_hex < 0) {
+        return;
+    }
+    int column = 0;
+    int row = 0;
+    split_hex_num(target_hex, &column, &row);
+    if (is_world_xy(column, row) && gWorld[column][row].num_units > 0) {
+        ai_current_units[side * 2 + 1] = gWorld[column][row].unit_num[0];
+    }
+}
+
 void update_ai_after_unit_removed(int unit)
 {
+    for (int& u : ai_current_units) {
+        if (u == unit) {
+            u = NO_NOTHING;
+        } else if (u != NO_NOTHING && u > unit) {
+            --u;
+        }
+    }
     // The selection and the attack in progress are renumbered by the rules
     // themselves; these are the computer's own indexes.
     // The list's count is this machine's own; it never exceeds the list's room.
@@ -338,6 +373,7 @@ void reset_ai_records()
     ai_pass_count = ai_pass_moves = 0;
     std::memset(ai_unit_marks, 0, sizeof ai_unit_marks);
     std::memset(ai_seen_units, 0, sizeof ai_seen_units);
+    reset_ai_current_units();
     VOK_reset_ai_groups();
 }
 RESET_ENTRY(reset_ai_records);

@@ -137,6 +137,16 @@ void VOK_reset_ai_groups();
 // tables follow the units they held.
 void update_ai_after_unit_removed(int unit);
 
+// The unit the computer last gave an order to and the enemy it last attacked,
+// for each side: [side * 2] the unit, [side * 2 + 1] the enemy; NO_NOTHING
+// for none. Every scenario and saved-game load puts all four back to none.
+inline constexpr int AI_CURRENT_UNIT_SLOTS = 4;
+extern int ai_current_units[AI_CURRENT_UNIT_SLOTS];
+void reset_ai_current_units();
+// Notes the unit (and, for an attack, the enemy at its target hex) of an
+// order carried out for the side.
+void note_ai_current_units(int side, int unit, int target_hex);
+
 // The one-line trace of an order, and the dumps of the active table's groups
 // and of the whole list.
 void log_ai_order(int trace_type, const AiOrder& order);

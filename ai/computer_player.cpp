@@ -93,6 +93,7 @@ void install_ai_hooks()
     ai_hooks.update_ai_after_unit_removed = update_ai_after_unit_removed;
     ai_hooks.read_ai_prefs = read_ai_prefs;
     ai_hooks.VOK_reset_ai_groups = init_ai_for_new_game;
+    ai_hooks.reset_ai_current_units = reset_ai_current_units;
     ai_hooks.setup_ai_turn = setup_ai_turn;
     ai_hooks.get_ai_message_box_choice = get_ai_message_box_choice;
     ai_hooks.answers_here = [](int mode) {

@@ -460,6 +460,9 @@ void VOK_dispatch_ai_order(AiOrder& order)
         return;
     }
     log_ai_order(AI_TRACE_PROCESSING, order);
+    if (order.order_type != AI_ORDER_END_TURN && order.order_type != AI_ORDER_DONE) {
+        note_ai_current_units(CurrentPlayer, unit, order.order_type == AI_ORDER_ATTACK ? order.dest : -1);
+    }
     switch (order.order_type) {
     case AI_ORDER_DONE:
         break;

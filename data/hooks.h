@@ -252,6 +252,10 @@ struct ShellHooks {
     // ---- the chat between the players of two machines ----
     // Shows the chat when it is hidden and adds a received line with its sender's side.
     WatchedHook<void(const char* text, int side)> add_chat_line{"add_chat_line", [](const char*, int) {}};
+    // Hands a key press or a character (MSG_KEY_DOWN or MSG_CHAR) that another
+    // window of the battle screen received to the chat while it takes the
+    // keyboard; false when the chat is not taking it.
+    WatchedHook<bool(unsigned message, unsigned key)> chat_key{"chat_key", [](unsigned, unsigned) { return false; }};
 
     // ---- the way back from the full-screen screens ----
     // Back to the battle screen of the game in progress.

@@ -387,6 +387,11 @@ LParam MiniCaptionDefWindowProc(WindowHandle window, unsigned message, WParam wp
             invalidate_window(window, nullptr, 1);
             return 0;
         }
+        if (wparam == SYSTEM_MOVE && !mini_caption_maximized(window) && !minimised) {
+            // The window follows the pointer until the next click.
+            begin_window_drag(window);
+            return 0;
+        }
         return default_window_procedure(window, message, wparam, lparam);
     case MSG_KEY_DOWN:
         if (wparam == KEY_SPACE && is_key_down(KEY_ALT) && (get_window_style(window) & MINI_CAPTION_SYSMENU)) {

@@ -1422,6 +1422,20 @@ void release_capture()
     g_capture = NO_WINDOW;
 }
 
+void begin_window_drag(WindowHandle window)
+{
+    if (lookup(window)) {
+        g_drag = get_top_level_window(window);
+        g_drag_x = g_cursor_x;
+        g_drag_y = g_cursor_y;
+    }
+}
+
+WindowHandle get_dragged_window()
+{
+    return lookup(g_drag) ? g_drag : NO_WINDOW;
+}
+
 WindowHandle get_capture()
 {
     return lookup(g_capture) ? g_capture : NO_WINDOW;

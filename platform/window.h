@@ -265,6 +265,11 @@ WindowHandle set_focus(WindowHandle window);
 WindowHandle get_focus();
 WindowHandle set_capture(WindowHandle window);
 void release_capture();
+// The top-level window of the window follows the pointer, as when its caption
+// is dragged, until the left button is next released (the Move of a system menu).
+void begin_window_drag(WindowHandle window);
+// The window being dragged, or none.
+WindowHandle get_dragged_window();
 WindowHandle get_capture();
 
 // Timers, keyed by window and id, run from the main loop and every modal

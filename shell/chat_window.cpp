@@ -377,6 +377,13 @@ void install_chat_hooks()
         }
         AddChatLine(text, side);
     };
+    shell_hooks.chat_key = [](unsigned message, unsigned key) {
+        if (!chat_mode || hwndChat == NO_WINDOW || !is_window(hwndChat)) {
+            return false;
+        }
+        (void)ChatWindowProc(hwndChat, message, key, 0);
+        return true;
+    };
 }
 
 void reset_chat_window()

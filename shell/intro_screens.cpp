@@ -172,8 +172,10 @@ LParam PictureSequenceWndProc(WindowHandle window, unsigned message, WParam wpar
     case MSG_HIT_TEST:
     case MSG_MOUSE_MOVE:
         return picture_sequence == 1 ? handle_cursor_mouse_message(window, message, wparam, lparam) : 1;
+    // A key counts once: the character that its press also brings is not
+    // another press (two of them would end the end pictures, and the program,
+    // at the first key).
     case MSG_KEY_DOWN:
-    case MSG_CHAR:
     case MSG_LEFT_DOWN:
     case MSG_RIGHT_DOWN: {
         const PictureSequence& s = current_sequence();

@@ -31,6 +31,7 @@
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/rest_and_supply.h"
 #include "shell/about_box.h"
+#include "shell/help_window.h"
 #include "shell/briefing_screen.h"
 #include "shell/chat_window.h"
 #include "shell/command_line.h"
@@ -685,6 +686,12 @@ void about_box(int)
     (void)run_about_box();
 }
 
+void help_window(int command)
+{
+    trace(command == 40077 ? "PM help 2" : "PM help");
+    (void)run_help_window(command == 40077 ? HELP_TAB_CONTENTS : HELP_TAB_SEARCH);
+}
+
 // During a battle the weapon screen only shows; the battle screen shows the
 // menu bar again, as it was, when play comes back to it.
 void open_weapon_purchase(int)
@@ -717,8 +724,8 @@ const MenuCommand kCommands[] = {
     {40072, 40072, NEEDS_PLAYER, full_visibility},
     {40073, 40075, NEEDS_PLAYER, set_music_kind},
     {40076, 40076, NEEDS_PLAYER | NEEDS_UNIT, center_on_unit},
-    {40077, 40077, NEEDS_PLAYER, nullptr},  // the help contents
-    {40084, 40084, NEEDS_PLAYER, nullptr},  // the help search
+    {40077, 40077, NEEDS_PLAYER, help_window},  // the contents
+    {40084, 40084, NEEDS_PLAYER, help_window},  // the search
     {40085, 40085, NEEDS_PLAYER, open_report_screen},
     {40086, 40086, NEEDS_PLAYER, end_turn},
     {40087, 40089, NEEDS_PLAYER | NEEDS_UNIT, press_button_bar1_button},

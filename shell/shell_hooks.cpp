@@ -20,6 +20,7 @@
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
+#include "shell/system_menu.h"
 #include "shell/window_title.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
@@ -29,6 +30,7 @@
 void install_shell_hooks()
 {
     host_hooks.exit_program = exit_program;
+    install_system_menu();
     host_hooks.idle_step = idle_step;
     host_hooks.computer_side_moving = [] { return is_ai_game_type() && AutoPlay ? 1 : 0; };
     host_hooks.find_pics_file = [](const char* name) { return locate_data_file(name, FOLDER_PICS); };
@@ -84,6 +86,14 @@ void install_shell_hooks()
         return 1;
     };
     shell_hooks.start_part_timer = start_part_timer;
+    // Hidden while the frame locks the input (the computer's part), shown again after.
+    shell_hooks.show_game_cursor = [](int show) {
+        if (show) {
+            show_game_cursor();
+        } else {
+            hide_game_cursor();
+        }
+    };
     shell_hooks.hide_menu_bar = [] { set_menu_bar(1, MENU_BAR_HIDE); };
     shell_hooks.send_menu_command = [](int command) {
         if (is_window(TopLevelWindow)) {

@@ -659,33 +659,33 @@ void build_ashford_armies()
 
 // ---- the description ----
 
+// Written to the attacker, whom a single battle gives the player first, as
+// the campaign's briefings are.
 constexpr const char* kBriefing =
-    "HEADQUARTERS, FOURTH CORPS\r\n"
-    "Near Ashford, June 18th, 1863 - 5 o'clock A.M.\r\n"
+    "HEADQUARTERS, SECOND CORPS\r\n"
+    "On Caldwell Ridge, June 18th, 1863 - 5 o'clock A.M.\r\n"
     "\r\n"
     "General,\r\n"
     "\r\n"
-    "The enemy's Second Corps came up the Tallow pike in the night and his camp fires are plain upon "
-    "Caldwell Ridge, three miles west of the river. Deserters say two divisions, with a brigade of horse "
-    "and a good deal of artillery, the second division some hours behind the first.\r\n"
+    "The corps came up the Tallow pike in the night and lies upon Caldwell Ridge, three miles west of the "
+    "river. The enemy's Fourth Corps holds the crossing of the Wren at Ashford: Coburn's division is in "
+    "position along the east bank, Marsh's division marches from Elden Mills at daylight and cannot be up "
+    "before the forenoon, and Lindell's cavalry is looked for by the northern road.\r\n"
     "\r\n"
-    "You will hold the crossing of the Wren at Ashford at all hazards. The stone bridge carries the pike "
-    "into the town; a mile above it, at Miller's Ford, the water is no deeper than a man's waist and "
-    "guns may be got over by the trail. Harrow Heights command both crossings and the road to the east, "
-    "and must on no account be given up. Your supply trains are parked on the pike beyond the heights.\r\n"
+    "You will force the crossing. The bridge, the town and the heights beyond are to be in your hands by "
+    "nightfall, and the road to the east open for the army behind you. The stone bridge carries the pike "
+    "into the town; a mile above it, at Miller's Ford, the water is no deeper than a man's waist and guns "
+    "may be got over by the trail. Harrow Heights command both crossings and the road to the east; his "
+    "supply trains are parked on the pike beyond them.\r\n"
     "\r\n"
-    "Coburn's division is in position along the east bank. Marsh's division marches from Elden Mills at "
-    "daylight and should reach you by the forenoon; Lindell's cavalry will come in by the northern road.\r\n"
+    "Prisoners say his orders are to hold the crossing at all hazards until Marsh comes up. Strike before "
+    "he does.\r\n"
     "\r\n"
-    "To the commander of the Second Corps the orders of his army are as short: the bridge, the town and "
-    "the heights beyond are to be in his hands by nightfall, and the road to the east open for the army "
-    "behind him.\r\n"
-    "\r\n"
-    "The fields east of the ridge are open and the orchards about the town give some cover. The woods "
-    "below the heights will break up any line that tries to pass them.\r\n"
+    "The fields east of the ridge are open and swept by the guns on the heights; the orchards about the "
+    "town give some cover. The woods below the heights will break up any line that tries to pass them.\r\n"
     "\r\n"
     "By command,\r\n"
-    "J. H. Ostrander, Assistant Adjutant General\r\n";
+    "T. Merriam, Assistant Adjutant General\r\n";
 
 void build_ashford_description()
 {
@@ -710,10 +710,11 @@ void build_ashford_description()
     s.VP[1] = 0;
     s.first = DateTime{5, 17, 2, {0, 0, 0}, 1, 0};
     s.last = DateTime{5, 17, 2, {0, 0, 0}, 8, 0};
-    (void)std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "Beauregard Ashcombe");
-    (void)std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "Ambrose Hallowell");
-    s.r_leader_gfx_id = 1;
-    s.u_leader_gfx_id = 1;
+    // The two armies' commanders in the summer of 1863, each with his portrait.
+    (void)std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "Lafayette Dunmore");
+    (void)std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "Winfield Corcoran");
+    s.r_leader_gfx_id = 5;
+    s.u_leader_gfx_id = 8;
     CurrentScenario = s;
     gScenarioFullText = kBriefing;
 }
@@ -966,6 +967,9 @@ struct CampaignBattleSpec {
     DateTime last;
     int supply_points[2];
     int morale_points[2];
+    // The generals commanding the two armies on that day, and their portraits.
+    const char* commanders[2];
+    int portraits[2];
 };
 
 std::array<Hex, 10> block_at(Hex origin)
@@ -1105,10 +1109,10 @@ void build_campaign_description(const CampaignBattleSpec& c, int historical)
     s.morale[1] = c.morale_points[1];
     s.first = c.first;
     s.last = c.last;
-    (void)std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "%s", kWest.commanders[0]);
-    (void)std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "%s", kEast.commanders[0]);
-    s.r_leader_gfx_id = 1;
-    s.u_leader_gfx_id = 1;
+    (void)std::snprintf(s.r_leader_name, sizeof s.r_leader_name, "%s", c.commanders[0]);
+    (void)std::snprintf(s.u_leader_name, sizeof s.u_leader_name, "%s", c.commanders[1]);
+    s.r_leader_gfx_id = c.portraits[0];
+    s.u_leader_gfx_id = c.portraits[1];
     CurrentScenario = s;
     gScenarioFullText = c.briefing;
 }
@@ -1168,6 +1172,8 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             DateTime{3, 11, 1, {0, 0, 0}, 8, 0},
             {550, 600},
             {2750, 2500},
+            {"Braxton Meriwether", "Darius Pendleton"},
+            {14, 17},
         },
         {
             "eldenmill.nsc",
@@ -1219,6 +1225,8 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             DateTime{3, 18, 1, {0, 0, 0}, 8, 0},
             {520, 580},
             {2500, 2750},
+            {"Sterling Haralson", "Ebenezer Tolland"},
+            {23, 26},
         },
         {
             "harrowgap.nsc",
@@ -1269,6 +1277,8 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             DateTime{3, 25, 1, {0, 0, 0}, 8, 0},
             {500, 500},
             {2500, 2500},
+            {"Montgomery Fairfax", "Jedediah Stoughton"},
+            {31, 35},
         },
     };
     return kBattles[n];
@@ -1333,6 +1343,8 @@ const CampaignBattleSpec& historical_battle_spec()
         DateTime{8, 2, 1, {0, 0, 0}, 8, 0},
         {560, 620},
         {2750, 3000},
+        {"Isham Culpepper", "Cornelius Banfield"},
+        {40, 44},
     };
     return kFenwick;
 }

@@ -440,6 +440,10 @@ void paint_smoke(Canvas& c, int seed)
                 const double d = std::hypot(x - bx, y - by) / br;
                 density = std::max(density, 1 - d);
             }
+            // The noise roughens the puffs' edges; outside every puff there is no smoke.
+            if (density <= 0) {
+                continue;
+            }
             density += 0.25 * (smooth_noise(x, y, 32, seed) - 0.5);
             if (density > 0.12 || (density > 0.05 && (x + y) % 2 == 0)) {
                 c.put(x, y, shade(RAMP_GREY, 0.55 + 0.4 * std::min(1.0, density)));

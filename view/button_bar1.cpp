@@ -179,7 +179,8 @@ void press_rest(WindowHandle window, int unit)
 void press_formation(WindowHandle window, int unit)
 {
     (void)tarni_log(TRACE_GENERAL, "%s", "PM UI_FORMATION_BUTTON");
-    if (gPlacingMode || gEditMode || !VOK_check_formation_change(unit)) {
+    // In the editor the rules change the formation without its cost.
+    if (gPlacingMode || !VOK_check_formation_change(unit)) {
         return;
     }
     animate_button(window, AREA_FORMATION_BUTTON, unit);
@@ -230,7 +231,7 @@ int button_bar1_enabled(int area, int unit)
     case AREA_DIG_IN_BUTTON:
         return engineer_unit(unit) ? VOK_is_engineer_work_allowed(unit) : VOK_is_dig_in_allowed(unit);
     case AREA_REST_BUTTON: return VOK_is_rest_allowed(unit);
-    case AREA_FORMATION_BUTTON: return gEditMode ? 0 : VOK_formation_change_allowed(unit);
+    case AREA_FORMATION_BUTTON: return VOK_formation_change_allowed(unit);
     default: return 0;
     }
 }

@@ -270,7 +270,9 @@ void draw_message_bar_text(WindowHandle window, const char* text)
     // bars are narrower and lower than the picture.
     // In the tent the help stands on the tent's own strip of picture.
     const Sprite* tent_strip = CurrentPhase == PHASE_COMMAND_TENT ? command_tent_help_strip() : nullptr;
-    const int sprite = in_bar_states() && bar_layout_side() == 1 ? kSecondPartBarSprite : kBarSprite;
+    // The resupply window stands over the battle screen of the side that moves.
+    const bool battle_layout = in_bar_states() || CurrentPhase == PHASE_RESUPPLY;
+    const int sprite = battle_layout && bar_layout_side() == 1 ? kSecondPartBarSprite : kBarSprite;
     if (tent_strip && tent_strip[0].pixels) {
         PutSprite(0, tent_strip, screen_buffer, box.left, box.top, &box, __FILE__, __LINE__);
     } else if (sprite < screen_part_count && screen_part_sprites[sprite].pixels) {

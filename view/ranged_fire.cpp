@@ -106,3 +106,26 @@ void show_ranged_fire(int firing_hex, int target_hex, int counter)
     show_effect(hit, target_hex, x + cell_width / 2 - burst.width / 2, y + cell_height / 2 - burst.height / 2, sounding,
                 EVENT_HIT);
 }
+
+void show_battle_smoke(int hex)
+{
+    if (!screen_buffer || !is_hex_in_view(hex)) {
+        return;
+    }
+    const int kind = gZoomedOut ? SMOKE_SMALL : SMOKE_LARGE;
+    if (kind >= combat_effect_count) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    hex_position_at_zoom(hex, &x, &y);
+    y -= 5;
+    draw_smoke_sprite(kind, x, y);
+    const Sprite& s = combat_effect_sprites[kind];
+    int x1 = x;
+    int y1 = y;
+    int x2 = x + s.width;
+    int y2 = y + s.height;
+    clamp_rect_to_view(&x1, &y1, &x2, &y2);
+    blit_box_to_window(screen_buffer, x1, y1, x2, y2);
+}

@@ -17,3 +17,8 @@ inline constexpr int EVENT_HIT = 7;
 // in play. Nothing for a firing hex that holds no unit this machine's player
 // may see.
 void show_ranged_fire(int firing_hex, int target_hex, int counter);
+
+// The smoke of a melee attacker gone in: the smoke of the map's zoom drawn
+// 5 pixels above the attacked hex's place on the map, and its box shown.
+// Nothing for a hex out of view; the next redraw of the map takes it away.
+void show_battle_smoke(int hex);

@@ -355,9 +355,10 @@ int VOK_run_resupply_window(int unit, int /*action*/, int argument)
             close_window(window);
         }
         show_game_cursor();
-        if (old_state != PHASE_RESUPPLY && old_state != PHASE_START_UP) {
-            change_screen_state(old_state);
-        }
+    }
+    // Back to the screen it came from, also when the change made no window.
+    if (CurrentPhase != old_state && old_state != PHASE_RESUPPLY && old_state != PHASE_START_UP) {
+        change_screen_state(old_state);
     }
     set_map_overlay_command(overlay);
     (void)refresh_map_window(1);

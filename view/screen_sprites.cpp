@@ -318,7 +318,7 @@ void draw_smoke_sprite(int kind, int x, int y)
         warning_message("unknown smoke type");
         return;
     }
-    PutSprite(kind, combat_effect_sprites, back_buffer, x, y, &clip_area, __FILE__, __LINE__);
+    PutSprite(kind, combat_effect_sprites, screen_buffer, x, y, &clip_area, __FILE__, __LINE__);
 }
 
 void toggle_unit_highlight_mode(int command)

@@ -108,7 +108,7 @@ void draw_picture_frame_into(std::uint8_t* buffer, const ClipBox& rectangle, con
 // A sprite of the set at (x, y) of a child window, into the screen surface in
 // which the battle screen is composed and from which it is shown, unclipped.
 void draw_sprite_at_window(WindowHandle window, int sprite, const Sprite* set, int x, int y);
-// Smoke 0 or 1 into the back buffer, clipped to the map; another kind warns
+// Smoke 0 or 1 into the picture shown (screen_buffer), clipped to the map; another kind warns
 // "unknown smoke type".
 void draw_smoke_sprite(int kind, int x, int y);
 

@@ -29,6 +29,7 @@
 #include "view/vok_map_view.h"
 #include "view/terrain_modifier_sprites.h"
 #include "view/vok_overview.h"
+#include "view/vok_unit_box.h"
 #include "view/vok_unit_sprites.h"
 #include "view/weapon_purchase.h"
 
@@ -50,10 +51,12 @@ void reload_light_art()
 }
 
 // The pictures a battle about to start draws beside its tile pages, for the
-// light of its first time of day.
+// light of its first time of day: the overview's tiles, the panels' terrain
+// portraits, the terrain modifiers and the map's markers.
 void load_battle_pictures()
 {
     VOK_load_overview_tiles();
+    refresh_terrain_portraits();
     load_terrain_modifier_sprites();
     VOK_load_misc_map_sprites();
 }
@@ -88,6 +91,9 @@ void install_view_hooks()
     battle_view_hooks.animate_unit_move = animate_unit_move;
     battle_view_hooks.follow_step = follow_step;
     battle_view_hooks.show_ranged_fire = show_ranged_fire;
+    battle_view_hooks.show_battle_smoke = show_battle_smoke;
+    // A scroll or a redraw painted over the cursor: it is drawn again on top.
+    battle_view_hooks.refresh_mouse_cursor = refresh_mouse_cursor;
     battle_view_hooks.show_wait_message_line = show_wait_message_line;
     battle_view_hooks.repaint_unit_panels = repaint_unit_panels;
     battle_view_hooks.build_units_to_move_list = build_units_to_move_list;

@@ -607,12 +607,16 @@ LParam VOKOverviewWndProc(WindowHandle window, unsigned message, WParam wparam, 
         g_places[place_index()] = {1, point_param_x(lparam), point_param_y(lparam)};
         break;
     case MSG_KEY_DOWN:
-        // The paging and arrow keys scroll the map.
+        // While the chat takes the keyboard the keys are its; else the paging and arrow keys scroll the map.
+        if (shell_hooks.chat_key(message, static_cast<unsigned>(wparam))) {
+            return 0;
+        }
         if (wparam >= KEY_PAGE_UP && wparam <= KEY_PAGE_UP + 7 && map_window_handle != NO_WINDOW) {
             post_window_message(map_window_handle, MSG_KEY_DOWN, wparam, lparam);
         }
         return 0;
     case MSG_CHAR:
+        (void)shell_hooks.chat_key(message, static_cast<unsigned>(wparam));
         return 0;
     case MSG_SYSTEM_COMMAND:
         if (wparam == SYSTEM_CLOSE) {

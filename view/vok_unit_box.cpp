@@ -62,26 +62,6 @@ std::vector<std::uint8_t> g_terrain_page;
 std::vector<std::uint8_t> g_leader_pages[2];
 int g_terrain_light = -1;
 
-// Screen-part rows of the box (the order of the cell table).
-enum ScreenPartRow : int {
-    PART_BACKDROP = 0,    // + side
-    PART_ROW_ICONS = 26,  // + 3 x side + row
-    PART_GAUGE_BACKDROP = 32,
-    PART_GAUGE_PIPS = 34,  // low, middle, high
-    PART_BAR_STRENGTH = 37,
-    PART_BAR_MEN = 38,
-    PART_STAR_HALF = 39,  // + 2 x side
-    PART_STAR_FULL = 40,
-    PART_SUPPLY_FIVE = 43,  // + 2 x side
-    PART_SUPPLY_ONE = 44,
-    PART_RECORD_BIG = 47,
-    PART_RECORD_SMALL = 48,
-    PART_ORDER_CHARGE = 57,  // + 4 x side
-    PART_ORDER_CHARGE_ORDERED = 58,
-    PART_ORDER_RALLY = 59,
-    PART_ORDER_NONE = 63,
-};
-
 // Part numbers in a side's four entries.
 constexpr int kLeaderPart = 0;
 constexpr int kWeaponPart = 1;
@@ -281,6 +261,13 @@ void load_terrain_portraits()
     if (load_sheet_page(night ? terrain_night_sheet : terrain_day_sheet, &g_terrain_page)) {
         cut_portraits(terrain_portrait_sprites, NUM_TERRAIN_PORTRAITS, g_terrain_page, terrain_cell);
         g_terrain_light = night;
+    }
+}
+
+void refresh_terrain_portraits()
+{
+    if (!g_terrain_page.empty()) {
+        load_terrain_portraits();
     }
 }
 

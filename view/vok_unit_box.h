@@ -26,6 +26,9 @@ void load_weapon_portraits();
 // The terrain portraits of the light in force ("nterrain.lbm" at night, else
 // "terrain.lbm"); nothing when they are already cut for that light.
 void load_terrain_portraits();
+// The terrain portraits cut again for the light in force, when start-up has
+// loaded them (a program without them keeps none).
+void refresh_terrain_portraits();
 // The leader portraits of both sides ("cleader.lbm", "uleader.lbm").
 void load_leader_portraits();
 // Every portrait set the box draws, each loaded once (the terrain's again
@@ -60,6 +63,27 @@ struct RecordIcons {
     int small;
 };
 RecordIcons unit_record_icons(int value);
+// The screen-part rows the unit box draws (the order of the cell table);
+// the weapon screen's brigade summary draws the same icons, gauges and pips.
+enum ScreenPartRow : int {
+    PART_BACKDROP = 0,    // + side
+    PART_ROW_ICONS = 26,  // + 3 x side + row
+    PART_GAUGE_BACKDROP = 32,
+    PART_GAUGE_PIPS = 34,  // low, middle, high
+    PART_BAR_STRENGTH = 37,
+    PART_BAR_MEN = 38,
+    PART_STAR_HALF = 39,  // + 2 x side
+    PART_STAR_FULL = 40,
+    PART_SUPPLY_FIVE = 43,  // + 2 x side
+    PART_SUPPLY_ONE = 44,
+    PART_RECORD_BIG = 47,
+    PART_RECORD_SMALL = 48,
+    PART_ORDER_CHARGE = 57,  // + 4 x side
+    PART_ORDER_CHARGE_ORDERED = 58,
+    PART_ORDER_RALLY = 59,
+    PART_ORDER_NONE = 63,
+};
+
 // Supply pips: fives and ones.
 struct SupplyPips {
     int fives;

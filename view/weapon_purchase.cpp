@@ -42,6 +42,7 @@
 #include "view/mouse_areas.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
+#include "view/unit_panels.h"
 #include "view/vok_unit_box.h"
 #include "view/weapon_purchase_cells.h"
 
@@ -212,9 +213,28 @@ void put_part(int part, int x, int y)
     }
 }
 
+// A row of the screen parts every screen shares (the unit box's icons, gauges and pips).
+void put_screen_part(int row, int x, int y)
+{
+    if (row >= 0 && row < screen_part_count && screen_buffer) {
+        PutSprite(row, screen_part_sprites, screen_buffer, x, y, nullptr, __FILE__, __LINE__);
+    }
+}
+
 }  // namespace
 
 // ---- the state and its chain ----
+
+int wp_effective_men_present(int org)
+{
+    const OrgData* o = org_row(org);
+    if (!o || o->men <= 0) {
+        return 0;
+    }
+    const double organisation = (o->organization + (100 - o->organization) * 0.25) / 100.0;
+    const double health = (o->health + (100 - o->health) * 0.25) / 100.0;
+    return std::max(1, static_cast<int>(std::lround(o->men * organisation * health)));
+}
 
 int wp_brigade_availability(int weapon, int org)
 {
@@ -802,11 +822,33 @@ void draw_brigade()
                 PutSprite(type_picture, condition_sprites, screen_buffer, 407, 371, nullptr, __FILE__, __LINE__);
             }
         }
+        // The movement, supply and fire power rows with the side's icons.
+        for (int row = 0; row < 3; ++row) {
+            put_screen_part(PART_ROW_ICONS + 3 * side + row, 295, row == 0 ? 371 : row == 1 ? 389 : 406);
+        }
         if (type && type->movement < 20000) {
             number_right(type->movement, 318, 375);
         }
-        number_right(o->supply, 318, 394);
+        // The supply as pips leftwards from x 317, the fives first, inside the icon.
+        const SupplyPips pips = unit_supply_pips(o->supply);
+        int px = 317;
+        for (int i = 0; i < pips.fives && px >= 296; ++i, px -= 5) {
+            put_screen_part(PART_SUPPLY_FIVE + 2 * side, px, 394);
+        }
+        for (int i = 0; i < pips.ones && px >= 296; ++i, px -= 3) {
+            put_screen_part(PART_SUPPLY_ONE + 2 * side, px, 394);
+        }
         number_right(get_org_fire_value(wp.brigade), 318, 414);
+        // The organisation, health and morale gauges beside their pictures.
+        const int gauges[3] = {o->organization, o->health, morale};
+        for (int i = 0; i < 3; ++i) {
+            put_screen_part(PART_GAUGE_BACKDROP, 345 + 28 * i, 371);
+            draw_gauge_pips(gauges[i], PART_GAUGE_PIPS + pick_gauge_pip_sprite(gauges[i]), 345 + 28 * i, 422, -1);
+        }
+        // The men present and the men as they fight, against full strength.
+        draw_gauge_pips(strength_bar_value(o->men, o->men_start), PART_BAR_MEN, 428, 414, -1);
+        draw_gauge_pips(strength_bar_value(wp_effective_men_present(wp.brigade), o->men_start), PART_BAR_STRENGTH, 428,
+                        414, -1);
         number_right(o->men, 433, 415);
         char name[VOK_NAME_LEN + 1];
         (void)std::snprintf(name, sizeof name, "%.*s", VOK_NAME_LEN, o->name);

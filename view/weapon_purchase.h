@@ -71,6 +71,9 @@ void wp_build_weapon_list();
 // The weapon's availability for the brigade: its count when the weapon's
 // unit type and side are the brigade's, else 0.
 int wp_brigade_availability(int weapon, int org);
+// The men present weighed by organisation and health (a quarter of what is
+// lost still counts); at least 1 while any man is present.
+int wp_effective_men_present(int org);
 // The list position of a weapon row, -1 when not offered.
 int wp_list_position(int weapon);
 // The selected weapon row, -1 when none.

@@ -103,6 +103,40 @@ TEST_F(OrderList, BothSidesTablesFollowARemovalWhenTheComputerPlaysBoth)
     }
 }
 
+// The computer's current and enemy units follow a removal like its orders,
+// and a load of a scenario or a saved game puts them back to none.
+TEST_F(OrderList, TheCurrentUnitsFollowARemovalAndALoadResetsThem)
+{
+    computer_plays(2);
+    const int gone = second_unit_of(1);
+    ASSERT_GE(gone, 1);
+    const int later = gone + 1;
+    ASSERT_LT(later, gNumUnits);
+    const int later_id = gUnitDataTable[later].id;
+    note_ai_current_units(0, 0, gUnitDataTable[gone].hex);
+    note_ai_current_units(1, later, -1);
+    ai_current_units[3] = gone - 1;
+    const int enemy = gWorld[gUnitDataTable[gone].arrx][gUnitDataTable[gone].arry].unit_num[0];
+    const int enemy_id = gUnitDataTable[enemy].id;
+    EXPECT_EQ(ai_current_units[0], 0);
+    EXPECT_EQ(ai_current_units[1], enemy) << "the enemy at the attacked hex";
+    delete_unit(gone);
+    if (enemy == gone) {
+        EXPECT_EQ(ai_current_units[1], NO_NOTHING) << "the removed enemy is forgotten";
+    } else {
+        EXPECT_EQ(gUnitDataTable[ai_current_units[1]].id, enemy_id);
+    }
+    EXPECT_EQ(ai_current_units[0], 0);
+    EXPECT_EQ(gUnitDataTable[ai_current_units[2]].id, later_id);
+    EXPECT_EQ(ai_current_units[3], gone - 1) << "an index below the removed one stays";
+
+    install_ai_hooks();
+    ai_hooks.reset_ai_current_units();
+    for (const int u : ai_current_units) {
+        EXPECT_EQ(u, NO_NOTHING);
+    }
+}
+
 TEST_F(OrderList, AGroupTakesEveryUnitOfItsCommandBeyondThirtyFive)
 {
     AiUnitList& list = ai_side_tables[0].groups[1].luig;

@@ -52,3 +52,5 @@ const FuzzTarget& interlude_fuzz_target();
 
 // A WAV sound, parsed and turned into the mixer's samples.
 const FuzzTarget& wav_fuzz_target();
+// The game's help file, read and searched.
+const FuzzTarget& help_fuzz_target();

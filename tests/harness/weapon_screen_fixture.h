@@ -25,14 +25,42 @@ struct WeaponScreenArmy {
     int brigades[4] = {};   // infantry in divisions 0, 0 and 1; artillery in division 2
     int leaders[8] = {};
 
+    // The arms of the period, each row its own.
+    static constexpr const char* kWeaponNames[16][2] = {
+        {"M1842 Musket", ".69 smoothbore"},
+        {"Enfield Rifle", "Pattern 1853 rifle-musket"},
+        {"Richmond Rifle", "Model 1862 rifle-musket"},
+        {"Lorenz Rifle", "Model 1854 rifle-musket"},
+        {"Mississippi Rifle", "Model 1841 rifle"},
+        {"Fayetteville Rifle", "Model 1862 rifle"},
+        {"Springfield Rifle", "captured rifle-musket"},
+        {"Harpers Ferry Rifle", "Model 1855 rifle"},
+        {"Cook and Brother Rifle", "Athens-made rifle"},
+        {"Belgian Rifle", "imported rifle-musket"},
+        {"Brunswick Rifle", "two-groove rifle"},
+        {"Palmetto Musket", "Model 1842 copy"},
+        {"Whitworth Rifle", "hexagonal-bore rifle"},
+        {"Sharps Rifle", "breech-loading rifle"},
+        {"12-pdr Napoleon", "Model 1857 smoothbore"},
+        {"Springfield Rifle", "Model 1861 rifle-musket"},
+    };
+    // The commands of side 0 and their commanders, in the order they are made.
+    static constexpr const char* kOrgNames[8] = {"Second Corps",       "Third Corps",        "Greer's Division",
+                                                 "Fenwick's Division", "Lyle's Division",    "Holloway's Brigade",
+                                                 "Whitlock's Brigade", "Malone's Brigade"};
+    static constexpr const char* kArtilleryName = "Pryce's Artillery";
+    static constexpr const char* kLeaderNames[8] = {"Beauregard Ashcombe", "Thomas Rendell",  "Nathaniel Greer",
+                                                    "Augustus Fenwick",    "Hollis Lyle",     "Carter Holloway",
+                                                    "Jasper Whitlock",     "Everett Malone"};
+
     static void weapon(int row, int side, int type_id, int value, int cost, int range, int percent)
     {
         WeaponData w{};
         w.id = 5000 + row;
         w.side = side;
         w.unittype_id = type_id;
-        (void)std::snprintf(w.name, sizeof w.name, "Weapon %d", row);
-        (void)std::snprintf(w.name2, sizeof w.name2, "W%d", row);
+        (void)std::snprintf(w.name, sizeof w.name, "%s", kWeaponNames[row][0]);
+        (void)std::snprintf(w.name2, sizeof w.name2, "%s", kWeaponNames[row][1]);
         w.power = 10 + row;
         w.melee_power = 5;
         w.full_supply = 7;
@@ -119,8 +147,9 @@ struct WeaponScreenArmy {
         OrgData& o = gOrgTable[i];
         o = OrgData{};
         o.id = 100 + i;
-        (void)std::snprintf(o.name, sizeof o.name, "Org %d", i);
-        (void)std::snprintf(o.display_name, sizeof o.display_name, "Org %d", i);
+        const char* name = i < 8 ? kOrgNames[i] : kArtilleryName;
+        (void)std::snprintf(o.name, sizeof o.name, "%s", name);
+        (void)std::snprintf(o.display_name, sizeof o.display_name, "%s", name);
         o.org_level = level;
         o.side = 0;
         o.in_battle = 1;
@@ -144,7 +173,7 @@ struct WeaponScreenArmy {
         LeaderData& l = gLeaderTable[i];
         l = LeaderData{};
         l.id = 40001 + i;
-        (void)std::snprintf(l.name, sizeof l.name, "Colonel %d", i);
+        (void)std::snprintf(l.name, sizeof l.name, "%s", kLeaderNames[i % 8]);
         l.influence = l.organization = l.loyalty = 60;
         l.health = l.curr_health = 90;
         l.in_use = 1;

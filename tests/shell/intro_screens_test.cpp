@@ -198,10 +198,17 @@ TEST_F(IntroScreens, ThePictureSequenceShowsItsPagesAndStartsAgainEachTime)
     ASSERT_EQ(change_phase(PHASE_PICTURE_SEQUENCE), 1);
     const std::vector<std::uint8_t> first = background();
     EXPECT_EQ(picture_index, 0);
+    EXPECT_FALSE(pump_for_quit());
+    write_picture("picture-sequence-end1");
+    // A key brings its press and its character: one picture on, not the end.
     queue_key_input(1, 'A', 0, 1);
+    queue_char_input('a');
+    queue_key_input(0, 'A', 0, 1);
     EXPECT_FALSE(pump_for_quit());
     EXPECT_EQ(picture_index, 1);
     EXPECT_NE(background(), first);
+    EXPECT_FALSE(pump_for_quit());
+    write_picture("picture-sequence-end2");
     // Opened again from elsewhere: the first picture, not the second.
     ASSERT_EQ(change_phase(PHASE_TITLE_MENU), 1);
     ASSERT_EQ(change_phase(PHASE_PICTURE_SEQUENCE), 1);

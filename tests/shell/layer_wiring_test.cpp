@@ -14,6 +14,7 @@
 #include "platform/sound_recorder.h"
 #include "platform/system_box.h"
 #include "shell/window_title.h"
+#include "view/game_cursor.h"
 #include "view/map_view.h"
 
 namespace {
@@ -39,6 +40,12 @@ TEST(LayerWiring, EachLayerAnswersItsOwnHooks)
     gMainWindowTitle[0] = '\0';
     shell_hooks.update_main_window_title();
     EXPECT_STREQ(gMainWindowTitle, "Ironvale");
+    // The changeover hides the game cursor while the computer moves and shows it after.
+    show_game_cursor();
+    shell_hooks.show_game_cursor(0);
+    EXPECT_EQ(game_cursor_shown(), 0);
+    shell_hooks.show_game_cursor(1);
+    EXPECT_EQ(game_cursor_shown(), 1);
 }
 
 // The no-sound notice of the start-up goes through the game's question box: its

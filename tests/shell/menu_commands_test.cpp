@@ -20,8 +20,10 @@
 #include "platform/window.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
+#include "shell/accelerators.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
+#include "shell/help_window.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_commands.h"
 #include "shell/menus.h"
@@ -239,8 +241,8 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
     ASSERT_TRUE(set_game_folder(&error)) << error;
     ASSERT_TRUE(load_menu_table(&error)) << error;
     set_menu_bar(0, MENU_BAR_SHOW);
-    command(40077);  // the help contents
-    EXPECT_EQ(not_built_last, 40077);
+    command(40117);  // the save-scenario dialog
+    EXPECT_EQ(not_built_last, 40117);
     EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
     EXPECT_EQ(gMenuShown, 1);
     const int said = not_built_count;
@@ -392,6 +394,70 @@ TEST_F(MenuCommands, ReassigningACommanderNeedsOneWithFullMovementPoints)
     gNumUnitTypes = 0;
     gUnitTypeTable.clear();
     CurrentUnit = -1;
+}
+
+// F1 and Shift-F1 open the game's own help on its Contents and Search tabs;
+// the search lists what the words typed find; the player check refuses them
+// while the computer moves; a damaged help file is refused with its line.
+HelpPanelModel g_help_seen;
+int g_help_turns = 0;
+
+TEST_F(MenuCommands, F1AndShiftF1OpenTheHelpOnItsContentsAndItsSearch)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    ASSERT_TRUE(load_accelerator_table(&error)) << error;
+    set_menu_bar(0, MENU_BAR_SHOW);
+    EXPECT_EQ(accelerator_for_key(ACCEL_PLAIN, KEY_F1), 40077);
+    EXPECT_EQ(accelerator_for_key(ACCEL_SHIFT, KEY_F1), 40084);
+    EXPECT_TRUE(menu_command_built(40077));
+    EXPECT_TRUE(menu_command_built(40084));
+    set_help_window_driver([](HelpPanelModel* m) {
+        if (g_help_turns++ == 0) {
+            g_help_seen = *m;
+            if (m->tab == HELP_TAB_SEARCH) {
+                std::snprintf(m->query, sizeof m->query, "oversupply");
+            }
+            return;
+        }
+        if (!m->closed) {
+            g_help_seen = *m;
+        }
+        m->closed = 1;
+    });
+    for (const int id : {40077, 40084}) {
+        g_help_turns = 0;
+        command(id);
+        ASSERT_GE(g_help_turns, 2) << id << ": the help ran until it was closed";
+        EXPECT_EQ(g_help_seen.tab, id == 40077 ? HELP_TAB_CONTENTS : HELP_TAB_SEARCH);
+        ASSERT_FALSE(g_help_seen.titles.empty());
+        EXPECT_EQ(g_help_seen.titles.front(), "How to Play");
+        if (id == 40084) {
+            ASSERT_EQ(g_help_seen.found.size(), 1u);
+            EXPECT_EQ(g_help_seen.titles[static_cast<std::size_t>(g_help_seen.found[0])], "Supply");
+            EXPECT_EQ(g_help_seen.topic, g_help_seen.found[0]) << "the topic found is shown";
+        }
+    }
+    // The computer's part: refused with the sound, nothing opened.
+    AutoPlay = 1;
+    GameType = 0;
+    CurrentPlayer = 1;
+    LocalSide = 0;
+    g_help_turns = 0;
+    command(40077);
+    EXPECT_EQ(g_help_turns, 0);
+    AutoPlay = 0;
+    CurrentPlayer = 0;
+
+    game.write("resources/help.txt", "Ironvale help\ntopic\tA\ntext\ntopic\n");
+    g_help_turns = 0;
+    g_questions.clear();
+    command(40084);
+    EXPECT_EQ(g_help_turns, 0);
+    ASSERT_EQ(g_questions.size(), 1u) << "the player is told";
+    set_help_window_driver(nullptr);
 }
 
 TEST_F(MenuCommands, TheReportsHideTheBarAndPlayComesBackWithIt)

@@ -3,6 +3,7 @@
 // state, and the menu bar's switch with the battle screen's relayout.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/battle_state.h"
@@ -10,7 +11,11 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "platform/display.h"
+#include "platform/imgui_layer.h"
+#include "platform/mini_caption.h"
 #include "platform/window.h"
+#include "rules/message_layer.h"
+#include "shell/chat_window.h"
 #include "shell/frame_window.h"
 #include "shell/idle_step.h"
 #include "shell/main_screen.h"
@@ -18,6 +23,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
 #include "shell/screen_layouts.h"
+#include "shell/system_menu.h"
 #include "view/message_bar.h"
 
 namespace {
@@ -146,6 +152,87 @@ TEST_F(Screens, TheBattleScreenIsBuiltAndTornDownWithItsAreas)
     EXPECT_EQ(MouseClickAreas.count, 0);
     EXPECT_EQ(MouseCursorAreas.count, 1);
     EXPECT_EQ(CurrentHex, -1);
+}
+
+// The overview hands its keys to the chat while the chat takes the keyboard,
+// and keeps its paging keys for the map otherwise.
+TEST_F(Screens, TheChatGetsTheKeysTheOverviewReceives)
+{
+    install_chat_hooks();
+    gNumMachines = 2;
+    net_game = 1;
+    gSessionType = 3;
+    ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+    show_window(hwndOverview, 1);
+    ShowChatWindow();
+    ASSERT_EQ(chat_mode, 1);
+    (void)set_focus(hwndOverview);
+    for (const char c : std::string("Hold")) {
+        send_window_message(hwndOverview, MSG_CHAR, static_cast<WParam>(c), 0);
+    }
+    send_window_message(hwndOverview, MSG_KEY_DOWN, KEY_HOME, 0);
+    send_window_message(hwndOverview, MSG_CHAR, 'H', 0);
+    EXPECT_STREQ(chat_input_line(), "Hold");
+    EXPECT_EQ(chat_cursor(), 1);
+    // Without the chat the characters are the overview's, and nothing is typed.
+    HideChatWindow();
+    send_window_message(hwndOverview, MSG_CHAR, 'x', 0);
+    EXPECT_STREQ(chat_input_line(), "Hold");
+    ChatKeyChar(KEY_ESCAPE);
+    gNumMachines = 1;
+    net_game = 0;
+    gSessionType = 0;
+}
+
+// The overview's system-menu box opens its menu, with only Move and Close to
+// choose; Close hides the overview, Move makes it follow the pointer to the next click.
+TEST_F(Screens, TheOverviewsSystemMenuClosesAndMovesIt)
+{
+    static SystemMenuModel g_shown;
+    static int g_item = 0;
+    open_imgui_headless();
+    install_system_menu();
+    set_system_menu_driver([](SystemMenuModel* m) {
+        g_shown = *m;
+        m->chosen = system_menu_command(g_item);
+        m->answered = 1;
+    });
+    ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+    show_window(hwndOverview, 1);
+    const PixelRect box = get_window_desktop_box(hwndOverview);
+    const auto press_box = [] {
+        send_window_message(hwndOverview, MSG_LEFT_DOWN, MOUSE_LEFT_HELD, make_point_param(3, 3));
+    };
+    g_item = 5;  // Close
+    const int offset = display_picture_offset();
+    set_display_picture_offset(20);  // under the menu bar
+    press_box();
+    set_display_picture_offset(offset);
+    EXPECT_EQ(g_shown.opened, 0) << "the driver answered before a frame";
+    EXPECT_EQ(g_shown.x, box.left);
+    EXPECT_EQ(g_shown.y, box.top + MINI_CAPTION_SIZE - 1 + 20) << "dropped from under the bar, where it is shown";
+    EXPECT_EQ(std::vector<int>(g_shown.enabled, g_shown.enabled + SYSTEM_MENU_ITEMS),
+              (std::vector<int>{0, 1, 0, 0, 0, 1}));
+    EXPECT_FALSE(is_window_visible(hwndOverview));
+
+    show_window(hwndOverview, 1);
+    press_box();  // the flag left by the last menu: this click only clears it
+    g_item = 1;   // Move
+    set_cursor_position(box.left + 20, box.top + 4);
+    press_box();
+    EXPECT_EQ(get_dragged_window(), hwndOverview);
+    queue_mouse_input(MSG_MOUSE_MOVE, box.left + 50, box.top + 34);
+    queue_mouse_input(MSG_LEFT_DOWN, box.left + 50, box.top + 34);
+    queue_mouse_input(MSG_LEFT_UP, box.left + 50, box.top + 34);
+    WindowMessage m;
+    while (peek_window_message(&m, 1)) {
+        dispatch_window_message(m);
+    }
+    EXPECT_EQ(get_dragged_window(), NO_WINDOW);
+    EXPECT_EQ(get_window_desktop_box(hwndOverview).left, box.left + 30);
+    EXPECT_EQ(get_window_desktop_box(hwndOverview).top, box.top + 30);
+    set_system_menu_driver(nullptr);
+    close_imgui_layer();
 }
 
 // Each figure of panel 2 has the help of the same figure of panel 1, 13

@@ -519,6 +519,29 @@ TEST_F(BottomBars, BackdropsFollowTheSideWhoseLayoutIsShown)
         clear_mouse_click_areas();
         clear_mouse_msg_bar_areas();
     }
+    // Over the resupply window the battle screen stays that of the side to
+    // move, and so does the message bar's picture.
+    for (const int player : {0, 1}) {
+        CurrentPhase = PHASE_FIRST_PART;
+        CurrentPlayer = player;
+        open_bottom_row();
+        CurrentPhase = PHASE_RESUPPLY;
+        send_window_message(message_, MSG_REPAINT, 0, 0);
+        int x = 0;
+        int y = 0;
+        map_window_point(message_, NO_WINDOW, &x, &y);
+        const Sprite& s = screen_part_sprites[player == 0 ? 51 : 54];
+        for (int r = 0; r < 23; ++r) {
+            EXPECT_EQ(screen_buffer[(y + r) * SCREEN_PITCH + x + 5], s.pixels[r * SCREEN_PITCH + 5])
+                << "resupply, player " << player << " row " << r;
+        }
+        for (WindowHandle* w : {&bar2_, &message_, &turn_, &panel1_, &panel2_}) {
+            destroy_window(*w);
+            *w = NO_WINDOW;
+        }
+        clear_mouse_click_areas();
+        clear_mouse_msg_bar_areas();
+    }
 }
 
 TEST_F(BottomBars, PicturesOfBothLayouts)

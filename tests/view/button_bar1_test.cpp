@@ -136,7 +136,12 @@ TEST_F(ButtonBar1, LooksFollowTheEnableTestsTheStateAndTheShownLayout)
         {"no points", [](UnitData& u) { u.move_points = 0; }, {49, {42, 43, 44}}},
         {"dug in", [](UnitData& u) { u.dug_in = 1; }, {49, {42, 7, 8}}},
         {"placing a unit", [](UnitData&) { gPlacingMode = 1; }, {49, {42, 43, 44}}},
-        {"the editor", [](UnitData&) { gEditMode = 1; }, {49, {6, 43, 44}}},
+        {"the editor", [](UnitData&) { gEditMode = 1; }, {49, {6, 43, 8}}},
+        {"the editor, no points", [](UnitData& u) {
+             gEditMode = 1;
+             u.move_points = 0;
+         },
+         {49, {6, 43, 8}}},
         {"engineers", [](UnitData&) { make_engineers(kInfantry); }, {49, {39, 7, 8}}},
         {"engineers that moved", [](UnitData& u) {
              make_engineers(kInfantry);
@@ -267,6 +272,14 @@ TEST_F(ButtonBar1, RefusedPressesAndTheMenuTakeTheSamePath)
     EXPECT_EQ(unit(kInfantry).move_points, saved.move_points);
     click(bar, 50);
     EXPECT_TRUE(sent().empty());
+    // Its formation change goes through the message, at no cost.
+    unit(kInfantry).move_points = 0;
+    click(bar, 90);
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].type, 'F');
+    process_game_messages();
+    EXPECT_EQ(unit(kInfantry).formation, saved.formation == 0 ? 1 : 0);
+    EXPECT_EQ(unit(kInfantry).move_points, 0);
     gEditMode = 0;
     unit(kInfantry) = saved;
 

@@ -291,16 +291,37 @@ protected:
     FullScreenFrame screen;
 };
 
+// A side's report as the campaign writes it after a battle: each leader's
+// health and condition (the dead at 0), then the fates of the fallen.
 std::string demo_report()
 {
     std::string r = "Name\tHealth\tCondition\n\n";
-    const char* names[] = {"Col. Abner Hale", "Maj. Silas Crane", "Capt. Eli Forde", "Col. Jude Marrow",
-                           "Brig. Gen. Amos Tull"};
-    const char* conditions[] = {"Slightly Wounded", "Died in Combat", "Seriously Wounded", "Recovering", "Fit"};
+    const char* names[] = {"Eli Vantreese",  "Josiah Crenshaw", "Amos Lightfoot", "Reuben Galloway", "Thaddeus Orme",
+                           "Wiley Sumner",   "Absalom Kerr",    "Micah Dunwoody", "Harlan Bexley",   "Jubal Pryce",
+                           "Lemuel Ashby",   "Cato Renfro",     "Obadiah Stroud", "Zebulon Tate",    "Hiram Quarles",
+                           "Enoch Falkner",  "Rufus Dandridge", "Clement Haworth", "Gideon Vance",   "Milo Carew",
+                           "Nathaniel Greer", "Augustus Fenwick", "Carter Holloway", "Jasper Whitlock",
+                           "Everett Malone", "Tobias Ridley",   "Lucian Thorne",  "Preston Vail",   "Ransom Kittredge",
+                           "Horace Bellamy"};
+    const struct {
+        int health;
+        const char* condition;
+    } states[] = {{0, "Died in Combat"},
+                  {34, "Critical and Deteriorating"},
+                  {58, "Serious but Improving"},
+                  {81, "Granted Furlough"},
+                  {99, "Fully Recovered"},
+                  {41, "Critical, but Stable"},
+                  {12, "Retired From Active Duty"},
+                  {66, "Serious and Deteriorating"},
+                  {0, "Died in Hospital"},
+                  {92, "Granted Furlough"}};
     for (int i = 0; i < 30; ++i) {
-        r += std::string(names[i % 5]) + "\t" + std::to_string(99 - i * 3) + "\t" + conditions[i % 5] + "\n";
+        const auto& st = states[i % 10];
+        r += std::string(names[i]) + "\t" + std::to_string(st.health) + "\t" + st.condition + "\n";
     }
-    r += "\n\n\tReplacements\n\nCol. Jude Marrow has returned from hospital and takes command of his brigade again.\n";
+    r += "\n\n\tReplacements\n\nColonel Eli Vantreese of the 3rd Tallow Infantry suffered a mortal wound while "
+         "courageously leading his troops in battle.\nHis unit is now led by Major Josiah Crenshaw.\n";
     return r;
 }
 

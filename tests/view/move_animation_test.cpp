@@ -21,6 +21,8 @@
 #include "rules/message_layer.h"
 #include "view/move_animation.h"
 #include "view/ranged_fire.h"
+#include "view/screen_sprites.h"
+#include "view/view_hooks.h"
 #include "view/vok_map_view.h"
 #include "demo_units_fixture.h"
 
@@ -243,6 +245,48 @@ TEST_F(Slides, RangedFireShowsItsPicturesForTheirTimeAndPutsTheMapBack)
     EXPECT_EQ(get_tick_count(), later);
     gSessionType = 0;
     LocalSide = 0;
+}
+
+// A melee attacker gone in: the view's smoke of each zoom stands just above
+// the attacked hex, reaches the window, and stays only until the map is drawn again.
+TEST_F(Slides, TheSmokeOfAMeleeStandsAboveTheAttackedHexUntilTheNextRedraw)
+{
+    install_view_hooks();
+    const UnitAndNeighbour attacker = lone_unit(0);
+    ASSERT_GE(attacker.unit, 0);
+    const int hex = attacker.to_hex;
+    std::string error;
+    const Palette palette = demo_picture_palette("hex1.lbm");
+    for (const int zoom : {0, 1}) {
+        gZoomedOut = zoom;
+        redraw();
+        const std::vector<std::uint8_t> before = screen_;
+        battle_view_hooks.show_battle_smoke(hex);
+        int x = 0;
+        int y = 0;
+        hex_position_at_zoom(hex, &x, &y);
+        const Sprite& smoke = combat_effect_sprites[zoom ? SMOKE_SMALL : SMOKE_LARGE];
+        int changed = 0;
+        int outside = 0;
+        for (int r = 0; r < SCREEN_ROWS; ++r) {
+            for (int c = 0; c < SCREEN_PITCH; ++c) {
+                const std::size_t i = static_cast<std::size_t>(r) * SCREEN_PITCH + static_cast<std::size_t>(c);
+                if (screen_[i] != before[i]) {
+                    ++changed;
+                    const bool in_box = c >= x && c < x + smoke.width && r >= y - 5 && r < y - 5 + smoke.height;
+                    outside += in_box ? 0 : 1;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0) << "zoom " << zoom;
+        EXPECT_EQ(outside, 0) << "zoom " << zoom << ": the smoke's box is 5 pixels above the hex";
+        const char* name = zoom ? "battle-melee-smoke-half" : "battle-melee-smoke";
+        ASSERT_TRUE(write_screen_png(name, screen_.data(), SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, palette, &error))
+            << error;
+        redraw();
+        EXPECT_EQ(screen_, before) << "the next redraw takes it away";
+    }
+    gZoomedOut = 0;
 }
 
 }  // namespace

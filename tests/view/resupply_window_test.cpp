@@ -305,6 +305,16 @@ TEST_F(ResupplyWindow, ThePlayerChoosesOverTheBattleScreenAndItGoesBack)
     EXPECT_EQ(CurrentScenario.supply[0], 100000);
 }
 
+TEST_F(ResupplyWindow, AChangeThatMadeNoWindowStillGoesBackToTheBattle)
+{
+    gUnitDataTable[kInfantry].supply = 10;
+    CurrentScenario.supply[0] = 100000;
+    shell_hooks.change_phase = [](int, int new_state) { g_changes.push_back(new_state); };
+    EXPECT_EQ(VOK_run_resupply_window(kInfantry, 128, -1), SUPPLY_NONE);
+    EXPECT_EQ(g_changes, (std::vector<int>{PHASE_RESUPPLY, PHASE_FIRST_PART}));
+    EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+}
+
 TEST_F(ResupplyWindow, AQuitWhileItWaitsGivesNoSupplyAndIsPostedAgain)
 {
     gUnitDataTable[kInfantry].supply = 38;

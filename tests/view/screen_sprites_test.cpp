@@ -193,7 +193,9 @@ TEST_F(ScreenSprites, PictureFrameTilesSitOnTheRectangleEnlargedByThree)
 
 TEST_F(ScreenSprites, SmokeIsClippedToTheMapAndAnUnknownKindOnlyWarns)
 {
+    // The smoke goes into the picture of the map shown, not the surface behind it.
     std::memset(back_buffer, 0, SCREEN_BYTES);
+    std::memset(screen_buffer, 0, SCREEN_BYTES);
     clip_area = {3, 3, 634, 362};
     draw_smoke_sprite(SMOKE_LARGE, 600, 330);
     int outside = 0;
@@ -201,18 +203,19 @@ TEST_F(ScreenSprites, SmokeIsClippedToTheMapAndAnUnknownKindOnlyWarns)
     for (int y = 0; y < SCREEN_ROWS; ++y) {
         for (int x = 0; x < SCREEN_PITCH; ++x) {
             const bool in_map = x >= 3 && x <= 634 && y >= 3 && y <= 362;
-            (in_map ? inside : outside) += back_buffer[y * SCREEN_PITCH + x] != 0;
+            (in_map ? inside : outside) += screen_buffer[y * SCREEN_PITCH + x] != 0;
         }
     }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+    EXPECT_EQ(std::count(back_buffer, back_buffer + SCREEN_BYTES, 0), SCREEN_BYTES);
 
-    std::memset(back_buffer, 0, SCREEN_BYTES);
+    std::memset(screen_buffer, 0, SCREEN_BYTES);
     draw_smoke_sprite(2, 100, 100);
     ASSERT_FALSE(shown_system_boxes().empty());
     EXPECT_NE(shown_system_boxes().back().text.find("unknown smoke type"), std::string::npos);
     for (int i = 0; i < SCREEN_BYTES; ++i) {
-        ASSERT_EQ(back_buffer[i], 0);
+        ASSERT_EQ(screen_buffer[i], 0);
     }
 }
 

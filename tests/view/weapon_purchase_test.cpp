@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/armory.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
@@ -23,6 +24,7 @@
 #include "view/report_screens.h"
 #include "view/generic_screen.h"
 #include "view/screen_sprites.h"
+#include "view/unit_panels.h"
 #include "view/vok_unit_box.h"
 #include "../platform/test_frame.h"
 #include "view_pictures.h"
@@ -249,6 +251,28 @@ TEST_F(WeaponScreen, ThePictureShowsTheCardsPricingAndPanels)
     // The selected card is outlined in white, the brigade's current weapon in red.
     EXPECT_EQ(screen_buffer[(18 + 85) * 640 + 432 + 1], 255);
     EXPECT_NE(screen_buffer[18 * 640 + 24 + 1], screen_buffer[(18 + 85) * 640 + 432 + 1]);
+    // The brigade summary's gauges rise from y 422 by a pip for every two
+    // points, and the men gauges from y 414 to 84 x men / full strength.
+    const OrgData& b = gOrgTable[wp.brigade];
+    const auto column_height = [](int x, int bottom, int colour) {
+        int n = 0;
+        while (bottom - n >= 0 && screen_buffer[(bottom - n) * 640 + x] == colour) {
+            ++n;
+        }
+        return n;
+    };
+    const int gauges[3][2] = {{345, b.organization}, {373, b.health}, {401, get_org_rating(wp.brigade)}};
+    for (const auto& g : gauges) {
+        const Sprite& pip = screen_part_sprites[PART_GAUGE_PIPS + pick_gauge_pip_sprite(g[1])];
+        EXPECT_EQ(column_height(g[0], 422, pip.pixels[0]), (g[1] + 1) / 2) << "gauge at x " << g[0];
+    }
+    const Sprite& men = screen_part_sprites[PART_BAR_MEN];
+    const Sprite& fighting = screen_part_sprites[PART_BAR_STRENGTH];
+    ASSERT_GT(b.men_start, 0);
+    const int fighting_height = (strength_bar_value(wp_effective_men_present(wp.brigade), b.men_start) + 1) / 2;
+    EXPECT_EQ(column_height(428, 414, fighting.pixels[0]), fighting_height);
+    EXPECT_EQ(column_height(428, 414 - fighting_height, men.pixels[0]),
+              (strength_bar_value(b.men, b.men_start) + 1) / 2 - fighting_height);
     press(WP_BRIGADE_DATA);
     press(WP_FILTER_ARTILLERY);
     paint_weapon_screen();
