@@ -41,6 +41,13 @@ int VOK_can_we_fire_at_this_hex(int attacking_unit, int* hex_being_attacked);
 int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* num_steps, int* move_list,
                                int* boost_steps);
 
+// The refusal code that the check of an attack by the unit on the hex would
+// give (fire at a distance or a close attack, as its weapon says), asking no
+// question and sending nothing: the answer the computer needs before it
+// orders the attack. A close attack is tested as a melee (a charge's own
+// tests belong to the attack). Only the movement search's grids change.
+int VOK_attack_refusal(int attacking_unit, int hex_being_attacked);
+
 // 1 when the unit's movement points do not cover the approach along the path,
 // the formation change and the attack.
 int VOK_cannot_afford_close_attack(int unit, int hex_being_attacked, int num_steps, const int* move_list);
