@@ -202,7 +202,7 @@ TEST_F(MapClicks, ALeftClickSendsTheOrdersOfItsHexInTheirOrder)
         {"range 1 two hexes away: approach, line, close fire", kInfantry, 2, -1, 0, {'M', 'F', 'A'}, 1},
         {"range 0 next to it: line, then melee", kInfantry, 1, 0, 0, {'F', 'A'}, 2},
         {"range 0 with the charge ordered: a charge", kInfantry, 1, 0, 1, {'F', 'A'}, 3},
-        {"cavalry takes no formation change", kCavalry, 1, -1, 0, {'A'}, 1},
+        {"cavalry takes no formation change", kCavalry, 1, 1, 0, {'A'}, 1},
         {"a battery in range fires", kBattery, 3, -1, 0, {'A'}, 0},
     };
     for (const Case& c : cases) {
