@@ -559,17 +559,8 @@ void blit_glyph_one_colour(int colour, const std::uint8_t* glyph, int width, int
     }
 }
 
-namespace {
-
 // A line's width as the widest of the one-line drawers draws it: the
 // one-colour drawer does not kern, so each glyph takes its whole advance.
-int unkerned_width(const std::string& text, const BitmapFont* font)
-{
-    return fitted_text_width(text.c_str(), font);
-}
-
-}  // namespace
-
 int fitted_text_width(const char* text, const BitmapFont* font)
 {
     if (!text || !font) {
@@ -603,7 +594,7 @@ std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font,
         }
         line += c;
         ++p;
-        if (unkerned_width(line, font) <= width || line.size() == 1) {
+        if (fitted_text_width(line.c_str(), font) <= width || line.size() == 1) {
             continue;
         }
         // Too wide: break after the last space or hyphen, or else before this character.
@@ -629,19 +620,34 @@ std::vector<std::string> wrap_to_width(const char* text, const BitmapFont* font,
 std::string shorten_to_width(const char* text, const BitmapFont* font, int width)
 {
     std::string out = text ? text : "";
-    if (unkerned_width(out, font) <= width) {
+    if (fitted_text_width(out.c_str(), font) <= width) {
         return out;
     }
-    const int room = width - unkerned_width(SHORTENED_SIGN, font);
-    while (!out.empty() && unkerned_width(out, font) > room) {
+    const int room = width - fitted_text_width(SHORTENED_SIGN, font);
+    while (!out.empty() && fitted_text_width(out.c_str(), font) > room) {
         out.pop_back();
     }
     while (!out.empty() && out.back() == ' ') {
         out.pop_back();
     }
     out += SHORTENED_SIGN;
-    while (out.size() > 1 && unkerned_width(out, font) > width) {
+    while (out.size() > 1 && fitted_text_width(out.c_str(), font) > width) {
         out.erase(out.size() - 1);
     }
     return out;
+}
+
+std::vector<std::string> fit_lines(const char* text, const BitmapFont* font, int width, int most_lines)
+{
+    std::vector<std::string> lines = wrap_to_width(text, font, width);
+    most_lines = std::max(1, most_lines);
+    if (static_cast<int>(lines.size()) > most_lines) {
+        std::string rest;
+        for (std::size_t i = static_cast<std::size_t>(most_lines) - 1; i < lines.size(); ++i) {
+            rest += (rest.empty() ? "" : " ") + lines[i];
+        }
+        lines.resize(static_cast<std::size_t>(most_lines));
+        lines.back() = shorten_to_width(rest.c_str(), font, width);
+    }
+    return lines;
 }

@@ -144,6 +144,9 @@ int fitted_text_width(const char* text, const BitmapFont* font);
 // SHORTENED_SIGN after it (the sign alone, or less, in a width too narrow).
 inline constexpr const char* SHORTENED_SIGN = "...";
 std::string shorten_to_width(const char* text, const BitmapFont* font, int width);
+// The text wrapped to the width in at most that many lines (1 or more): when
+// it needs more, the last line holds the rest of the text shortened with SHORTENED_SIGN.
+std::vector<std::string> fit_lines(const char* text, const BitmapFont* font, int width, int most_lines);
 
 // Copies the non-zero pixels of width x height of a glyph cell, both rows 640
 // apart; returns the width (0 for a null glyph).

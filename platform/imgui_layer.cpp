@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 
@@ -39,6 +40,8 @@ bool g_frame_asked = false;
 std::uint64_t g_last_drawing = 0;
 bool g_drawing_changed = false;
 bool g_busy = false;
+bool g_popup_open = false;
+bool g_probe_frame = false;
 std::uint32_t g_last_frame_tick = 0;
 constexpr std::uint32_t kBusyFrameMs = 50;
 
@@ -200,6 +203,7 @@ void close_imgui_layer()
     g_frame_asked = false;
     g_drawing_changed = false;
     g_busy = false;
+    g_popup_open = false;
 }
 
 bool imgui_layer_is_open()
@@ -247,8 +251,16 @@ void draw_imgui_overlay(void* renderer)
     } else {
         io.DeltaTime = 1.0f / 60.0f;
     }
+    // A probe's frame leaves the window's schedule and the input as it found them.
+    const bool probe = g_probe_frame;
+    bool pressed[kMouseButtons];
+    std::copy(g_button_pressed, g_button_pressed + kMouseButtons, pressed);
     apply_input(io);
     ImGui::NewFrame();
+    // Asked from here on (a panel that comes or goes while the panels draw) is the next frame's.
+    if (!probe) {
+        g_frame_asked = false;
+    }
     // A panel may remove itself while it draws; the copy keeps the walk sound.
     ImguiPanel panels[kMaxPanels];
     const int count = g_panel_count;
@@ -260,19 +272,23 @@ void draw_imgui_overlay(void* renderer)
     }
     // An open menu keeps the keys: Escape closes it instead of reaching the game.
     const bool popup_open = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
+    g_popup_open = popup_open;
     ImGui::Render();
     g_wants_mouse = io.WantCaptureMouse;
     g_wants_keyboard = io.WantCaptureKeyboard || popup_open;
     ++g_frames;
-    const std::uint64_t drawing = digest_drawing(ImGui::GetDrawData());
-    g_drawing_changed = drawing != g_last_drawing;
-    g_last_drawing = drawing;
-    g_frame_asked = false;
-    g_busy = popup_open || g_wants_keyboard;
-    for (int i = 0; i < g_panel_count; ++i) {
-        g_busy = g_busy || !g_resting[i];
+    if (probe) {
+        std::copy(pressed, pressed + kMouseButtons, g_button_pressed);
+    } else {
+        const std::uint64_t drawing = digest_drawing(ImGui::GetDrawData());
+        g_drawing_changed = drawing != g_last_drawing;
+        g_last_drawing = drawing;
+        g_busy = popup_open || g_wants_keyboard;
+        for (int i = 0; i < g_panel_count; ++i) {
+            g_busy = g_busy || !g_resting[i];
+        }
+        g_last_frame_tick = get_tick_count();
     }
-    g_last_frame_tick = get_tick_count();
     if (renderer && g_host.render) {
         g_host.render(renderer);
     }
@@ -290,6 +306,11 @@ void set_imgui_panel_resting(ImguiPanel panel)
             g_resting[i] = true;
         }
     }
+}
+
+void set_imgui_probe_frame(bool probe)
+{
+    g_probe_frame = probe;
 }
 
 bool imgui_layer_wants_frame()
@@ -344,6 +365,18 @@ bool imgui_press_unseen()
         }
     }
     return false;
+}
+
+bool imgui_holds_pointer()
+{
+    if (!g_open) {
+        return false;
+    }
+    bool dialog = false;
+    for (int i = 0; i < g_panel_count; ++i) {
+        dialog = dialog || !g_resting[i];
+    }
+    return dialog || g_popup_open;
 }
 
 bool imgui_wants_mouse()

@@ -28,6 +28,9 @@ void set_imgui_panel_resting(ImguiPanel panel);
 // picture did not change: input came, a panel came or went, the last frame
 // drew something new, or a menu or a dialog is up and a while has passed.
 bool imgui_layer_wants_frame();
+// While set, the frames drawn are a probe's: they leave the frames asked for
+// and the input not yet seen as they were.
+void set_imgui_probe_frame(bool probe);
 
 // Runs one frame: the panels, then, with a renderer, draws what they made.
 // This is the overlay hook's body (platform/hooks.h draw_overlay); a null
@@ -50,6 +53,10 @@ void imgui_typed_char(unsigned character);
 // of them or a menu or dialog is open. The game's windows do not get what
 // the layer takes.
 bool imgui_wants_mouse();
+// Whether the pointer's moves are the layer's alone: a menu or a dialog is up.
+// Otherwise they reach the game's windows too, wherever the last frame had
+// the pointer (the menu bar's own rows are the display's to keep from them).
+bool imgui_holds_pointer();
 bool imgui_wants_keyboard();
 
 // The host's side of a real window (the SDL backend installs these).

@@ -336,8 +336,14 @@ void update_system_cursor()
     }
 }
 
+// The window of a running modal loop that takes every key, wherever the focus went.
+WindowHandle g_key_grab = NO_WINDOW;
+
 WindowHandle keyboard_target()
 {
+    if (lookup(g_key_grab)) {
+        return g_key_grab;
+    }
     if (lookup(g_focus)) {
         return g_focus;
     }
@@ -696,6 +702,8 @@ WindowHandle create_window(const char* class_name, const char* title, unsigned s
     (void)std::snprintf(slot->title, sizeof slot->title, "%s", title ? title : "");
     slot->z = ++g_next_z;
     const WindowHandle handle = handle_of(*slot);
+    // A window made shown has its layer before it first draws.
+    sync_layer(*slot);
     if (send_window_message(handle, MSG_CREATE, 0, create_param) == -1) {
         destroy_window(handle);
         return NO_WINDOW;
@@ -1616,6 +1624,19 @@ int run_modal_loop(const ModalLoop& loop)
         Counted(const Counted&) = delete;
         Counted& operator=(const Counted&) = delete;
     } counted(loop.filter != MODAL_DISPATCH_ALL);
+    // A box's loop takes the keys for its window while it runs, the loop it stands over after.
+    struct KeyGrab {
+        WindowHandle kept;
+        explicit KeyGrab(WindowHandle window) : kept(g_key_grab)
+        {
+            if (window != NO_WINDOW) {
+                g_key_grab = window;
+            }
+        }
+        ~KeyGrab() { g_key_grab = kept; }
+        KeyGrab(const KeyGrab&) = delete;
+        KeyGrab& operator=(const KeyGrab&) = delete;
+    } grab(loop.keys_to_window ? loop.window : NO_WINDOW);
     const std::uint32_t start = get_tick_count();
     bool timeout_ran = false;
     auto finished = [&] { return loop.finished ? loop.finished(loop.context) != 0 : !is_window(loop.window); };
@@ -1679,6 +1700,7 @@ void reset_window_layer()
     }
     g_next_thread_timer_id = 0x1000;
     g_dropping_loops = 0;
+    g_key_grab = NO_WINDOW;
     g_main = g_focus = g_active = g_capture = g_drag = NO_WINDOW;
     g_press_window = NO_WINDOW;
     g_press_kind = 0;

@@ -324,6 +324,9 @@ struct ModalLoop {
     // After an idle step with nothing waiting, wait this long for input or a
     // timer (0: go round at once), so a loop that waits long does not spin.
     std::uint32_t idle_wait_ms = 0;
+    // 1: the keys go to the loop's window wherever the focus stands (a box
+    // that waits for its answer takes every key typed meanwhile).
+    int keys_to_window = 0;
 };
 enum ModalResult : int {
     MODAL_FINISHED = 0,

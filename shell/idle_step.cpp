@@ -10,6 +10,7 @@
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"
 #include "view/control_kit.h"
+#include "view/game_cursor.h"
 #include "view/message_box.h"
 
 int pending_scroll_dir = 0;
@@ -128,6 +129,7 @@ void idle_step(int mode)
     if (mode != IDLE_IN_COMBAT_REPORT) {
         process_game_messages();
     }
+    draw_pending_game_cursor();
 }
 
 void reset_idle_step()

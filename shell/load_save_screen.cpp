@@ -17,6 +17,7 @@
 #include "data/screen_states.h"
 #include "data/vok_support.h"
 #include "platform/bitmap_font.h"
+#include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/paths.h"
@@ -100,6 +101,7 @@ struct ScreenData {
     std::vector<std::uint8_t> background;  // the panel in its place on the screen
     std::vector<std::uint8_t> remap_page;  // "remap.lbm"
     std::string row_name;                  // the save a list row put into the name field, in full
+    std::vector<std::uint8_t> under;       // the screen buffer as it was when the screen opened
 };
 ScreenData g_data;
 
@@ -537,6 +539,14 @@ void init_load_save_window(WindowHandle window)
     g.field = SaveNameField{};
     g.refused = 0;
     g_data.row_name.clear();
+    // The screen is drawn in the screen buffer, which the game's cursor also
+    // draws from wherever it passes over the screen: the buffer first takes
+    // what is shown, so the cursor leaves the screen beside the panel as it
+    // is, and it is put back when the screen goes.
+    if (screen_buffer) {
+        g_data.under.assign(screen_buffer, screen_buffer + SCREEN_BYTES);
+        std::memcpy(screen_buffer, display_picture(), SCREEN_BYTES);
+    }
     load_pictures();
     make_controls();
     fill_save_list();
@@ -558,16 +568,16 @@ void end_load_save_window()
         g.scroll_sprites = nullptr;
     }
     if (screen_buffer) {
-        // Over the battle screen the whole screen is drawn again: its
-        // background and bars, which no window of their own repaints, would
-        // otherwise stay as black as the cleared buffer.
+        // Over the battle screen the whole screen is drawn again from its parts.
+        // Elsewhere the screen below stood untouched under the screen's own
+        // pixels, and the buffer takes back what it held.
         if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
             redraw_main_screen(0);
-        } else {
-            std::memset(screen_buffer, 0, SCREEN_BYTES);
-            show_screen_box(0, 0, SCREEN_PITCH, SCREEN_ROWS);
+        } else if (g_data.under.size() == static_cast<std::size_t>(SCREEN_BYTES)) {
+            std::memcpy(screen_buffer, g_data.under.data(), SCREEN_BYTES);
         }
     }
+    g_data.under.clear();
     if (map_window_handle && is_window(map_window_handle)) {
         if (g.map_disabled) {
             (void)enable_window(map_window_handle, 1);
@@ -649,7 +659,8 @@ int name_field_char(SaveNameField* f, int character)
         }
         return NAME_FIELD_KEPT;
     }
-    if (character < ' ' || character > '~') {
+    // Control characters (Return, Escape, Tab) are the screen's keys, not the field's.
+    if (character < ' ' || character == 0x7F) {
         return NAME_FIELD_IGNORED;
     }
     // Past the eighth character there is no room: the key is refused, and

@@ -61,6 +61,12 @@ void install_shell_hooks()
         *lines += "phase " + std::to_string(CurrentPhase) + "\n";
         if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
             *lines += "own_units_in_view " + std::to_string(VOK_own_units_in_view()) + "\n";
+            *lines += "own_move_points " + std::to_string(VOK_own_move_points()) + "\n";
+            int x = 0;
+            int y = 0;
+            if (VOK_reachable_point(&x, &y)) {
+                *lines += "reach_point " + std::to_string(x) + " " + std::to_string(y) + "\n";
+            }
         }
     };
     shell_hooks.change_phase = change_phase_from_rules;

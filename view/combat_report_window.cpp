@@ -90,16 +90,15 @@ void draw_unit_names(std::uint8_t* buffer, int x, int y, int rows_end)
     const int top = rows_end + 3;
     const int room = std::max(0, (y + COMBAT_REPORT_NAMES_BOTTOM - top) / font->line_height);
     const int width = COMBAT_REPORT_NAMES_RIGHT - COMBAT_REPORT_NAMES_LEFT;
-    std::vector<std::string> lines = combat_report_name_lines(font, width);
-    if (static_cast<int>(lines.size()) > room && room > 0) {
-        std::string rest;
-        for (std::size_t i = static_cast<std::size_t>(room) - 1; i < lines.size(); ++i) {
-            rest += (rest.empty() ? "" : " ") + lines[i];
-        }
-        lines.resize(static_cast<std::size_t>(room));
-        lines.back() = shorten_to_width(rest.c_str(), font, width);
+    if (room <= 0) {
+        return;
     }
-    for (int i = 0; i < room && i < static_cast<int>(lines.size()); ++i) {
+    std::string names;
+    for (const std::string& line : combat_report_name_lines(font, width)) {
+        names += (names.empty() ? "" : "\n") + line;
+    }
+    const std::vector<std::string> lines = fit_lines(names.c_str(), font, width, room);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         (void)DrawStringOneColour(kInk, lines[static_cast<std::size_t>(i)].c_str(), font, buffer,
                                   x + COMBAT_REPORT_NAMES_LEFT, top + i * font->line_height, nullptr, 0);
     }

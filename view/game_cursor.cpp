@@ -388,6 +388,16 @@ void update_mouse_cursor(WindowHandle window, std::uint8_t* buffer)
     show_msg_bar_area_help(mouse_x, mouse_y, window);
 }
 
+void draw_pending_game_cursor()
+{
+    // Shown again (after a move, a box, the computer's part) but not yet drawn:
+    // drawn where the pointer rests, not only at its next move.
+    if (!gShuttingDown && g_cursor.shown && g_cursor.redraw && is_window(g_cursor.window) &&
+        window_under_cursor() != NO_WINDOW && screen_buffer) {
+        update_mouse_cursor(g_cursor.window, screen_buffer);
+    }
+}
+
 void refresh_mouse_cursor()
 {
     // Before the pointer was over any window there is no cursor to draw again.

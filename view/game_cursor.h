@@ -75,6 +75,8 @@ int pick_cursor_index(WindowHandle window);
 LParam handle_cursor_mouse_message(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
 void update_mouse_cursor(WindowHandle window, std::uint8_t* buffer);
 void refresh_mouse_cursor();
+// Draws the cursor when it was shown again but not yet drawn (the idle step calls it).
+void draw_pending_game_cursor();
 void show_game_cursor();
 void hide_game_cursor();
 void draw_game_cursor(std::uint8_t* buffer);

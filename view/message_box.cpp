@@ -322,39 +322,24 @@ bool layout_message_box(const char* text, int box_type, const BitmapFont* font, 
     const int most_width = MSGBOX_MOST_WIDTH - 2 * kTextInset - 1;
     const int most_lines =
         std::clamp((MSGBOX_MOST_HEIGHT - 1 - 15 - 42) / (get_font_height(font) + kLineStep), 1, MAX_STRINGS - 1);
-    l->line_count = 0;
-    auto add_line = [&](const std::string& line) {
-        if (l->line_count == most_lines) {
-            (void)std::snprintf(l->lines[most_lines - 1], MAX_LINE_CHARS, "%s", SHORTENED_SIGN);
-            return;
-        }
-        (void)std::snprintf(l->lines[l->line_count++], MAX_LINE_CHARS, "%s", line.c_str());
-    };
-    std::string line;
-    const char* p = text ? text : "";
-    for (;;) {
-        const char c = *p;
-        if (c == '\0' || c == '\n' || c == '\r') {
-            for (const std::string& part : wrap_to_width(line.c_str(), font, most_width)) {
-                add_line(part);
-            }
-            line.clear();
-            if (c == '\0') {
-                break;
-            }
-            if ((p[1] == '\n' || p[1] == '\r') && p[1] != c) {
-                ++p;
-            }
+    // Every break (a line feed, a carriage return, or a pair of the two) is one line feed.
+    std::string lines_text;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const bool brk = *p == '\n' || *p == '\r';
+        lines_text += brk ? '\n' : *p;
+        if (brk && (p[1] == '\n' || p[1] == '\r') && p[1] != *p) {
             ++p;
-            continue;
         }
-        line += c;
-        ++p;
+    }
+    l->line_count = 0;
+    for (const std::string& line : fit_lines(lines_text.c_str(), font, most_width, most_lines)) {
+        (void)std::snprintf(l->lines[l->line_count++], MAX_LINE_CHARS, "%s", line.c_str());
     }
     const int font_height = get_font_height(font);
+    // Measured as the box draws its lines, unkerned.
     int widest = 0;
     for (int i = 0; i < l->line_count; ++i) {
-        widest = std::max(widest, GetStringWidth(l->lines[i], font));
+        widest = std::max(widest, fitted_text_width(l->lines[i], font));
     }
     // The text stands as far from the right edge as from the left.
     int width = widest + 2 * kTextInset;
@@ -484,6 +469,7 @@ int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int b
         loop.filter = MODAL_DROP_OTHER_MESSAGES;
         loop.idle_mode = 0;
         loop.idle_wait_ms = kIdleWaitMs;
+        loop.keys_to_window = 1;
         loop.finished = box_finished;
         loop.context = box.get();
         if (timeout_ms > 0) {

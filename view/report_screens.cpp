@@ -188,15 +188,7 @@ void draw_result_line(const char* words, const BitmapFont* font, std::uint8_t* b
     }
     constexpr int kMostLines = 2;
     const int width = RESULT_LINE_RIGHT - RESULT_LINE_X;
-    std::vector<std::string> lines = wrap_to_width(words, font, width);
-    if (static_cast<int>(lines.size()) > kMostLines) {
-        std::string rest;
-        for (std::size_t i = kMostLines - 1; i < lines.size(); ++i) {
-            rest += (rest.empty() ? "" : " ") + lines[i];
-        }
-        lines.resize(kMostLines);
-        lines.back() = shorten_to_width(rest.c_str(), font, width);
-    }
+    const std::vector<std::string> lines = fit_lines(words, font, width, kMostLines);
     int y = RESULT_LINE_Y - (static_cast<int>(lines.size()) - 1) * font->line_height;
     for (const std::string& line : lines) {
         draw_text(line.c_str(), font, buffer, RESULT_LINE_X, y);

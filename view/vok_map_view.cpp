@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
@@ -23,6 +24,8 @@
 #include "rules/message_layer.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/turn_changeover.h"
+#include "rules/vok/movement_area.h"
+#include "view/hex_pick.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -480,6 +483,68 @@ int VOK_own_units_in_view()
         shown += u.side == side && u.arrival_turn == 0 && world_hex(u.hex) && is_hex_in_view(u.hex) ? 1 : 0;
     }
     return shown;
+}
+
+int VOK_own_move_points()
+{
+    const int side = vok_viewing_side();
+    int points = 0;
+    for (int unit = 0; unit < gNumUnits; ++unit) {
+        const UnitData& u = gUnitDataTable[unit];
+        points += u.side == side && u.arrival_turn == 0 && world_hex(u.hex) ? u.move_points : 0;
+    }
+    return points;
+}
+
+bool VOK_reachable_point(int* x, int* y)
+{
+    // The hex with the most points of a coarse grid over the map window
+    // picking it is found whole in the view; its points' mean is its middle.
+    if (!is_window(map_window_handle)) {
+        return false;
+    }
+    const PixelRect box = get_window_desktop_box(map_window_handle);
+    int best = -1;
+    int best_count = 0;
+    long sum_x = 0;
+    long sum_y = 0;
+    std::vector<int> counts(static_cast<std::size_t>(VOK_MAX_MAP_X) * VOK_MAX_MAP_Y, 0);
+    for (int py = box.top; py < box.bottom; py += 4) {
+        for (int px = box.left; px < box.right; px += 4) {
+            int column = 0;
+            int row = 0;
+            if (VOK_pick_hex_at_point(px, py, &column, &row) != -1 || column < 0 || row < 0 ||
+                column >= VOK_MAX_MAP_X || row >= VOK_MAX_MAP_Y) {
+                continue;
+            }
+            const MoveCostCell& cell = gMoveCostGrid[column][row];
+            const WorldHex* h = world_hex(make_hex_num(column, row));
+            if (cell.cost <= 0 || cell.cost >= NO_NOTHING || !h || h->num_units > 0) {
+                continue;
+            }
+            const int at = column * VOK_MAX_MAP_Y + row;
+            if (++counts[static_cast<std::size_t>(at)] > best_count) {
+                best_count = counts[static_cast<std::size_t>(at)];
+                best = at;
+            }
+        }
+    }
+    if (best < 0) {
+        return false;
+    }
+    for (int py = box.top; py < box.bottom; py += 4) {
+        for (int px = box.left; px < box.right; px += 4) {
+            int column = 0;
+            int row = 0;
+            if (VOK_pick_hex_at_point(px, py, &column, &row) == -1 && column * VOK_MAX_MAP_Y + row == best) {
+                sum_x += px;
+                sum_y += py;
+            }
+        }
+    }
+    *x = static_cast<int>(sum_x / best_count);
+    *y = static_cast<int>(sum_y / best_count);
+    return true;
 }
 
 void center_view_on_hex_number(int hex)

@@ -63,6 +63,11 @@ void VOK_center_view_on_hex(int hex, int unit);
 void VOK_center_view_on_army();
 // How many units of the side seen at this machine stand on hexes in the map's view.
 int VOK_own_units_in_view();
+// The movement points the units of that side have left, summed.
+int VOK_own_move_points();
+// A point of the battle screen (frame coordinates) on an empty hex in view that
+// the last movement search reached: where a click moves the unit it was made for.
+bool VOK_reachable_point(int* x, int* y);
 void center_view_on_hex_number(int hex);
 void clamp_view_origin();
 // The one clamp of a view origin to the map at the current zoom, every

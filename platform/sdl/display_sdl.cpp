@@ -75,7 +75,9 @@ bool sdl_draw_probe(std::vector<std::uint32_t>* pixels, int* width, int* height,
     convert_picture_box(composed, DISPLAY_WIDTH, display_colors(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT}, converted,
                         DISPLAY_WIDTH);
     SDL_UpdateTexture(g_probe_texture, nullptr, converted, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+    set_imgui_probe_frame(true);
     draw_window(g_probe_texture);
+    set_imgui_probe_frame(false);
     SDL_Rect viewport;
     SDL_RenderGetViewport(g_renderer, &viewport);
     float scale_x = 1;

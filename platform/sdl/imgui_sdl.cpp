@@ -114,7 +114,7 @@ bool imgui_take_sdl_event(const SDL_Event& e)
     switch (e.type) {
     case SDL_MOUSEMOTION:
         imgui_mouse_position(e.motion.x, e.motion.y);
-        return imgui_wants_mouse();
+        return imgui_holds_pointer();
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool was_wanted = imgui_wants_mouse();

@@ -191,6 +191,7 @@ struct LoopState {
     int last_mode = -1;
     int done = 0;
     int timeouts = 0;
+    WindowHandle other = NO_WINDOW;
 };
 LoopState g_loop;
 
@@ -264,6 +265,42 @@ TEST_F(WindowLayer, ModalLoopDropsOtherWindowsMessagesButKeepsPaintsAndThreadTim
     EXPECT_EQ(seen_messages(button), (std::vector<unsigned>{MSG_USER + 2}));
     EXPECT_EQ(seen_messages(box), (std::vector<unsigned>{MSG_USER + 3}));
     EXPECT_GE(ticks, 2) << "the thread timer's callback ran inside the loop";
+}
+
+// A box waiting for its answer takes the keys even when a screen drawing
+// beneath it moved the focus (a key there would be dropped by the loop).
+TEST_F(WindowLayer, AModalLoopThatTakesTheKeysGetsThemWhereverTheFocusWent)
+{
+    g_loop = {};
+    const WindowHandle box =
+        create_window("TestClass", "", WINDOW_POPUP | WINDOW_VISIBLE, 100, 100, 128, 96, frame, 0, 0);
+    const WindowHandle map = child(0, 0, 600, 300);
+    validate_window(box);
+    set_focus(box);
+    host_hooks.idle_step = [](int) {
+        advance_manual_clock(10);
+        if (++g_loop.idle_calls == 3) {
+            set_focus(g_loop.other);
+            queue_key_input(1, KEY_RETURN, key_scan_code(KEY_RETURN), 1);
+        }
+        if (g_loop.idle_calls == 10) {
+            g_loop.done = 1;
+        }
+    };
+    g_loop.other = map;
+    g_seen.clear();
+    ModalLoop loop;
+    loop.window = box;
+    loop.filter = MODAL_DROP_OTHER_MESSAGES;
+    loop.keys_to_window = 1;
+    loop.finished = [](void*) { return g_loop.done; };
+    EXPECT_EQ(run_modal_loop(loop), MODAL_FINISHED);
+    EXPECT_EQ(input_seen(box), (std::vector<unsigned>{MSG_KEY_DOWN, MSG_CHAR}));
+    EXPECT_TRUE(input_seen(map).empty());
+    // The loop over, the focus has the keys again.
+    queue_key_input(1, KEY_SPACE, key_scan_code(KEY_SPACE), 1);
+    pump();
+    EXPECT_EQ(input_seen(map), (std::vector<unsigned>{MSG_KEY_DOWN}));
 }
 
 TEST_F(WindowLayer, ModalLoopTimesOutOnceAndLeavesOnQuitPassingItOn)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "game_window.h"
@@ -19,6 +20,9 @@ namespace {
 // Points of the screens' controls in the 640 x 480 picture, as they are drawn.
 constexpr int kTitleSingleBattle[2] = {458, 356};
 constexpr int kTitleMultiplayer[2] = {186, 401};
+constexpr int kTitleSavedGame[2] = {186, 356};
+constexpr int kTitleCampaign[2] = {322, 356};
+constexpr int kTitleEditor[2] = {322, 401};
 constexpr int kListFirstHistorical[2] = {80, 134};
 constexpr int kListFirstAlternate[2] = {480, 134};
 constexpr int kListConfederateFlag[2] = {110, 50};
@@ -127,7 +131,34 @@ protected:
         click(kBriefingStart);
     }
 
+    // Return answers the box up, and the box goes (its button shows pressed a moment first).
+    void close_box()
+    {
+        ProbeAnswer answer;
+        game->key("Return");
+        if (!game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer)) {
+            game->write_screen("box-stayed");
+            ADD_FAILURE() << "the box stayed: " << layers(answer) << " " << answer.value("windows");
+        }
+    }
+    // Clicks the empty lit hex the game names and waits for the move to be carried out.
+    void move_a_unit(const std::string& step, ProbeAnswer* answer)
+    {
+        ASSERT_TRUE(game->probe(answer));
+        std::istringstream point(answer->value("reach_point"));
+        ASSERT_TRUE(point >> reach_x >> reach_y) << step << ": no lit hex to move to";
+        static int points_before = 0;
+        points_before = std::atoi(answer->value("own_move_points").c_str());
+        game->click(reach_x, reach_y);
+        EXPECT_TRUE(game->wait_for(
+            [](const ProbeAnswer& a) { return std::atoi(a.value("own_move_points").c_str()) < points_before; }, answer))
+            << step << ": the click on a lit hex moved nothing";
+        expect_shown(step + "-moved", answer);
+    }
+
     std::unique_ptr<GameWindow> game;
+    int reach_x = 0;
+    int reach_y = 0;
 };
 
 TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
@@ -141,7 +172,7 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     expect_shown("single-turn-notice", &answer);
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the notice's box is up and drawn";
     EXPECT_GT(own_units_in_view(answer), 0) << "the battle opens with none of the player's army in view";
-    game->key("Return");
+    close_box();
     expect_shown("single-battle", &answer);
     EXPECT_EQ(answer.count("layer"), 0);
     game->write_screen("single-battle");
@@ -164,14 +195,26 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     expect_shown("single-back-from-the-report", &answer);
     EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the view moved";
 
+    // A click on a lit hex moves the unit, and the cursor is drawn where the pointer rests.
+    move_a_unit("single-after-the-report", &answer);
+    EXPECT_FALSE(game->x().pointer_shows_a_picture());
+    const auto resting = game->picture_box(answer, reach_x, reach_y, 24, 24);
+    game->move_overlay(300, kMenuFile[1]);
+    expect_shown("single-pointer-off-the-map", &answer);
+    game->write_screen("single-pointer-off-the-map");
+    EXPECT_TRUE(game->picture_box(answer, reach_x, reach_y, 24, 24) != resting)
+        << "no cursor was drawn where the pointer rested after the move";
+
     // One cursor: over the map the game draws its own and the system's is hidden;
     // over the menu bar the system's arrow shows and the game's leaves the map.
     game->move(kMapPoint[0], kMapPoint[1]);
     expect_shown("single-pointer-on-the-map", &answer);
+    game->write_screen("single-pointer-on-the-map");
     EXPECT_FALSE(game->x().pointer_shows_a_picture()) << "the system's pointer shows beside the game's own";
     const auto with_cursor = game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24);
     game->move_overlay(300, kMenuFile[1]);
     expect_shown("single-pointer-on-the-menu-bar", &answer);
+    game->write_screen("single-pointer-on-the-menu-bar");
     EXPECT_TRUE(game->x().pointer_shows_a_picture()) << "no pointer shows over the menu bar";
     EXPECT_TRUE(game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24) != with_cursor)
         << "the game's cursor stayed on the map";
@@ -180,12 +223,7 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     EXPECT_EQ(answer.value("menu_locked"), "0") << "the player's part: the menu bar takes his clicks";
     game->click_overlay(kMenuFile[0], kMenuFile[1]);
     expect_shown("single-menu-open", &answer);
-    EXPECT_EQ(answer.value("menu_open"), "1") << [&] {
-        std::string t;
-        for (auto& kv : answer.state)
-            t += kv.first + "=" + kv.second + "; ";
-        return t;
-    }();
+    EXPECT_EQ(answer.value("menu_open"), "1") << "boxes up " << layers(answer);
     game->key("Escape");
     expect_shown("single-menu-closed", &answer);
     EXPECT_EQ(answer.value("menu_open"), "0");
@@ -193,8 +231,19 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     // Save As: the load and save screen, a name typed, and back on a battle
     // screen drawn whole, with no part of it left black.
     const int black_before = black_pixels(answer);
+    game->move(kMapPoint[0], kMapPoint[1]);
+    expect_shown("single-before-save", &answer);
+    const auto bars_before = game->picture_box(answer, 0, 420, 640, 40);
     game->key("a", true);
+    EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
     expect_shown("single-save-screen");
+    // The pointer crosses the bars below the screen and leaves them as they were.
+    for (int x = 20; x < 620; x += 60) {
+        game->move(x, 446);
+    }
+    game->move(kMapPoint[0], kMapPoint[1]);
+    expect_shown("single-save-screen-pointer-crossed-the-bars", &answer);
+    EXPECT_TRUE(game->picture_box(answer, 0, 420, 640, 40) == bars_before) << "the cursor left marks on the bars";
     // The field keeps eight letters and refuses the ninth.
     game->type("rwtest123");
     game->key("Return");
@@ -202,6 +251,57 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     expect_shown("single-after-save", &answer);
     EXPECT_LE(black_pixels(answer), black_before + 2000) << "parts of the battle screen stayed black";
     EXPECT_TRUE(std::filesystem::exists(game->folder() / "savegame" / "rwtest12.sav"));
+
+    // Load it back: the turn's notice comes up drawn over the loaded battle, on its army.
+    game->key("l", true);
+    EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
+    expect_shown("single-load-screen");
+    click(kLoadFirstRow);
+    click(kLoadOk);
+    EXPECT_TRUE(game->wait_for(
+        [](const ProbeAnswer& a) {
+            return a.drawn_boxes() == 1 && a.value("windows").find("LoadSaveClass") == std::string::npos;
+        },
+        &answer));
+    expect_shown("single-loaded-notice", &answer);
+    EXPECT_GT(own_units_in_view(answer), 0);
+    close_box();
+    expect_shown("single-loaded", &answer);
+    game->write_screen("single-loaded");
+    move_a_unit("single-loaded", &answer);
+}
+
+TEST_F(RealWindow, ALoadCancelledOnTheTitleLeavesTheTitleAsItWas)
+{
+    ProbeAnswer answer;
+    game->move(600, 20);
+    expect_shown("cancel-title", &answer);
+    const auto title = game->picture_box(answer, 0, 0, 640, 420);
+    click(kTitleSavedGame);
+    EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
+    expect_shown("cancel-load-screen");
+    game->key("Escape");
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
+    game->move(600, 20);
+    expect_shown("cancel-title-again", &answer);
+    EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 420) == title) << "the title did not come back whole";
+}
+
+TEST_F(RealWindow, TheEditorAndACampaignsBattleOpenWithTheirBoxDrawn)
+{
+    ProbeAnswer answer;
+    click(kTitleEditor);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer)) << layers(answer);
+    expect_shown("editor-start");
+
+    game.reset();
+    game = std::make_unique<GameWindow>();
+    ASSERT_TRUE(game->started()) << game->failure();
+    click(kTitleCampaign);
+    start_battle(kListFirstHistorical, "campaign");
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer)) << layers(answer);
+    expect_shown("campaign-first-battle-notice", &answer);
+    EXPECT_GT(own_units_in_view(answer), 0);
 }
 
 TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
@@ -217,7 +317,7 @@ TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
     EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
     expect_shown("hotseat-hand-over-first", &answer);
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the hand-over's box is up and drawn";
-    game->key("Return");
+    close_box();
     expect_shown("hotseat-first-part", &answer);
     EXPECT_NE(answer.value("title").find("June 18, 1863"), std::string::npos)
         << "the battle's date: " << answer.value("title");
@@ -227,8 +327,9 @@ TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
     EXPECT_TRUE(game->wait_for(a_box_is_up, &answer));
     expect_shown("hotseat-hand-over-second", &answer);
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the hand-over's box is up and drawn";
-    game->key("Return");
+    close_box();
     expect_shown("hotseat-second-part", &answer);
+    EXPECT_GT(own_units_in_view(answer), 0) << "the second player's army is not in view";
 }
 
 TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
@@ -237,7 +338,7 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
     choose_email_game(kSessionBegin, "email-first");
     start_battle(kListFirstAlternate, "email-first");
     expect_box("email-first-hand-over");
-    game->key("Return");
+    close_box();
     expect_shown("email-first-part");
     end_part("email-first");
     // The name of the file to hand on, asked on the load and save screen.
@@ -252,7 +353,7 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
         std::ifstream in(sent, std::ios::binary);
         file_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    game->key("Return");
+    close_box();
     expect_shown("email-first-title-again");
 
     // The other player's machine: a game folder of its own with the file it was sent.
@@ -269,14 +370,16 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
     expect_shown("email-second-briefing");
     click(kBriefingStart);
     expect_box("email-second-hand-over");
-    game->key("Return");
-    expect_shown("email-second-part");
+    close_box();
+    ProbeAnswer second;
+    expect_shown("email-second-part", &second);
+    EXPECT_GT(own_units_in_view(second), 0) << "the second machine's army is not in view";
     end_part("email-second");
     expect_box("email-second-send-the-file");
     std::ifstream reply(game->folder() / "netsaves" / "rwmail.pbm", std::ios::binary);
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(reply), std::istreambuf_iterator<char>()), file_bytes)
         << "his part went into the file";
-    game->key("Return");
+    close_box();
     expect_shown("email-second-title-again");
 }
 

@@ -100,6 +100,9 @@ TEST(NameField, TypingPastTheEighthCharacterIsRefusedAndKeepsWhatWasTyped)
     EXPECT_EQ(answers, "000000001") << "the ninth alone is refused";
     EXPECT_EQ(name_field_char(&f, '.'), NAME_FIELD_REFUSED);
     EXPECT_EQ(name_field_char(&f, '\r'), NAME_FIELD_IGNORED) << "Enter is no character of the name";
+    SaveNameField room;
+    EXPECT_EQ(name_field_char(&room, 0xE9), NAME_FIELD_REFUSED) << "an accented letter is refused with a sound";
+    EXPECT_STREQ(room.text, "");
     EXPECT_STREQ(f.text, "emailtes");
     // Backspace makes room again.
     EXPECT_EQ(name_field_char(&f, KEY_BACKSPACE), NAME_FIELD_KEPT);

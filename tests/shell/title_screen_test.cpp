@@ -471,12 +471,7 @@ TEST_F(Title, TheReturnFromAReportInTheSecondPartGivesTheSecondPartsScreen)
 // its selected unit when it has one, else its first unit on the map.
 bool army_in_view()
 {
-    const int side = vok_viewing_side();
-    int unit = CurrentUnit;
-    if (unit < 0 || unit >= gNumUnits || gUnitDataTable[unit].side != side) {
-        unit = VOK_first_unit_to_order(side);
-    }
-    return unit >= 0 && is_hex_in_view(gUnitDataTable[unit].hex) != 0;
+    return VOK_own_units_in_view() > 0;
 }
 
 // The far corner of the map from the army: the view the player left elsewhere.

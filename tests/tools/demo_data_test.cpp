@@ -1,6 +1,6 @@
 // The build's data folder, where the game runs and writes (a campaign's
 // report files, the editor's scenarios): nothing in it leads back into the
-// source tree, and its text data are the source tree's.
+// source tree, and its text data are the source tree's unless the game wrote them since.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,7 +51,10 @@ TEST(DemoData, TheTextDataAreTheSourceTreesCopies)
         ++files;
         const fs::path copy = data / fs::relative(e.path(), source);
         ASSERT_TRUE(fs::is_regular_file(copy)) << copy;
-        EXPECT_EQ(slurp(copy), slurp(e.path())) << copy;
+        // A copy the game wrote since (an edited scenario) is the game's.
+        if (fs::last_write_time(copy) <= fs::last_write_time(e.path())) {
+            EXPECT_EQ(slurp(copy), slurp(e.path())) << copy;
+        }
     }
     EXPECT_GT(files, 0);
 }

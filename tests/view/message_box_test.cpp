@@ -64,11 +64,14 @@ TEST(MessageBoxLayout, LinesEndAtEitherBreakAndAPairIsOneBreak)
     for (int i = 0; i < 45; ++i) {
         many += "line " + std::to_string(i) + "\n";
     }
-    // The box holds 23 lines of this font on the screen: the 23rd says the rest is left out.
+    // The box holds 23 lines of this font on the screen: the 23rd begins the
+    // rest and says with the sign that the rest is left out.
     layout_message_box(many.c_str(), BOX_TYPE_OK, &font, &l);
     EXPECT_EQ(l.line_count, 23);
     EXPECT_STREQ(l.lines[21], "line 21");
-    EXPECT_STREQ(l.lines[22], SHORTENED_SIGN);
+    const std::string last = l.lines[22];
+    EXPECT_EQ(last.rfind("line 22 line 23", 0), 0u) << last;
+    EXPECT_EQ(last.substr(last.size() - 3), SHORTENED_SIGN) << last;
     EXPECT_TRUE(shown_system_boxes().empty());
 }
 
@@ -91,7 +94,7 @@ TEST(MessageBoxLayout, TextStaysInsideTheBoxAndTheBoxOnTheScreen)
         {"short", 1, "short"},
         // 91 characters of 6 pixels fit the widest line, 549 pixels.
         {std::string(91, 'a') + " " + std::string(10, 'b'), 2, "bbbbbbbbbb"},
-        {std::string(3000, 'x'), 33, nullptr},
+        {std::string(3000, 'x'), 23, nullptr},  // as many lines as the box holds on the screen
         {sentence + "\n" + sentence, 4, nullptr},
     };
     for (const Case& c : cases) {
@@ -99,11 +102,10 @@ TEST(MessageBoxLayout, TextStaysInsideTheBoxAndTheBoxOnTheScreen)
         SCOPED_TRACE(c.text.substr(0, 20));
         EXPECT_LE(l.width, MSGBOX_MOST_WIDTH);
         EXPECT_LE(l.height, MSGBOX_MOST_HEIGHT);
-        if (c.lines <= 24) {
-            EXPECT_EQ(l.line_count, c.lines);
-        }
+        EXPECT_EQ(l.line_count, c.lines);
         for (int i = 0; i < l.line_count; ++i) {
-            EXPECT_LE(13 + GetStringWidth(l.lines[i], &font), l.width - 13) << l.lines[i];
+            // Measured as the box draws its lines, unkerned.
+            EXPECT_LE(13 + fitted_text_width(l.lines[i], &font), l.width - 13) << l.lines[i];
             EXPECT_NE(l.lines[i][0], ' ') << "a wrapped line starts with its word";
         }
         if (c.last) {
@@ -114,11 +116,13 @@ TEST(MessageBoxLayout, TextStaysInsideTheBoxAndTheBoxOnTheScreen)
     }
     // 3000 characters make more lines than the box holds: the last says so.
     layout_message_box(std::string(3000, 'x').c_str(), BOX_TYPE_OK, &font, &l);
-    EXPECT_STREQ(l.lines[l.line_count - 1], SHORTENED_SIGN);
+    const std::string last_line = l.lines[l.line_count - 1];
+    EXPECT_EQ(last_line.substr(last_line.size() - 3), SHORTENED_SIGN);
     std::string joined;
-    for (int i = 0; i + 1 < l.line_count; ++i) {
+    for (int i = 0; i < l.line_count; ++i) {
         joined += l.lines[i];
     }
+    joined.resize(joined.size() - 3);
     EXPECT_EQ(joined, std::string(joined.size(), 'x')) << "no character is lost before the sign";
 }
 
@@ -465,7 +469,7 @@ TEST_F(MessageBox, IsDrawnOverTheScreenForALook)
     g_script.clear();
     g_step = 0;
     idle_then([] {
-        shot.assign(display_picture(), display_picture() + DISPLAY_PIXELS);
+        shot.assign(display_shown_picture(), display_shown_picture() + DISPLAY_PIXELS);
         key(KEY_RETURN);
     });
     EXPECT_EQ(MyMsgBox(frame,
