@@ -1328,7 +1328,7 @@ const CampaignBattleSpec& historical_battle_spec()
         {{9, 0}, {10, 8}, {8, 15}, {10, 25}},
         F_CREEK,
         {{{0, 12}, {9, 11}, {18, 13}, {25, 12}, {35, 12}}, {{25, 12}, {26, 18}, {25, 25}}},
-        {{9, 17}, {15, 16}, {22, 15}},
+        {{10, 16}, {15, 16}, {22, 15}},
         {{25, 11}, {26, 11}, {25, 12}},
         {{{25, 10}, "Fenwick Church"},
          {{26, 5}, "Church Ridge"},
@@ -1384,7 +1384,7 @@ bool build_historical_battle(std::string* error)
         return false;
     }
     // Each side's engineers on open ground beside its first division.
-    build_campaign_armies(c, {{14, 10}, {26, 9}});
+    build_campaign_armies(c, {{5, 17}, {26, 9}});
     build_campaign_description(c, 1);
     update_all_hex_links();
     return true;
