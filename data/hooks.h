@@ -343,6 +343,9 @@ struct LinkHooks {
     void (*email_turn_handed_over)() = [] {};
     // The battle choice starts (game control 1): a received file reads on.
     void (*battle_choice_started)() = [] {};
+    // This machine carries out a battle order of its own, before its handler
+    // runs: the e-mail file keeps the state that its turn is played from.
+    void (*own_battle_order_carrying_out)() = [] {};
 
     // ---- the answers to questions put inside a message ----
     // How the link carries them: 0 not at all (one machine, hot seat); 1 as

@@ -2,8 +2,12 @@
 // and its putting into play, and the write of the game in play.
 #include "data/saved_game.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <strings.h>
 #include <memory>
 #include <utility>
 
@@ -215,6 +219,8 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
              key_pair("camp_VPs=", r.camp_VPs),
              key_text("overview=", r.overview),
              key_pair("morale_VP=", r.morale_VP),
+             key_int("game_seed=", &r.game_seed),
+             key_int("message_sequence=", &r.message_sequence, 0),
          }) {
         keys.push_back(k);
     }
@@ -231,6 +237,7 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
                            "\"" + std::string(r.overview) + "\" is not a bare file name");
         return false;
     }
+    r.has_sequence = field_of(keys, "message_sequence=").seen ? 1 : 0;
     if (field_of(keys, "VP=").seen && !field_of(keys, "orig_VP=").seen) {
         r.orig_VP[0] = r.scenario.VP[0];
         r.orig_VP[1] = r.scenario.VP[1];
@@ -267,6 +274,8 @@ bool write_saf_file(const SavedGameSettings& r, const char* path, std::string* e
     }
     w.add_field("overview=", r.overview);
     w.add_pair("morale_VP=", r.morale_VP);
+    w.add_int("game_seed=", r.game_seed);
+    w.add_int("message_sequence=", r.message_sequence);
     if (!w.ok()) {
         *error = "Unable to create file: " + w.error();
         return false;
@@ -277,6 +286,81 @@ bool write_saf_file(const SavedGameSettings& r, const char* path, std::string* e
 int saved_game_folder(int machines)
 {
     return machines >= 2 ? FOLDER_NETSAVES : FOLDER_SAVEGAME;
+}
+
+namespace {
+
+constexpr std::size_t kMaxSaveBaseLength = 8;
+// The e-mail game's turn file is "temp.pbm": a game saved as "temp" would
+// have it deleted by the rename at the end of the turn.
+constexpr const char* kEmailTurnBase = "temp";
+
+bool letters_and_digits(const std::string& text)
+{
+    for (const char c : text) {
+        const unsigned char ch = static_cast<unsigned char>(c);
+        if (ch >= 128 || !std::isalnum(ch)) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+bool same_but_for_case(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+}  // namespace
+
+bool check_saved_game_name(const char* index_name, int folder, std::string* why)
+{
+    const std::string name = index_name ? index_name : "";
+    const auto refuse = [&](const std::string& reason) {
+        if (why) {
+            *why = reason;
+        }
+        return false;
+    };
+    if (name.find_first_not_of(' ') == std::string::npos) {
+        return refuse("A saved game needs a name.");
+    }
+    const std::string quoted = "\"" + name + "\"";
+    const std::size_t dot = name.find('.');
+    const std::string base = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    if (!letters_and_digits(base) || base.size() > kMaxSaveBaseLength ||
+        (!extension.empty() && !letters_and_digits(extension.substr(1)))) {
+        return refuse(quoted + " is not the name of a saved game: up to 8 letters and digits, with .sav or nothing "
+                               "after them.");
+    }
+    if (!extension.empty() && strcasecmp(extension.c_str(), ".sav") != 0) {
+        const bool member = strcasecmp(extension.c_str(), ".ovw") == 0 ||
+                            std::any_of(member_extensions().begin(), member_extensions().end(),
+                                        [&](const char* e) { return strcasecmp(e, extension.c_str()) == 0; });
+        const char* kind = member                                       ? " names a file of a saved game's own set"
+                           : strcasecmp(extension.c_str(), ".pbm") == 0 ? " names an e-mail game's file"
+                                                                        : " does not end in .sav";
+        return refuse(quoted + kind + ": a saved game's name ends in .sav or has nothing after its letters.");
+    }
+    if (same_but_for_case(base, kEmailTurnBase)) {
+        return refuse(quoted + " is kept for the e-mail game's own turn file: choose another name.");
+    }
+    // A saved game whose name differs only in case would be taken for it.
+    const char* made = make_data_file_path(name.c_str(), folder);
+    std::error_code ec;
+    const std::filesystem::path dir = made ? std::filesystem::path(made).parent_path() : std::filesystem::path();
+    for (std::filesystem::directory_iterator it(dir, ec), end; made && !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        const std::string file_base = base_of(file);
+        const std::string file_extension = file.substr(file_base.size());
+        if (file_base != base && same_but_for_case(file_base, base) &&
+            (same_but_for_case(file_extension, ".sav") || same_but_for_case(file_extension, ".saf"))) {
+            return refuse(quoted + ": the saved game \"" + file + "\" is there already, its name differing only "
+                                   "in case.");
+        }
+    }
+    return true;
 }
 
 SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage* image, std::string* error)

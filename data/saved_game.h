@@ -66,6 +66,14 @@ struct SavedGameSettings {
     // whole battle; the rules fill them in before a write and take them back
     // after a read ("morale_VP=").
     int morale_VP[2];
+    // The game's seed and the place of the next order in its sequence, from
+    // which the rules draw their dice; filled in and taken back by the rules
+    // as the morale victory points ("game_seed=", "message_sequence=").
+    // A file without them, written before they were kept, leaves
+    // has_sequence 0.
+    int game_seed;
+    int message_sequence;
+    int has_sequence;
 };
 
 // The values of the game in play (the morale victory points 0).
@@ -81,6 +89,15 @@ bool write_saf_file(const SavedGameSettings& record, const char* path, std::stri
 
 // The folder saved games lie in when this many machines take part.
 int saved_game_folder(int machines);
+
+// Whether a saved game may be written under the index name into the folder
+// without overwriting a file of another kind: a base of 1 to 8 letters and
+// digits with ".sav" or no extension (a member's extension, ".pbm", a set's
+// temporary or commit note and any other extension are refused, not
+// stripped), not "temp" (the e-mail game's turn file "temp.pbm" would go at
+// the end of the turn), and no saved game of the folder whose name differs
+// from it only in case. False with the reason, naming the name.
+bool check_saved_game_name(const char* index_name, int folder, std::string* why);
 
 // Everything a load puts into play.
 struct SavedGameImage {

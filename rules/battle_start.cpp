@@ -71,6 +71,10 @@ void start_loaded_battle(LoadKind kind)
     gOrigVictoryPoints[0] = gBattleStats.victory_pts[0];
     gOrigVictoryPoints[1] = gBattleStats.victory_pts[1];
     gLoading = 0;
+    if (!editor) {
+        // The dice of the battle's orders come from its armies as they stand now.
+        start_game_sequence();
+    }
     if (!editor || kind == LOAD_MAP_ONLY) {
         battle_view_hooks.select_current_unit();
     }

@@ -4,6 +4,7 @@
 #include "rules/control_messages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -256,6 +257,66 @@ bool is_host_only_game_control(const GameMessage& m)
     }
 }
 
+bool is_guest_only_game_control(const GameMessage& m)
+{
+    if (m.type() != 'G') {
+        return false;
+    }
+    switch (m.get_int(12)) {
+    case GC_LIST_CHOICE:
+        return m.bytes[16] == 1;
+    case GC_FILE_CHECK:
+        return m.bytes[16] == 2;
+    default:
+        return false;
+    }
+}
+
+bool email_file_holds_game_control(int sub_op)
+{
+    switch (sub_op) {
+    case GC_ONLINE_BATTLE_CHOICE:
+    case GC_BATTLE_CHOICE:
+    case GC_FILE_CHECK:
+    case GC_START_BRIEFED:
+    case GC_SAVE_GAME:
+    case GC_LOAD_GAME:
+    case GC_NEW_GAME:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size_t why_size)
+{
+    const char* refusal = nullptr;
+    int value = 0;
+    if (m.type() == 'K') {
+        const int side = static_cast<std::int8_t>(m.bytes[92]);
+        const bool in_part = BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART;
+        value = LocalSide == 1 ? 0 : 1;  // the side the other machine plays
+        if (!in_part && !in_list_state()) {
+            refusal = "a chat line away from the battle lists and the battle";
+        } else if (in_part && side != value) {
+            refusal = "a chat line in the name of another side than the sender's (%d)";
+        }
+    } else if (m.type() == 'G') {
+        value = m.get_int(12);
+        if (gSessionType == kSessionEmail && !email_file_holds_game_control(value)) {
+            refusal = "game control %d, which no e-mail file holds";
+        } else if (!net_guest && is_host_only_game_control(m)) {
+            refusal = "game control %d, which only the host sends";
+        } else if (net_guest && is_guest_only_game_control(m)) {
+            refusal = "game control %d, which only the guest sends";
+        }
+    }
+    if (refusal != nullptr && why != nullptr) {
+        (void)std::snprintf(why, why_size, refusal, value);
+    }
+    return refusal == nullptr;
+}
+
 void handle_game_control_message(const GameControlPayload& p)
 {
     char name[GAME_CONTROL_NAME_LEN + 1];
@@ -286,6 +347,11 @@ void handle_game_control_message(const GameControlPayload& p)
         time_limit = std::clamp(p.byte_at(20) >= 128 ? p.byte_at(20) - 256 : p.byte_at(20), 0, kMaxTimeLimit);
         break;
     case GC_SAVE_GAME:
+        // A game is saved only while a side gives its orders.
+        if (BattlePhase != PHASE_FIRST_PART && BattlePhase != PHASE_SECOND_PART) {
+            tarni_log(TRACE_WARNING, "Save of \"%s\" refused: no part of the battle is being played", name);
+            break;
+        }
         if (saved_game_name_taken(name, "Save")) {
             std::string error;
             (void)save_game_files(name, &error);

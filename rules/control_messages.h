@@ -2,6 +2,8 @@
 // step outside the unit actions, and the returns to the title screen.
 #pragma once
 
+#include <cstddef>
+
 #include "rules/game_message.h"
 
 // The game-control sub-operations.
@@ -69,6 +71,18 @@ bool is_saved_game_base_name(const char* name);
 // sends (the list screen's side and choice, the options, a save or a load):
 // from the guest it is refused.
 bool is_host_only_game_control(const GameMessage& m);
+// 1 for one that only the guest sends (its answers to the host's scenario
+// choice and file check): from the host it is refused.
+bool is_guest_only_game_control(const GameMessage& m);
+// 1 for a sub-operation that the e-mail file holds; the others (the screens'
+// steps, the file check, the other machine's saves and loads) are never
+// written, and read from a file they are refused.
+bool email_file_holds_game_control(int sub_op);
+// Whether a game control or a chat line from the other machine is taken:
+// only from the machine that may send it, over every link kind, and a chat
+// line only on the battle lists and in the battle, in the name of the side
+// of the machine that sent it. False with the reason.
+bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size_t why_size);
 
 void handle_game_control_message(const GameControlPayload& p);
 // Runs the turn changeover, when the side to move sent it during a part; in

@@ -263,9 +263,15 @@ bool game_control_carries_name(int sub_op);
 // (an attack on the attacker's own hex). On a fault writes the reason into
 // "why" and returns false. Nothing a peer sends may reach an assertion.
 bool check_incoming_message(const GameMessage& message, char* why, std::size_t why_size);
+// The part of that check that needs no game in play (a file read before its
+// battle is loaded): the type, the header, the ranges of every kind, flag and
+// amount, texts terminated, names plain; unit, organisation and leader
+// indexes within the tables' limits, hexes within the hex array.
+bool check_message_form(const GameMessage& message, char* why, std::size_t why_size);
 
 // The part of the check that depends on the state in play, made again when a
 // message is carried out, since the messages queued before it may have changed
 // that state (a move into the hex that the next attack targets): an attack on
-// the attacker's own hex cannot be carried out. False with the reason.
+// the attacker's own hex cannot be carried out, nor an end of part from a side
+// not to move or outside a part. False with the reason.
 bool message_fits_state_in_play(const GameMessage& message, char* why, std::size_t why_size);

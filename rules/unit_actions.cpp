@@ -87,6 +87,9 @@ GameMessage make_formation_message(int unit, int all_machines)
 
 void handle_move_message(const MovePayload& p)
 {
+    if (!VOK_order_can_be_carried_out(p.unit, p.hex)) {
+        return;
+    }
     // A unit that stands in no hex's list (yet to arrive, or taken off the
     // map) has nowhere to move from: the message is dropped, alike on every machine.
     const int from = gUnitDataTable[p.unit].hex;
@@ -112,6 +115,9 @@ void handle_move_message(const MovePayload& p)
 
 void handle_formation_message(const FormationPayload& p)
 {
+    if (!VOK_order_can_be_carried_out(p.unit, NO_NOTHING)) {
+        return;
+    }
     ActionRunning running;
     make_current(p.unit);
     if (visible(p.unit)) {
@@ -219,6 +225,12 @@ int undo_held_message()
         gUnitDataTable[i].spotted = g_undo.spotted[i];
     }
     seed_rules_random(g_undo.rules_seed);
+    // The held action took the last place of the game's sequence here, and
+    // none at the other machines, which never got it.
+    if (gHeldMessageTookPlace) {
+        --gMessageSequence;
+        gHeldMessageTookPlace = 0;
+    }
     CurrentUnit = unit;
     CurrentHex = u.hex;
     battle_view_hooks.select_unit_and_refresh(-1, unit);

@@ -12,6 +12,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
@@ -22,6 +23,7 @@
 #include "platform/surface.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
+#include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/turn_changeover.h"
 #include "rules/vok/movement_area.h"
@@ -30,6 +32,8 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
+#include "view/terrain_modifier_sprites.h"
+#include "view/unit_selection.h"
 #include "view/vok_unit_sprites.h"
 
 int show_los = 0;
@@ -101,12 +105,6 @@ int visible_first_unit(const WorldHex& hex)
     return is_formula_unit(first) && VOK_is_unit_visible(first) ? first : -1;
 }
 
-bool shows_sight_range(int unit)
-{
-    (void)unit;
-    return false;
-}
-
 // A victory hex shows the piece of the side holding it, or of the side its
 // points are for, at the zoom's size.
 void draw_vp_marker(std::uint8_t* buffer, int column, int row, int x, int y)
@@ -143,6 +141,7 @@ int map_display_option(int option)
 
 void VOK_draw_hex_layers(std::uint8_t* buffer, int column, int row, int x, int y)
 {
+    VOK_draw_terrain_modifier(buffer, column, row, x, y);
     VOK_draw_hex_unit_marker(buffer, column, row, x, y);
     if (gZoomedOut) {
         draw_vp_markers_half_size(buffer, column, row, x, y);
@@ -181,7 +180,7 @@ void VOK_draw_hex_overlays(std::uint8_t* buffer, int column, int row, int x, int
     const bool ai_moving = is_ai_turn() != 0;
     if (is_formula_unit(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA) && !ai_moving &&
         VOK_is_unit_visible(CurrentUnit)) {
-        if (shows_sight_range(CurrentUnit)) {
+        if (VOK_shows_sight_range(CurrentUnit)) {
             if (!gEditMode) {
                 if (hex.visibility_mark == 2) {
                     draw_marker(buffer, map_marker_slot(MARKER_INDIRECT_RANGE), x, y);
@@ -211,6 +210,24 @@ void VOK_draw_hex_info_texts(std::uint8_t* buffer, int column, int row, int x, i
     }
     if (vok_overlay_on(40164)) {
         draw_number(buffer, "%5d", hex.hex_num, x + (half ? 8 : 22), y + (half ? 20 : 49));
+    }
+    // The ground's numbers are those for the hex's own unit, or for the
+    // selected unit were it to stand there.
+    const bool covers = vok_overlay_on(40157) || vok_overlay_on(40160);
+    const bool morale = vok_overlay_on(40170);
+    if ((!covers && !morale) || !is_formula_unit(CurrentUnit)) {
+        return;
+    }
+    const int first = visible_first_unit(hex);
+    const TerrFXEntry effect = get_terrain_effect(gUnitDataTable[first >= 0 ? first : CurrentUnit], hex);
+    if (vok_overlay_on(40160)) {
+        draw_number(buffer, "%5d", effect.value[TFX_PREPARED_COVER], x + (half ? 12 : 25), y + (half ? 13 : 27));
+    }
+    if (vok_overlay_on(40157)) {
+        draw_number(buffer, "%5d", effect.value[TFX_NATURAL_COVER], x + (half ? 12 : 25), y + (half ? -1 : 5));
+    }
+    if (morale) {
+        draw_number(buffer, "%5d", effect.value[TFX_MORALE], x + (half ? 15 : 25), y + (half ? 20 : 49));
     }
 }
 
@@ -246,6 +263,10 @@ void VOK_draw_hex_unit_texts(std::uint8_t* buffer, int column, int row, int x, i
     }
     if (vok_overlay_on(40159)) {
         draw_number(buffer, "%4d", u.morale, x + (half ? 9 : 25), y + (half ? 13 : 27));
+    }
+    if (vok_overlay_on(40156)) {
+        const int rating = VOK_unit_fire_power_rating(unit);
+        draw_number(buffer, "%4d", (rating + (rating >= 0 ? 50 : -50)) / 100, x + (half ? 9 : 25), y + (half ? -1 : 5));
     }
 }
 

@@ -33,6 +33,8 @@ SpriteSlot unit_sprite_slots[NUM_UNIT_SPRITE_SLOTS];
 int gClassStrength[NUM_UNIT_CLASSES];
 SCRATCH_STATE(gClassStrength);
 int gNextOrgId[2] = {40000, 80000};
+int times_defended_shown = 0;
+LOCAL_STATE(times_defended_shown);
 LOCAL_STATE(gNextOrgId);
 
 namespace {
@@ -137,7 +139,7 @@ void draw_unit_markers(int unit, std::uint8_t* buffer, int x, int y, int stacked
         draw_marker_cell(buffer, placing ? map_marker_slot(MARKER_PLACING_FLAG) : map_marker_slot(MARKER_LEADER_FLAG, side, p),
                          x, y);
     }
-    if (u.combats_this_turn > 0 && vok_overlay_on(40151)) {
+    if (u.combats_this_turn > 0 && times_defended_shown) {
         draw_marker_cell(buffer,
                          map_marker_slot(MARKER_TIMES_DEFENDED, side, p, std::min(u.combats_this_turn, kMaxTimesDefended)),
                          x, y);
@@ -345,8 +347,15 @@ void VOK_draw_hex_unit_marker(std::uint8_t* buffer, int column, int row, int x, 
     draw_on_map(unit_sprite_for(kind, side, gZoomedOut ? 1 : 0, 0, FORMATION_MARKER_PICTURE, 0), buffer, x, y);
 }
 
+void toggle_times_defended_markers()
+{
+    times_defended_shown = times_defended_shown ? 0 : 1;
+    battle_view_hooks.refresh_map_window(1);
+}
+
 void reset_vok_unit_sprites()
 {
+    times_defended_shown = 0;
     std::fill(std::begin(gClassStrength), std::end(gClassStrength), 0);
     gNextOrgId[0] = 40000;
     gNextOrgId[1] = 80000;

@@ -41,8 +41,21 @@ int VOK_can_we_fire_at_this_hex(int attacking_unit, int* hex_being_attacked);
 int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* num_steps, int* move_list,
                                int* boost_steps);
 
-// The refusal code that the check of an attack by the unit on the hex would
-// give (fire at a distance or a close attack, as its weapon says), asking no
+// The same tests as the two checks above make, at the moment an attack
+// message is carried out, without a question, notice or draw: the code of the
+// first refusal, ATTACK_ALLOWED when there is none.
+// Fire at a distance at the target; "aimed" 0 for the hex where an indirect
+// shot that missed came down, which is held to the guns' range alone.
+int VOK_fire_refusal(int attacking_unit, int target, int aimed);
+// A close attack of the kind on a neighbouring hex from where the unit
+// stands (its approach and formation change carried out before it): the kind
+// its weapon gives, the points, the cartridges, and a charge's boost steps
+// within what the side's Army morale points pay.
+int VOK_close_attack_refusal(int attacking_unit, int target, int kind, int boost_steps);
+
+// The refusal code that the check of an attack order by the unit on the hex
+// would give before the order (fire at a distance, or a close attack with its
+// approach from where the unit stands, as its weapon says), asking no
 // question and sending nothing: the answer the computer needs before it
 // orders the attack. A close attack is tested as a melee (a charge's own
 // tests belong to the attack). Only the movement search's grids change.

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int MAX_BOOST_STEPS = 5;
-
 // Elevation of H over F, squared with its sign kept.
 int signed_square(int d)
 {

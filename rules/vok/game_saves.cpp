@@ -38,9 +38,19 @@ void tell_player(const std::string& fault)
 
 bool save_game_files(const char* index_name, std::string* error)
 {
+    std::string refusal;
+    if (!check_saved_game_name(index_name, saved_game_folder(gNumMachines), &refusal)) {
+        tell_player(refusal);
+        if (error) {
+            *error = refusal;
+        }
+        return false;
+    }
     SavedGameSettings settings = saved_game_settings_in_play();
     settings.morale_VP[0] = morale_victory_points[0];
     settings.morale_VP[1] = morale_victory_points[1];
+    settings.game_seed = static_cast<int>(gGameSeed);
+    settings.message_sequence = gMessageSequence;
     std::vector<std::string> dropped;
     std::string fault;
     // The save the game makes by itself between parts goes without a notice.
@@ -103,6 +113,14 @@ int load_game_files(const char* index_name, std::string* error)
     raise_next_leader_ids_to_table();
     morale_victory_points[0] = image->settings.morale_VP[0];
     morale_victory_points[1] = image->settings.morale_VP[1];
+    if (image->settings.has_sequence) {
+        gGameSeed = static_cast<std::uint32_t>(image->settings.game_seed);
+        gMessageSequence = image->settings.message_sequence;
+    } else {
+        // A save from before the sequence was kept: every machine that loads
+        // it starts the sequence alike from the armies it holds.
+        start_game_sequence();
+    }
     ai_hooks.VOK_reset_ai_groups();
     battle_view_hooks.build_units_to_move_list(CurrentPlayer);
     battle_view_hooks.reset_overview_frame();

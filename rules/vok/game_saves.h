@@ -16,9 +16,10 @@ inline constexpr int LOAD_GAME_REFUSED = -1;
 inline constexpr int LOAD_GAME_NO_SESSION_INDEX = -97;
 
 // Writes the whole set under the index name (a bare name) into the saved games'
-// folder ("netsaves\" when two machines play). A unit left out of the unit
-// file is warned of. On a fault the player is shown it, false is returned with
-// it, and a set saved before under the name is as it was.
+// folder ("netsaves\" when two machines play); a name that would overwrite a
+// file of another kind is refused (check_saved_game_name). A unit left out of
+// the unit file is warned of. On a fault the player is shown it, false is
+// returned with it, and a set saved before under the name is as it was.
 bool save_game_files(const char* index_name, std::string* error);
 
 // The save "recent.sav".

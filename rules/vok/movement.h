@@ -33,6 +33,13 @@ void VOK_move_fatigue_health(int unit, int count);
 // of sight), else 0.
 int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to);
 
+// The reach of a move: whether the unit's cheapest path to the hex can be
+// paid step by step from the points it has now, over the costs in force.
+enum MoveReach : int { MOVE_REACHABLE = 0, MOVE_UNIT_ROUTED = 1, MOVE_NO_PATH = 2, MOVE_BEYOND_POINTS = 3 };
+// The test alone, without a question, notice or sound (a hex off the map
+// has no path).
+int VOK_move_reach(int unit, int hex);
+
 // The check of the map's move click before it sends a move: 1 when the unit
 // can get there now; with ask, refusals are explained. *moved becomes 1 once
 // the steps are checked.

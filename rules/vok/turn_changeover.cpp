@@ -106,13 +106,13 @@ bool notices_here(int side)
     return side_played_at_this_machine(side) != 0;
 }
 
-// A unit that the end-of-turn resupply rests: in good order, on the map, and
-// it did nothing this part.
+// A unit that the end-of-turn resupply rests: in good order, on the map, it
+// did nothing this part, and its ground lets it rest.
 bool rests_at_end_of_part(int unit)
 {
     const UnitData& u = gUnitDataTable[unit];
     return u.side == CurrentPlayer && u.state == UNIT_GOOD_ORDER && u.arrival_turn == 0 &&
-           u.move_points == unit_type(unit).movement;
+           u.move_points == unit_type(unit).movement && VOK_is_rest_allowed(unit);
 }
 
 int count_end_of_part_rests()

@@ -61,6 +61,8 @@ protected:
             pair[1] = v++;
         }
         (void)std::snprintf(s.overview, sizeof s.overview, "game.ovw");
+        s.game_seed = -123456789;
+        s.message_sequence = 417;
         return s;
     }
 
@@ -95,7 +97,8 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
         "LOS=",           "LOF=",           "time_limit=",      "orig_VP=",         "camp_killed=",
         "camp_wounded=",  "camp_VPs=",      "men_killed=",      "men_wounded=",     "ldrs_killed=",
         "ldrs_wounded=",  "men_deserted=",  "men_surrendered=", "supply_captured=", "weapons_captured=",
-        "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",
+        "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",       "game_seed=",
+        "message_sequence=",
     };
     EXPECT_EQ(keys_of(text), expected);
     EXPECT_NE(text.find("\ncurrentunit=7\n"), std::string::npos);
@@ -108,6 +111,9 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
     ASSERT_TRUE(read_saf_file(&read, path.c_str(), &error)) << error;
     EXPECT_EQ(read.currentunit, 7);
     EXPECT_EQ(read.stats.pts_from_VPs[1], written.stats.pts_from_VPs[1]);
+    EXPECT_EQ(read.game_seed, -123456789);
+    EXPECT_EQ(read.message_sequence, 417);
+    EXPECT_EQ(read.has_sequence, 1);
     const fs::path again = saves("again.saf");
     ASSERT_TRUE(write_saf_file(read, again.c_str(), &error)) << error;
     EXPECT_EQ(slurp(again), text);
@@ -121,6 +127,7 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
     EXPECT_EQ(read.orig_VP[1], 6);
     EXPECT_EQ(read.currentturn, 5);
     EXPECT_EQ(read.currentpart, 0);
+    EXPECT_EQ(read.has_sequence, 0) << "a file from before the game's sequence was kept";
 }
 
 TEST_F(SavedGameFiles, DamagedSettingsAreRefusedNamingLineAndKey)

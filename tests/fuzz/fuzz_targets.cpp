@@ -6,9 +6,7 @@
 std::span<const FuzzTarget> fuzz_targets()
 {
     static const std::vector<FuzzTarget> targets = [] {
-        std::vector<FuzzTarget> all = {{"messages", init_message_fuzzing, fuzz_message_input, [] {
-                                            return std::vector<std::string>{};
-                                        }}};
+        std::vector<FuzzTarget> all = {{"messages", init_message_fuzzing, fuzz_message_input, message_seeds}};
         for (const FuzzTarget& t : reader_fuzz_targets()) {
             all.push_back(t);
         }

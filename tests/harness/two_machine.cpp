@@ -33,17 +33,21 @@ constexpr std::string_view kSeatLinkAndLogs[] = {
     // The message layer's own: the inbox, the held message with its undo,
     // the handler table.
     "gIncomingMessages",
+    "gIncomingSlots",
     "gIncomingWritePos",
     "gIncomingReadPos",
     "gQueueBusy",
     "gProcessingMessages",
     "gDroppedIncomingMessages",
+    "gRefusedOrders",
+    "gPeerRefusalTold",
     "gRemoteAnswers",
     "gRemoteAnswerCount",
     "gSessionType",
     "held_message_pending",
     "gHeldMessage",
     "gHeldUnitCopy",
+    "gHeldMessageTookPlace",
     "g_undo",
     "gMessageHandlers",
     // The logs' rings, which only their writers read.
@@ -152,7 +156,9 @@ TwoMachineGame::TwoMachineGame()
     gNumMachines = 2;
     net_game = 1;
     for (int m = 0; m < 2; ++m) {
+        // Machine m plays side m; its orders are taken for that side.
         net_guest = m;
+        LocalSide = m;
         set_loopback_machine(m);
         capture_machine_state_into(image_[m]);
     }

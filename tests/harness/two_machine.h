@@ -31,7 +31,8 @@ struct ScriptStep {
 
 class TwoMachineGame {
 public:
-    // Both machines start from the state in force now.
+    // Both machines start from the state in force now, machine 0 the host
+    // and the player of side 0, machine 1 the guest and the player of side 1.
     TwoMachineGame();
     // Leaves machine 0's state in force.
     ~TwoMachineGame();

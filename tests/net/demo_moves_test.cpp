@@ -240,6 +240,13 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
         ADD_FAILURE() << "no free hex beside " << hex;
         return hex;
     };
+    // A melee or a charge is fought by a regiment without fire weapons: the
+    // two that close in so carry the sabre of the western cavalry.
+    for (const int u : {w1_, w2_}) {
+        gUnitDataTable[u].weapon_id = 311;
+    }
+    link_table_ids();
+    ASSERT_EQ(unit_weapon_range(w1_), 0);
     place(w3_, free_neighbour(1111), 1);
     update_all_hex_links();
     place(w1_, free_neighbour(1111), 1);

@@ -14,6 +14,7 @@
 #include "platform/system_box.h"
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
+#include "tests/rules/question_recorder.h"
 
 namespace {
 
@@ -79,10 +80,12 @@ protected:
             o.leader_id = NO_NOTHING;
         }
         link_table_ids();
+        // Stand-ins for the rules' handlers, which take any order.
         gMessageHandlers.dig_in = draw_morale;
         gMessageHandlers.move = move_one_hex;
         gMessageHandlers.combat = book_losses;
         gMessageHandlers.attach = attach;
+        gMessageHandlers.order_allowed = nullptr;
     }
 };
 
@@ -180,8 +183,9 @@ TEST_F(TwoMachines, EachMachineKeepsItsOwnChangesAndAPeekForgetsItsOwn)
     game.on(1, [] { EXPECT_EQ(gWorld[60][71].owner, 1); });
 }
 
-TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
+TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutAFatalBox)
 {
+    install_question_recorder(BOX_OK);
     TwoMachineGame game;
     GameMessage bad = msg('M', 9, TO_ALL_MACHINES, {9, 1101, 0});
     bad.bytes[2] = GAME_MESSAGE_MARK;
@@ -190,6 +194,9 @@ TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
     game.on(1, [] { EXPECT_EQ(gDroppedIncomingMessages, 1); });
     EXPECT_EQ(game.digest(0), game.digest(1));
     EXPECT_TRUE(shown_system_boxes().empty());
+    // The player of the machine that got it is told, in the game's own box.
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].caption, "Order refused");
 }
 
 }  // namespace
@@ -221,6 +228,7 @@ TEST(TwoMachineSpotting, BothMachinesSpotTheSameUnits)
     LOS = 1;
     GameType = 6;
     gMessageHandlers.rest = [](const RestPayload&) { VOK_update_spotting_both_sides(); };
+    gMessageHandlers.order_allowed = nullptr;
 
     TwoMachineGame game;
     game.on(0, [] {

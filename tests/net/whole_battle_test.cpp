@@ -145,6 +145,8 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
                 EXPECT_EQ(CurrentPhase, PHASE_BATTLE_RESULT) << m;
                 EXPECT_EQ(currentturn, 8) << m;
                 EXPECT_EQ(AutoPlay, 0) << m;
+                // Every order the players gave passed the rules' tests on both machines.
+                EXPECT_EQ(gRefusedOrders, 0) << m;
             });
         }
         for (const PlayedStep& p : played_) {

@@ -50,6 +50,7 @@ protected:
         // Two guns of side 0 against a battery and a regiment that outnumber them.
         gun_ = add({.unit_class = 7, .range = 3, .x = 5, .y = 5, .men = 90});
         add({.unit_class = 7, .range = 3, .x = 5, .y = 5, .men = 90});
+        unit(gun_).morale = 80;  // the heart to take on the stronger hex, as the rules ask of an attack
         battery_ = add({.unit_class = 7, .range = 3, .x = 5, .y = 8, .men = 120, .side = 1});
         add({.x = 5, .y = 8, .men = 600, .side = 1});
         set_stacking_class(battery_, 2);

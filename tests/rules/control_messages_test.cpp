@@ -185,7 +185,7 @@ TEST_F(ControlMessages, OptionsOutOfRangeAreKeptWithinTheirRanges)
 
 std::vector<GameMessage> g_from_link;
 
-TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly)
+TEST_F(ControlMessages, EachMachineTakesOnlyWhatTheOtherMaySendOnEveryLinkKind)
 {
     link_hooks.net_receive_message = [](GameMessage& out, int& slot) {
         if (!g_from_link.empty()) {
@@ -213,12 +213,18 @@ TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly
         int guest;
         std::vector<int> queued;  // the sub-operations (-1 the chat) that reached the queue
     } cases[] = {
+        // The host takes from the guest its answers, the battle choice and chat.
         {3, 0, {GC_LIST_CHOICE, GC_BATTLE_CHOICE, GC_FILE_CHECK, -1}},
-        {3, 1, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
-                GC_BATTLE_CHOICE, GC_FILE_CHECK, GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
-        {2, 0, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
-                GC_BATTLE_CHOICE, GC_FILE_CHECK, GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
+        {0, 0, {GC_LIST_CHOICE, GC_BATTLE_CHOICE, GC_FILE_CHECK, -1}},
+        // The guest takes from the host all but the guest's own answers.
+        {3, 1, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_BATTLE_CHOICE,
+                GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
+        // A machine that reads an e-mail file takes the set-up the file holds;
+        // no file holds a save, a load, the screens' steps or the file check.
+        {2, 1, {GC_OPTIONS, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_START_BATTLE, -1}},
+        {2, 0, {GC_LIST_CHOICE, -1}},
     };
+    CurrentPhase = PHASE_BATTLE_LIST;  // where chat is kept before the battle
     for (const auto& c : cases) {
         reset_message_layer();
         gNumMachines = 2;

@@ -23,6 +23,7 @@
 #include "data/game_state.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"
+#include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/line_of_sight.h"
@@ -343,7 +344,59 @@ TEST_F(GameSaves, RecentSaveGoesToTheFolderOfTheMachinesAndAFailedSaveKeepsTheOl
     EXPECT_EQ(slurp(saves("recent.udt")), old_units);
     EXPECT_EQ(slurp(saves("recent.sav")), old_index);
     EXPECT_FALSE(save_game_files("..\\recent.sav", &error));
-    EXPECT_NE(error.find("File can't be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("is not the name of a saved game"), std::string::npos) << error;
+}
+
+// A name given by the player, or by the other machine's save, never
+// overwrites a file of another kind in the folder: each of these is refused,
+// naming why, and the folder's files stay as they were.
+TEST_F(GameSaves, ANameThatWouldOverwriteAFileOfAnotherKindIsRefused)
+{
+    const std::string planted = "planted";
+    for (const char* file : {"duel.pbm", "temp.pbm", "mine.sav", "mine.saf", "mine.udt", "Field.sav", "Field.saf"}) {
+        spit(saves(file), planted);
+    }
+    const struct {
+        const char* name;
+        const char* reason;  // in the refusal
+    } cases[] = {
+        {"temp", "the e-mail game's own turn file"},
+        {"TEMP.sav", "the e-mail game's own turn file"},
+        {"duel.pbm", "an e-mail game's file"},
+        {"mine.udt", "a saved game's own set"},
+        {"mine.saf", "a saved game's own set"},
+        {"mine.ovw", "a saved game's own set"},
+        {"mine.txt", "does not end in .sav"},
+        {"mine.udt.saving", "is not the name of a saved game"},
+        {"mine.sav.commit", "is not the name of a saved game"},
+        {"", "needs a name"},
+        {"   ", "needs a name"},
+        {"field.sav", "\"Field.sav\" is there already"},
+        {"FIELD", "\"Field.sav\" is there already"},
+        {"toolongname.sav", "is not the name of a saved game"},
+        {"..\\mine.sav", "is not the name of a saved game"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(check_saved_game_name(c.name, FOLDER_SAVEGAME, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        // The player's save and the other machine's alike.
+        EXPECT_FALSE(save_game_files(c.name, &error)) << c.name;
+        BattlePhase = PHASE_FIRST_PART;
+        handle_game_control_message(decode_payload<GameControlPayload>(make_save_game_message(c.name)));
+    }
+    for (const char* file : {"duel.pbm", "temp.pbm", "mine.sav", "mine.saf", "mine.udt", "Field.sav", "Field.saf"}) {
+        EXPECT_EQ(slurp(saves(file)), planted) << file;
+    }
+    EXPECT_FALSE(fs::exists(saves("temp.sav")));
+    EXPECT_FALSE(fs::exists(saves("field.saf")));
+    // A name of its own, or the same name again, is saved.
+    for (const char* name : {"mine.sav", "Field.sav", "other", "OTHER2.SAV"}) {
+        std::string error;
+        EXPECT_TRUE(check_saved_game_name(name, FOLDER_SAVEGAME, &error)) << name << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(save_game_files("other.sav", &error)) << error;
 }
 
 TEST_F(GameSaves, HexOwnersComeBackAsPlayLeftThem)
