@@ -662,8 +662,14 @@ void build_ashford_armies()
     ArmyBuilder b;
     const Ratings veteran{70, 90, 72, 68, 70};
     const Ratings line{62, 85, 64, 58, 50};
-    build_side(b, kWest, line, veteran);
-    build_side(b, kEast, line, veteran);
+    // Ashford's cavalry keep their carbines: the rules' and the links' tests
+    // play this battle's close fights as they stand.
+    SideSpec west = kWest;
+    SideSpec east = kEast;
+    west.sabre = west.carbine;
+    east.sabre = east.carbine;
+    build_side(b, west, line, veteran);
+    build_side(b, east, line, veteran);
     link_table_ids();
 }
 

@@ -202,7 +202,7 @@ TEST_F(MapClicks, ALeftClickSendsTheOrdersOfItsHexInTheirOrder)
         {"range 1 two hexes away: approach, line, close fire", kInfantry, 2, -1, 0, {'M', 'F', 'A'}, 1},
         {"range 0 next to it: line, then melee", kInfantry, 1, 0, 0, {'F', 'A'}, 2},
         {"range 0 with the charge ordered: a charge", kInfantry, 1, 0, 1, {'F', 'A'}, 3},
-        {"cavalry takes no formation change", kCavalry, 1, 1, 0, {'A'}, 1},
+        {"cavalry takes no formation change", kCavalry, 1, -1, 0, {'A'}, 1},
         {"a battery in range fires", kBattery, 3, -1, 0, {'A'}, 0},
     };
     for (const Case& c : cases) {
@@ -238,6 +238,13 @@ TEST_F(MapClicks, ALeftClickSendsTheOrdersOfItsHexInTheirOrder)
             EXPECT_EQ(got.back().value, c.kind);
             EXPECT_EQ(got.back().recipients, TO_ALL_MACHINES);
         }
+        // The formation change is held, as a move is, and the attack sent it on.
+        for (const Sent& s : got) {
+            if (s.type == 'F') {
+                EXPECT_EQ(s.recipients, TO_THIS_MACHINE);
+            }
+        }
+        EXPECT_EQ(held_message_pending, 0) << "nothing is left held behind the attack";
         if (types.size() == 3) {
             // The approach stops in the hex before the target.
             EXPECT_EQ(got[0].hex, next_to);
