@@ -303,11 +303,6 @@ struct AiHooks {
     void (*read_ai_prefs)() = [] {};
     void (*VOK_reset_ai_groups)() = [] {};
     void (*reset_ai_current_units)() = [] {};
-    // The movement points left pending for the unit it moves next (its own
-    // budget for that move), -1 when none; taking them leaves none pending.
-    int (*take_pending_move_points)() = [] { return -1; };
-    // Whether it is ending its turn.
-    int (*ending_turn)() = [] { return 0; };
     // Builds the computer side's order list for the part that starts.
     void (*setup_ai_turn)() = [] {};
     // Its answer to a question put to its side.

@@ -16,6 +16,7 @@
 #include "data/keyvalue_file.h"
 #include "data/map_files.h"
 #include "data/rule_tables.h"
+#include "data/text_file.h"
 #include "data/vok_support.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
@@ -57,8 +58,13 @@ constexpr IndexKey kIndexKeys[] = {
 // A campaign game's delta tables follow the members above.
 constexpr const char* kDeltaKey = "campdelta=";
 constexpr const char* kDeltaExtension = ".dlt";
+// The files of the set that no index line names: the overview picture, and
+// the e-mail game's turn file.
+constexpr const char* kOverviewExtension = ".ovw";
+constexpr const char* kTurnFileExtension = ".pbm";
 
-// The members' extensions in the order of the index lines.
+// The set's files' extensions: the members in the order of the index lines,
+// then the overview and the turn file.
 const std::vector<const char*>& member_extensions()
 {
     static const std::vector<const char*> extensions = [] {
@@ -67,10 +73,16 @@ const std::vector<const char*>& member_extensions()
             e.push_back(k.extension);
         }
         e.push_back(kDeltaExtension);
+        e.push_back(kOverviewExtension);
+        e.push_back(kTurnFileExtension);
         return e;
     }();
     return extensions;
 }
+// Their places in the set's paths.
+constexpr std::size_t kDeltaPath = std::size(kIndexKeys);
+constexpr std::size_t kOverviewPath = kDeltaPath + 1;
+constexpr std::size_t kTurnFilePath = kDeltaPath + 2;
 
 std::string base_of(const std::string& name)
 {
@@ -186,6 +198,7 @@ SavedGameSettings saved_game_settings_in_play()
     }
     s.stats = gBattleStats;
     std::memcpy(s.overview, gOverviewPictureName, sizeof s.overview);
+    s.campaign_battle_over = campaign_battle_over;
     return s;
 }
 
@@ -221,6 +234,11 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
              key_pair("morale_VP=", r.morale_VP),
              key_int("game_seed=", &r.game_seed),
              key_int("message_sequence=", &r.message_sequence, 0),
+             key_pair("next_leader_id=", r.next_leader_id),
+             key_pair("victory_weights=", r.victory_weights),
+             key_int("battle_result=", &r.battle_result, 0, 5),
+             key_int("result_booked=", &r.result_booked, 0, 1),
+             key_int("campaign_battle_over=", &r.campaign_battle_over, 0, 1),
          }) {
         keys.push_back(k);
     }
@@ -276,6 +294,11 @@ bool write_saf_file(const SavedGameSettings& r, const char* path, std::string* e
     w.add_pair("morale_VP=", r.morale_VP);
     w.add_int("game_seed=", r.game_seed);
     w.add_int("message_sequence=", r.message_sequence);
+    w.add_pair("next_leader_id=", r.next_leader_id);
+    w.add_pair("victory_weights=", r.victory_weights);
+    w.add_int("battle_result=", r.battle_result);
+    w.add_int("result_booked=", r.result_booked);
+    w.add_int("campaign_battle_over=", r.campaign_battle_over);
     if (!w.ok()) {
         *error = "Unable to create file: " + w.error();
         return false;
@@ -338,9 +361,9 @@ bool check_saved_game_name(const char* index_name, int folder, std::string* why)
         const bool member = strcasecmp(extension.c_str(), ".ovw") == 0 ||
                             std::any_of(member_extensions().begin(), member_extensions().end(),
                                         [&](const char* e) { return strcasecmp(e, extension.c_str()) == 0; });
-        const char* kind = member                                       ? " names a file of a saved game's own set"
-                           : strcasecmp(extension.c_str(), ".pbm") == 0 ? " names an e-mail game's file"
-                                                                        : " does not end in .sav";
+        const char* kind = strcasecmp(extension.c_str(), ".pbm") == 0 ? " names an e-mail game's file"
+                           : member                                   ? " names a file of a saved game's own set"
+                                                                      : " does not end in .sav";
         return refuse(quoted + kind + ": a saved game's name ends in .sav or has nothing after its letters.");
     }
     if (same_but_for_case(base, kEmailTurnBase)) {
@@ -363,14 +386,20 @@ bool check_saved_game_name(const char* index_name, int folder, std::string* why)
     return true;
 }
 
+bool recover_saved_game(const char* index_name, int folder, std::string* error)
+{
+    std::vector<std::string> paths;
+    std::string unused;
+    return !set_file_paths(index_name ? index_name : "", folder, member_extensions(), &paths, &unused) ||
+           recover_file_set(paths, error);
+}
+
 SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage* image, std::string* error)
 {
     const std::string name = index_name ? index_name : "";
     const std::string where = data_folder_name(folder) + name;
     // A save of the set that was stopped is finished or undone first.
-    std::vector<std::string> paths;
-    std::string unused;
-    if (set_file_paths(name, folder, member_extensions(), &paths, &unused) && !recover_file_set(paths, error)) {
+    if (!recover_saved_game(index_name, folder, error)) {
         return SavedGameRead::Damaged;
     }
     const char* index_path = is_bare_file_name(name) ? locate_data_file(name.c_str(), folder) : nullptr;
@@ -414,6 +443,10 @@ SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage
 
     image->settings = saved_game_settings_in_play();
     image->settings.gametype = 6;
+    // A file that does not say so holds a battle whose result is not booked.
+    image->settings.next_leader_id[0] = image->settings.next_leader_id[1] = 0;
+    image->settings.victory_weights[0] = image->settings.victory_weights[1] = -1;
+    image->settings.battle_result = image->settings.result_booked = image->settings.campaign_battle_over = 0;
     if (!read_saf_file(&image->settings, saf.c_str(), error)) {
         return SavedGameRead::Damaged;
     }
@@ -476,6 +509,7 @@ void install_saved_game(const SavedGameImage& image)
     }
     gBattleStats = s.stats;
     std::memcpy(gOverviewPictureName, s.overview, sizeof gOverviewPictureName);
+    campaign_battle_over = s.campaign_battle_over;
     install_map_image(image.map);
     install_army_image(image.army, false, s.campaigngame != 0);
     gBattleResults = image.results;
@@ -487,7 +521,7 @@ void install_saved_game(const SavedGameImage& image)
 }
 
 bool write_saved_game(const char* index_name, int folder, const SavedGameSettings& settings,
-                      std::vector<std::string>* dropped, std::string* error)
+                      std::vector<std::string>* dropped, std::string* error, const std::string& turn_file)
 {
     const std::string name = index_name ? index_name : "";
     std::vector<std::string> paths;
@@ -525,9 +559,19 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     auto deltas = std::make_unique<DeltaTables>();
     if (settings.campaigngame) {
         copy_delta_tables_in_play(deltas.get());
-        members.push_back({paths[std::size(kIndexKeys)],
-                           [&](const char* p, std::string* e) { return write_delta_file(*deltas, p, e); }});
+        members.push_back(
+            {paths[kDeltaPath], [&](const char* p, std::string* e) { return write_delta_file(*deltas, p, e); }});
         index.add_text(kDeltaKey, base + kDeltaExtension);
+    }
+    // The picture is no part of the game's state, but a set without its own
+    // picture would show another save's: it commits with the set.
+    members.push_back({paths[kOverviewPath],
+                       [](const char* p, std::string* e) { return battle_view_hooks.write_overview_picture(p, e); }});
+    if (!turn_file.empty()) {
+        members.push_back({paths[kTurnFilePath], [&](const char* p, std::string* e) {
+                               std::string bytes;
+                               return read_whole_file(turn_file.c_str(), &bytes, e) && save_text_file(p, bytes, e);
+                           }});
     }
     members.push_back({index_path, [&](const char* p, std::string* e) { return index.save(p, e); }});
     if (!write_file_set(members, error)) {
@@ -536,7 +580,5 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     if (dropped) {
         *dropped = local_dropped;
     }
-    // The picture is no part of the game's state: it follows the set.
-    const char* picture = make_data_file_path(saf.overview, folder);
-    return picture && battle_view_hooks.write_overview_picture(picture, error);
+    return true;
 }

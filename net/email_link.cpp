@@ -329,8 +329,14 @@ int open_email_file_for_reading(const char* pbm_name, std::string* error)
     if (pbm_name == nullptr || !is_plain_file_name(pbm_name) || std::strlen(pbm_name) >= EMAIL_SAVE_NAME_LEN ||
         dot == nullptr || std::strcmp(dot, ".pbm") != 0) {
         fault = std::string("\"") + (pbm_name ? pbm_name : "") + "\" is not the name of an e-mail game file";
-    } else if ((path = locate_data_file(pbm_name, FOLDER_NETSAVES)) == nullptr) {
-        fault = std::string(pbm_name) + ": the file is not in the netsaves folder";
+    } else {
+        with_extension(pbm_name, "sav", sav_name, sizeof sav_name);
+        // The turn file is a member of its save's set: a save stopped at the
+        // end of a turn is finished or undone before the file is read.
+        if (recover_saved_game(sav_name, FOLDER_NETSAVES, &fault) &&
+            (path = locate_data_file(pbm_name, FOLDER_NETSAVES)) == nullptr) {
+            fault = std::string(pbm_name) + ": the file is not in the netsaves folder";
+        }
     }
     std::string text;
     const std::string where = path ? path : "";
@@ -469,21 +475,22 @@ void email_receive_message(GameMessage& out, int& slot)
 
 bool finish_email_turn()
 {
-    std::string error;
-    const bool saved = gEmailSaveName[0] != '\0' && save_game_files(gEmailSaveName, &error);
-    if (saved && g_write_file != nullptr) {
+    if (g_write_file != nullptr) {
         // The file's last record ties it to the game it was played in.
         EmailTie tie = g_written.start_taken ? g_written.start : email_tie_in_play(0);
         tie.records = g_written.records;
         write_record(make_email_tie_record(tie));
     }
+    // The turn's file is closed first: its bytes join the save's set as N.pbm,
+    // so that a stop anywhere leaves the old save with the opponent's file or
+    // the new save with this turn's, never the new save with the old turn.
     close_email_file();
     char pbm[EMAIL_SAVE_NAME_LEN];
     with_extension(gEmailSaveName, "pbm", pbm, sizeof pbm);
-    const char* made = make_data_file_path(pbm, FOLDER_NETSAVES);
-    const std::string target = made ? made : "";
-    made = make_data_file_path(EMAIL_TEMP_FILE, FOLDER_NETSAVES);
+    const char* made = make_data_file_path(EMAIL_TEMP_FILE, FOLDER_NETSAVES);
     const std::string temp = made ? made : "";
+    std::string error;
+    const bool saved = gEmailSaveName[0] != '\0' && !temp.empty() && save_game_files(gEmailSaveName, &error, temp);
     char text[700];
     if (!saved) {
         // Handed on, the turn would come back to an older save here: nothing goes.
@@ -494,18 +501,11 @@ bool finish_email_turn()
         tell("Error", text);
         return false;
     }
-    if (!target.empty() && !temp.empty()) {
-        (void)std::remove(target.c_str());
-        if (std::rename(temp.c_str(), target.c_str()) == 0) {
-            (void)std::snprintf(text, sizeof text,
-                                "Please send the '%s' file from the 'Netsaves' folder to your opponent", pbm);
-            tell("End of turn", text);
-            return true;
-        }
-    }
-    (void)std::snprintf(text, sizeof text, "Unable to rename to %s\nPlease use temp.pbm", temp.c_str());
-    tell("Error", text);
-    return false;
+    (void)std::remove(temp.c_str());
+    (void)std::snprintf(text, sizeof text, "Please send the '%s' file from the 'Netsaves' folder to your opponent",
+                        pbm);
+    tell("End of turn", text);
+    return true;
 }
 
 void set_email_name_chooser(EmailNameChooser chooser)

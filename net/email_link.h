@@ -63,7 +63,8 @@ int email_records_per_part(int side);
 // Opens "temp.pbm" for writing; on failure tells the player and returns -1.
 int open_email_file_for_writing();
 
-// Opens a received N.pbm of the netsaves folder for reading. The name must be
+// Opens a received N.pbm of the netsaves folder for reading, once a save of
+// N.sav stopped at the end of a turn is finished or undone. The name must be
 // a plain name (letters and digits, one ".pbm"), and every record of the file
 // well encoded and well formed as a game message (check_message_form), with
 // at most one tie: else the player is told the file and the line of the
@@ -88,10 +89,10 @@ void email_receive_message(GameMessage& out, int& slot);
 // when its first order of the turn is carried out (a link hook of the layer).
 void note_email_turn_start();
 
-// The end of this machine's turn: saves the game as gEmailSaveName, writes the
-// file's tie, closes the file and moves "temp.pbm" to N.pbm, telling the
-// player what to send. False when the save or the move failed (the player was
-// told).
+// The end of this machine's turn: writes the file's tie, closes the file and
+// saves the game as gEmailSaveName with "temp.pbm" as its N.pbm, one commit
+// for both (then "temp.pbm" goes), telling the player what to send. False
+// when the save failed (the player was told): nothing is handed on.
 bool finish_email_turn();
 
 // The e-mail save name's question, answered before an end of turn is sent:

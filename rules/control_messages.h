@@ -23,6 +23,10 @@ enum GameControlOp : int {
     // (bytes 16-19 the question's id, 20-23 the answer); never queued. Kept
     // apart from the screens' numbers.
     GC_QUESTION_ANSWER = 20,
+    // A machine could not load the game that the load control named (byte 17
+    // its net_guest): every machine leaves the game for the battle choice, and
+    // the others' players are told. Kept apart from the screens' numbers.
+    GC_LOAD_REFUSED = 21,
     // A campaign's step between battles (byte 17 the step, 18 whether the
     // weapon purchase comes next).
     GC_CAMPAIGN_STEP = 40,
@@ -31,7 +35,9 @@ enum GameControlOp : int {
 // Builders; each returns the message ready to send.
 GameMessage make_game_control_message(int sub_op, int b17, int b18, int b19, int b20);
 GameMessage make_list_choice_message(int value, const char* name);
-// The options in force: rules level, full visibility, LOF | LOS << 1, time limit.
+// The options in force: rules level, full visibility, LOF | LOS << 1, time
+// limit (bytes 17-20), and this machine's victory weights (bytes 24-27 and
+// 28-31), which become the game's on every machine.
 GameMessage make_options_message();
 GameMessage make_file_check_message(int b16, int b17, const char* name);
 GameMessage make_save_game_message(const char* name);
@@ -51,6 +57,9 @@ GameMessage make_end_turn_message(int side, int amount);
 int send_end_of_turn(int side, int amount);
 
 GameMessage make_question_answer_message(int message_id, int answer);
+
+// The note that this machine could not load the game named by the load control.
+GameMessage make_load_refused_message(const char* name);
 
 // Asks the other machine to save or load the named game (two machines only).
 void broadcast_save_game(const char* name);

@@ -14,7 +14,7 @@
 #include "rules/vok/weapon_purchase.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
-    {'M', 16}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
+    {'M', 20}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
     {'C', 12}, {'N', 4}, {'T', 8},  {'E', 4},  {'G', 20}, {'K', 81},
     {'W', 40},
 };
@@ -122,6 +122,8 @@ constexpr int kMaxPlayLevel = 2;
 
 // The weapon screen's messages name a weapon row; far more rows than any table holds.
 constexpr int kMaxWeaponRow = 99999;
+// A move's budget is a unit's movement points; far more than any unit has.
+constexpr int kMaxMoveBudget = 99999;
 // Boost steps are bought with Army morale points; far more than any side can pay.
 constexpr int kMaxBoostSteps = 100;
 
@@ -221,7 +223,8 @@ bool check_message(const GameMessage& m, char* why, std::size_t why_size, bool w
         const auto p = decode_payload<MovePayload>(m);
         return c.unit("unit", m.unit()) && c.unit("move unit", p.unit) && c.hex("destination hex", p.hex) &&
                c.range("approach flag", p.approach, MOVE_PLAIN, MOVE_RETREAT_TO_SUPPLY) &&
-               c.range("leader replacement flag", p.replace_leader, 0, 1);
+               c.range("leader replacement flag", p.replace_leader, 0, 1) &&
+               c.range("movement budget", p.budget, -1, kMaxMoveBudget);
     }
     case 'F':
         return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);
@@ -281,6 +284,12 @@ bool check_message(const GameMessage& m, char* why, std::size_t why_size, bool w
             }
             return is_plain_file_name(name) || c.fail("battle name that is not a plain name of letters and digits");
         }
+        if (p.sub_op == GC_LOAD_REFUSED) {
+            char name[GAME_CONTROL_NAME_LEN + 1];
+            p.name(name);
+            return c.range("machine", p.byte_at(17), 0, 1) &&
+                   (is_plain_file_name(name) || c.fail("file name that is not a plain name of letters and digits"));
+        }
         if (p.sub_op == GC_CAMPAIGN_STEP) {
             return c.range("campaign step", p.byte_at(17), 1, 2) && c.range("weapon purchase", p.byte_at(18), 0, 1);
         }
@@ -295,10 +304,9 @@ bool check_message(const GameMessage& m, char* why, std::size_t why_size, bool w
                    c.range("full visibility", p.byte_at(18), 0, 1) && c.range("sight and fire", p.byte_at(19), 0, 3);
         }
         if (game_control_carries_name(p.sub_op)) {
-            const char* name = reinterpret_cast<const char*>(p.raw + 2);
-            if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
-                return c.fail("file name without its terminator");
-            }
+            // A name of all 12 characters has no terminator in the message.
+            char name[GAME_CONTROL_NAME_LEN + 1];
+            p.name(name);
             // The guest's answer that it lacks the scenario chosen names none.
             if (p.sub_op == 3 && p.raw[0] == 1 && name[0] == '\0') {
                 return true;

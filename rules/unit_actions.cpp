@@ -71,10 +71,10 @@ void make_current(int unit)
 
 }  // namespace
 
-GameMessage make_move_message(int unit, int hex, int approach, int all_machines, int replace_leader)
+GameMessage make_move_message(int unit, int hex, int approach, int all_machines, int replace_leader, int budget)
 {
     GameMessage m = unit_message('M', unit, all_machines);
-    encode_payload(MovePayload{unit, hex, approach, replace_leader}, m);
+    encode_payload(MovePayload{unit, hex, approach, replace_leader, budget}, m);
     return m;
 }
 
@@ -107,7 +107,10 @@ void handle_move_message(const MovePayload& p)
     gUnitDataTable[p.unit].dug_in = 0;
     VOK_take_retreat_mode_from_move(p);
     int moved = 0;
+    // The computer's budget comes with the message, so that every machine gives it.
+    gPendingMoveBudget = p.budget;
     VOK_move_unit_along_path(p.unit, p.hex, 0, 0, 0, &moved);
+    gPendingMoveBudget = -1;
     VOK_morale_event_effect(p.unit, NO_NOTHING, 0, ME_MOVED);
     battle_view_hooks.redraw_hex(p.hex);
     VOK_close_unit_action(p.unit);

@@ -61,19 +61,17 @@ const Sprite* outline_sprites(int* index)
     return hex_cursor_count > *index ? hex_cursor_sprites : nullptr;
 }
 
+// The outlines have few drawn pixels: they are set one by one where the
+// outline lies wholly inside the clip area.
+SparseSprite outline_pixels[2];
+
 void draw_outline(std::uint8_t* buffer, int x, int y, int colour)
 {
     int index = 0;
     if (const Sprite* set = outline_sprites(&index)) {
-        PutSpriteOneColour(index, set, colour, buffer, x, y - 1, &clip_area);
-    }
-}
-
-void draw_marker(std::uint8_t* buffer, int slot, int x, int y)
-{
-    const SpriteSlot* slots = gZoomedOut ? half_map_marker_slots : map_marker_slots;
-    if (slot >= 0 && slots[slot].pixels) {
-        VOK_draw_sprite(0, &slots[slot], buffer, x, y, SCREEN_PITCH, vok_map_clip());
+        SparseSprite& sparse = outline_pixels[gZoomedOut ? 1 : 0];
+        measure_sparse_sprite(set[index], &sparse);
+        put_sparse_sprite_one_colour(set, index, sparse, colour, buffer, x, y - 1, &clip_area);
     }
 }
 
@@ -116,7 +114,7 @@ void draw_vp_marker(std::uint8_t* buffer, int column, int row, int x, int y)
     for (int side = 0; side < 2; ++side) {
         if (hex.victory_points[side] > 0) {
             const int holder = hex.owner == 0 || hex.owner == 1 ? hex.owner : side;
-            draw_marker(buffer, map_marker_slot(MARKER_VP_PIECE, holder, 0), x, y);
+            draw_map_marker(buffer, map_marker_slot(MARKER_VP_PIECE, holder, 0), x, y);
             return;
         }
     }
@@ -183,18 +181,18 @@ void VOK_draw_hex_overlays(std::uint8_t* buffer, int column, int row, int x, int
         if (VOK_shows_sight_range(CurrentUnit)) {
             if (!gEditMode) {
                 if (hex.visibility_mark == 2) {
-                    draw_marker(buffer, map_marker_slot(MARKER_INDIRECT_RANGE), x, y);
+                    draw_map_marker(buffer, map_marker_slot(MARKER_INDIRECT_RANGE), x, y);
                 } else if (hex.visibility_mark == 0) {
-                    draw_marker(buffer, shade, x, y);
+                    draw_map_marker(buffer, shade, x, y);
                 }
             }
         } else if (!gEditMode && hex.map_mark == 0) {
-            draw_marker(buffer, shade, x, y);
+            draw_map_marker(buffer, shade, x, y);
         }
     }
     // The tested lines of sight: what the selected unit does not see is shaded.
     if (!gEditMode && show_los && !ai_moving && hex.visibility_mark == 0) {
-        draw_marker(buffer, shade, x, y);
+        draw_map_marker(buffer, shade, x, y);
     }
 }
 
@@ -276,6 +274,8 @@ void VOK_draw_all_units(std::uint8_t* buffer)
     const int end_column = map_origin_x + view_columns();
     const int first_row = map_origin_y;
     const int end_row = map_origin_y + view_rows();
+    // The numbers over the units are drawn only while an overlay of them is on.
+    const bool numbers = any_vok_overlay_on() != 0;
     for (int unit = 0; unit < gNumUnits; ++unit) {
         const UnitData& u = gUnitDataTable[unit];
         const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
@@ -300,8 +300,10 @@ void VOK_draw_all_units(std::uint8_t* buffer)
             vok_unit_drawer(unit, buffer, x, y);
         }
         VOK_mark_unit_with_moves(unit, buffer, column, row);
-        VOK_draw_hex_info_texts(buffer, column, row, x, y);
-        VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+        if (numbers) {
+            VOK_draw_hex_info_texts(buffer, column, row, x, y);
+            VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+        }
     }
 }
 
@@ -367,7 +369,7 @@ int VOK_redraw_hex(int hex, int* x, int* y, std::uint8_t* buffer)
     split_hex_num(hex, &column, &row);
     VOK_draw_hex_terrain(column, row, x, y, buffer);
     if (is_formula_unit(CurrentUnit) && !VOK_is_unit_visible(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA)) {
-        draw_marker(buffer, map_marker_slot(MARKER_SHADE), *x, *y);
+        draw_map_marker(buffer, map_marker_slot(MARKER_SHADE), *x, *y);
     }
     VOK_draw_hex_overlays(buffer, column, row, *x, *y);
     const WorldHex& h = gWorld[column][row];

@@ -14,6 +14,7 @@
 #include "data/vok_records.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
@@ -28,6 +29,9 @@
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
 #include "rules/vok/unit_state.h"
+
+int gPendingMoveBudget = -1;
+SCRATCH_STATE(gPendingMoveBudget);
 
 namespace {
 
@@ -194,14 +198,11 @@ int VOK_stacking_check_with_message(int unit, int hex)
 
 void VOK_apply_pending_move_points(int unit)
 {
-    // Whether the computer moves is read from the game type, as both machines
-    // of a game hold it alike; only the computer's own machine has points
-    // pending.
-    if (!is_computer_side(CurrentPlayer) || modem_game || ai_hooks.ending_turn()) {
-        return;
-    }
-    const int points = ai_hooks.take_pending_move_points();
-    if (points != -1) {
+    // Read from the move's message, never from the computer player of this
+    // machine, so that every machine gives the unit the same points.
+    const int points = gPendingMoveBudget;
+    gPendingMoveBudget = -1;
+    if (points != -1 && !modem_game) {
         gUnitDataTable[unit].move_points = points;
     }
 }

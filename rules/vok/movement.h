@@ -18,9 +18,11 @@ int can_unit_enter_hex(int unit, int hex);
 // The same test, for the map's click on a hex of the unit's own side.
 int VOK_stacking_check_with_message(int unit, int hex);
 
-// During the computer's turn (outside a serial game, and not while it ends
-// its turn) gives the unit the movement points the computer player left
-// pending for it, once.
+// The movement points the computer fixed for the move being carried out,
+// which the move's message brought (-1 for none): set by the move's handler
+// around the move, the same on every machine.
+extern int gPendingMoveBudget;
+// Outside a serial game gives the unit that budget, once (none is left after).
 void VOK_apply_pending_move_points(int unit);
 
 // The organisation and health a step costs at the rules level, with the

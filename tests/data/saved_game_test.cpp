@@ -63,6 +63,13 @@ protected:
         (void)std::snprintf(s.overview, sizeof s.overview, "game.ovw");
         s.game_seed = -123456789;
         s.message_sequence = 417;
+        s.next_leader_id[0] = 40017;
+        s.next_leader_id[1] = 80033;
+        s.victory_weights[0] = 40;
+        s.victory_weights[1] = 25;
+        s.battle_result = 4;
+        s.result_booked = 1;
+        s.campaign_battle_over = 1;
         return s;
     }
 
@@ -98,12 +105,16 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
         "camp_wounded=",  "camp_VPs=",      "men_killed=",      "men_wounded=",     "ldrs_killed=",
         "ldrs_wounded=",  "men_deserted=",  "men_surrendered=", "supply_captured=", "weapons_captured=",
         "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",       "game_seed=",
-        "message_sequence=",
+        "message_sequence=", "next_leader_id=", "victory_weights=", "battle_result=", "result_booked=",
+        "campaign_battle_over=",
     };
     EXPECT_EQ(keys_of(text), expected);
     EXPECT_NE(text.find("\ncurrentunit=7\n"), std::string::npos);
     EXPECT_NE(text.find("\norig_VP=100,-101\n"), std::string::npos);
     EXPECT_NE(text.find("\nmorale_VP=108,-109\n"), std::string::npos);
+    EXPECT_NE(text.find("\nnext_leader_id=40017,80033\nvictory_weights=40,25\nbattle_result=4\nresult_booked=1\n"
+                        "campaign_battle_over=1\n"),
+              std::string::npos);
     EXPECT_EQ(text.find("r_leader_name="), std::string::npos);  // the commanders stay out
 
     // Read over other values, every key comes back: written again, the text is the same.
@@ -148,6 +159,10 @@ TEST_F(SavedGameFiles, DamagedSettingsAreRefusedNamingLineAndKey)
         {"overview=..\\spread\\x.ovw", "overview="},
         {"fday=30", "fday="},  // the demo's month is June: no 31st
         {"campaign_name=" + std::string(60, 'c'), "campaign_name="},
+        {"battle_result=6", "battle_result="},
+        {"result_booked=2", "result_booked="},
+        {"campaign_battle_over=-1", "campaign_battle_over="},
+        {"next_leader_id=40017", "next_leader_id="},
     };
     const fs::path path = saves("bad.saf");
     for (const Case& c : cases) {

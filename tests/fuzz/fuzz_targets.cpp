@@ -20,6 +20,7 @@ std::span<const FuzzTarget> fuzz_targets()
         all.push_back(email_fuzz_target());
         all.push_back(overview_fuzz_target());
         all.push_back(interlude_fuzz_target());
+        all.push_back(wav_fuzz_target());
         return all;
     }();
     return targets;

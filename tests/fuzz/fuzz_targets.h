@@ -49,3 +49,6 @@ const FuzzTarget& overview_fuzz_target();
 
 // The hospital report's file, loaded, laid out and drawn as its screen does.
 const FuzzTarget& interlude_fuzz_target();
+
+// A WAV sound, parsed and turned into the mixer's samples.
+const FuzzTarget& wav_fuzz_target();

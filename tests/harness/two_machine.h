@@ -85,6 +85,10 @@ public:
     // set where the side to move is not played.
     void seat_each_side_at_its_machine();
 
+    // What each machine's own settings file gives it, different on the two
+    // (the victory weights), as two players' machines are set up.
+    void give_each_machine_its_own_settings();
+
     // Plays a script, one message at a time, 10 ms apart, comparing the two
     // digests after every message that both machines have carried out (a
     // held message counts once the next message has sent it on). Returns the

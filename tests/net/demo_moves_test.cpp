@@ -33,6 +33,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/unit_orders.h"
+#include "tests/harness/formula_log_folder.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
     const int spread[5] = {0, 0, 1, 0, 0};
     const int none[5] = {0, 0, 0, 0, 0};
     // Each machine's combat log, told apart by the side it plays.
-    command_line_combat_log = 1;
+    const FormulaLogFolder formula_log;
     static std::string logs[2];
     logs[0].clear();
     logs[1].clear();

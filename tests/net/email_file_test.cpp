@@ -254,9 +254,14 @@ TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWritin
 
 TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStart)
 {
+    // The list choice of a scenario of all 12 characters the field holds, with no terminator.
+    GameMessage chosen = control(3);
+    std::memcpy(chosen.bytes + 18, "eldenmil.nsc", GAME_CONTROL_NAME_LEN);
+    chosen.set_recipients(TO_OTHER_MACHINES);
     write_file(FOLDER_NETSAVES, "duel.pbm",
                encode_email_record(chat("before the start")) + encode_email_record(control(2, 1)) +
-                   encode_email_record(control(6)) + encode_email_record(chat("after the start")));
+                   encode_email_record(chosen) + encode_email_record(control(6)) +
+                   encode_email_record(chat("after the start")));
     CurrentPhase = PHASE_BATTLE_LIST;
     gSessionType = SESSION_EMAIL;
     join_network_game(SESSION_EMAIL);
@@ -266,6 +271,9 @@ TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStart)
     EXPECT_EQ(gDroppedIncomingMessages, 0);
     EXPECT_EQ(pop_game_message().type(), 'K');
     EXPECT_EQ(pop_game_message().get_int(12), 2);
+    char name[GAME_CONTROL_NAME_LEN + 1];
+    decode_payload<GameControlPayload>(pop_game_message()).name(name);
+    EXPECT_STREQ(name, "eldenmil.nsc");
     EXPECT_EQ(pop_game_message().get_int(12), 6);
     EXPECT_TRUE(game_message_queue_empty());
     EXPECT_EQ(gEmailReadPaused, 1);

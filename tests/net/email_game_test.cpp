@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,19 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/vok_support.h"
+#include "data/wait_message.h"
 #include "harness/demo_battle_play.h"
 #include "net/email_codec.h"
 #include "net/email_link.h"
-#include "net/link_switch.h"
 #include "net/link_hooks.h"
+#include "net/link_switch.h"
 #include "net/session.h"
 #include "platform/machine_state.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/rest_and_supply.h"
+#include "tests/data/killed_save.h"
 #include "tests/rules/question_recorder.h"
 #include "tests/rules/started_battle_fixture.h"
 
@@ -280,6 +283,69 @@ TEST_F(EmailDemoBattle, AFileThatDoesNotFitTheGameHereIsRefusedWithNothingOfItCa
     ASSERT_FALSE(g_asked.empty());
     EXPECT_NE(g_asked.back().text.find("of another battle (\"eldenmill\")"), std::string::npos)
         << g_asked.back().text;
+}
+
+// The end of a turn killed at any of its steps: the next reading of the turn
+// file finds the old save with the opponent's file (this turn is played
+// again) or the new save with this turn's file (it is sent), never the new
+// save beside the opponent's old file, which would replay the opponent's
+// turn over the turn that answered it.
+TEST_F(EmailDemoBattle, AnEndOfTurnKilledAtAnyStepLeavesTheSaveAndItsTurnFileOfOneTurn)
+{
+    become(0);
+    ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+    start_new_battle();
+    const std::filesystem::path netsaves = dirs_[0] / "netsaves";
+    (void)std::snprintf(gEmailSaveName, sizeof gEmailSaveName, "duel.sav");
+    std::string error;
+    ASSERT_TRUE(save_game_files("duel.sav", &error)) << error;
+    const auto chat_record = [](const char* text) {
+        GameMessage chat = make_chat_message(text);
+        chat.bytes[2] = GAME_MESSAGE_MARK;  // as the layer sends it
+        return encode_email_record(chat);
+    };
+    const std::string opponents = chat_record("the opponent's turn");
+    const std::string mine = chat_record("this machine's turn");
+    gUnitDataTable[0].morale = 1;  // what this turn changed
+    using Folder = std::map<std::string, std::string>;
+    const auto read_folder = [&] {
+        Folder files;
+        for (const auto& entry : std::filesystem::directory_iterator(netsaves)) {
+            if (entry.path().filename() != EMAIL_TEMP_FILE) {
+                files[entry.path().filename().string()] = slurp(entry.path());
+            }
+        }
+        return files;
+    };
+    const auto lay_out = [&](const Folder& files) {
+        std::filesystem::remove_all(netsaves);
+        std::filesystem::create_directories(netsaves);
+        for (const auto& [name, bytes] : files) {
+            spit(netsaves / name, bytes);
+        }
+        spit(netsaves / EMAIL_TEMP_FILE, mine);
+    };
+    spit(netsaves / "duel.pbm", opponents);
+    const Folder before = read_folder();
+    const auto end_turn = [] { return finish_email_turn(); };
+    lay_out(before);
+    const int steps = run_save_killed_at(0, end_turn);
+    ASSERT_GT(steps, 0);
+    const Folder after = read_folder();
+    ASSERT_EQ(after.at("duel.pbm"), mine);
+    ASSERT_NE(after.at("duel.udt"), before.at("duel.udt"));
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
+        lay_out(before);
+        ASSERT_EQ(run_save_killed_at(step, end_turn), -1);
+        close_nowait_message();
+        ASSERT_EQ(open_email_file_for_reading("duel.pbm", &error), 0) << error;
+        close_email_file();
+        const Folder now = read_folder();
+        EXPECT_TRUE(now == before || now == after)
+            << "duel.pbm is " << (now.at("duel.pbm") == mine ? "this turn's" : "the opponent's") << ", duel.udt "
+            << (now.at("duel.udt") == after.at("duel.udt") ? "new" : "old");
+    }
 }
 
 }  // namespace

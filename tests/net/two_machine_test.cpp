@@ -8,6 +8,7 @@
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/random.h"
@@ -15,6 +16,7 @@
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
 #include "tests/rules/question_recorder.h"
+#include "tests/harness/formula_log_folder.h"
 
 namespace {
 
@@ -154,6 +156,22 @@ TEST_F(TwoMachines, ScrambleKeepsWhatAHandlerWritesAndGivesBackTheRest)
         EXPECT_EQ(ShowCombatReport, REPORT_WHEN_I_DEFEND);
         EXPECT_EQ(CurrentUnit, 2);
     });
+}
+
+// The combat log's switch is this machine's, off at both, and stays off
+// through the scramble: no formula log is written by either.
+TEST_F(TwoMachines, TheCombatLogSwitchOffAtBothMachinesWritesNoFormulaLog)
+{
+    const FormulaLogFolder folder(0);
+    gMessageHandlers.dig_in = [](const DigInPayload& p) { VOK_log_int("dug in", p.unit); };
+    TwoMachineGame game;
+    EXPECT_EQ(
+        game.play({{0, msg('D', 0, TO_ALL_MACHINES, {0, 1041, 0})}, {1, msg('D', 1, TO_ALL_MACHINES, {1, 1042, 0})}}),
+        -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.folder() / "ulto.log"));
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [] { EXPECT_EQ(command_line_combat_log, 0); });
+    }
 }
 
 TEST_F(TwoMachines, EachMachineKeepsItsOwnChangesAndAPeekForgetsItsOwn)

@@ -13,6 +13,7 @@
 
 #include "data/battle_state.h"
 #include "data/campaign_results.h"
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/saved_game.h"
@@ -20,12 +21,12 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "data/game_state.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/leader_replacement.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"
@@ -188,6 +189,30 @@ TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
     EXPECT_EQ(values_in_play(), replace_first(values, "overview=ashford.ovw", "overview=midgame.ovw"));
 }
 
+// A leader id given in play stays given after a save and its load on a fresh
+// machine, even when no leader of the tables holds it any more (a substitute
+// fallen and gone): the next substitute gets a new id.
+TEST_F(GameSaves, ALeaderIdGivenBeforeASaveIsNotGivenAgainAfterTheLoad)
+{
+    LeaderData gone = gLeaderTable[0];
+    assign_new_leader_id(gone);
+    const int given = gone.id;
+    for (int i = 0; i < gNumLeaders; ++i) {
+        ASSERT_NE(gLeaderTable[i].id, given) << "the id is held by no leader of the table";
+    }
+    std::string error;
+    ASSERT_TRUE(save_game_files("ids.sav", &error)) << error;
+    EXPECT_NE(slurp(saves("ids.saf")).find("\nnext_leader_id="), std::string::npos);
+
+    // A fresh machine's ids, then the load.
+    gNextLeaderId[0] = 40000;
+    gNextLeaderId[1] = 80000;
+    ASSERT_EQ(load_game_files("ids.sav", &error), LOAD_GAME_DONE) << error;
+    LeaderData next = gLeaderTable[0];
+    assign_new_leader_id(next);
+    EXPECT_GT(next.id, given);
+}
+
 TEST_F(GameSaves, SetSavedInTheFirstPartStepsBackIntoTheTurnBefore)
 {
     currentturn = 5;
@@ -257,6 +282,29 @@ TEST_F(GameSaves, DamagedSavedGamesAreRefusedAndTheGameInPlayStays)
          [](const std::string& t) { return set_cell(4, 12, "810")(set_cell(3, 12, "810")(set_cell(2, 12, "810")(t))); },
          {"damaged.udt", "column 12", "Too many units per hex"}},
         {"a leader of no rank", "damaged.ldr", set_cell(2, 5, "77"), {"damaged.ldr", "line 2", "column 5", "rank 77"}},
+        {"a leader of a third side",
+         "damaged.ldr",
+         set_cell(3, 3, "2"),
+         {"damaged.ldr", "line 3", "column 3", "side 2 is not 0 or 1"}},
+        {"an organisation of a third side",
+         "damaged.org",
+         set_cell(4, 12, "7"),
+         {"damaged.org", "line 4", "column 12", "side 7 is not 0 or 1"}},
+        {"a result level beyond the five",
+         "damaged.saf",
+         [](const std::string& t) { return replace_first(t, "battle_result=0", "battle_result=6"); },
+         {"damaged.saf", "line", "battle_result="}},
+        {"the campaign battle's end given as a word",
+         "damaged.saf",
+         [](const std::string& t) { return replace_first(t, "campaign_battle_over=0", "campaign_battle_over=yes"); },
+         {"damaged.saf", "line", "campaign_battle_over="}},
+        {"one leader id for two sides",
+         "damaged.saf",
+         [](const std::string& t) {
+             const std::size_t at = t.find("next_leader_id=");
+             return t.substr(0, at) + "next_leader_id=40000" + t.substr(t.find('\n', at));
+         },
+         {"damaged.saf", "line", "next_leader_id="}},
         {"a damaged result list",
          "damaged.cps",
          [](const std::string& t) { return replace_first(t, "\t4", "\tfour"); },

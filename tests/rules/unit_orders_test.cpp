@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
@@ -20,15 +22,14 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "rules/battle_start.h"
 #include "harness/two_machine.h"
-#include "data/game_state.h"
-#include "data/hooks.h"
 #include "platform/system_box.h"
+#include "rules/battle_start.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/movement.h"
 #include "rules/vok/rest_and_supply.h"
 #include "tests/rules/engineer_units.h"
 
@@ -645,6 +646,36 @@ TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
             }
             EXPECT_EQ(CurrentScenario.VP[0], 25) << m;
             EXPECT_EQ(held_message_pending, 0) << m;
+        });
+    }
+}
+
+// The points the computer fixed for a move come with the move's message, so
+// the machine where the computer does not play gives the unit the same
+// budget as the one where it does.
+TEST_F(TwoMachineDemo, AComputersMoveBudgetIsGivenOnBothMachines)
+{
+    CurrentPlayer = 0;
+    unit(kInfantry).move_points = 30;
+    int dest = unit(kInfantry).hex;
+    for (int step = 0; step < 4; ++step) {
+        int next = -1;
+        for (int d = 0; d < 6 && next < 0; ++d) {
+            const int hex = get_neighbour_hex(dest, d);
+            if (hex >= 0 && world_hex(hex) && world_hex(hex)->num_units == 0 && hex != unit(kInfantry).hex) {
+                next = hex;
+            }
+        }
+        ASSERT_GE(next, 0);
+        dest = next;
+    }
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    EXPECT_EQ(game.play({{0, make_move_message(kInfantry, dest, MOVE_PLAIN, 1, 0, 3)}}), -1) << game.differences();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] {
+            EXPECT_LE(unit(kInfantry).move_points, 3) << m << ": the budget, not the unit's 30";
+            EXPECT_EQ(gPendingMoveBudget, -1) << m;
         });
     }
 }
