@@ -3,6 +3,7 @@
 
 #include "ai/hex_scoring.h"
 #include "ai/map_actions.h"
+#include "ai/order_source.h"
 #include "ai/unit_behaviours.h"
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
@@ -141,7 +142,11 @@ void attack_or_move(const AiOrder& order)
     if (enemy_in_hex(unit, order.dest)) {
         const int id = u.id;
         gChargeOrdered = charge_wanted(unit, order.dest);
-        ai_attack_hex(order.dest);
+        const int mp0 = u.move_points;
+        // A charge its tests refuse goes in as a melee.
+        if (!ai_attack_hex(order.dest) && gChargeOrdered == 0 && charge_wanted(unit, order.dest)) {
+            ai_attack_hex(order.dest);
+        }
         drain_game_messages();
         // Units that the attack took off the table moved the later ones down.
         const int after = unit_index_by_id(id, unit);
@@ -149,7 +154,11 @@ void attack_or_move(const AiOrder& order)
             ai_look_from(after);
         }
         if (after >= 0 && gUnitDataTable[after].side == CurrentPlayer && gUnitDataTable[after].move_points >= 2) {
-            add_ai_order(after, 0, 0, gUnitDataTable[after].hex, AI_ORDER_STEP_BACK, order.dest, order.ptr_to_group);
+            // The step back remembers the order's kind, and whether the
+            // attack cost points, for a further attack in its place.
+            const int again = gUnitDataTable[after].move_points < mp0 ? order.order_type : 0;
+            add_ai_order(after, 0, again, gUnitDataTable[after].hex, AI_ORDER_STEP_BACK, order.dest,
+                         order.ptr_to_group);
         }
         return;
     }
@@ -351,7 +360,9 @@ int charge_wanted(int unit, int hex)
         return 0;
     }
     const UnitData& u = gUnitDataTable[unit];
-    if (u.supply < 4) {
+    // Only a weapon for hand to hand charges: a close-fire unit ordered to
+    // charge would only have its fire refused by the charge's tests.
+    if (u.supply < 4 || unit_weapon_range(unit) != 0) {
         return 0;
     }
     const int defence = VOK_total_fire_power_in_hex(h->unit_num[0]);
@@ -491,6 +502,12 @@ void VOK_dispatch_ai_order(AiOrder& order)
         if (hex != NO_NOTHING) {
             send_and_carry_out(ai_move_message(unit, hex));
             ai_look_from(unit);
+        } else if (order.arg2 != 0 && !standin_orders_for(CurrentPlayer) && enemy_in_hex(unit, order.dest)) {
+            // No better ground behind it: the points left go into another
+            // attack, its behaviour deciding again what and whether.
+            const int kind =
+                order.arg2 == AI_ORDER_DEFEND || order.arg2 == AI_ORDER_HOLD ? order.arg2 : AI_ORDER_ATTACK;
+            add_ai_order(unit, 0, 0, gUnitDataTable[unit].hex, kind, order.dest, order.ptr_to_group);
         }
         break;
     }

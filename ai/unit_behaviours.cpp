@@ -18,6 +18,7 @@
 #include "data/vok_tables.h"
 #include "platform/types.h"
 #include "rules/message_layer.h"
+#include "rules/vok/attack_checks.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/fire_power.h"
@@ -102,6 +103,32 @@ int plain_cut(int unit, int hex, int budget)
     return cut_path_to(unit, hex, budget, [](int u, const int* p, int n) { return trim_path_to_move_points(u, p, n, 0); });
 }
 
+// The targets of T that the attack checks let the unit attack now (a gun
+// still limbered is tested as it will stand once deployed): an attack they
+// refuse would change nothing. Their count; T is rewritten in place.
+int attackable(int unit, int* targets, int count)
+{
+    UnitData& u = gUnitDataTable[unit];
+    const int formation = u.formation;
+    if (unit_weapon_range(unit) >= 2 && unit_type(unit).may_change_formation) {
+        u.formation = 1;
+    }
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (VOK_attack_refusal(unit, gUnitDataTable[targets[i]].hex) == ATTACK_ALLOWED) {
+            targets[n++] = targets[i];
+        }
+    }
+    u.formation = formation;
+    return n;
+}
+
+// The targets in reach that the unit may attack.
+int targets_to_attack(int unit, int* out)
+{
+    return attackable(unit, out, targets_in_reach(unit, out));
+}
+
 // Dig in where it can, else rest where it can, else nothing.
 void dig_in_rest_or_nothing(const Act& a)
 {
@@ -137,13 +164,37 @@ bool attacked_weakest(const Act& a, Odds odds, int* weakest)
 {
     own_area(a.unit);
     int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
+    const int n = targets_to_attack(a.unit, targets);
     *weakest = n > 0 ? weakest_target(targets, n) : NO_NOTHING;
     if (*weakest != NO_NOTHING && odds(a.unit, *weakest)) {
         a.attack(*weakest);
         return true;
     }
     return false;
+}
+
+// The empty victory hex of the enemy's within 3 that the unit's points take
+// it onto, taken; false when there is none.
+bool took_victory_hex(const Act& a)
+{
+    const int v = nearest_enemy_victory_hex(a.unit, 3);
+    if (v == NO_NOTHING || !a.live() || plain_cut(a.unit, v, -1) != v) {
+        return false;
+    }
+    a.move(v);
+    return true;
+}
+
+// The attack order comes back once later in the part (its first argument
+// marks the second try); false when this was the second try or nothing is
+// left to try with.
+bool come_back(const Act& a)
+{
+    if (a.c.arg1 != 0 || !a.live()) {
+        return false;
+    }
+    add_ai_order(a.unit, 1, 0, a.u().hex, AI_ORDER_ATTACK, a.c.dest, a.c.ptr_to_group);
+    return true;
 }
 
 // On toward h: in formation 0 near an enemy it closes in (short of enemies,
@@ -180,7 +231,7 @@ void attack_7_10(Act& a)
         return;
     }
     int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
+    const int n = targets_to_attack(a.unit, targets);
     if (n > 0) {
         const int enemy = nearest_enemy_unit(a.unit);
         const int far = enemy == NO_NOTHING || get_hex_distance(a.u().hex, gUnitDataTable[enemy].hex) >= 4;
@@ -223,7 +274,7 @@ void defend_7_10(Act& a)
         return;
     }
     int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
+    const int n = targets_to_attack(a.unit, targets);
     if (n > 0) {
         if (a.formation_now() == 0) {
             a.formation();
@@ -262,7 +313,7 @@ void class_11_12(Act& a)
     // The unit's own area first: the grid of the last search may be another's.
     own_area(a.unit);
     int targets[MAX_AI_TARGETS];
-    const int n = targets_in_reach(a.unit, targets);
+    const int n = targets_to_attack(a.unit, targets);
     if (n > 0) {
         a.attack(best_target(a.unit, targets, n));
         return;
@@ -285,6 +336,10 @@ void attack_class_1(Act& a)
         return;
     }
     if (t != NO_NOTHING) {
+        // Odds too thin: an undefended objective beside it is taken instead.
+        if (took_victory_hex(a)) {
+            return;
+        }
         if (a.formation_now() == 0) {
             a.formation();
         }
@@ -293,8 +348,14 @@ void attack_class_1(Act& a)
             const int step = common_neighbour(a.unit, a.u().hex, th);
             if (step != NO_NOTHING) {
                 a.move(step);
+                come_back(a);
                 return;
             }
+        }
+        // Next to the target it waits, once, for the rest of the list to
+        // close in: their fire adds to its odds.
+        if (come_back(a)) {
+            return;
         }
         dig_in_rest_or_nothing(a);
         return;

@@ -17,6 +17,7 @@
 #include "ai/ai_answers.h"
 #include "ai/ai_records.h"
 #include "ai/computer_player.h"
+#include "ai/global_strategy.h"
 #include "ai/order_source.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
@@ -33,6 +34,7 @@
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/line_of_sight.h"
 #include "rules/vok/rest_and_supply.h"
 
 namespace {
@@ -55,8 +57,23 @@ struct Game {
     int level;    // the battle result level, seen from side 0
     int margin;   // the computer's victory points less the other side's
     int lost[2];  // men lost: [0] the computer's side, [1] the other side
+    int attacks[4];  // the computer's attacks by kind: fire, close fire, melee, charge
     bool over;
 };
+
+// The attacks carried out, by the attacker's side and the attack's kind.
+int g_attacks[2][4];
+void (*g_combat_handler)(const CombatPayload&) = nullptr;
+bool g_trace = false;
+bool g_map_every = false;
+
+void counting_combat(const CombatPayload& p)
+{
+    if (p.unit >= 0 && p.unit < gNumUnits && p.kind >= 0 && p.kind < 4) {
+        ++g_attacks[gUnitDataTable[p.unit].side == 1 ? 1 : 0][p.kind];
+    }
+    g_combat_handler(p);
+}
 
 struct Row {
     int wins = 0;
@@ -67,12 +84,91 @@ struct Row {
     long lost_other = 0;
     int unfinished = 0;
     int games = 0;
+    long attacks[4] = {0, 0, 0, 0};
 };
 
 int men_lost(int side)
 {
     const BattleStats& s = gBattleStats;
     return s.men_killed[side] + s.men_wounded[side] + s.men_deserted[side] + s.men_surrendered[side];
+}
+
+// One line a part: the time, both sides' points, the objectives' owners and
+// who stands near them, and the attacks so far.
+void trace_part()
+{
+    std::string line = "turn " + std::to_string(currentturn) + "." + std::to_string(currentpart) + " time " +
+                       std::to_string(currenttime) + " VP " + std::to_string(gBattleStats.victory_pts[0]) + "/" +
+                       std::to_string(gBattleStats.victory_pts[1]) + " |";
+    for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
+        for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
+            const WorldHex& h = gWorld[x][y];
+            if (h.victory_points[0] + h.victory_points[1] <= 0) {
+                continue;
+            }
+            int near[2] = {0, 0};
+            int nearest[2] = {99, 99};
+            for (int i = 0; i < gNumUnits; ++i) {
+                const UnitData& u = gUnitDataTable[i];
+                if (u.arrival_turn != 0 || u.state >= 3) {
+                    continue;
+                }
+                const int d = get_hex_distance(u.hex, make_hex_num(x, y));
+                const int s = u.side == 1 ? 1 : 0;
+                near[s] += d <= 3 ? 1 : 0;
+                nearest[s] = d < nearest[s] ? d : nearest[s];
+            }
+            line += " " + std::to_string(make_hex_num(x, y)) + ":" + std::to_string(h.owner) + "/" +
+                    std::to_string(h.victory_points[0]) + " n" + std::to_string(near[0]) + "," +
+                    std::to_string(near[1]) + " d" + std::to_string(nearest[0]) + "," + std::to_string(nearest[1]);
+        }
+    }
+    line += " | A0 ";
+    for (int k = 0; k < 4; ++k) {
+        line += std::to_string(g_attacks[0][k]) + (k < 3 ? "/" : "");
+    }
+    line += " A1 ";
+    for (int k = 0; k < 4; ++k) {
+        line += std::to_string(g_attacks[1][k]) + (k < 3 ? "/" : "");
+    }
+    (void)std::printf("%s lost %d/%d strategy %d/%d\n", line.c_str(), men_lost(0), men_lost(1), gGlobalStrategy[0],
+                      gGlobalStrategy[1]);
+}
+
+// The map: objectives '*' (owner digit when held), units a/b by side (capitals two), river '~'.
+void print_map()
+{
+    for (int y = 0; y < gMapDesc.ysize && y < VOK_MAX_MAP_Y; ++y) {
+        std::string row = y < 10 ? " " + std::to_string(y) : std::to_string(y);
+        for (int x = 0; x < gMapDesc.xsize && x < VOK_MAX_MAP_X; ++x) {
+            const WorldHex& h = gWorld[x][y];
+            char c = '.';
+            if (h.features & 32768) {
+                c = 'w';
+            }
+            if (h.features & (32 | 64)) {
+                c = '=';
+            }
+            if (h.features & 2) {
+                c = '~';
+            }
+            if (h.features & 65536) {
+                c = '#';
+            }
+            if (h.victory_points[0] + h.victory_points[1] > 0) {
+                c = h.owner == 0 ? '0' : h.owner == 1 ? '1' : '*';
+            }
+            if (h.num_units > 0 && h.unit_num[0] >= 0 && h.unit_num[0] < gNumUnits) {
+                const UnitData& u = gUnitDataTable[h.unit_num[0]];
+                const int cls = unit_class(h.unit_num[0]);
+                const char base = cls == 1 ? 'i' : cls == 5 ? 'c' : cls >= 7 ? 'g' : cls == 2 ? 'e' : 's';
+                c = static_cast<char>(u.side == 0 ? base : base - 32);
+            }
+            row += ' ';
+            row += c;
+        }
+        (void)std::printf("%s\n", row.c_str());
+    }
 }
 
 // The side that comes on: the one holding fewer victory-hex points at the start.
@@ -112,6 +208,10 @@ bool load_battle(const char* index)
 Game play(const MachineStateImage& start, int computer, Opponent opponent, int seed)
 {
     restore_machine_state(start);
+    if (gMessageHandlers.combat != counting_combat) {
+        g_combat_handler = gMessageHandlers.combat;
+        gMessageHandlers.combat = counting_combat;
+    }
     init_ai_for_new_game();
     install_headless_answers();
     seed_ai_random(static_cast<std::uint32_t>(1861 + seed));
@@ -119,7 +219,16 @@ Game play(const MachineStateImage& start, int computer, Opponent opponent, int s
     const int other = 1 - computer;
     ai_standin_side = opponent == SIMPLE ? other : -1;
     constexpr int kMostSteps = 200000;
+    std::memset(g_attacks, 0, sizeof g_attacks);
+    int part = -1;
     for (int step = 0; step < kMostSteps && BattlePhase != PHASE_BATTLE_RESULT; ++step) {
+        if (g_trace && currentturn * 2 + currentpart != part) {
+            part = currentturn * 2 + currentpart;
+            trace_part();
+            if (g_map_every && currentpart == 0) {
+                print_map();
+            }
+        }
         advance_manual_clock(10);
         if (opponent == PASSIVE && CurrentPlayer == other) {
             send_game_message(make_end_turn_message(other, SUPPLY_FULL));
@@ -135,6 +244,13 @@ Game play(const MachineStateImage& start, int computer, Opponent opponent, int s
     g.margin = gBattleStats.victory_pts[computer] - gBattleStats.victory_pts[other];
     g.lost[0] = men_lost(computer);
     g.lost[1] = men_lost(other);
+    for (int k = 0; k < 4; ++k) {
+        g.attacks[k] = g_attacks[computer][k];
+    }
+    if (g_trace) {
+        trace_part();
+        print_map();
+    }
     return g;
 }
 
@@ -154,6 +270,9 @@ void count(Row& r, const Game& g, int computer)
     r.lost_own += g.lost[0];
     r.lost_other += g.lost[1];
     r.unfinished += g.over ? 0 : 1;
+    for (int k = 0; k < 4; ++k) {
+        r.attacks[k] += g.attacks[k];
+    }
 }
 
 struct Output {
@@ -173,11 +292,13 @@ std::string format_row(const char* battle, int computer, bool attacker, Opponent
 {
     char text[512];
     const double n = r.games > 0 ? r.games : 1;
-    (void)std::snprintf(text, sizeof text, "| %s | %d (%s) | %s | %d | %d | %d | %+.1f | %.0f | %.0f |%s\n", battle,
-                        computer, attacker ? "comes on" : "holds", kOpponentNames[opponent], r.wins, r.draws, r.losses,
-                        static_cast<double>(r.margin) / n, static_cast<double>(r.lost_own) / n,
-                        static_cast<double>(r.lost_other) / n,
-                        r.unfinished > 0 ? (" " + std::to_string(r.unfinished) + " not over").c_str() : "");
+    (void)std::snprintf(
+        text, sizeof text, "| %s | %d (%s) | %s | %d | %d | %d | %+.1f | %.0f | %.0f | %.1f / %.1f / %.1f / %.1f |%s\n",
+        battle, computer, attacker ? "comes on" : "holds", kOpponentNames[opponent], r.wins, r.draws, r.losses,
+        static_cast<double>(r.margin) / n, static_cast<double>(r.lost_own) / n, static_cast<double>(r.lost_other) / n,
+        static_cast<double>(r.attacks[0]) / n, static_cast<double>(r.attacks[1]) / n,
+        static_cast<double>(r.attacks[2]) / n, static_cast<double>(r.attacks[3]) / n,
+        r.unfinished > 0 ? (" " + std::to_string(r.unfinished) + " not over").c_str() : "");
     return text;
 }
 
@@ -188,6 +309,7 @@ int main(int argc, char** argv)
     int seeds = 10;
     const char* only = nullptr;
     const char* out_name = nullptr;
+    const char* trace = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seeds") == 0) {
             seeds = std::atoi(argv[i + 1]);
@@ -195,6 +317,8 @@ int main(int argc, char** argv)
             only = argv[i + 1];
         } else if (std::strcmp(argv[i], "--out") == 0) {
             out_name = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--trace") == 0) {
+            trace = argv[i + 1];
         }
     }
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "ironvale_ai_strength";
@@ -212,8 +336,9 @@ int main(int argc, char** argv)
     if (out_name) {
         out.file = std::fopen(out_name, "w");
     }
-    out.line("| battle | computer's side | against | wins | draws | losses | mean VP margin | men lost | men "
-             "it killed |\n|---|---|---|---|---|---|---|---|---|\n");
+    out.line(
+        "| battle | computer's side | against | wins | draws | losses | mean VP margin | men lost | men "
+        "it killed | its attacks: fire / close fire / melee / charge |\n|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Battle& b : kBattles) {
         if (only && std::strcmp(only, b.index) != 0) {
             continue;
@@ -223,6 +348,19 @@ int main(int argc, char** argv)
         }
         const int attacker = attacking_side();
         const MachineStateImage start = capture_machine_state();
+        if (trace) {
+            // One game, traced part by part: "SIDE,OPPONENT,SEED", the opponent 0 passive, 1 simple, 2 itself.
+            int side = 0;
+            int opponent = 0;
+            int seed = 1;
+            (void)std::sscanf(trace, "%d,%d,%d", &side, &opponent, &seed);
+            g_trace = true;
+            g_map_every = std::getenv("AI_STRENGTH_MAPS") != nullptr;
+            const Game g = play(start, side, static_cast<Opponent>(opponent), seed);
+            (void)std::printf("result level %d margin %d lost %d killed %d attacks %d/%d/%d/%d\n", g.level, g.margin,
+                              g.lost[0], g.lost[1], g.attacks[0], g.attacks[1], g.attacks[2], g.attacks[3]);
+            return 0;
+        }
         for (const int computer : {attacker, 1 - attacker}) {
             for (const Opponent opponent : {PASSIVE, SIMPLE, ITSELF}) {
                 Row r;

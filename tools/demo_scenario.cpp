@@ -30,6 +30,7 @@ enum Feature : int {
     F_FIELDS = 8,
     F_ROAD = 32,
     F_TRAIL = 64,
+    F_CREEK = 256,
     F_RIDGE = 2048,
     F_WOODS = 32768,
     F_TOWN = 65536,
@@ -54,6 +55,7 @@ int joined_tile(int feature, int directions)
         int code = 0;
         switch (feature) {
         case F_RIVER:
+        case F_CREEK:
             code = t.base_patterns[0];
             break;
         case F_ROAD:
@@ -92,8 +94,8 @@ int variant_tile(int feature, int variant)
 
 struct MapPlan {
     int base[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];      // F_PLAIN, F_FIELDS, F_WOODS or F_RIVER
-    int overlays[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];  // F_ROAD, F_TRAIL, F_RIDGE, F_TOWN, F_ORCHARD bits
-    int joins[VOK_MAX_MAP_X][VOK_MAX_MAP_Y][3];  // direction digits of river/road-trail/ridge
+    int overlays[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];  // F_ROAD, F_TRAIL, F_RIDGE, F_TOWN, F_ORCHARD, F_CREEK bits
+    int joins[VOK_MAX_MAP_X][VOK_MAX_MAP_Y][4];  // direction digits of river/road-trail/ridge/creek
 };
 
 int digit_of(int direction)
@@ -232,6 +234,9 @@ bool apply_plan(const MapPlan& plan, std::string* error)
             }
             if (over & F_TOWN) {
                 tiles.push_back(joined_tile(F_TOWN, 0));
+            }
+            if (over & F_CREEK) {
+                tiles.push_back(joined_tile(F_CREEK, plan.joins[x][y][3]));
             }
             for (const int f : {F_ROAD, F_TRAIL}) {
                 if (over & f) {
@@ -478,6 +483,7 @@ struct SideSpec {
     int musket;
     int sharps;
     int carbine;
+    int sabre;  // the first regiment of the cavalry brigade charges with these
     int napoleon;
     int ordnance;
     int horse_gun;
@@ -556,6 +562,8 @@ void build_side(ArmyBuilder& b, const SideSpec& s, const Ratings& line, const Ra
                 w = s.musket;
             } else if (bs.type == kFieldArtillery && r == 1) {
                 w = s.ordnance;
+            } else if (bs.type == kCavalry && r == 0) {
+                w = s.sabre;
             }
             const bool battery = bs.branch == kBranchArtillery;
             const int colonel = b.add_leader(L + 20 + regiment, s.colonels[regiment], s.regiment_names[regiment], side,
@@ -610,6 +618,7 @@ const SideSpec kWest{
     111,
     212,
     313,
+    311,
     412,
     414,
     511,
@@ -638,6 +647,7 @@ const SideSpec kEast{
     103,
     201,
     302,
+    301,
     402,
     404,
     501,
@@ -652,8 +662,14 @@ void build_ashford_armies()
     ArmyBuilder b;
     const Ratings veteran{70, 90, 72, 68, 70};
     const Ratings line{62, 85, 64, 58, 50};
-    build_side(b, kWest, line, veteran);
-    build_side(b, kEast, line, veteran);
+    // Ashford's cavalry keep their carbines: the rules' and the links' tests
+    // play this battle's close fights as they stand.
+    SideSpec west = kWest;
+    SideSpec east = kEast;
+    west.sabre = west.carbine;
+    east.sabre = east.carbine;
+    build_side(b, west, line, veteran);
+    build_side(b, east, line, veteran);
     link_table_ids();
 }
 
@@ -953,6 +969,7 @@ struct CampaignBattleSpec {
     std::vector<Patch> fields;
     std::vector<Patch> hills;  // raise the ground by 2, their centres by 3
     std::vector<Hex> river;    // north to south; empty for none
+    int water;                 // F_RIVER, crossed by its bridges and fords, or F_CREEK, waded anywhere
     std::vector<std::vector<Hex>> roads;
     std::vector<Hex> trail;
     std::vector<Hex> town;
@@ -1004,10 +1021,10 @@ bool build_campaign_map(const CampaignBattleSpec& c, std::string* error)
         }
     }
     if (!c.river.empty()) {
-        lay_line(*plan, 0, F_RIVER, c.river, 0, 3);
+        lay_line(*plan, c.water == F_CREEK ? 3 : 0, c.water, c.river, 0, 3);
         for (int x = 0; x < c.xsize; ++x) {
             for (int y = 0; y < c.ysize; ++y) {
-                if (plan->base[x][y] == F_RIVER) {
+                if (plan->base[x][y] == F_RIVER || (plan->overlays[x][y] & F_CREEK)) {
                     gWorld[x][y].elevation = 4;
                 }
             }
@@ -1073,8 +1090,8 @@ void build_campaign_armies(const CampaignBattleSpec& c, const std::vector<Hex>& 
     begin_tables();
     ArmyBuilder b;
     // Spring 1862: both corps greener than they are a year later at Ashford.
-    const Ratings veteran{66, 88, 66, 62, 55};
-    const Ratings line{58, 84, 60, 54, 40};
+    const Ratings veteran{66, 88, 74, 62, 55};
+    const Ratings line{58, 84, 68, 54, 40};
     SideSpec west = kWest;
     west.first_div = block_at(c.west_first);
     west.second_div = block_at(c.west_second);
@@ -1150,6 +1167,7 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             {{8, 18, 6, 5}, {28, 12, 5, 5}},
             {{27, 8, 4, 3.5}, {6, 9, 3, 3}},
             {{17, 0}, {16, 7}, {18, 13}, {17, 19}, {18, 25}},
+            F_RIVER,
             {{{0, 8}, {9, 9}, {16, 8}, {24, 9}, {35, 9}}},
             {{8, 17}, {14, 18}, {18, 18}, {26, 16}},
             {{25, 10}, {26, 10}, {25, 11}, {26, 11}},
@@ -1162,14 +1180,14 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
              {{23, 21}, "Cobb's Woods"}},
             {{{16, 8}, 50, -1}, {{18, 18}, 40, -1}, {{27, 8}, 80, 1}, {{25, 10}, 40, 1}, {{6, 9}, 30, 0}},
             {{1, 8}, {34, 9}},
-            {6, 7},
+            {11, 7},
             {2, 14},
             {23, 7},
             {33, 14},
             2,
-            4,
-            DateTime{3, 11, 1, {0, 0, 0}, 1, 0},
-            DateTime{3, 11, 1, {0, 0, 0}, 8, 0},
+            5,
+            DateTime{3, 11, 1, {0, 0, 0}, 0, 0},
+            DateTime{3, 12, 1, {0, 0, 0}, 8, 0},
             {550, 600},
             {2750, 2500},
             {"Braxton Meriwether", "Darius Pendleton"},
@@ -1204,6 +1222,7 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             {{8, 16, 6, 6}, {24, 8, 6, 4}},
             {{30, 12, 4, 4}},
             {{22, 0}, {21, 6}, {22, 13}, {21, 20}, {22, 27}},
+            F_CREEK,
             {{{0, 14}, {10, 13}, {20, 14}, {26, 13}, {37, 13}}, {{27, 0}, {26, 7}, {26, 13}}},
             {},
             {{23, 12}, {24, 12}, {23, 13}, {24, 13}, {25, 13}, {24, 14}, {23, 14}},
@@ -1213,16 +1232,16 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
              {{10, 2}, "Sawyer's Wood"},
              {{1, 14}, "Elden Road"},
              {{26, 2}, "Northern Road"}},
-            {{{24, 13}, 70, 1}, {{22, 14}, 40, -1}, {{30, 12}, 60, 1}, {{10, 13}, 30, 0}},
+            {{{24, 13}, 70, 1}, {{22, 13}, 40, -1}, {{30, 12}, 60, 1}, {{10, 13}, 30, 0}},
             {{1, 14}, {36, 13}},
-            {8, 10},
+            {13, 10},
             {2, 16},
             {26, 16},
             {33, 6},
             3,
             2,
-            DateTime{3, 18, 1, {0, 0, 0}, 1, 0},
-            DateTime{3, 18, 1, {0, 0, 0}, 8, 0},
+            DateTime{3, 18, 1, {0, 0, 0}, 0, 0},
+            DateTime{3, 19, 1, {0, 0, 0}, 8, 0},
             {520, 580},
             {2500, 2750},
             {"Sterling Haralson", "Ebenezer Tolland"},
@@ -1244,7 +1263,7 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             "from the east.\r\n"
             "\r\n"
             "You will seize the gap and both heights, and hold them until the army comes up. A brook runs "
-            "through the gap and can be crossed anywhere by men on foot; the guns must keep to the road.\r\n"
+            "through the gap; men, horses and guns can wade it anywhere, and its banks give a little cover.\r\n"
             "\r\n"
             "The woods on the ridge are thick. Do not let the enemy's sharpshooters settle in them above the "
             "road.\r\n"
@@ -1257,6 +1276,7 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             {{6, 8, 5, 4}, {28, 16, 5, 5}},
             {{16, 5, 5, 4}, {17, 20, 5, 4}},
             {{19, 0}, {18, 8}, {19, 14}, {18, 25}},
+            F_CREEK,
             {{{0, 12}, {10, 12}, {17, 13}, {24, 12}, {33, 12}}},
             {{5, 19}, {12, 17}, {17, 13}},
             {{16, 12}, {17, 12}, {16, 13}},
@@ -1273,8 +1293,8 @@ const CampaignBattleSpec& campaign_battle_spec(int n)
             {30, 15},
             2,
             2,
-            DateTime{3, 25, 1, {0, 0, 0}, 1, 0},
-            DateTime{3, 25, 1, {0, 0, 0}, 8, 0},
+            DateTime{3, 25, 1, {0, 0, 0}, 0, 0},
+            DateTime{3, 26, 1, {0, 0, 0}, 8, 0},
             {500, 500},
             {2500, 2500},
             {"Montgomery Fairfax", "Jedediah Stoughton"},
@@ -1322,8 +1342,9 @@ const CampaignBattleSpec& historical_battle_spec()
         {{10, 10, 6, 6}, {20, 18, 5, 4}},
         {{25, 12, 3, 8}},
         {{9, 0}, {10, 8}, {8, 15}, {10, 25}},
+        F_CREEK,
         {{{0, 12}, {9, 11}, {18, 13}, {25, 12}, {35, 12}}, {{25, 12}, {26, 18}, {25, 25}}},
-        {{9, 17}, {15, 16}, {22, 15}},
+        {{10, 16}, {15, 16}, {22, 15}},
         {{25, 11}, {26, 11}, {25, 12}},
         {{{25, 10}, "Fenwick Church"},
          {{26, 5}, "Church Ridge"},
@@ -1331,16 +1352,16 @@ const CampaignBattleSpec& historical_battle_spec()
          {{29, 2}, "Lantry Woods"},
          {{14, 10}, "Pruett's Farm"},
          {{1, 12}, "Sutter Road"}},
-        {{{25, 12}, 90, 1}, {{25, 6}, 50, 1}, {{25, 18}, 50, 1}, {{9, 11}, 40, -1}, {{3, 12}, 20, 0}},
+        {{{25, 12}, 90, 1}, {{25, 6}, 50, 1}, {{25, 18}, 50, 1}, {{9, 11}, 40, 0}, {{3, 12}, 20, 0}},
         {{1, 12}, {34, 12}},
-        {3, 7},
+        {15, 8},
         {2, 15},
         {27, 8},
         {31, 14},
         3,
-        5,
-        DateTime{8, 2, 1, {0, 0, 0}, 1, 0},
-        DateTime{8, 2, 1, {0, 0, 0}, 8, 0},
+        6,
+        DateTime{8, 2, 1, {0, 0, 0}, 0, 0},
+        DateTime{8, 3, 1, {0, 0, 0}, 8, 0},
         {560, 620},
         {2750, 3000},
         {"Isham Culpepper", "Cornelius Banfield"},
@@ -1381,7 +1402,7 @@ bool build_historical_battle(std::string* error)
         return false;
     }
     // Each side's engineers on open ground beside its first division.
-    build_campaign_armies(c, {{5, 8}, {26, 9}});
+    build_campaign_armies(c, {{5, 17}, {26, 9}});
     build_campaign_description(c, 1);
     update_all_hex_links();
     return true;

@@ -358,17 +358,15 @@ int VOK_can_we_fire_at_this_hex(int attacking_unit, int* hex_being_attacked)
     return ATTACK_ALLOWED;
 }
 
-int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* num_steps, int* move_list,
-                               int* boost_steps)
+namespace {
+
+// The close check's refusals in their order, asking nothing: the approach
+// path, the points, the morale, the charge (its boost offered only with
+// "offer") and the cartridges, then the place to fall back to (-1 when there
+// is none).
+int close_attack_code(int attacking_unit, int hex_being_attacked, int* num_steps, int* move_list, int* boost_steps,
+                      int offer)
 {
-    *num_steps = 0;
-    *boost_steps = 0;
-    if (!valid_attacker(attacking_unit)) {
-        return REFUSED_SILENTLY;
-    }
-    if (!(unit_weapon_range(attacking_unit) <= 1)) {
-        assert_failed(0, "range<=1", __FILE__, __LINE__);
-    }
     const UnitData& u = gUnitDataTable[attacking_unit];
     int code = ATTACK_ALLOWED;
     bool needs_approach_hex = false;
@@ -403,7 +401,7 @@ int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* 
             gChargeOrdered = 0;
         } else if (gChargeOrdered) {
             const int charge =
-                VOK_ok_to_charge_with_morale_boost(attacking_unit, hex_being_attacked, from_hex, 1, boost_steps);
+                VOK_ok_to_charge_with_morale_boost(attacking_unit, hex_being_attacked, from_hex, offer, boost_steps);
             if (charge != CHARGE_OK) {
                 code = charge;
                 gChargeOrdered = 0;
@@ -423,6 +421,24 @@ int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* 
             code = ATTACK_DOUBTFUL;
         }
     }
+    return code;
+}
+
+}  // namespace
+
+int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* num_steps, int* move_list,
+                               int* boost_steps)
+{
+    *num_steps = 0;
+    *boost_steps = 0;
+    if (!valid_attacker(attacking_unit)) {
+        return REFUSED_SILENTLY;
+    }
+    if (!(unit_weapon_range(attacking_unit) <= 1)) {
+        assert_failed(0, "range<=1", __FILE__, __LINE__);
+    }
+    const int code = close_attack_code(attacking_unit, hex_being_attacked, num_steps, move_list, boost_steps, 1);
+    const int from_hex = *num_steps >= 2 ? move_list[*num_steps - 2] : gUnitDataTable[attacking_unit].hex;
     const HexUnits defenders = units_in_hex(hex_being_attacked);
     if (unit_class(attacking_unit) == 3 && defenders.count == 2) {
         fire_spread_choice = ask(kSharpshooterTarget) == CHOICE_JUST_ARTILLERY ? 0 : 1;
@@ -439,6 +455,25 @@ int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* 
         }
     }
     return ATTACK_ALLOWED;
+}
+
+int VOK_attack_refusal(int attacking_unit, int hex_being_attacked)
+{
+    if (attacking_unit < 0 || attacking_unit >= gNumUnits || world_hex(hex_being_attacked) == nullptr) {
+        return REFUSED_SILENTLY;
+    }
+    if (unit_weapon_range(attacking_unit) >= 2) {
+        return VOK_fire_refusal(attacking_unit, hex_being_attacked, 1);
+    }
+    static int path[MAX_MOVE_PATH];
+    int steps = 0;
+    int boost = 0;
+    // Tested as a melee: a charge's own tests belong to the attack.
+    const int charge = gChargeOrdered;
+    gChargeOrdered = 0;
+    const int code = close_attack_code(attacking_unit, hex_being_attacked, &steps, path, &boost, 0);
+    gChargeOrdered = charge;
+    return code;
 }
 
 int VOK_cannot_afford_close_attack(int unit, int hex_being_attacked, int num_steps, const int* move_list)

@@ -53,6 +53,14 @@ int VOK_fire_refusal(int attacking_unit, int target, int aimed);
 // within what the side's Army morale points pay.
 int VOK_close_attack_refusal(int attacking_unit, int target, int kind, int boost_steps);
 
+// The refusal code that the check of an attack order by the unit on the hex
+// would give before the order (fire at a distance, or a close attack with its
+// approach from where the unit stands, as its weapon says), asking no
+// question and sending nothing: the answer the computer needs before it
+// orders the attack. A close attack is tested as a melee (a charge's own
+// tests belong to the attack). Only the movement search's grids change.
+int VOK_attack_refusal(int attacking_unit, int hex_being_attacked);
+
 // 1 when the unit's movement points do not cover the approach along the path,
 // the formation change and the attack.
 int VOK_cannot_afford_close_attack(int unit, int hex_being_attacked, int num_steps, const int* move_list);

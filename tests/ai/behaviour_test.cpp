@@ -247,19 +247,20 @@ TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)
     EXPECT_EQ(g_sent, "MF") << "it moves, then deploys there in the same step; no fire yet";
 }
 
-// Fenwick Church, whose defenders have an engineer company.
-class DefendingEngineers : public Behaviours {
+// Fenwick Church, where each side has an engineer company.
+class FenwickEngineers : public Behaviours {
 protected:
     const char* battle_index() const override { return "fenwick.nsc"; }
 
-    // The defenders' engineers, their side to move, defending.
-    int engineers()
+    // The engineers of the side, their side to move, defending (the
+    // defenders, side 1) or attacking (side 0).
+    int engineers(int side = 1)
     {
         for (int i = 0; i < gNumUnits; ++i) {
-            if (unit_class(i) == 2 && gUnitDataTable[i].side == 1 && unit_can_act(1, i)) {
-                CurrentPlayer = 1;
+            if (unit_class(i) == 2 && gUnitDataTable[i].side == side && unit_can_act(side, i)) {
+                CurrentPlayer = side;
                 select_ai_side_table();
-                gGlobalStrategy[1] = AI_STRATEGY_DEFEND;
+                gGlobalStrategy[side] = side == 1 ? AI_STRATEGY_DEFEND : AI_STRATEGY_ATTACK;
                 AiGroup& g = ai_group(1);
                 g.in_use = 1;
                 g.go = AI_MISSION_HOLD_GOAL;
@@ -289,7 +290,7 @@ protected:
 // Standing on a crossing of the attacker's road, where their work would be
 // a bridge, the defending engineers never build it; behind their own line,
 // on ground where a work would stand, they work.
-TEST_F(DefendingEngineers, BuildOnlyBehindTheirLineAndNeverBridgeTheCrossing)
+TEST_F(FenwickEngineers, BuildOnlyBehindTheirLineAndNeverBridgeTheCrossing)
 {
     const int e = engineers();
     ASSERT_GE(e, 0) << "Fenwick's defenders have engineers";
@@ -331,6 +332,27 @@ TEST_F(DefendingEngineers, BuildOnlyBehindTheirLineAndNeverBridgeTheCrossing)
     AiOrder back = order_for(e, AI_ORDER_DEFEND, rear);
     ExecuteUnitOrder(back);
     EXPECT_NE(g_sent.find('D'), std::string::npos) << "behind the line they work: " << g_sent;
+}
+
+// The attackers' engineers make for the crossing where the trail of their
+// second division's way meets the creek, and bridge it: no bridge on dry
+// ground behind their own line.
+TEST_F(FenwickEngineers, TheAttackersBridgeTheCreekOnTheirWay)
+{
+    const int e = engineers(0);
+    ASSERT_GE(e, 0) << "Fenwick's attackers have engineers";
+    const int target = engineer_target_hex(1);
+    ASSERT_NE(target, NO_NOTHING);
+    const WorldHex& crossing = gWorld[target / 100][target % 100];
+    EXPECT_NE(crossing.features & FEATURE_PONTOON_SITE, 0);
+    EXPECT_NE(crossing.features & 256, 0) << "the crossing " << target << " is over the creek";
+    put(e, target);
+    UnitData& u = gUnitDataTable[e];
+    u.formation = 1;
+    u.move_points = unit_type(e).movement;
+    AiOrder o = order_for(e, AI_ORDER_ATTACK, target);
+    ExecuteUnitOrder(o);
+    EXPECT_NE(crossing.features & FEATURE_PONTOON, 0) << "not bridged: " << g_sent;
 }
 
 }  // namespace

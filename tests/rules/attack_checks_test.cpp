@@ -584,6 +584,57 @@ TEST_F(AttackChecks, CloseAttacksAreRefusedInOrder)
     }
 }
 
+// The computer's question before it orders an attack: the code the check
+// of the order would give, with nothing asked, shown or changed; a charge
+// ordered is tested as a melee and stays ordered.
+TEST_F(AttackChecks, TheRefusalCheckGivesTheOrdersCodeAndAsksNothing)
+{
+    const struct {
+        const char* what;
+        bool ranged;
+        std::function<void(int attacker)> setup;
+    } cases[] = {
+        {"a melee two hexes off", false, [](int) {}},
+        {"no points for the way", false, [](int u) { unit(u).move_points = 1; }},
+        {"too shaken to attack", false, [](int u) { unit(u).morale = 50; }},
+        {"no cartridges", false, [](int u) { unit(u).supply = 0; }},
+        {"night", false, [](int) { set_night(1); }},
+        {"a charge its men would need Army morale for", false,
+         [](int u) {
+             wavering(u, 72);
+             gChargeOrdered = 1;
+         }},
+        {"fire in range", true, [](int) {}},
+        {"fire beyond the weapon's range", true, [](int b) { weapon(b).range = 2; }},
+        {"fire with too few points", true, [](int b) { unit(b).move_points = 1; }},
+        {"fire out of sight with the Line of Fire option", true,
+         [](int) {
+             LOF = 1;
+             hill_between();
+         }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gChargeOrdered = 0;
+        const int u = c.ranged ? battery() : infantry(5, 5, 0, 0);
+        const int target_hex = c.ranged ? 508 : 507;
+        infantry(target_hex / 100, target_hex % 100, 1);
+        c.setup(u);
+        const int charge = gChargeOrdered;
+        g_asked.clear();
+        const std::uint64_t before = game_state_digest();
+        const int code = VOK_attack_refusal(u, target_hex);
+        EXPECT_TRUE(g_asked.empty()) << c.what;
+        EXPECT_TRUE(g_fire_shown.empty()) << c.what;
+        EXPECT_EQ(game_state_digest(), before) << c.what;
+        EXPECT_EQ(gChargeOrdered, charge) << c.what;
+        gChargeOrdered = 0;
+        g_answers[112] = BOX_YES;
+        const int order_code = c.ranged ? fire(u, target_hex) : attack(u, target_hex).code;
+        EXPECT_EQ(code, order_code) << c.what;
+    }
+}
+
 TEST_F(AttackChecks, AnApproachThroughOwnMenNeedsAHexBesideTheEnemy)
 {
     const int u = infantry(5, 5, 0, 0);
