@@ -162,6 +162,12 @@ protected:
              "which only the host sends",
              {},
              "which no e-mail file holds"},
+            {"a save over the receiver's e-mail file",
+             0,
+             [] { return make_save_game_message("duel.pbm"); },
+             "names an e-mail game's file",
+             {},
+             "which no e-mail file holds"},
         };
     }
 
