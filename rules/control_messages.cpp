@@ -12,6 +12,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
+#include "data/saved_game.h"
 #include "data/vok_records.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
@@ -340,6 +341,19 @@ bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size
             refusal = "game control %d, which only the host sends";
         } else if (net_guest && is_guest_only_game_control(m)) {
             refusal = "game control %d, which only the guest sends";
+        } else if (value == GC_SAVE_GAME) {
+            // The other machine's save is made here under the name it sent:
+            // never over a file of another kind (an e-mail game's file, a
+            // member of a set) that this machine's own save would refuse.
+            char name[GAME_CONTROL_NAME_LEN + 1];
+            decode_payload<GameControlPayload>(m).name(name);
+            std::string name_refusal;
+            if (!check_saved_game_name(name, saved_game_folder(gNumMachines), &name_refusal)) {
+                if (why != nullptr) {
+                    (void)std::snprintf(why, why_size, "a save under a name refused here: %s", name_refusal.c_str());
+                }
+                return false;
+            }
         }
     }
     if (refusal != nullptr && why != nullptr) {

@@ -88,9 +88,10 @@ bool is_guest_only_game_control(const GameMessage& m);
 // written, and read from a file they are refused.
 bool email_file_holds_game_control(int sub_op);
 // Whether a game control or a chat line from the other machine is taken:
-// only from the machine that may send it, over every link kind, and a chat
-// line only on the battle lists and in the battle, in the name of the side
-// of the machine that sent it. False with the reason.
+// only from the machine that may send it, over every link kind, a save only
+// under a name that this machine saves under (check_saved_game_name), and a
+// chat line only on the battle lists and in the battle, in the name of the
+// side of the machine that sent it. False with the reason.
 bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size_t why_size);
 
 void handle_game_control_message(const GameControlPayload& p);
