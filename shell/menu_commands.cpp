@@ -713,8 +713,7 @@ bool command_may_run(unsigned needs)
 
 bool menu_commands_allowed(int state)
 {
-    return !(state == PHASE_SPARE_945 || (state >= PHASE_SPARE_5 && state <= PHASE_SPARE_8) ||
-             (state >= PHASE_COMMAND_TENT && state <= PHASE_PICTURE_SEQUENCE));
+    return !screen_has(state, SCREEN_NO_MENU);
 }
 
 bool menu_command_built(int command)

@@ -11,6 +11,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
+#include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "editor/editor_title.h"
 #include "platform/clock.h"
@@ -19,26 +20,6 @@
 char gMainWindowTitle[TXT_LEN] = "Ironvale";
 
 namespace {
-
-bool battle_state(int phase)
-{
-    switch (phase) {
-    case PHASE_FIRST_PART:
-    case PHASE_SECOND_PART:
-    case PHASE_NO_MOVES_FIRST:
-    case PHASE_NO_MOVES_SECOND:
-    case PHASE_CORPS_COMMANDER_BOX:
-    case PHASE_COMMAND_MAP:
-    case PHASE_GAME_OVER:
-    case PHASE_REINFORCEMENT_REPORT:
-    case PHASE_RESUPPLY:
-    case PHASE_COMBAT_REPORT:
-    case PHASE_OBJECTIVES_REPORT:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The time left in the part, "m:ss"; empty without a time limit.
 void time_text(char* out, int size)
@@ -90,9 +71,9 @@ void battle_title(char* title)
 int update_main_window_title()
 {
     char title[TXT_LEN];
-    if (battle_state(CurrentPhase)) {
+    if (screen_has(CurrentPhase, SCREEN_BATTLE_TITLE)) {
         battle_title(title);
-    } else if (CurrentPhase == PHASE_WEAPON_PURCHASE) {
+    } else if (screen_has(CurrentPhase, SCREEN_SUPPLY_TITLE)) {
         const char* name = campaigngame ? gCampaignFullName : CurrentScenario.full_filename;
         const int side = humanside == 1 ? 1 : 0;
         (void)std::snprintf(title, sizeof title, "Ironvale     %s    Army Supply = %d", name,

@@ -150,7 +150,7 @@ void redraw_visible_map(std::uint8_t* buffer)
 
 void draw_map_units_and_marks(std::uint8_t* buffer)
 {
-    if (CurrentPhase == PHASE_SPARE_7 || !gVokEngine) {
+    if (screen_has(CurrentPhase, SCREEN_NO_MAP_UNITS) || !gVokEngine) {
         return;
     }
     VOK_draw_all_units(buffer);

@@ -48,7 +48,6 @@ BoardMapSource board_map_source;
 namespace {
 
 // The screen states on which the map does not scroll.
-constexpr int kNoScrollStates[] = {PHASE_SPARE_5, PHASE_SPARE_6, PHASE_SPARE_8, PHASE_SPARE_945, PHASE_SPARE_948};
 
 bool half_zoom_in_use()
 {
@@ -106,7 +105,7 @@ int scroll_view_one_step(unsigned char* /*buffer*/, int direction)
     const MapViewGeometry& g = current_geometry();
     max_origin_x = columns - g.columns_visible;
     max_origin_y = rows - g.rows_visible;
-    if (std::find(std::begin(kNoScrollStates), std::end(kNoScrollStates), CurrentPhase) != std::end(kNoScrollStates)) {
+    if (screen_has(CurrentPhase, SCREEN_MAP_FIXED)) {
         return -1;
     }
 

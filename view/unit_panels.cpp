@@ -67,8 +67,7 @@ int saved_index(int entry)
 
 bool panel_state_handled()
 {
-    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
-           CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
+    return screen_has(CurrentPhase, SCREEN_BATTLE_CONTROLS);
 }
 
 void update_panel_page_states(int side)

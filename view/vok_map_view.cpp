@@ -317,9 +317,7 @@ void VOK_mark_unit_with_moves(int unit, std::uint8_t* buffer, int column, int ro
     if (!is_formula_unit(unit) || map_mark_mode != -1) {
         return;
     }
-    const int phase = CurrentPhase;
-    if (phase != PHASE_FIRST_PART && phase != PHASE_SECOND_PART && phase != PHASE_CORPS_COMMANDER_BOX && phase != 949 &&
-        phase != 950) {
+    if (!screen_has(CurrentPhase, SCREEN_MOVE_MARKS)) {
         return;
     }
     const UnitData& u = gUnitDataTable[unit];
@@ -456,7 +454,7 @@ void VOK_center_view_on_hex(int hex, int unit)
 
 void VOK_center_view_on_army()
 {
-    if (CurrentPhase != PHASE_FIRST_PART && CurrentPhase != PHASE_SECOND_PART) {
+    if (!screen_has(CurrentPhase, SCREEN_ORDERS)) {
         return;
     }
     const int side = vok_viewing_side();
