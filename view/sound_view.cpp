@@ -3,6 +3,7 @@
 
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/media_choice.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "platform/sound.h"
