@@ -93,12 +93,6 @@ void install_ai_hooks()
     ai_hooks.update_ai_after_unit_removed = update_ai_after_unit_removed;
     ai_hooks.read_ai_prefs = read_ai_prefs;
     ai_hooks.VOK_reset_ai_groups = init_ai_for_new_game;
-    ai_hooks.take_pending_move_points = [] {
-        const int points = ai_pending_move_points;
-        ai_pending_move_points = -1;
-        return points;
-    };
-    ai_hooks.ending_turn = [] { return ai_ending_turn; };
     ai_hooks.setup_ai_turn = setup_ai_turn;
     ai_hooks.get_ai_message_box_choice = get_ai_message_box_choice;
     ai_hooks.answers_here = [](int mode) {

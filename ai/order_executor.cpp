@@ -96,6 +96,15 @@ void send_and_carry_out(const GameMessage& message)
     drain_game_messages();
 }
 
+// A move of the computer's, with the movement points it saved for the unit's
+// step as the move's budget, which the message takes to every machine.
+GameMessage ai_move_message(int unit, int hex)
+{
+    const int budget = ai_pending_move_points;
+    ai_pending_move_points = -1;
+    return make_move_message(unit, hex, MOVE_PLAIN, 1, 0, budget);
+}
+
 // Dig in, or the formation in which the ground lets it dig in, or rest.
 void dig_in(int unit)
 {
@@ -153,7 +162,7 @@ void attack_or_move(const AiOrder& order)
         hex = trim_path_to_move_points(unit, path, count, 0);
     }
     if (hex >= 0 && hex != NO_NOTHING && hex != u.hex) {
-        send_and_carry_out(make_move_message(unit, hex, 0, 1));
+        send_and_carry_out(ai_move_message(unit, hex));
         ai_look_from(unit);
     } else {
         add_ai_order(unit, 0, 0, u.hex, AI_ORDER_DIG_IN, order.dest, order.ptr_to_group);
@@ -259,10 +268,10 @@ SavedMovePoints::SavedMovePoints(int unit) : unit_(unit)
 
 SavedMovePoints::~SavedMovePoints()
 {
-    if (is_formula_unit(unit_)) {
-        VOK_apply_pending_move_points(unit_);
-    }
-    // Whatever the rules took or left, nothing stays pending for another unit.
+    // What a move of the step did not take goes: nothing stays pending for
+    // another unit. The unit's points are as the messages left them, on
+    // every machine; this machine changes them no further.
+    (void)unit_;
     ai_pending_move_points = -1;
 }
 
@@ -477,7 +486,7 @@ void VOK_dispatch_ai_order(AiOrder& order)
     case AI_ORDER_STEP_BACK: {
         const int hex = post_attack_step_hex(unit, order.dest);
         if (hex != NO_NOTHING) {
-            send_and_carry_out(make_move_message(unit, hex, 0, 1));
+            send_and_carry_out(ai_move_message(unit, hex));
             ai_look_from(unit);
         }
         break;

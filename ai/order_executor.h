@@ -8,7 +8,7 @@
 #include "ai/ai_records.h"
 
 // The movement points saved for the unit of the order being carried out, -1
-// when none; the move takes them once (VOK_apply_pending_move_points).
+// when none; the computer's move message takes them once as its budget.
 extern int ai_pending_move_points;
 // 1 while the end-of-turn order ends the side's part.
 extern int ai_ending_turn;
@@ -17,7 +17,8 @@ extern int ai_ending_turn;
 extern int ai_list_builds;
 
 // Saves the unit's movement points for a step unless some are saved already,
-// and gives back whatever is saved when it goes out of scope, on every path.
+// as the budget of the step's move, and leaves nothing pending when it goes
+// out of scope, on every path.
 class SavedMovePoints {
 public:
     explicit SavedMovePoints(int unit);

@@ -1,18 +1,23 @@
-// The computer player on the battle of the largest size: one whole part of a
-// computer side (its plan and every order carried out, up to its end-of-turn
-// order), beside one reachable-hex search and one line-of-sight pass to every
-// enemy for each unit of that side.
+// The computer player on the battle of the largest size, its armies drawn up
+// facing each other across the river: one whole part of the computer's side
+// (its plan and every order carried out, up to its end-of-turn order) in which
+// its units advance and attack, and one in which their own morale holds them,
+// each beside one reachable-hex search and one line-of-sight pass to every
+// enemy for each unit that acted in the attack.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ai/ai_records.h"
 #include "ai/computer_player.h"
 #include "bench/ratio_report.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hex_math.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/vok_support.h"
@@ -26,18 +31,43 @@
 
 namespace {
 
-// The maximum-size battle the build writes, started, with the computer
-// playing side 0 at its first part; every unit has its full allowance. Its
-// units' morale is too low to attack, so each marches on until an enemy is
-// near; with eager, every unit's morale is raised to its top, and they
-// advance and attack.
-const MachineStateImage& battle_start(bool eager = false)
+// Each side's units one to a hex in a block 18 columns wide, side 0 from
+// column 30 to 47 and side 1 from 52 to 69: the fronts five columns apart,
+// the river between them.
+void draw_up_armies()
 {
-    static MachineStateImage start;
-    static MachineStateImage eager_start;
+    constexpr int kFirstColumn = 30;
+    constexpr int kWidth = 18;
+    constexpr int kFirstRow = 8;
+    int placed[2] = {0, 0};
+    for (int i = 0; i < gNumUnits; ++i) {
+        UnitData& u = gUnitDataTable[i];
+        if (u.hex < 0 || u.side < 0 || u.side > 1) {
+            continue;
+        }
+        const int n = placed[u.side]++;
+        const int column =
+            u.side == 0 ? kFirstColumn + kWidth - 1 - n % kWidth : 100 - kFirstColumn - kWidth + n % kWidth;
+        u.hex = make_hex_num(column, (kFirstRow + n / kWidth) % VOK_MAX_MAP_Y);
+        split_hex_num(u.hex, &u.arrx, &u.arry);
+    }
+    update_all_hex_links();
+}
+
+struct Start {
+    MachineStateImage holding;    // the units' own morale: none attacks
+    MachineStateImage attacking;  // the computer's units' morale at its top
+};
+
+// The maximum-size battle the build writes, started, its armies drawn up,
+// with the computer playing side 0 at its first part; every unit has its full
+// allowance and is spotted.
+const Start& battle_start()
+{
+    static Start start;
     static bool made = false;
     if (made) {
-        return eager ? eager_start : start;
+        return start;
     }
     (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
     std::filesystem::create_directories(std::filesystem::path(IRONVALE_MAX_BATTLE) / "savegame");
@@ -48,6 +78,7 @@ const MachineStateImage& battle_start(bool eager = false)
         (void)std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
+    draw_up_armies();
     for (int i = 0; i < gNumUnits; ++i) {
         gUnitDataTable[i].move_points = unit_type(i).movement;
         gUnitDataTable[i].spotted = 1;
@@ -55,71 +86,124 @@ const MachineStateImage& battle_start(bool eager = false)
     CurrentPlayer = 0;
     GameType = 2;
     AutoPlay = 1;
-    start = capture_machine_state();
+    start.holding = capture_machine_state();
     for (int i = 0; i < gNumUnits; ++i) {
-        gUnitDataTable[i].morale = 100;
+        if (gUnitDataTable[i].side == 0) {
+            gUnitDataTable[i].morale = 100;
+        }
     }
-    eager_start = capture_machine_state();
-    restore_machine_state(start);
+    start.attacking = capture_machine_state();
     made = true;
-    return eager ? eager_start : start;
+    return start;
 }
 
 bool only_the_end_order_left()
 {
-    return current_ai_order_num == num_of_ai_orders - 1 && ai_orders[current_ai_order_num].order_type == AI_ORDER_END_TURN;
+    return current_ai_order_num == num_of_ai_orders - 1 &&
+           ai_orders[current_ai_order_num].order_type == AI_ORDER_END_TURN;
 }
 
-void computer_part(benchmark::State& state, bool eager)
+// The units of side 0 that moved, or fought, in the part played from the
+// table as it was before.
+std::vector<int> units_that_acted(const std::vector<UnitData>& before, int* moved)
 {
-    const MachineStateImage& start = battle_start(eager);
-    int orders = 0;
-    while (state.KeepRunning()) {
-        state.PauseTiming();
-        restore_machine_state(start);
-        init_ai_for_new_game();
-        state.ResumeTiming();
-        int steps = 0;
-        ai_idle_step();
-        while (!only_the_end_order_left() && CurrentPlayer == 0 && steps < 100000) {
-            ai_idle_step();
-            process_game_messages();
-            ++steps;
+    std::vector<int> acted;
+    *moved = 0;
+    for (int i = 0; i < gNumUnits && i < static_cast<int>(before.size()); ++i) {
+        const UnitData& b = before[static_cast<std::size_t>(i)];
+        const UnitData& u = gUnitDataTable[i];
+        if (b.side != 0 || b.arrival_turn != 0 || b.hex < 0) {
+            continue;
         }
-        orders = num_of_ai_orders;
-        benchmark::DoNotOptimize(steps);
+        *moved += u.hex != b.hex ? 1 : 0;
+        if (u.hex != b.hex || u.combats_this_turn != b.combats_this_turn || u.men != b.men) {
+            acted.push_back(i);
+        }
+    }
+    return acted;
+}
+
+// One part of the computer's side from the start given: the units that acted in it.
+std::vector<int> play_computer_part(const MachineStateImage& start, benchmark::State* state, int* moved, int* orders)
+{
+    if (state) {
+        state->PauseTiming();
+    }
+    restore_machine_state(start);
+    init_ai_for_new_game();
+    const std::vector<UnitData> before(gUnitDataTable, gUnitDataTable + gNumUnits);
+    if (state) {
+        state->ResumeTiming();
+    }
+    int steps = 0;
+    ai_idle_step();
+    while (!only_the_end_order_left() && CurrentPlayer == 0 && steps < 100000) {
+        ai_idle_step();
+        process_game_messages();
+        ++steps;
+    }
+    benchmark::DoNotOptimize(steps);
+    if (state) {
+        state->PauseTiming();
+    }
+    *orders = num_of_ai_orders;
+    std::vector<int> acted = units_that_acted(before, moved);
+    if (state) {
+        state->ResumeTiming();
+    }
+    return acted;
+}
+
+// The units that act in the attacking part, found once by playing it.
+const std::vector<int>& acting_units()
+{
+    static std::vector<int> units;
+    static bool found = false;
+    if (!found) {
+        int moved = 0;
+        int orders = 0;
+        units = play_computer_part(battle_start().attacking, nullptr, &moved, &orders);
+        found = true;
+    }
+    return units;
+}
+
+void computer_part(benchmark::State& state, const MachineStateImage& start)
+{
+    int orders = 0;
+    int moved = 0;
+    std::size_t acted = 0;
+    for (auto _ : state) {
+        (void)_;
+        acted = play_computer_part(start, &state, &moved, &orders).size();
     }
     state.counters["orders"] = orders;
+    state.counters["moved"] = moved;
+    state.counters["acted"] = static_cast<double>(acted);
 }
-
-void ComputerPart(benchmark::State& state)
-{
-    computer_part(state, false);
-}
-BENCHMARK(ComputerPart)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void ComputerPartAttacking(benchmark::State& state)
 {
-    computer_part(state, true);
+    computer_part(state, battle_start().attacking);
 }
 BENCHMARK(ComputerPartAttacking)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// What every unit of the side asks of the rules at least once in its part:
-// its movement area, and whether it sees each enemy.
-void SearchAndSightPerUnit(benchmark::State& state)
+void ComputerPartHolding(benchmark::State& state)
 {
-    const MachineStateImage& start = battle_start();
-    restore_machine_state(start);
-    int units = 0;
-    while (state.KeepRunning()) {
+    computer_part(state, battle_start().holding);
+}
+BENCHMARK(ComputerPartHolding)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// What every unit that acts asks of the rules at least once in its part: its
+// movement area, and whether it sees each enemy.
+void SearchAndSightPerActingUnit(benchmark::State& state)
+{
+    const std::vector<int>& units = acting_units();
+    restore_machine_state(battle_start().attacking);
+    for (auto _ : state) {
+        (void)_;
         int clear = 0;
-        units = 0;
-        for (int a = 0; a < gNumUnits; ++a) {
-            const UnitData& u = gUnitDataTable[a];
-            if (u.side != 0 || u.arrival_turn != 0 || u.hex < 0) {
-                continue;
-            }
-            ++units;
+        for (const int a : units) {
             VOK_calculate_movement_area(a, 0, -1, 0, 0);
             for (int b = 0; b < gNumUnits; ++b) {
                 if (gUnitDataTable[b].side != 0 && gUnitDataTable[b].hex >= 0) {
@@ -129,18 +213,18 @@ void SearchAndSightPerUnit(benchmark::State& state)
         }
         benchmark::DoNotOptimize(clear);
     }
-    state.counters["units"] = units;
+    state.counters["units"] = static_cast<double>(units.size());
 }
-BENCHMARK(SearchAndSightPerUnit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(SearchAndSightPerActingUnit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::run_with_ratios(argc, argv, "Time against its yardstick",
-                                  {
-                                      {"ComputerPart/iterations:1/repeats:3", "SearchAndSightPerUnit/iterations:1/repeats:3"},
-                                      {"ComputerPartAttacking/iterations:1/repeats:3",
-                                       "SearchAndSightPerUnit/iterations:1/repeats:3"},
-                                  });
+    return bench::run_with_ratios(
+        argc, argv, "Time against its yardstick",
+        {
+            {"ComputerPartAttacking/iterations:1/repeats:3", "SearchAndSightPerActingUnit/iterations:1/repeats:3"},
+            {"ComputerPartHolding/iterations:1/repeats:3", "SearchAndSightPerActingUnit/iterations:1/repeats:3"},
+        });
 }

@@ -1,12 +1,14 @@
-// Speed of putting the picture on the screen: the palette conversion and
-// upload of a whole 640 x 480 frame, and the block copies beside memcpy of
-// the same bytes, with the ratios printed at the end.
+// Speed of putting the picture on the screen: the palette conversion of a
+// whole 640 x 480 frame beside a plain lookup loop, its upload, and the block
+// copies beside a memcpy of each of their rows at the screen's pitch, with the
+// ratios printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/picture_buffers.h"
 #include "bench/ratio_report.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
@@ -14,65 +16,58 @@
 
 namespace {
 
-std::vector<std::uint8_t> picture_with_holes()
+// Every copy reads the same source and writes the same screen, placed as the
+// game's picture buffers are, so that the copies and their yardsticks meet the
+// same caches and the same alignment.
+const std::uint8_t* source_pixels()
 {
-    // Sprite-like pixels: about one in four is the transparent colour 0.
-    std::vector<std::uint8_t> p(SCREEN_BYTES);
-    std::uint32_t seed = 12345;
-    for (std::uint8_t& v : p) {
-        seed = seed * 214013u + 2531011u;
-        const std::uint8_t r = static_cast<std::uint8_t>(seed >> 16);
-        v = (r & 3) == 0 ? 0 : r;
-    }
-    return p;
-}
-
-// Every copy reads the same source and writes the same screen, so that the
-// copies and memcpy meet the same caches and the same alignment.
-const std::vector<std::uint8_t>& source_pixels()
-{
-    static const std::vector<std::uint8_t> source = picture_with_holes();
-    return source;
+    return bench::picture_pair(SCREEN_BYTES).source;
 }
 
 std::uint8_t* screen_pixels()
 {
-    // Off a page boundary from the source, as two separate buffers of the game are.
-    static std::vector<std::uint8_t> screen(SCREEN_BYTES + 4096);
-    return screen.data() + 1344;
+    return bench::picture_pair(SCREEN_BYTES).target;
+}
+
+// The converted frame, as the SDL backend keeps it: whole, in a buffer of its own.
+std::uint32_t* converted_pixels()
+{
+    alignas(64) static std::uint32_t converted[DISPLAY_PIXELS];
+    return converted;
 }
 
 void BM_ConvertFullFrame(benchmark::State& state)
 {
-    const std::vector<std::uint8_t>& picture = source_pixels();
+    const std::uint8_t* picture = source_pixels();
     std::vector<DisplayColor> colors(256);
     for (int i = 0; i < 256; ++i) {
         colors[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i * 7)};
     }
-    std::vector<std::uint32_t> out(DISPLAY_PIXELS);
+    std::uint32_t* out = converted_pixels();
     for (auto _ : state) {
-        convert_picture_box(picture.data(), DISPLAY_WIDTH, colors.data(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT},
-                            out.data(), DISPLAY_WIDTH);
-        benchmark::DoNotOptimize(out.data());
+        convert_picture_box(picture, DISPLAY_WIDTH, colors.data(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT}, out,
+                            DISPLAY_WIDTH);
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * DISPLAY_PIXELS);
 }
 BENCHMARK(BM_ConvertFullFrame);
 
-// The yardstick of the conversion: a lookup table ready, one loop over the frame.
+// The yardstick of the conversion: a lookup table ready, one loop over the
+// frame into the same buffer.
 void BM_PlainLookupLoop(benchmark::State& state)
 {
-    const std::vector<std::uint8_t>& picture = source_pixels();
-    std::vector<std::uint32_t> lookup(256);
+    const std::uint8_t* picture = source_pixels();
+    std::uint32_t lookup[256];
     for (int i = 0; i < 256; ++i) {
         lookup[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010307);
     }
-    std::vector<std::uint32_t> out(DISPLAY_PIXELS);
+    std::uint32_t* out = converted_pixels();
     for (auto _ : state) {
         for (int i = 0; i < DISPLAY_PIXELS; ++i) {
             out[i] = lookup[picture[i]];
         }
-        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * DISPLAY_PIXELS);
 }
@@ -102,7 +97,7 @@ void BM_PresentFullFrameSdl(benchmark::State& state)
         state.SkipWithError(("no SDL display: " + error).c_str());
         return;
     }
-    std::memcpy(display_picture(), source_pixels().data(), DISPLAY_PIXELS);
+    std::memcpy(display_picture(), source_pixels(), DISPLAY_PIXELS);
     for (auto _ : state) {
         mark_whole_display_changed();
         flush_display();
@@ -118,7 +113,7 @@ void BM_CopyRect(benchmark::State& state, BlockCopy copy)
 {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    const std::uint8_t* block = source_pixels().data();
+    const std::uint8_t* block = source_pixels();
     std::uint8_t* screen = screen_pixels();
     for (auto _ : state) {
         copy(block, w, h, screen, 0, 0, nullptr);
@@ -130,8 +125,8 @@ BENCHMARK_CAPTURE(BM_CopyRect, Opaque, copy_rect_clipped_opaque)->Args({640, 480
 BENCHMARK_CAPTURE(BM_CopyRect, Transparent, copy_rect_clipped)->Args({640, 480})->Args({200, 100})->Args({32, 32});
 
 // The portable keyed copy, row by row as the transparent copy runs it.
-int copy_rect_keyed_portable(const std::uint8_t* block, int width, int height, std::uint8_t* destination, int x,
-                             int y, const ClipBox*)
+int copy_rect_keyed_portable(const std::uint8_t* block, int width, int height, std::uint8_t* destination, int x, int y,
+                             const ClipBox*)
 {
     for (int row = 0; row < height; ++row) {
         copy_row_keyed_portable(destination + (y + row) * SCREEN_PITCH + x, block + row * width, width);
@@ -148,7 +143,7 @@ void BM_CopyBoxToWindow(benchmark::State& state)
 {
     screen_dc = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &screen_buffer);
     for (auto _ : state) {
-        copy_box_to_window(source_pixels().data(), 0, 0, SCREEN_PITCH, MAP_AREA_ROWS, 0, 0);
+        copy_box_to_window(source_pixels(), 0, 0, SCREEN_PITCH, MAP_AREA_ROWS, 0, 0);
         benchmark::ClobberMemory();
     }
     reset_surfaces();
@@ -159,7 +154,7 @@ BENCHMARK(BM_CopyBoxToWindow);
 void BM_Memcpy(benchmark::State& state)
 {
     const auto bytes = static_cast<std::size_t>(state.range(0));
-    const std::uint8_t* block = source_pixels().data();
+    const std::uint8_t* block = source_pixels();
     std::uint8_t* screen = screen_pixels();
     for (auto _ : state) {
         std::memcpy(screen, block, bytes);
@@ -167,27 +162,45 @@ void BM_Memcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_Memcpy)->Arg(640 * 480)->Arg(640 * 440)->Arg(200 * 100)->Arg(32 * 32);
+BENCHMARK(BM_Memcpy)->Arg(640 * 480)->Arg(640 * 440);
+
+// The yardstick of a block copy to the screen: its rows copied as they are,
+// one memcpy each, from the packed block to the 640-pitch screen.
+void BM_MemcpyRows(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    const std::uint8_t* block = source_pixels();
+    std::uint8_t* screen = screen_pixels();
+    for (auto _ : state) {
+        for (int row = 0; row < h; ++row) {
+            std::memcpy(screen + static_cast<std::ptrdiff_t>(row) * SCREEN_PITCH,
+                        block + static_cast<std::ptrdiff_t>(row) * w, static_cast<std::size_t>(w));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * w * h);
+}
+BENCHMARK(BM_MemcpyRows)->Args({640, 480})->Args({200, 100})->Args({32, 32});
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::run_with_ratios(
-        argc, argv, "Time against its yardstick of the same bytes",
-        {
-            {"BM_CopyRect/Opaque/640/480", "BM_Memcpy/307200"},
-            {"BM_CopyRect/Opaque/200/100", "BM_Memcpy/20000"},
-            {"BM_CopyRect/Opaque/32/32", "BM_Memcpy/1024"},
-            {"BM_CopyRect/Transparent/640/480", "BM_Memcpy/307200"},
-            {"BM_CopyRect/Transparent/200/100", "BM_Memcpy/20000"},
-            {"BM_CopyRect/Transparent/32/32", "BM_Memcpy/1024"},
-            {"BM_CopyRect/TransparentPortable/640/480", "BM_Memcpy/307200"},
-            {"BM_CopyRect/TransparentPortable/200/100", "BM_Memcpy/20000"},
-            {"BM_CopyRect/TransparentPortable/32/32", "BM_Memcpy/1024"},
-            {"BM_CopyBoxToWindow", "BM_Memcpy/281600"},
-            {"BM_ConvertFullFrame", "BM_PlainLookupLoop"},
-            {"BM_ConvertFullFrame", "BM_MemcpyConvertedFrame"},
-            {"BM_PresentFullFrameSdl", "BM_Memcpy/307200"},
-        });
+    return bench::run_with_ratios(argc, argv, "Time against its yardstick of the same bytes",
+                                  {
+                                      {"BM_CopyRect/Opaque/640/480", "BM_MemcpyRows/640/480"},
+                                      {"BM_CopyRect/Opaque/200/100", "BM_MemcpyRows/200/100"},
+                                      {"BM_CopyRect/Opaque/32/32", "BM_MemcpyRows/32/32"},
+                                      {"BM_CopyRect/Transparent/640/480", "BM_MemcpyRows/640/480"},
+                                      {"BM_CopyRect/Transparent/200/100", "BM_MemcpyRows/200/100", 2},
+                                      {"BM_CopyRect/Transparent/32/32", "BM_MemcpyRows/32/32", 4},
+                                      {"BM_CopyRect/TransparentPortable/640/480", "BM_MemcpyRows/640/480"},
+                                      {"BM_CopyRect/TransparentPortable/200/100", "BM_MemcpyRows/200/100"},
+                                      {"BM_CopyRect/TransparentPortable/32/32", "BM_MemcpyRows/32/32"},
+                                      {"BM_CopyBoxToWindow", "BM_Memcpy/281600"},
+                                      {"BM_ConvertFullFrame", "BM_PlainLookupLoop", 1.2},
+                                      {"BM_ConvertFullFrame", "BM_MemcpyConvertedFrame"},
+                                      {"BM_PresentFullFrameSdl", "BM_Memcpy/307200"},
+                                  });
 }

@@ -1,5 +1,6 @@
 // The benchmarks' shared main: runs them as usual, keeps each one's median
-// time per iteration, and prints named pairs as a ratio of the two times.
+// time per iteration, and prints named pairs as a ratio of the two times,
+// with the aim a pair has and whether it is met.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,7 @@ private:
 struct RatioPair {
     const char* measured;
     const char* yardstick;
+    double aim = 0;  // the highest ratio aimed at; 0: none
 };
 
 // Runs the benchmarks the command line picks and prints each pair that ran
@@ -70,7 +72,12 @@ inline int run_with_ratios(int argc, char** argv, const char* title, const std::
         if (measured < 0 || yardstick <= 0) {
             continue;
         }
-        std::printf("  %-44s %8.2f x %s\n", p.measured, measured / yardstick, p.yardstick);
+        const double ratio = measured / yardstick;
+        std::printf("  %-44s %8.2f x %s", p.measured, ratio, p.yardstick);
+        if (p.aim > 0) {
+            std::printf("   (aim at most %.1f x: %s)", p.aim, ratio <= p.aim ? "met" : "NOT met");
+        }
+        std::printf("\n");
     }
     return 0;
 }

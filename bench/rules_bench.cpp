@@ -1,7 +1,10 @@
 // The rules on the battle of the largest size: its load beside a plain read and
-// split of its files, the removal of a unit, the reachable-hex search beside a
-// plain binary-heap Dijkstra over the same step costs, line of sight from every
-// unit to every enemy unit in one pass, and the end of a side's part.
+// split of its files, the removal of a unit, the reachable-hex search (of the
+// fastest unit where it stands, and in the open) beside a plain binary-heap
+// Dijkstra over the same step costs and over step costs worked out
+// beforehand, line of sight from every unit to every enemy unit in one pass,
+// and the end of a side's part. Each benchmark starts from the battle as it
+// was loaded, so that any order of them gives the same times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,28 +86,34 @@ int make_battle()
 }
 
 // A plain Dijkstra with a binary heap from the unit's hex within the budget,
-// over step costs that step(x, y, nx, ny) gives.
+// over step costs that step(x, y, nx, ny, d) gives. A cell's cost counts only
+// for the search that stamped it, and the heap keeps its room, so a search
+// costs what it reaches, as the game's does.
 template <class Step>
 int plain_dijkstra(int unit, int budget, Step step_of)
 {
-    static int cost[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
-    for (auto& column : cost) {
-        for (int& c : column) {
-            c = NO_NOTHING;
-        }
-    }
+    struct Cell {
+        unsigned search;
+        int cost;
+    };
+    static Cell cells[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+    static unsigned search = 0;
+    ++search;
+    const auto cost = [&](int x, int y) { return cells[x][y].search == search ? cells[x][y].cost : NO_NOTHING; };
     const UnitData& u = gUnitDataTable[unit];
     using Entry = std::pair<int, int>;  // cost, hex
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    static std::vector<Entry> heap;
+    heap.clear();
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open(std::greater<>{}, std::move(heap));
     open.push({0, u.hex});
-    cost[u.hex / 100][u.hex % 100] = 0;
+    cells[u.hex / 100][u.hex % 100] = {search, 0};
     int settled = 0;
     while (!open.empty()) {
         const auto [c, hex] = open.top();
         open.pop();
         const int x = hex / 100;
         const int y = hex % 100;
-        if (c != cost[x][y]) {
+        if (c != cost(x, y)) {
             continue;
         }
         ++settled;
@@ -115,10 +124,10 @@ int plain_dijkstra(int unit, int budget, Step step_of)
                 continue;
             }
             const int step = step_of(x, y, nx, ny, d);
-            if (step == NO_NOTHING || c + step > budget || c + step >= cost[nx][ny]) {
+            if (step == NO_NOTHING || c + step > budget || c + step >= cost(nx, ny)) {
                 continue;
             }
-            cost[nx][ny] = c + step;
+            cells[nx][ny] = {search, c + step};
             open.push({c + step, make_hex_num(nx, ny)});
         }
     }
@@ -133,23 +142,77 @@ int plain_dijkstra(int unit, int budget)
     });
 }
 
-// The unit in the open: the fastest unit moved to the empty hex it reaches
-// most of the map from, with a budget that reaches about 6400 hexes. Its step
-// costs worked out beforehand, by hex and direction, for the yardstick.
-struct OpenCase {
+// A search's case: the battle as it stands for it, the unit that searches
+// with its budget, and its step costs worked out beforehand, by hex and
+// direction, for the yardstick.
+struct SearchCase {
+    MachineStateImage state;
     int unit = -1;
     int budget = 0;
     std::vector<int> steps;  // [hex index * 6 + direction]
 };
 
-const OpenCase& open_case()
+void precompute_steps(SearchCase* c)
 {
-    static OpenCase c;
+    c->steps.assign(VOK_MAX_MAP_X * VOK_MAX_MAP_Y * 6, NO_NOTHING);
+    for (int x = 0; x < gMapDesc.xsize; ++x) {
+        for (int y = 0; y < gMapDesc.ysize; ++y) {
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0;
+                int ny = 0;
+                if (get_neighbour_xy(x, y, &nx, &ny, d) >= 0) {
+                    c->steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)] =
+                        VOK_step_cost(x, y, nx, ny, c->unit, 0, 0);
+                }
+            }
+        }
+    }
+}
+
+// The battle as make_battle leaves it, taken once; every benchmark starts
+// from it, so none sees what another one left.
+const MachineStateImage& battle_image()
+{
+    static MachineStateImage image;
+    static bool taken = false;
+    if (!taken) {
+        make_battle();
+        image = capture_machine_state();
+        taken = true;
+    }
+    return image;
+}
+
+int enter_battle()
+{
+    restore_machine_state(battle_image());
+    return make_battle();
+}
+
+// The real case: the fastest unit where it stands, with its own points.
+const SearchCase& real_case()
+{
+    static SearchCase c;
     if (c.unit >= 0) {
         return c;
     }
-    c.unit = make_battle();
-    UnitData& u = gUnitDataTable[c.unit];
+    c.unit = enter_battle();
+    c.budget = gUnitDataTable[c.unit].move_points;
+    precompute_steps(&c);
+    c.state = capture_machine_state();
+    return c;
+}
+
+// The unit in the open: the fastest unit moved to the empty hex it reaches
+// most of the map from, with a budget that reaches about 6400 hexes.
+const SearchCase& open_case()
+{
+    static SearchCase c;
+    if (c.unit >= 0) {
+        return c;
+    }
+    const int unit = enter_battle();
+    UnitData& u = gUnitDataTable[unit];
     // Of the empty hexes on a coarse grid, the one the unit reaches most from.
     int best_hex = u.hex;
     int most = -1;
@@ -161,7 +224,7 @@ const OpenCase& open_case()
             u.hex = make_hex_num(x, y);
             split_hex_num(u.hex, &u.arrx, &u.arry);
             update_all_hex_links();
-            const int reached = plain_dijkstra(c.unit, 400);
+            const int reached = plain_dijkstra(unit, 400);
             if (reached > most) {
                 most = reached;
                 best_hex = u.hex;
@@ -176,35 +239,29 @@ const OpenCase& open_case()
     int high = 400;
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (plain_dijkstra(c.unit, mid) < 6400) {
+        if (plain_dijkstra(unit, mid) < 6400) {
             low = mid + 1;
         } else {
             high = mid;
         }
     }
+    c.unit = unit;
     c.budget = low;
-    c.steps.assign(VOK_MAX_MAP_X * VOK_MAX_MAP_Y * 6, NO_NOTHING);
-    for (int x = 0; x < gMapDesc.xsize; ++x) {
-        for (int y = 0; y < gMapDesc.ysize; ++y) {
-            for (int d = 0; d < 6; ++d) {
-                int nx = 0;
-                int ny = 0;
-                if (get_neighbour_xy(x, y, &nx, &ny, d) >= 0) {
-                    c.steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)] =
-                        VOK_step_cost(x, y, nx, ny, c.unit, 0, 0);
-                }
-            }
-        }
-    }
+    precompute_steps(&c);
+    c.state = capture_machine_state();
+    return c;
+}
+
+const SearchCase& enter_case(const SearchCase& c)
+{
+    restore_machine_state(c.state);
     return c;
 }
 
 // The load of the whole battle from its files (the rule tables stay loaded).
 void LoadMaximumBattle(benchmark::State& state)
 {
-    make_battle();
-    // The other benchmarks go on from the battle as make_battle left it.
-    const MachineStateImage start = capture_machine_state();
+    enter_battle();
     std::string error;
     for (auto _ : state) {
         if (!load_scenario_files("maxsize.nsc", &error)) {
@@ -212,7 +269,7 @@ void LoadMaximumBattle(benchmark::State& state)
             break;
         }
     }
-    restore_machine_state(start);
+    enter_battle();
 }
 BENCHMARK(LoadMaximumBattle)->Unit(benchmark::kMillisecond);
 
@@ -220,7 +277,7 @@ BENCHMARK(LoadMaximumBattle)->Unit(benchmark::kMillisecond);
 // and tab-separated fields, as views of the buffer.
 void ReadAndSplitMaximumBattle(benchmark::State& state)
 {
-    make_battle();
+    enter_battle();
     const char* members[] = {"maxsize.nsc", "maxsize.scf", "maxsize.mlb", "maxsize.tmd", "maxsize.mhx",
                              "maxsize.mpf", "maxsize.ldr", "maxsize.udt", "maxsize.org"};
     std::string content;
@@ -256,79 +313,90 @@ BENCHMARK(ReadAndSplitMaximumBattle)->Unit(benchmark::kMillisecond);
 // The removal of one unit (the one in the middle of the table) from the battle.
 void RemoveOneUnit(benchmark::State& state)
 {
-    make_battle();
-    const MachineStateImage start = capture_machine_state();
     for (auto _ : state) {
         state.PauseTiming();
-        restore_machine_state(start);
+        enter_battle();
         state.ResumeTiming();
         delete_unit(gNumUnits / 2);
         benchmark::DoNotOptimize(gNumUnits);
     }
-    restore_machine_state(start);
+    enter_battle();
 }
 BENCHMARK(RemoveOneUnit)->Unit(benchmark::kMillisecond);
 
 // One pass of the linking of ids, the part of both the load and the removal.
 void LinkTableIds(benchmark::State& state)
 {
-    make_battle();
+    enter_battle();
     for (auto _ : state) {
         benchmark::DoNotOptimize(link_table_ids());
     }
 }
 BENCHMARK(LinkTableIds)->Unit(benchmark::kMillisecond);
 
+template <class Search>
+void search_case(benchmark::State& state, const SearchCase& c, Search search)
+{
+    enter_case(c);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search(c));
+    }
+    state.counters["settled"] = plain_dijkstra(c.unit, c.budget);
+    state.counters["budget"] = c.budget;
+}
+
+int reachable_hexes(const SearchCase& c)
+{
+    return VOK_find_reachable_hexes(c.unit, 0, c.budget, 0, 0);
+}
+
+int plain_search(const SearchCase& c)
+{
+    return plain_dijkstra(c.unit, c.budget);
+}
+
+// The yardstick of the search itself: the heap and the grid, with each step's
+// cost read from a table.
+int precomputed_search(const SearchCase& c)
+{
+    return plain_dijkstra(c.unit, c.budget, [&](int x, int y, int, int, int d) {
+        return c.steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)];
+    });
+}
+
 void ReachableHexes(benchmark::State& state)
 {
-    const int unit = make_battle();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(VOK_find_reachable_hexes(unit, 0, -1, 0, 0));
-    }
-    state.counters["settled"] = plain_dijkstra(unit, gUnitDataTable[unit].move_points);
+    search_case(state, real_case(), reachable_hexes);
 }
 BENCHMARK(ReachableHexes);
 
 void PlainDijkstra(benchmark::State& state)
 {
-    const int unit = make_battle();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(plain_dijkstra(unit, gUnitDataTable[unit].move_points));
-    }
+    search_case(state, real_case(), plain_search);
 }
 BENCHMARK(PlainDijkstra);
 
+void PrecomputedDijkstra(benchmark::State& state)
+{
+    search_case(state, real_case(), precomputed_search);
+}
+BENCHMARK(PrecomputedDijkstra);
+
 void ReachableHexesInTheOpen(benchmark::State& state)
 {
-    const OpenCase& c = open_case();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(VOK_find_reachable_hexes(c.unit, 0, c.budget, 0, 0));
-    }
-    state.counters["settled"] = plain_dijkstra(c.unit, c.budget);
-    state.counters["budget"] = c.budget;
+    search_case(state, open_case(), reachable_hexes);
 }
 BENCHMARK(ReachableHexesInTheOpen)->Unit(benchmark::kMicrosecond);
 
 void PlainDijkstraInTheOpen(benchmark::State& state)
 {
-    const OpenCase& c = open_case();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(plain_dijkstra(c.unit, c.budget));
-    }
+    search_case(state, open_case(), plain_search);
 }
 BENCHMARK(PlainDijkstraInTheOpen)->Unit(benchmark::kMicrosecond);
 
-// The yardstick of the search itself: the heap and the grid, with each step's
-// cost read from a table.
 void PrecomputedDijkstraInTheOpen(benchmark::State& state)
 {
-    const OpenCase& c = open_case();
-    const auto step = [&](int x, int y, int, int, int d) {
-        return c.steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)];
-    };
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(plain_dijkstra(c.unit, c.budget, step));
-    }
+    search_case(state, open_case(), precomputed_search);
 }
 BENCHMARK(PrecomputedDijkstraInTheOpen)->Unit(benchmark::kMicrosecond);
 
@@ -337,7 +405,7 @@ BENCHMARK(PrecomputedDijkstraInTheOpen)->Unit(benchmark::kMicrosecond);
 template <class Sight>
 void line_of_sight_every_pair(benchmark::State& state, Sight sight)
 {
-    make_battle();
+    enter_battle();
     double pairs = 0;
     double hexes = 0;
     for (auto _ : state) {
@@ -396,12 +464,15 @@ BENCHMARK(LineOfSightBuildingWholeLines)->Unit(benchmark::kMillisecond)->Iterati
 // reset, and the automatic save. Each run starts from the same state.
 void EndOfPart(benchmark::State& state)
 {
-    make_battle();
-    CurrentPhase = 928;
-    currentpart = 0;
-    CurrentPlayer = 0;
-    gEndTurnResupplyAmount = 1041;
-    const MachineStateImage start = capture_machine_state();
+    static MachineStateImage start;
+    if (start.blocks.empty()) {
+        enter_battle();
+        CurrentPhase = 928;
+        currentpart = 0;
+        CurrentPlayer = 0;
+        gEndTurnResupplyAmount = 1041;
+        start = capture_machine_state();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         restore_machine_state(start);
@@ -409,6 +480,7 @@ void EndOfPart(benchmark::State& state)
         VOK_end_side_turn(-1);
         benchmark::DoNotOptimize(currentpart);
     }
+    enter_battle();
 }
 BENCHMARK(EndOfPart)->Unit(benchmark::kMillisecond);
 
@@ -420,8 +492,9 @@ int main(int argc, char** argv)
                                   {
                                       {"LoadMaximumBattle", "ReadAndSplitMaximumBattle"},
                                       {"ReachableHexes", "PlainDijkstra"},
+                                      {"ReachableHexes", "PrecomputedDijkstra", 3},
                                       {"ReachableHexesInTheOpen", "PlainDijkstraInTheOpen"},
-                                      {"ReachableHexesInTheOpen", "PrecomputedDijkstraInTheOpen"},
+                                      {"ReachableHexesInTheOpen", "PrecomputedDijkstraInTheOpen", 3},
                                       {"LineOfSightEveryUnitToEveryEnemy/iterations:1/repeats:3",
                                        "LineOfSightBuildingWholeLines/iterations:1/repeats:3"},
                                   });

@@ -1,6 +1,8 @@
-// Speed of the map on screen on the maximum-size battle: the whole visible
-// map redrawn at each zoom and one strip scroll of each zoom, beside memcpy
-// of the 640 x 480 frame, with the ratios printed at the end.
+// Speed of the map on screen on the maximum-size battle, viewed where its
+// army stands as a part begins, with the unit pictures cut from their sheets as the game
+// cuts them and the moves-left outlines of the side in play: the whole
+// visible map redrawn at each zoom and one strip scroll of each zoom, beside
+// memcpy of the 640 x 480 frame, with the ratios printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,33 +12,78 @@
 #include <string>
 #include <vector>
 
+#include "bench/picture_buffers.h"
 #include "bench/ratio_report.h"
+#include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/rule_tables.h"
+#include "data/screen_states.h"
 #include "data/vok_support.h"
+#include "data/vok_tables.h"
 #include "platform/hooks.h"
+#include "platform/machine_state.h"
 #include "platform/surface.h"
 #include "platform/work_buffers.h"
 #include "rules/battle_start.h"
+#include "rules/vok/formula_support.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
+#include "view/vok_map_view.h"
+#include "view/vok_unit_sprites.h"
 
 namespace {
 
-std::vector<std::uint8_t>& frame()
+struct ViewPlace {
+    int column = 0;
+    int row = 0;
+    int units = 0;
+};
+
+struct ViewedBattle {
+    MachineStateImage start;
+    ViewPlace place[2];  // by zoom
+};
+
+void at_zoom(int zoom, int column, int row)
 {
-    static std::vector<std::uint8_t> pixels(SCREEN_BYTES);
-    return pixels;
+    gZoomedOut = zoom;
+    if (zoom) {
+        VOK_set_view_origin_half(column, row);
+    } else {
+        set_view_origin(column, row);
+    }
 }
 
-// The maximum-size battle with the demo pictures, the view in the middle of the map.
-void make_map()
+int units_in_view()
 {
+    int shown = 0;
+    for (int unit = 0; unit < gNumUnits; ++unit) {
+        const UnitData& u = gUnitDataTable[unit];
+        shown += u.arrival_turn < 1 && u.hex >= 0 && is_hex_in_view(u.hex) ? 1 : 0;
+    }
+    return shown;
+}
+
+// The view the game opens a part on at that zoom: centred on the army of the
+// side in play, with the units in view counted.
+ViewPlace army_view(int zoom)
+{
+    gZoomedOut = zoom;
+    VOK_center_view_on_army();
+    return {map_origin_x, map_origin_y, units_in_view()};
+}
+
+// The maximum-size battle with the demo pictures at its first part, side 0 in
+// play at this machine with every unit's allowance left, drawn into a screen
+// surface as the game's.
+const ViewedBattle& viewed_battle()
+{
+    static ViewedBattle battle;
     static bool made = false;
     if (made) {
-        return;
+        return battle;
     }
     made = true;
     (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
@@ -53,34 +100,46 @@ void make_map()
         return path.c_str();
     };
     alloc_work_buffers();
+    screen_dc = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &screen_buffer);
     gVokEngine = 1;
-    screen_buffer = frame().data();
     set_default_tile_info(1);
     set_map_scroll_limits();
     clip_area = {3, 3, 636, 364};
     init_hex_cursor_sprites();
     VOK_load_misc_map_sprites();
     VOK_load_hex_sprite_pages(1);
+    VOK_build_unit_sprites();
+    CurrentPhase = PHASE_FIRST_PART;
+    CurrentPlayer = 0;
+    humanside = 0;
+    for (int i = 0; i < gNumUnits; ++i) {
+        gUnitDataTable[i].move_points = unit_type(i).movement;
+    }
+    compute_unit_strength_classes();
+    battle.place[0] = army_view(0);
+    battle.place[1] = army_view(1);
+    battle.start = capture_machine_state();
+    return battle;
 }
 
-void at_zoom(int zoom, int column, int row)
+// The battle as it started, viewed where its units stand at that zoom, the
+// map drawn once.
+const ViewPlace& view_at(int zoom)
 {
-    gZoomedOut = zoom;
-    if (zoom) {
-        VOK_set_view_origin_half(column, row);
-    } else {
-        set_view_origin(column, row);
-    }
+    const ViewedBattle& battle = viewed_battle();
+    restore_machine_state(battle.start);
+    const ViewPlace& place = battle.place[zoom];
+    at_zoom(zoom, place.column, place.row);
+    redraw_visible_map(screen_buffer);
+    return place;
 }
 
 void BM_MemcpyFrame(benchmark::State& state)
 {
-    std::vector<std::uint8_t> source(SCREEN_BYTES, 7);
-    std::vector<std::uint8_t> target(SCREEN_BYTES);
+    const bench::PicturePair frame = bench::picture_pair(SCREEN_BYTES);
     for (auto _ : state) {
         (void)_;
-        std::memcpy(target.data(), source.data(), SCREEN_BYTES);
-        benchmark::DoNotOptimize(target.data());
+        std::memcpy(frame.target, frame.source, SCREEN_BYTES);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * SCREEN_BYTES);
@@ -89,30 +148,30 @@ BENCHMARK(BM_MemcpyFrame)->Repetitions(5);
 
 void BM_RedrawVisibleMap(benchmark::State& state)
 {
-    make_map();
-    at_zoom(static_cast<int>(state.range(0)), 40, 40);
+    const ViewPlace& place = view_at(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         (void)_;
         redraw_visible_map(screen_buffer);
-        benchmark::DoNotOptimize(screen_buffer);
+        benchmark::ClobberMemory();
     }
+    state.counters["units"] = place.units;
 }
 BENCHMARK(BM_RedrawVisibleMap)->Arg(0)->Arg(1)->Repetitions(5);
 
 // One step right and one back, so the view stays where it was: two strip scrolls an iteration.
 void BM_StripScrollTwice(benchmark::State& state)
 {
-    make_map();
-    at_zoom(static_cast<int>(state.range(0)), 40, 40);
-    redraw_visible_map(screen_buffer);
+    const int zoom = static_cast<int>(state.range(0));
+    const ViewPlace& place = view_at(zoom);
     for (auto _ : state) {
         (void)_;
-        at_zoom(static_cast<int>(state.range(0)), 41, 40);
+        at_zoom(zoom, place.column + 1, place.row);
         scroll_map_view(SCROLL_RIGHT);
-        at_zoom(static_cast<int>(state.range(0)), 40, 40);
+        at_zoom(zoom, place.column, place.row);
         scroll_map_view(SCROLL_LEFT);
-        benchmark::DoNotOptimize(screen_buffer);
+        benchmark::ClobberMemory();
     }
+    state.counters["units"] = place.units;
 }
 BENCHMARK(BM_StripScrollTwice)->Arg(0)->Arg(1)->Repetitions(5);
 
@@ -121,8 +180,8 @@ BENCHMARK(BM_StripScrollTwice)->Arg(0)->Arg(1)->Repetitions(5);
 int main(int argc, char** argv)
 {
     return bench::run_with_ratios(argc, argv, "The map on screen against memcpy of the frame",
-                                  {{"BM_RedrawVisibleMap/0/repeats:5", "BM_MemcpyFrame/repeats:5"},
-                                   {"BM_RedrawVisibleMap/1/repeats:5", "BM_MemcpyFrame/repeats:5"},
-                                   {"BM_StripScrollTwice/0/repeats:5", "BM_MemcpyFrame/repeats:5"},
-                                   {"BM_StripScrollTwice/1/repeats:5", "BM_MemcpyFrame/repeats:5"}});
+                                  {{"BM_RedrawVisibleMap/0/repeats:5", "BM_MemcpyFrame/repeats:5", 5},
+                                   {"BM_RedrawVisibleMap/1/repeats:5", "BM_MemcpyFrame/repeats:5", 5},
+                                   {"BM_StripScrollTwice/0/repeats:5", "BM_MemcpyFrame/repeats:5", 5},
+                                   {"BM_StripScrollTwice/1/repeats:5", "BM_MemcpyFrame/repeats:5", 5}});
 }

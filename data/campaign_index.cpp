@@ -163,10 +163,32 @@ public:
                 return false;
             }
         }
-        return true;
+        return check_campaign_ids();
     }
 
 private:
+    // Every id a campaign lists names a battle of the index (in any case), so
+    // that a campaign is never left with a battle that cannot be selected.
+    bool check_campaign_ids()
+    {
+        std::size_t k = 0;
+        for (int c = 0; c < index_->NumOfCampaigns; ++c) {
+            const CampaignBattleInfo& campaign = index_->campaigns[c];
+            for (int b = 0; b < campaign.num_of_battles; ++b, ++k) {
+                const std::string_view id = campaign.battle_ids[b];
+                bool found = false;
+                for (int i = 0; i < index_->NumOfBattles && !found; ++i) {
+                    found = equal_nocase(index_->battles[i].id, id);
+                }
+                if (!found) {
+                    return fault(id_lines_[k], "Campaign game wanted battle id (" + std::string(id) +
+                                                   ") -- no [Battle] of the index has it");
+                }
+            }
+        }
+        return true;
+    }
+
     bool fault(const IndexLine& line, const std::string& what)
     {
         *error_ = name_ + ", line " + std::to_string(line.number) + ": " + what;
@@ -228,6 +250,7 @@ private:
                 if (kv.value.empty()) {
                     return fault(line, "IdOfBattle without an id");
                 }
+                id_lines_.push_back(line);
                 store(c.battle_ids[c.num_of_battles++], kv.value);
             } else if (kv.token == TOKEN_FULL_DESCRIPTION) {
                 if (!add_description_line(line, kv.value, c.description_lines, &c.num_of_desc_lines)) {
@@ -302,6 +325,7 @@ private:
     CampaignIndex* index_;
     std::string* error_;
     std::vector<IndexLine> lines_;
+    std::vector<IndexLine> id_lines_;  // the campaigns' IdOfBattle lines, in order
 };
 
 }  // namespace

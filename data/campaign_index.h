@@ -59,7 +59,8 @@ extern char gDataBattleFolder[BATTLE_FOLDER_LEN];
 // line: a first line other than "[Campaign]", a campaign without an id, an
 // unknown line or key, a header other than "[Battle]" after the campaigns, a
 // line longer than DATA_LINE_LEN, a start date longer than DATA_DATE_LEN, a
-// data file or folder name that would leave its folder, or
+// data file or folder name that would leave its folder, a campaign's battle
+// id that no battle of the index has (any case; the line of the id), or
 // more campaigns, ids, description lines or battles than the limits. A line
 // is classed by its key (the text before the first blank or '='), so a
 // description that mentions another key stays a description.

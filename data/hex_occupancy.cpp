@@ -85,13 +85,22 @@ bool side_has_units_in_play(int side)
     return false;
 }
 
-int get_units_in_hex(int x, int y, UnitData* out)
+int count_units_in_hex(int x, int y)
 {
     if (!is_world_xy(x, y)) {
         return 0;
     }
     const WorldHex& h = gWorld[x][y];
-    const int n = h.num_units < 0 ? 0 : h.num_units > MAX_UNITS_PER_HEX ? MAX_UNITS_PER_HEX : h.num_units;
+    return h.num_units < 0 ? 0 : h.num_units > MAX_UNITS_PER_HEX ? MAX_UNITS_PER_HEX : h.num_units;
+}
+
+int get_units_in_hex(int x, int y, UnitData* out)
+{
+    const int n = count_units_in_hex(x, y);
+    if (n == 0) {
+        return 0;
+    }
+    const WorldHex& h = gWorld[x][y];
     for (int i = 0; i < n; ++i) {
         const int u = h.unit_num[i];
         if (u >= 0 && u < gNumUnits) {

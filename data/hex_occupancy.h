@@ -34,6 +34,8 @@ int AttachingLeader(const UnitData& unit);
 // The number of units listed in the hex; each is copied in turn into the out
 // record, which ends holding the last.
 int get_units_in_hex(int x, int y, UnitData* out);
+// The same number, nothing copied.
+int count_units_in_hex(int x, int y);
 // The same over the whole table, for units at column x, row y that arrive on
 // the turn.
 int get_units_at_xy_arriving(int x, int y, UnitData* out, int turn);

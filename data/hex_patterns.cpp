@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/rule_tables.h"
+#include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "platform/support.h"
 #include "platform/types.h"
@@ -341,6 +342,7 @@ void reset_world_hexes()
     for (TerrModEntry& m : gTerrMods) {
         m = TerrModEntry{};
     }
+    note_terrain_tables_changed();
 }
 
 void assign_tile_variants()

@@ -311,11 +311,6 @@ struct AiHooks {
     void (*read_ai_prefs)() = [] {};
     void (*VOK_reset_ai_groups)() = [] {};
     void (*reset_ai_current_units)() = [] {};
-    // The movement points left pending for the unit it moves next (its own
-    // budget for that move), -1 when none; taking them leaves none pending.
-    int (*take_pending_move_points)() = [] { return -1; };
-    // Whether it is ending its turn.
-    int (*ending_turn)() = [] { return 0; };
     // Builds the computer side's order list for the part that starts.
     void (*setup_ai_turn)() = [] {};
     // Its answer to a question put to its side.
@@ -351,6 +346,9 @@ struct LinkHooks {
     void (*email_turn_handed_over)() = [] {};
     // The battle choice starts (game control 1): a received file reads on.
     void (*battle_choice_started)() = [] {};
+    // This machine carries out a battle order of its own, before its handler
+    // runs: the e-mail file keeps the state that its turn is played from.
+    void (*own_battle_order_carrying_out)() = [] {};
 
     // ---- the answers to questions put inside a message ----
     // How the link carries them: 0 not at all (one machine, hot seat); 1 as

@@ -245,7 +245,7 @@ bool set_map_size(int x_size, int y_size, std::string* error)
     gMapDesc.ysize = y_size;
     clear_world_map();
     update_all_hex_links();
-    battle_view_hooks.VOK_load_hex_sprite_pages(0);
+    battle_view_hooks.VOK_load_hex_sprite_pages(1);
     rebuild_map_screen();
     battle_view_hooks.set_view_origin(0, 0);
     battle_view_hooks.refresh_map_window(1);

@@ -126,6 +126,14 @@ inline WorldHex* world_hex(int hex)
     return is_world_xy(x, y) ? &gWorld[x][y] : nullptr;
 }
 
+// The hex record of a hex number of the map in play (inside its size), or
+// null: the hexes that an order may name.
+inline WorldHex* map_hex_in_play(int hex)
+{
+    WorldHex* h = world_hex(hex);
+    return h != nullptr && hex / 100 < gMapDesc.xsize && hex % 100 < gMapDesc.ysize ? h : nullptr;
+}
+
 // Refreshes what a hex derives from the tables: its tile and overlay indexes
 // and feature bits (from the tile table), the units standing in it and its
 // owner (from the unit table), its label index. Coordinates outside the array

@@ -16,6 +16,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
+#include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/paths.h"
@@ -289,6 +290,7 @@ bool write_map_labels(const char* path, std::string* error)
 bool read_terrain_mods(const char* path, std::string* error)
 {
     TextTable text;
+    note_terrain_tables_changed();
     return read_text_table(path, kEveryLine, &text, error) && parse_terrain_mods(text, gTerrMods, error);
 }
 
@@ -413,12 +415,13 @@ bool load_map_files(const char* index_name, std::string* error)
     std::memcpy(gLabels, image->labels.labels, sizeof gLabels);
     gNumLabels = image->labels.count;
     std::memcpy(gTerrMods, image->mods, sizeof gTerrMods);
+    note_terrain_tables_changed();
     std::memcpy(gMapHexHeader, image->hex_header, sizeof gMapHexHeader);
     std::memcpy(gMapLabelHeader, image->label_header, sizeof gMapLabelHeader);
     set_hex_geometry();
     update_all_hex_links();
 
-    battle_view_hooks.VOK_load_hex_sprite_pages(0);
+    battle_view_hooks.VOK_load_hex_sprite_pages(1);
     centre_on_current_unit();
     rebuild_map_screen();
     battle_view_hooks.refresh_map_window(1);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data/terrain_effect.h"
 #include "data/text_file.h"
 #include "data/vok_support.h"
 #include "platform/reset_registry.h"
@@ -531,6 +532,7 @@ void install(RuleTables& t)
     gWeaponTable = std::move(t.weapons);
     gTurnTimes = std::move(t.turn_times);
     gNumTransFX = static_cast<int>(gTransFX.size());
+    note_terrain_tables_changed();
     gNumRanks = static_cast<int>(gRankTable.size());
     gNumBranches = static_cast<int>(gBranchTable.size());
     gNumUnitTypes = static_cast<int>(gUnitTypeTable.size());

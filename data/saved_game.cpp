@@ -2,8 +2,12 @@
 // and its putting into play, and the write of the game in play.
 #include "data/saved_game.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <strings.h>
 #include <memory>
 #include <utility>
 
@@ -12,6 +16,7 @@
 #include "data/keyvalue_file.h"
 #include "data/map_files.h"
 #include "data/rule_tables.h"
+#include "data/text_file.h"
 #include "data/vok_support.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
@@ -53,8 +58,13 @@ constexpr IndexKey kIndexKeys[] = {
 // A campaign game's delta tables follow the members above.
 constexpr const char* kDeltaKey = "campdelta=";
 constexpr const char* kDeltaExtension = ".dlt";
+// The files of the set that no index line names: the overview picture, and
+// the e-mail game's turn file.
+constexpr const char* kOverviewExtension = ".ovw";
+constexpr const char* kTurnFileExtension = ".pbm";
 
-// The members' extensions in the order of the index lines.
+// The set's files' extensions: the members in the order of the index lines,
+// then the overview and the turn file.
 const std::vector<const char*>& member_extensions()
 {
     static const std::vector<const char*> extensions = [] {
@@ -63,10 +73,16 @@ const std::vector<const char*>& member_extensions()
             e.push_back(k.extension);
         }
         e.push_back(kDeltaExtension);
+        e.push_back(kOverviewExtension);
+        e.push_back(kTurnFileExtension);
         return e;
     }();
     return extensions;
 }
+// Their places in the set's paths.
+constexpr std::size_t kDeltaPath = std::size(kIndexKeys);
+constexpr std::size_t kOverviewPath = kDeltaPath + 1;
+constexpr std::size_t kTurnFilePath = kDeltaPath + 2;
 
 std::string base_of(const std::string& name)
 {
@@ -182,6 +198,7 @@ SavedGameSettings saved_game_settings_in_play()
     }
     s.stats = gBattleStats;
     std::memcpy(s.overview, gOverviewPictureName, sizeof s.overview);
+    s.campaign_battle_over = campaign_battle_over;
     return s;
 }
 
@@ -215,6 +232,13 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
              key_pair("camp_VPs=", r.camp_VPs),
              key_text("overview=", r.overview),
              key_pair("morale_VP=", r.morale_VP),
+             key_int("game_seed=", &r.game_seed),
+             key_int("message_sequence=", &r.message_sequence, 0),
+             key_pair("next_leader_id=", r.next_leader_id),
+             key_pair("victory_weights=", r.victory_weights),
+             key_int("battle_result=", &r.battle_result, 0, 5),
+             key_int("result_booked=", &r.result_booked, 0, 1),
+             key_int("campaign_battle_over=", &r.campaign_battle_over, 0, 1),
          }) {
         keys.push_back(k);
     }
@@ -231,6 +255,7 @@ bool read_saf_file(SavedGameSettings* record, const char* path, std::string* err
                            "\"" + std::string(r.overview) + "\" is not a bare file name");
         return false;
     }
+    r.has_sequence = field_of(keys, "message_sequence=").seen ? 1 : 0;
     if (field_of(keys, "VP=").seen && !field_of(keys, "orig_VP=").seen) {
         r.orig_VP[0] = r.scenario.VP[0];
         r.orig_VP[1] = r.scenario.VP[1];
@@ -267,6 +292,13 @@ bool write_saf_file(const SavedGameSettings& r, const char* path, std::string* e
     }
     w.add_field("overview=", r.overview);
     w.add_pair("morale_VP=", r.morale_VP);
+    w.add_int("game_seed=", r.game_seed);
+    w.add_int("message_sequence=", r.message_sequence);
+    w.add_pair("next_leader_id=", r.next_leader_id);
+    w.add_pair("victory_weights=", r.victory_weights);
+    w.add_int("battle_result=", r.battle_result);
+    w.add_int("result_booked=", r.result_booked);
+    w.add_int("campaign_battle_over=", r.campaign_battle_over);
     if (!w.ok()) {
         *error = "Unable to create file: " + w.error();
         return false;
@@ -279,14 +311,95 @@ int saved_game_folder(int machines)
     return machines >= 2 ? FOLDER_NETSAVES : FOLDER_SAVEGAME;
 }
 
+namespace {
+
+constexpr std::size_t kMaxSaveBaseLength = 8;
+// The e-mail game's turn file is "temp.pbm": a game saved as "temp" would
+// have it deleted by the rename at the end of the turn.
+constexpr const char* kEmailTurnBase = "temp";
+
+bool letters_and_digits(const std::string& text)
+{
+    for (const char c : text) {
+        const unsigned char ch = static_cast<unsigned char>(c);
+        if (ch >= 128 || !std::isalnum(ch)) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+bool same_but_for_case(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+}  // namespace
+
+bool check_saved_game_name(const char* index_name, int folder, std::string* why)
+{
+    const std::string name = index_name ? index_name : "";
+    const auto refuse = [&](const std::string& reason) {
+        if (why) {
+            *why = reason;
+        }
+        return false;
+    };
+    if (name.find_first_not_of(' ') == std::string::npos) {
+        return refuse("A saved game needs a name.");
+    }
+    const std::string quoted = "\"" + name + "\"";
+    const std::size_t dot = name.find('.');
+    const std::string base = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    if (!letters_and_digits(base) || base.size() > kMaxSaveBaseLength ||
+        (!extension.empty() && !letters_and_digits(extension.substr(1)))) {
+        return refuse(quoted + " is not the name of a saved game: up to 8 letters and digits, with .sav or nothing "
+                               "after them.");
+    }
+    if (!extension.empty() && strcasecmp(extension.c_str(), ".sav") != 0) {
+        const bool member = strcasecmp(extension.c_str(), ".ovw") == 0 ||
+                            std::any_of(member_extensions().begin(), member_extensions().end(),
+                                        [&](const char* e) { return strcasecmp(e, extension.c_str()) == 0; });
+        const char* kind = strcasecmp(extension.c_str(), ".pbm") == 0 ? " names an e-mail game's file"
+                           : member                                   ? " names a file of a saved game's own set"
+                                                                      : " does not end in .sav";
+        return refuse(quoted + kind + ": a saved game's name ends in .sav or has nothing after its letters.");
+    }
+    if (same_but_for_case(base, kEmailTurnBase)) {
+        return refuse(quoted + " is kept for the e-mail game's own turn file: choose another name.");
+    }
+    // A saved game whose name differs only in case would be taken for it.
+    const char* made = make_data_file_path(name.c_str(), folder);
+    std::error_code ec;
+    const std::filesystem::path dir = made ? std::filesystem::path(made).parent_path() : std::filesystem::path();
+    for (std::filesystem::directory_iterator it(dir, ec), end; made && !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        const std::string file_base = base_of(file);
+        const std::string file_extension = file.substr(file_base.size());
+        if (file_base != base && same_but_for_case(file_base, base) &&
+            (same_but_for_case(file_extension, ".sav") || same_but_for_case(file_extension, ".saf"))) {
+            return refuse(quoted + ": the saved game \"" + file + "\" is there already, its name differing only "
+                                   "in case.");
+        }
+    }
+    return true;
+}
+
+bool recover_saved_game(const char* index_name, int folder, std::string* error)
+{
+    std::vector<std::string> paths;
+    std::string unused;
+    return !set_file_paths(index_name ? index_name : "", folder, member_extensions(), &paths, &unused) ||
+           recover_file_set(paths, error);
+}
+
 SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage* image, std::string* error)
 {
     const std::string name = index_name ? index_name : "";
     const std::string where = data_folder_name(folder) + name;
     // A save of the set that was stopped is finished or undone first.
-    std::vector<std::string> paths;
-    std::string unused;
-    if (set_file_paths(name, folder, member_extensions(), &paths, &unused) && !recover_file_set(paths, error)) {
+    if (!recover_saved_game(index_name, folder, error)) {
         return SavedGameRead::Damaged;
     }
     const char* index_path = is_bare_file_name(name) ? locate_data_file(name.c_str(), folder) : nullptr;
@@ -330,6 +443,10 @@ SavedGameRead read_saved_game(const char* index_name, int folder, SavedGameImage
 
     image->settings = saved_game_settings_in_play();
     image->settings.gametype = 6;
+    // A file that does not say so holds a battle whose result is not booked.
+    image->settings.next_leader_id[0] = image->settings.next_leader_id[1] = 0;
+    image->settings.victory_weights[0] = image->settings.victory_weights[1] = -1;
+    image->settings.battle_result = image->settings.result_booked = image->settings.campaign_battle_over = 0;
     if (!read_saf_file(&image->settings, saf.c_str(), error)) {
         return SavedGameRead::Damaged;
     }
@@ -392,6 +509,7 @@ void install_saved_game(const SavedGameImage& image)
     }
     gBattleStats = s.stats;
     std::memcpy(gOverviewPictureName, s.overview, sizeof gOverviewPictureName);
+    campaign_battle_over = s.campaign_battle_over;
     install_map_image(image.map);
     install_army_image(image.army, false, s.campaigngame != 0);
     gBattleResults = image.results;
@@ -403,7 +521,7 @@ void install_saved_game(const SavedGameImage& image)
 }
 
 bool write_saved_game(const char* index_name, int folder, const SavedGameSettings& settings,
-                      std::vector<std::string>* dropped, std::string* error)
+                      std::vector<std::string>* dropped, std::string* error, const std::string& turn_file)
 {
     const std::string name = index_name ? index_name : "";
     std::vector<std::string> paths;
@@ -441,9 +559,19 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     auto deltas = std::make_unique<DeltaTables>();
     if (settings.campaigngame) {
         copy_delta_tables_in_play(deltas.get());
-        members.push_back({paths[std::size(kIndexKeys)],
-                           [&](const char* p, std::string* e) { return write_delta_file(*deltas, p, e); }});
+        members.push_back(
+            {paths[kDeltaPath], [&](const char* p, std::string* e) { return write_delta_file(*deltas, p, e); }});
         index.add_text(kDeltaKey, base + kDeltaExtension);
+    }
+    // The picture is no part of the game's state, but a set without its own
+    // picture would show another save's: it commits with the set.
+    members.push_back({paths[kOverviewPath],
+                       [](const char* p, std::string* e) { return battle_view_hooks.write_overview_picture(p, e); }});
+    if (!turn_file.empty()) {
+        members.push_back({paths[kTurnFilePath], [&](const char* p, std::string* e) {
+                               std::string bytes;
+                               return read_whole_file(turn_file.c_str(), &bytes, e) && save_text_file(p, bytes, e);
+                           }});
     }
     members.push_back({index_path, [&](const char* p, std::string* e) { return index.save(p, e); }});
     if (!write_file_set(members, error)) {
@@ -452,7 +580,5 @@ bool write_saved_game(const char* index_name, int folder, const SavedGameSetting
     if (dropped) {
         *dropped = local_dropped;
     }
-    // The picture is no part of the game's state: it follows the set.
-    const char* picture = make_data_file_path(saf.overview, folder);
-    return picture && battle_view_hooks.write_overview_picture(picture, error);
+    return true;
 }

@@ -2,7 +2,8 @@
 // members, the settings file (.saf) with the scenario description and the game
 // state, the game's own copies of the hexes, labels, terrain modifiers, map
 // description, leaders, units and organisations, the campaign's result list
-// (.cps), in a campaign game its delta tables (.dlt), and the overview picture.
+// (.cps), in a campaign game its delta tables (.dlt), the overview picture
+// (.ovw), and in an e-mail game the turn file handed on with the save (.pbm).
 //
 // The members share the index's base name and lie in its folder (the saved
 // games' folder, or the network saves' folder when two machines play). An
@@ -66,6 +67,26 @@ struct SavedGameSettings {
     // whole battle; the rules fill them in before a write and take them back
     // after a read ("morale_VP=").
     int morale_VP[2];
+    // The game's seed and the place of the next order in its sequence, from
+    // which the rules draw their dice; filled in and taken back by the rules
+    // as the morale victory points ("game_seed=", "message_sequence=").
+    // A file without them, written before they were kept, leaves
+    // has_sequence 0.
+    int game_seed;
+    int message_sequence;
+    int has_sequence;
+    // The rules' own values too, filled in and taken back the same way: the
+    // last leader id given on each side ("next_leader_id=", 0 for a file of
+    // none: the table's ids then decide), and the ended battle's result level
+    // and whether it was booked ("battle_result=", "result_booked="). A file
+    // without them holds a battle with no result booked.
+    int next_leader_id[2];
+    // The game's victory weights ("victory_weights="; -1 for a file of none).
+    int victory_weights[2];
+    int battle_result;
+    int result_booked;
+    // The campaign's battle has ended and its screens come next ("campaign_battle_over=").
+    int campaign_battle_over;
 };
 
 // The values of the game in play (the morale victory points 0).
@@ -81,6 +102,19 @@ bool write_saf_file(const SavedGameSettings& record, const char* path, std::stri
 
 // The folder saved games lie in when this many machines take part.
 int saved_game_folder(int machines);
+
+// Whether a saved game may be written under the index name into the folder
+// without overwriting a file of another kind: a base of 1 to 8 letters and
+// digits with ".sav" or no extension (a member's extension, ".pbm", a set's
+// temporary or commit note and any other extension are refused, not
+// stripped), not "temp" (the e-mail game's turn file "temp.pbm" would go at
+// the end of the turn), and no saved game of the folder whose name differs
+// from it only in case. False with the reason, naming the name.
+bool check_saved_game_name(const char* index_name, int folder, std::string* why);
+// Finishes or undoes a save of the set under the index name that was stopped
+// (platform/file_set.h), as a read does first. A name that is no bare file
+// name has no set: nothing to do.
+bool recover_saved_game(const char* index_name, int folder, std::string* error);
 
 // Everything a load puts into play.
 struct SavedGameImage {
@@ -117,6 +151,9 @@ void install_saved_game(const SavedGameImage& image);
 // ids are first brought up to date with their unit lists. "dropped" gets a
 // warning for each unit left out of the unit file (its organisation is gone).
 // False with the fault, and the files of a set saved before under the name as
-// they were.
+// they were. The overview picture is a member of the set, and so, when a
+// file is named, is the e-mail game's turn file (the index's base name plus
+// ".pbm"), a copy of that file's bytes: the save and the turn it hands on are
+// in place together or not at all.
 bool write_saved_game(const char* index_name, int folder, const SavedGameSettings& settings,
-                      std::vector<std::string>* dropped, std::string* error);
+                      std::vector<std::string>* dropped, std::string* error, const std::string& turn_file = "");

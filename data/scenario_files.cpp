@@ -23,6 +23,8 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
+#include "data/text_file.h"
+#include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
@@ -74,6 +76,12 @@ constexpr IndexKey kIndexKeys[] = {
 constexpr int kNumIndexKeys = static_cast<int>(std::size(kIndexKeys));
 constexpr const char* kMemberExtensions[kNumIndexKeys] = {".scf", ".mlb", ".tmd", ".mhx",
                                                           ".mpf", ".ldr", ".udt", ".org"};
+// Every file a save of the set writes, the index aside: the members, then the
+// full text and the overview picture, which no index line names.
+constexpr const char* kSetExtensions[] = {".scf", ".mlb", ".tmd", ".mhx", ".mpf",
+                                          ".ldr", ".udt", ".org", ".ftd", ".ovw"};
+constexpr std::size_t kFullTextPath = kNumIndexKeys;
+constexpr std::size_t kOverviewPath = kNumIndexKeys + 1;
 
 // The host path of a member in the scenario folder, or null with "File not found".
 const char* member_path(const std::string& name, std::string* error)
@@ -432,6 +440,11 @@ bool check_army_links(const ArmyImage& s, std::string* error)
             *error = link_fault(s.orgs, i, 20, "organisation level " + std::to_string(o.org_level) + " is not 0..3");
             return false;
         }
+        // The weapon screen, the campaign and the rules keep their values per side.
+        if (o.side != 0 && o.side != 1) {
+            *error = link_fault(s.orgs, i, 12, "side " + std::to_string(o.side) + " is not 0 or 1");
+            return false;
+        }
     }
     for (std::size_t i = 0; i < s.leaders.rows.size(); ++i) {
         const LeaderData& l = s.leaders.rows[i];
@@ -441,6 +454,10 @@ bool check_army_links(const ArmyImage& s, std::string* error)
         }
         if (!ranks.has(l.rank_id)) {
             *error = link_fault(s.leaders, i, 5, "rank " + std::to_string(l.rank_id) + " does not exist");
+            return false;
+        }
+        if (l.side != 0 && l.side != 1) {
+            *error = link_fault(s.leaders, i, 3, "side " + std::to_string(l.side) + " is not 0 or 1");
             return false;
         }
     }
@@ -680,7 +697,7 @@ bool recover_scenario_set(const std::string& index_name, std::string* error)
 {
     std::vector<std::string> paths;
     std::string unused;
-    return !set_file_paths(index_name, FOLDER_SCENARIO, kMemberExtensions, &paths, &unused) ||
+    return !set_file_paths(index_name, FOLDER_SCENARIO, kSetExtensions, &paths, &unused) ||
            recover_file_set(paths, error);
 }
 
@@ -776,6 +793,7 @@ void install_map_image(const MapImage& map)
     gNumLabels = map.num_labels;
     std::memcpy(gMapLabelHeader, map.label_header, sizeof gMapLabelHeader);
     std::memcpy(gTerrMods, map.mods, sizeof gTerrMods);
+    note_terrain_tables_changed();
 }
 
 bool read_army_image(const std::string& org, const std::string& leader, const std::string& unitdata,
@@ -938,7 +956,7 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
 {
     const std::string index = index_name ? index_name : "";
     std::vector<std::string> paths;
-    if (!set_file_paths(index, FOLDER_SCENARIO, kMemberExtensions, &paths, error)) {
+    if (!set_file_paths(index, FOLDER_SCENARIO, kSetExtensions, &paths, error)) {
         *error = "Cannot Open File For Saving: " + *error;
         return false;
     }
@@ -953,9 +971,12 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
     const std::string base = base_name(index_name);
     std::vector<std::string> local_dropped;
     using Writer = std::function<bool(const char*, std::string*)>;
+    // The full text is the set's own, named after its base, so that it commits
+    // with the set and a copy saved under another name leaves the original's.
+    const std::string full_text_name = gScenarioFullText.empty() ? "" : base + ".ftd";
     const Writer writers[kNumIndexKeys] = {
-        [](const char* p, std::string* e) {
-            return write_scenario_description(CurrentScenario, gScenarioFullText, p, e);
+        [&](const char* p, std::string* e) {
+            return write_scenario_description_only(CurrentScenario, full_text_name, p, e);
         },
         write_map_labels,
         write_terrain_mods,
@@ -971,6 +992,12 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
         members.push_back({paths[static_cast<std::size_t>(i)], writers[i]});
         index_file.add_text(kIndexKeys[i].key, base + kMemberExtensions[i]);
     }
+    if (!full_text_name.empty()) {
+        members.push_back({paths[kFullTextPath],
+                           [](const char* p, std::string* e) { return save_text_file(p, gScenarioFullText, e); }});
+    }
+    members.push_back({paths[kOverviewPath],
+                       [](const char* p, std::string* e) { return battle_view_hooks.write_overview_picture(p, e); }});
     members.push_back({paths.back(), [&](const char* p, std::string* e) { return index_file.save(p, e); }});
     if (!write_file_set(members, error)) {
         return false;
@@ -978,8 +1005,7 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
     if (dropped) {
         *dropped = local_dropped;
     }
-    const char* picture = make_data_file_path((base + ".ovw").c_str(), FOLDER_SCENARIO);
-    return picture && battle_view_hooks.write_overview_picture(picture, error);
+    return true;
 }
 
 std::vector<std::string> check_scenario_data()

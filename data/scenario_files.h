@@ -182,10 +182,11 @@ bool reload_orgs_and_leaders(const char* index_name, std::string* error);
 // The editor's new scenario: empty army tables of the full sizes.
 void clear_scenario_tables();
 
-// The editor's save of the set under the index name (in the scenario folder).
-// False with the fault when a member could not be written; the files of the
-// set then stay as they were (the full-text file excepted, written first).
-// "dropped" gets a warning for each unit left out.
+// The editor's save of the set under the index name (in the scenario folder),
+// the full text (the index's base name plus ".ftd", which the description's
+// "text=" names) and the overview picture among its files. False with the
+// fault when a file could not be written; the set's files then stay as they
+// were. "dropped" gets a warning for each unit left out.
 bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error);
 
 // The editor's consistency check of the tables in play: one warning text per

@@ -245,10 +245,12 @@ bool write_full_text(const ScenarioInfo& record, const std::string& full_text, s
     return save_text_file(path, full_text, error);
 }
 
-bool write_scenario_description(const ScenarioInfo& record, const std::string& full_text, const char* path,
-                                std::string* error)
+namespace {
+
+// The description's lines into the writer, with "text=" naming the full text
+// when a name is given; false with the fault when a value cannot be written.
+bool describe(KeyValueWriter& w, const ScenarioInfo& record, const std::string& text_name, std::string* error)
 {
-    KeyValueWriter w(path ? path : "");
     write_scenario_keys(w, record);
     if (record.r_leader_name[0] != '\0') {
         w.add_field("r_leader_name=", record.r_leader_name);
@@ -258,17 +260,36 @@ bool write_scenario_description(const ScenarioInfo& record, const std::string& f
     }
     w.add_int("r_leader_gfx_id=", record.r_leader_gfx_id);
     w.add_int("u_leader_gfx_id=", record.u_leader_gfx_id);
-    if (!full_text.empty()) {
-        const std::string name = full_text_file_name(record.filename);
-        if (static_cast<int>(name.size()) >= SCENARIO_TEXT_NAME_LEN) {
-            *error = "Unable to create file: the full-text name \"" + name + "\" is longer than " +
+    if (!text_name.empty()) {
+        if (static_cast<int>(text_name.size()) >= SCENARIO_TEXT_NAME_LEN) {
+            *error = "Unable to create file: the full-text name \"" + text_name + "\" is longer than " +
                      std::to_string(SCENARIO_TEXT_NAME_LEN - 1) + " characters";
             return false;
         }
-        w.add_text("text=", name);
+        w.add_text("text=", text_name);
     }
     if (!w.ok()) {
         *error = w.error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_scenario_description_only(const ScenarioInfo& record, const std::string& text_name, const char* path,
+                                     std::string* error)
+{
+    KeyValueWriter w(path ? path : "");
+    return describe(w, record, text_name, error) && w.save(path, error);
+}
+
+bool write_scenario_description(const ScenarioInfo& record, const std::string& full_text, const char* path,
+                                std::string* error)
+{
+    const std::string name = full_text.empty() ? "" : full_text_file_name(record.filename);
+    KeyValueWriter w(path ? path : "");
+    if (!describe(w, record, name, error)) {
         return false;
     }
     if (!full_text.empty() && !write_full_text(record, full_text, error)) {

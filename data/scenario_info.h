@@ -79,6 +79,12 @@ bool read_scenario_list_entry(ScenarioInfo* record, const char* path, std::strin
 bool write_scenario_description(const ScenarioInfo& record, const std::string& full_text, const char* path,
                                 std::string* error);
 
+// The description file alone, its "text=" line naming the full-text file
+// given (none when empty); the full text is the caller's to write, as a
+// member of the set it saves. The same refusals as above.
+bool write_scenario_description_only(const ScenarioInfo& record, const std::string& text_name, const char* path,
+                                     std::string* error);
+
 // The full-text file's name: the record's file name with its last extension
 // replaced by ".ftd" (".ftd" appended when it has none).
 std::string full_text_file_name(const char* filename);

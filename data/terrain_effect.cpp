@@ -170,6 +170,20 @@ void block_step(TerrFXEntry& r)
 
 }  // namespace
 
+namespace {
+unsigned g_terrain_tables_version = 1;
+}  // namespace
+
+unsigned terrain_tables_version()
+{
+    return g_terrain_tables_version;
+}
+
+void note_terrain_tables_changed()
+{
+    ++g_terrain_tables_version;
+}
+
 int find_transfx_tile(int feature_set)
 {
     const auto row = std::lower_bound(gTransFX.begin(), gTransFX.end(), feature_set,

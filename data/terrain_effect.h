@@ -59,6 +59,12 @@ struct GroundStepCosts {
 };
 GroundStepCosts ground_step_costs(const UnitData& unit, int hex_entered, int mode);
 
+// A count raised by every change of the tables the terrain effects read (the
+// terrain, transition and unit-type tables and the terrain modifiers): what
+// is worked out from them may be kept while it stays the same.
+unsigned terrain_tables_version();
+void note_terrain_tables_changed();
+
 // The terrain id of the hex side between the two neighbouring hexes, or 0.
 int get_side_terrain_id(int hex_entered, int hex_left);
 

@@ -26,6 +26,10 @@ namespace {
 // The longest base name of a next battle: the game message that loads it on
 // every machine holds 11 characters.
 constexpr std::size_t kMostNextBattleNameLength = 11;
+// A battle's line: its base name, then the next battles and the text number of
+// each of the five results.
+constexpr std::size_t kBattleResults = 5;
+constexpr std::size_t kBattleLineFields = 1 + 2 * kBattleResults;
 
 void reset_campaign_choices()
 {
@@ -246,6 +250,16 @@ bool find_next_campaign_battle_of(int battle, int result, NextCampaignBattle* ne
             continue;
         }
         const int line = static_cast<int>(i) + 1;
+        // A line with a field too few or too many would give the results after
+        // the gap another result's battle: the whole line is refused.
+        if (fields.size() != kBattleLineFields) {
+            *error = line_fault(list.label, line,
+                                "the line has " + std::to_string(fields.size()) + " fields; a battle's line has " +
+                                    std::to_string(kBattleLineFields) +
+                                    ": its name, then the next battles and the text of each of the " +
+                                    std::to_string(kBattleResults) + " results");
+            return false;
+        }
         if (result < 1) {
             *error = line_fault(list.label, line, "no fields for result " + std::to_string(result));
             return false;

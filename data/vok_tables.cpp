@@ -7,6 +7,7 @@
 
 #include "data/id_index.h"
 #include "data/rule_tables.h"
+#include "data/terrain_effect.h"
 #include "platform/digest.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
@@ -240,4 +241,7 @@ void reset_vok_tables()
     gNumUnits = gNumOrgs = gNumLeaders = 0;
     gUnitTableCapacity = gOrgTableCapacity = gLeaderTableCapacity = 0;
     gBattleStats = BattleStats{};
+    // The tables of a battle set up afresh, and the terrain tables with them
+    // as likely as not: nothing worked out from those is kept.
+    note_terrain_tables_changed();
 }

@@ -75,17 +75,19 @@ std::string encode_email_record(const GameMessage& message)
 bool EmailRecordReader::read_line(char* out, int length, std::string* error)
 {
     ++line_;
-    auto fail = [&](const char* why) {
+    auto fail = [&](const char* why, int line) {
         if (error) {
             char text[160];
-            (void)std::snprintf(text, sizeof text, "line %d: %s", line_, why);
+            (void)std::snprintf(text, sizeof text, "line %d: %s", line, why);
             *error = text;
         }
         return false;
     };
     std::size_t end = text_.find('\n', pos_);
     if (end == std::string::npos) {
-        return fail(pos_ == text_.size() ? "the record's second line is missing" : "the line has no line break");
+        // A record of one line at the end: its fault is on that line.
+        return pos_ == text_.size() ? fail("the record's second line is missing", line_ - 1)
+                                    : fail("the line has no line break", line_);
     }
     std::size_t stop = end;
     if (stop > pos_ && text_[stop - 1] == '\r') {
@@ -94,7 +96,7 @@ bool EmailRecordReader::read_line(char* out, int length, std::string* error)
     if (stop - pos_ != static_cast<std::size_t>(length)) {
         char why[80];
         (void)std::snprintf(why, sizeof why, "the line has %zu characters, not %d", stop - pos_, length);
-        return fail(why);
+        return fail(why, line_);
     }
     for (int i = 0; i < length; ++i) {
         const char c = text_[pos_ + static_cast<std::size_t>(i)];
@@ -102,7 +104,7 @@ bool EmailRecordReader::read_line(char* out, int length, std::string* error)
         if (!(last ? is_last_char(c) : is_encoding_char(c))) {
             char why[80];
             (void)std::snprintf(why, sizeof why, "character %d is not one of the encoding", i + 1);
-            return fail(why);
+            return fail(why, line_);
         }
         out[i] = c;
     }

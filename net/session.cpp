@@ -17,6 +17,7 @@ void enter_two_machine_game(int guest)
     net_game = 1;
     gNumMachines = 2;
     net_guest = guest;
+    reset_peer_refusal_notice();
 }
 
 }  // namespace

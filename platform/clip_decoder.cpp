@@ -4,11 +4,10 @@
 #include <cstring>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
+
+#include "platform/codec_library.h"
 
 struct ClipDecoder {
     AVFormatContext* format = nullptr;
@@ -27,35 +26,41 @@ struct ClipDecoder {
 
 namespace {
 
+// The libraries' functions; every entry point loads them first.
+const CodecLibrary& av()
+{
+    return *load_codec_library(nullptr);
+}
+
 std::string av_fault(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    (void)av_strerror(code, text, sizeof text);
+    (void)av().av_strerror(code, text, sizeof text);
     return text;
 }
 
 bool open_stream(const char* path, AVMediaType type, AVFormatContext** format, AVCodecContext** codec, int* stream,
                  std::string* error)
 {
-    int rc = avformat_open_input(format, path, nullptr, nullptr);
+    int rc = av().avformat_open_input(format, path, nullptr, nullptr);
     if (rc < 0) {
         *error = std::string(path) + ": " + av_fault(rc);
         return false;
     }
-    rc = avformat_find_stream_info(*format, nullptr);
+    rc = av().avformat_find_stream_info(*format, nullptr);
     if (rc < 0) {
         *error = std::string(path) + ": " + av_fault(rc);
         return false;
     }
     const AVCodec* decoder = nullptr;
-    *stream = av_find_best_stream(*format, type, -1, -1, &decoder, 0);
+    *stream = av().av_find_best_stream(*format, type, -1, -1, &decoder, 0);
     if (*stream < 0 || !decoder) {
         *error = std::string(path) + (type == AVMEDIA_TYPE_VIDEO ? ": no picture track" : ": no sound track");
         return false;
     }
-    *codec = avcodec_alloc_context3(decoder);
-    if (!*codec || avcodec_parameters_to_context(*codec, (*format)->streams[*stream]->codecpar) < 0 ||
-        avcodec_open2(*codec, decoder, nullptr) < 0) {
+    *codec = av().avcodec_alloc_context3(decoder);
+    if (!*codec || av().avcodec_parameters_to_context(*codec, (*format)->streams[*stream]->codecpar) < 0 ||
+        av().avcodec_open2(*codec, decoder, nullptr) < 0) {
         *error = std::string(path) + ": the decoder cannot be opened";
         return false;
     }
@@ -106,13 +111,14 @@ void take_frame(ClipDecoder* c, ClipFrame* out)
             out->new_palette = 1;
         }
     } else {
-        c->scale = sws_getCachedContext(c->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), c->width,
-                                        c->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
+        c->scale =
+            av().sws_getCachedContext(c->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), c->width,
+                                      c->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
         if (c->scale) {
             std::vector<std::uint8_t> rgb(static_cast<std::size_t>(c->width) * static_cast<std::size_t>(c->height) * 3);
             std::uint8_t* planes[4] = {rgb.data(), nullptr, nullptr, nullptr};
             int pitches[4] = {c->width * 3, 0, 0, 0};
-            (void)sws_scale(c->scale, f->data, f->linesize, 0, f->height, planes, pitches);
+            (void)av().sws_scale(c->scale, f->data, f->linesize, 0, f->height, planes, pitches);
             for (std::size_t i = 0; i < out->pixels.size(); ++i) {
                 out->pixels[i] = cube_index(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
             }
@@ -129,6 +135,10 @@ void take_frame(ClipDecoder* c, ClipFrame* out)
 
 ClipDecoder* open_clip_decoder(const char* host_path, std::string* error)
 {
+    if (!load_codec_library(error)) {
+        *error = std::string(host_path) + ": " + *error;
+        return nullptr;
+    }
     auto* c = new ClipDecoder;
     if (!open_stream(host_path, AVMEDIA_TYPE_VIDEO, &c->format, &c->codec, &c->stream, error)) {
         close_clip_decoder(c);
@@ -147,8 +157,8 @@ ClipDecoder* open_clip_decoder(const char* host_path, std::string* error)
         const double ms = 1000.0 * rate.den / rate.num;
         c->frame_ms = ms < 5 ? 5 : (ms > 1000 ? 1000 : ms);
     }
-    c->frame = av_frame_alloc();
-    c->packet = av_packet_alloc();
+    c->frame = av().av_frame_alloc();
+    c->packet = av().av_packet_alloc();
     if (!c->frame || !c->packet) {
         *error = "no memory for the clip's frames";
         close_clip_decoder(c);
@@ -162,11 +172,11 @@ void close_clip_decoder(ClipDecoder* c)
     if (!c) {
         return;
     }
-    sws_freeContext(c->scale);
-    av_packet_free(&c->packet);
-    av_frame_free(&c->frame);
-    avcodec_free_context(&c->codec);
-    avformat_close_input(&c->format);
+    av().sws_freeContext(c->scale);
+    av().av_packet_free(&c->packet);
+    av().av_frame_free(&c->frame);
+    av().avcodec_free_context(&c->codec);
+    av().avformat_close_input(&c->format);
     delete c;
 }
 
@@ -186,10 +196,10 @@ double clip_frame_ms(const ClipDecoder* c)
 int next_clip_frame(ClipDecoder* c, ClipFrame* out, std::string* error)
 {
     for (;;) {
-        const int got = avcodec_receive_frame(c->codec, c->frame);
+        const int got = av().avcodec_receive_frame(c->codec, c->frame);
         if (got == 0) {
             take_frame(c, out);
-            av_frame_unref(c->frame);
+            av().av_frame_unref(c->frame);
             return 1;
         }
         if (got == AVERROR_EOF) {
@@ -202,32 +212,36 @@ int next_clip_frame(ClipDecoder* c, ClipFrame* out, std::string* error)
         if (c->draining) {
             return 0;
         }
-        const int read = av_read_frame(c->format, c->packet);
+        const int read = av().av_read_frame(c->format, c->packet);
         if (read < 0) {
             c->draining = true;
-            (void)avcodec_send_packet(c->codec, nullptr);
+            (void)av().avcodec_send_packet(c->codec, nullptr);
             continue;
         }
         if (c->packet->stream_index == c->stream) {
-            const int sent = avcodec_send_packet(c->codec, c->packet);
+            const int sent = av().avcodec_send_packet(c->codec, c->packet);
             if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                av_packet_unref(c->packet);
+                av().av_packet_unref(c->packet);
                 *error = "the clip's picture cannot be decoded: " + av_fault(sent);
                 return -1;
             }
         }
-        av_packet_unref(c->packet);
+        av().av_packet_unref(c->packet);
     }
 }
 
 bool read_clip_sound(const char* host_path, WavSound* out, std::string* error)
 {
+    if (!load_codec_library(error)) {
+        *error = std::string(host_path) + ": " + *error;
+        return false;
+    }
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     int stream = -1;
     bool ok = open_stream(host_path, AVMEDIA_TYPE_AUDIO, &format, &codec, &stream, error);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av().av_packet_alloc();
+    AVFrame* frame = av().av_frame_alloc();
     std::vector<std::int16_t> samples;
     int channels = 0;
     ok = ok && packet && frame;
@@ -241,18 +255,18 @@ bool read_clip_sound(const char* host_path, WavSound* out, std::string* error)
     }
     bool draining = false;
     while (ok) {
-        const int got = avcodec_receive_frame(codec, frame);
+        const int got = av().avcodec_receive_frame(codec, frame);
         if (got == 0) {
             const int n = frame->nb_samples;
             const auto fmt = static_cast<AVSampleFormat>(frame->format);
-            const bool planar = av_sample_fmt_is_planar(fmt) != 0;
+            const bool planar = av().av_sample_fmt_is_planar(fmt) != 0;
             for (int i = 0; i < n; ++i) {
                 for (int ch = 0; ch < channels; ++ch) {
                     const int plane = planar ? ch : 0;
                     const int at = planar ? i : i * channels + ch;
                     const std::uint8_t* d = frame->extended_data[plane];
                     int v = 0;
-                    switch (av_get_packed_sample_fmt(fmt)) {
+                    switch (av().av_get_packed_sample_fmt(fmt)) {
                     case AV_SAMPLE_FMT_U8: v = (d[at] - 128) * 256; break;
                     case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const std::int16_t*>(d)[at]; break;
                     case AV_SAMPLE_FMT_S32: v = reinterpret_cast<const std::int32_t*>(d)[at] >> 16; break;
@@ -271,7 +285,7 @@ bool read_clip_sound(const char* host_path, WavSound* out, std::string* error)
                     samples.push_back(static_cast<std::int16_t>(v));
                 }
             }
-            av_frame_unref(frame);
+            av().av_frame_unref(frame);
             if (samples.size() * 2 > WAV_MAX_DATA_BYTES) {
                 *error = std::string(host_path) + ": the sound track is too long";
                 ok = false;
@@ -286,15 +300,15 @@ bool read_clip_sound(const char* host_path, WavSound* out, std::string* error)
             ok = false;
             break;
         }
-        if (av_read_frame(format, packet) < 0) {
+        if (av().av_read_frame(format, packet) < 0) {
             draining = true;
-            (void)avcodec_send_packet(codec, nullptr);
+            (void)av().avcodec_send_packet(codec, nullptr);
             continue;
         }
         if (packet->stream_index == stream) {
-            (void)avcodec_send_packet(codec, packet);
+            (void)av().avcodec_send_packet(codec, packet);
         }
-        av_packet_unref(packet);
+        av().av_packet_unref(packet);
     }
     if (ok) {
         out->rate = codec->sample_rate;
@@ -306,9 +320,9 @@ bool read_clip_sound(const char* host_path, WavSound* out, std::string* error)
             std::memcpy(out->samples.data(), samples.data(), out->samples.size());
         }
     }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    av().av_frame_free(&frame);
+    av().av_packet_free(&packet);
+    av().avcodec_free_context(&codec);
+    av().avformat_close_input(&format);
     return ok;
 }

@@ -30,6 +30,7 @@ struct DisplayLayer {
 DisplayLayer g_layers[MAX_DISPLAY_LAYERS];
 PixelRect g_changed;
 int g_presented = 0;
+int g_window_frames = 0;
 
 const PixelRect kWholeDisplay{0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT};
 
@@ -44,6 +45,7 @@ void headless_present(const std::uint8_t* picture, const DisplayColor* colors, c
         g_kept = std::make_unique<PresentedFrame[]>(HEADLESS_KEPT_FRAMES);
     }
     PresentedFrame& frame = g_kept[g_kept_next];
+    count_window_frame();
     std::memcpy(frame.pixels, picture, DISPLAY_PIXELS);
     std::memcpy(frame.colors, colors, sizeof frame.colors);
     frame.changed = changed;
@@ -277,6 +279,16 @@ int display_frames_presented()
     return g_presented;
 }
 
+void count_window_frame()
+{
+    ++g_window_frames;
+}
+
+int display_window_frames()
+{
+    return g_window_frames;
+}
+
 void convert_picture_box(const std::uint8_t* picture, int picture_pitch, const DisplayColor* colors,
                          const PixelRect& box, std::uint32_t* out, int out_pitch)
 {
@@ -288,7 +300,22 @@ void convert_picture_box(const std::uint8_t* picture, int picture_pitch, const D
     for (int y = box.top; y < box.bottom; ++y) {
         const std::uint8_t* src = picture + static_cast<std::ptrdiff_t>(y) * picture_pitch + box.left;
         std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y - box.top) * out_pitch;
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+        // Eight pixels a load: a store of a converted pixel might otherwise be
+        // taken to change the next picture byte, which would then be read again.
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, src + x, sizeof eight);
+            dst[x] = lookup[eight & 0xFF];
+            dst[x + 1] = lookup[(eight >> 8) & 0xFF];
+            dst[x + 2] = lookup[(eight >> 16) & 0xFF];
+            dst[x + 3] = lookup[(eight >> 24) & 0xFF];
+            dst[x + 4] = lookup[(eight >> 32) & 0xFF];
+            dst[x + 5] = lookup[(eight >> 40) & 0xFF];
+            dst[x + 6] = lookup[(eight >> 48) & 0xFF];
+            dst[x + 7] = lookup[eight >> 56];
+        }
+        for (; x < width; ++x) {
             dst[x] = lookup[src[x]];
         }
     }
@@ -421,6 +448,7 @@ void reset_display()
     }
     g_changed = {};
     g_presented = 0;
+    g_window_frames = 0;
     g_kept_count = 0;
     g_kept_next = 0;
     g_backend = &kHeadless;

@@ -44,6 +44,10 @@ void mark_whole_display_changed();
 void set_display_picture_offset(int rows);
 int display_picture_offset();
 int display_frames_presented();
+// Every frame the window showed, whatever asked for it (a present, or the
+// overlay answering input): the backend counts them.
+void count_window_frame();
+int display_window_frames();
 
 // Layers: boxes of pixels of their own (the program's boxes and tool windows)
 // shown over the frame, the highest order on top. What the frame draws under

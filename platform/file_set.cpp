@@ -42,25 +42,49 @@ void remove_quietly(const std::string& path)
     fs::remove(path, ignored);
 }
 
-// What write_file_atomically may leave of an unfinished file.
+// A temporary, with what write_file_atomically may leave of it unfinished.
 void remove_unfinished(const std::string& path)
 {
     remove_quietly(path);
-    remove_quietly(path + ".tmp");
+    remove_unfinished_write(path);
 }
 
-// The member names of a commit note, one bare name a line; empty when none.
-std::vector<std::string> read_note(const std::string& note)
+std::vector<std::string> bare_names(std::span<const std::string> paths)
+{
+    std::vector<std::string> names;
+    for (const std::string& path : paths) {
+        names.push_back(fs::path(path).filename().string());
+    }
+    return names;
+}
+
+// The member names of a commit note, one bare name a line, that are members
+// of this set; empty when none. A line naming anything else (a file of
+// another set planted with its temporary) is passed over.
+std::vector<std::string> read_note(const std::string& note, const std::vector<std::string>& own)
 {
     std::ifstream in(note, std::ios::binary);
     std::vector<std::string> names;
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.find('/') == std::string::npos && line != "." && line != "..") {
+        if (std::find(own.begin(), own.end(), line) != own.end() &&
+            std::find(names.begin(), names.end(), line) == names.end()) {
             names.push_back(line);
         }
     }
     return names;
+}
+
+// The renames of a commit are made durable before the note goes.
+bool sync_commit(const fs::path& folder, std::string* error)
+{
+    std::string reason;
+    if (!sync_folder(folder.string(), &reason)) {
+        *error = "File write problems: " + reason;
+        return false;
+    }
+    step("sync the folder");
+    return true;
 }
 
 // Renames the temporaries of the named members into place, the last (the index) last.
@@ -90,10 +114,11 @@ bool recover_file_set(std::span<const std::string> paths, std::string* error)
         return true;
     }
     const std::string note = note_of(paths.back());
-    remove_unfinished(note + ".tmp");
+    const fs::path folder = fs::path(paths.back()).parent_path();
+    remove_unfinished_write(note);
     std::error_code ignored;
     if (fs::exists(note, ignored)) {
-        if (!finish_commit(fs::path(paths.back()).parent_path(), read_note(note), error)) {
+        if (!finish_commit(folder, read_note(note, bare_names(paths)), error) || !sync_commit(folder, error)) {
             return false;
         }
         remove_quietly(note);
@@ -120,9 +145,24 @@ bool write_file_set(std::span<const SetMember> members, std::string* error)
             *error = "File write problems: " + m.path + " is named twice in one save";
             return false;
         }
+        // A rename over a folder or another kind of file would fail after the
+        // commit point, with part of the set in place: refused before.
+        std::error_code ignored;
+        const fs::file_status status = fs::status(m.path, ignored);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            *error = "File write problems: " + m.path + " is not a file that can be replaced";
+            return false;
+        }
         paths.push_back(m.path);
     }
-    // A save stopped earlier is finished or undone first.
+    // A folder that is not there yet is made; a save stopped earlier is
+    // finished or undone first.
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made) {
+        *error = "File write problems: the folder " + folder.string() + " cannot be made (" + made.message() + ")";
+        return false;
+    }
     if (!recover_file_set(paths, error)) {
         return false;
     }
@@ -139,11 +179,10 @@ bool write_file_set(std::span<const SetMember> members, std::string* error)
         service_sound();
     }
     // The commit point: once the note is in place the new set is the set.
-    std::vector<std::string> bare;
+    const std::vector<std::string> bare = bare_names(paths);
     std::string names;
-    for (const std::string& path : paths) {
-        bare.push_back(fs::path(path).filename().string());
-        names += bare.back() + "\n";
+    for (const std::string& name : bare) {
+        names += name + "\n";
     }
     const std::string note = note_of(members.back().path);
     std::string reason;
@@ -152,7 +191,7 @@ bool write_file_set(std::span<const SetMember> members, std::string* error)
         remove_temporaries();
         return false;
     }
-    if (!finish_commit(folder, bare, error)) {
+    if (!finish_commit(folder, bare, error) || !sync_commit(folder, error)) {
         return false;
     }
     remove_quietly(note);

@@ -16,9 +16,12 @@ struct SetMember {
 
 // Writes every member to its own temporary beside it (the member's path plus
 // ".saving"); when all are written, a commit note beside the last member (the
-// index) names them, and then each is renamed into place, the index last, and
-// the note removed. Every member lies in the folder of the last one, and no
-// two members share a path (a fault otherwise, before anything is written).
+// index) names them, and then each is renamed into place, the index last, the
+// folder is synced so that the renames last, and the note removed. Every
+// member lies in the folder of the last one, no two members share a path,
+// and none stands where a folder or another file that is not a regular file
+// is (a fault otherwise, before anything is written); a folder that is not
+// there is made.
 // A save stopped before the note leaves the old set; one stopped after it is
 // finished by the next recover_file_set. On a fault the temporaries are
 // removed and the set's files are as they were (a rename that fails after the
@@ -27,7 +30,8 @@ bool write_file_set(std::span<const SetMember> members, std::string* error);
 
 // Finishes or undoes a save of the set that was stopped: the members named by
 // a commit note beside the last path are renamed into place from their
-// temporaries; without a note, the temporaries of the paths are removed. The
+// temporaries (only names of this set's own paths: a note's other lines are
+// passed over); without a note, the temporaries of the paths are removed. The
 // host paths are those a save of the set writes, the index last. False with
 // the fault when a rename failed; the note then stays for the next try.
 bool recover_file_set(std::span<const std::string> paths, std::string* error);

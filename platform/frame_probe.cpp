@@ -63,6 +63,7 @@ std::string frame_probe_state_text()
     std::string s;
     auto line = [&s](const char* key, const std::string& value) { s += std::string(key) + " " + value + "\n"; };
     line("frames", std::to_string(display_frames_presented()));
+    line("window_frames", std::to_string(display_window_frames()));
     line("picture_offset", std::to_string(display_picture_offset()));
     line("menu_open", menu_bar_menu_open() ? "1" : "0");
     line("menu_locked", menu_bar_locked() ? "1" : "0");

@@ -16,7 +16,7 @@ bool install_frame_probe_from_environment();
 void service_frame_probe();
 // The files of an answer, in the folder given: "frame.ppm" (the window's
 // picture), "state.txt" (key and value lines: the frames presented, the
-// picture's offset under the menu bar, whether a menu is open, whether the
+// frames the window showed, the picture's offset under the menu bar, whether a menu is open, whether the
 // system pointer shows, the frame's title, the shown windows' classes, each layer's box with how many of
 // its pixels differ from the frame under it, the picture's area in the
 // window), and "answered" written last.

@@ -240,13 +240,14 @@ void remove_imgui_panel(ImguiPanel panel)
     }
 }
 
-void draw_imgui_overlay(void* renderer)
+namespace {
+
+// One frame of the panels; with a host frame, the host's time and size; with
+// a renderer, drawn.
+void run_frame(bool host_frame, void* renderer)
 {
-    if (!g_open) {
-        return;
-    }
     ImGuiIO& io = ImGui::GetIO();
-    if (g_host.new_frame && renderer) {
+    if (g_host.new_frame && host_frame) {
         g_host.new_frame();
     } else {
         io.DeltaTime = 1.0f / 60.0f;
@@ -292,6 +293,24 @@ void draw_imgui_overlay(void* renderer)
     if (renderer && g_host.render) {
         g_host.render(renderer);
     }
+}
+
+}  // namespace
+
+void draw_imgui_overlay(void* renderer)
+{
+    if (g_open) {
+        run_frame(renderer != nullptr, renderer);
+    }
+}
+
+bool run_imgui_frame_unshown()
+{
+    if (!g_open) {
+        return false;
+    }
+    run_frame(g_host.new_frame != nullptr, nullptr);
+    return g_drawing_changed;
 }
 
 int imgui_frames_run()

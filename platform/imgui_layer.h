@@ -36,6 +36,9 @@ void set_imgui_probe_frame(bool probe);
 // This is the overlay hook's body (platform/hooks.h draw_overlay); a null
 // renderer runs the frame headless. Does nothing while the layer is closed.
 void draw_imgui_overlay(void* renderer);
+// Runs one frame for the input that came without drawing it; true when it
+// made a drawing other than the last frame's, which the window should then show.
+bool run_imgui_frame_unshown();
 int imgui_frames_run();
 
 // Input in picture coordinates, fed by the display backend or a test.

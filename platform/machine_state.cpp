@@ -111,8 +111,18 @@ void capture_machine_state_into(MachineStateImage& image)
     }
 }
 
+namespace {
+unsigned g_restores = 0;
+}  // namespace
+
+unsigned machine_state_restores()
+{
+    return g_restores;
+}
+
 void restore_machine_state(const MachineStateImage& image)
 {
+    ++g_restores;
     const std::vector<StateBlock>& list = entries();
     for (std::size_t i = 0; i < list.size() && i < image.blocks.size(); ++i) {
         std::memcpy(list[i].address, image.blocks[i].data(), list[i].size);

@@ -69,7 +69,9 @@ void restore_machine_state(const MachineStateImage& image);
 
 // The values the globals had before anything ran; tests start from it.
 void restore_initial_machine_state();
-
+// How many restores there have been: what is worked out from the globals and
+// kept aside them holds only while it stays the same.
+unsigned machine_state_restores();
 
 struct MachineStateRegistrar {
     explicit MachineStateRegistrar(const StateBlock& block) { register_machine_state(block); }

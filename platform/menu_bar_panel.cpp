@@ -12,6 +12,8 @@
 
 namespace {
 
+const ImVec4 kKeyHintColour(0.36f, 0.26f, 0.14f, 1.0f);
+
 const MenuBarModel* g_model = nullptr;
 MenuBarCallbacks g_callbacks;
 PixelRect g_boxes[MAX_MENU_ITEMS];
@@ -65,8 +67,16 @@ int draw_items(int first, bool* open_seen, int* chosen)
             break;
         case MENU_COMMAND: {
             const char* hint = menu_item_key_hint(item.text);
+            // The key hint is drawn in the disabled text's colour: an item that
+            // can be chosen shows it in a dark brown that reads on the parchment.
+            if (item.greyed == 0) {
+                ImGui::PushStyleColor(ImGuiCol_TextDisabled, kKeyHintColour);
+            }
             if (ImGui::MenuItem(id_label, hint[0] ? hint : nullptr, item.checked != 0, item.greyed == 0)) {
                 *chosen = item.command;
+            }
+            if (item.greyed == 0) {
+                ImGui::PopStyleColor();
             }
             note_box(i);
             ++i;

@@ -273,18 +273,21 @@ void resume_music()
 
 void service_sound()
 {
-    if (sound_switched_off() || !host_hooks.app_active() || in_pump || !sound_engine_running) {
+    // Long loops call this at every step: while a tune plays on, as it nearly
+    // always does, the cheapest tests come first and end it.
+    if (!sound_engine_running || in_pump || !streaming || sound_backend().music_playing()) {
         return;
     }
+    if (sound_switched_off() || !host_hooks.app_active()) {
+        return;
+    }
+    // The tune came to its end: a row follows on with its next tune.
     in_pump = 1;
-    if (streaming && !sound_backend().music_playing()) {
-        // The tune came to its end: a row follows on with its next tune.
-        stop_music();
-        if (current_music_id != MUS_NONE) {
-            const int id = current_music_id;
-            current_music_id = MUS_NONE;
-            start_music_by_id(id);
-        }
+    stop_music();
+    if (current_music_id != MUS_NONE) {
+        const int id = current_music_id;
+        current_music_id = MUS_NONE;
+        start_music_by_id(id);
     }
     in_pump = 0;
 }

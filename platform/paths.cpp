@@ -155,9 +155,34 @@ std::FILE* open_regular_file(const char* host_path)
     return file;
 }
 
+std::string unfinished_write_of(const std::string& host_path)
+{
+    return host_path + ".tmp";
+}
+
+void remove_unfinished_write(const std::string& host_path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(unfinished_write_of(host_path), ignored);
+}
+
+bool sync_folder(const std::string& folder, std::string* error)
+{
+    const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = handle >= 0 && ::fsync(handle) == 0;
+    const int failed = errno;
+    if (handle >= 0) {
+        ::close(handle);
+    }
+    if (!synced && error) {
+        *error = "cannot sync the folder " + folder + ": " + std::strerror(failed);
+    }
+    return synced;
+}
+
 bool write_file_atomically(const std::string& host_path, const void* data, std::size_t size, std::string* error)
 {
-    const std::string temp = host_path + ".tmp";
+    const std::string temp = unfinished_write_of(host_path);
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
         if (error) {

@@ -30,3 +30,12 @@ int open_regular_handle(const char* host_path);
 // the target, so a failed write never leaves a half-written file. On failure
 // returns false with the reason in "error".
 bool write_file_atomically(const std::string& host_path, const void* data, std::size_t size, std::string* error);
+// The temporary that write_file_atomically writes beside the target, which a
+// write stopped before its rename leaves behind.
+std::string unfinished_write_of(const std::string& host_path);
+// Removes that temporary, if there is one; the target stays as it is.
+void remove_unfinished_write(const std::string& host_path);
+
+// Makes the renames and removals done in a folder durable (fsync of the
+// folder itself). False with the reason when the folder cannot be synced.
+bool sync_folder(const std::string& folder, std::string* error);

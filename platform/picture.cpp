@@ -217,8 +217,25 @@ void free_lbm_partial(std::uint8_t* buffer)
     delete[] buffer;
 }
 
+namespace {
+
+// A PCX file's fault, as the caller reports it; no box.
+void pcx_fault(std::string* error, const std::string& text)
+{
+    if (error) {
+        *error = text;
+    }
+}
+
+std::string damaged_pcx(const char* path, const std::string& reason)
+{
+    return std::string("Read PCX, <") + path + "> is damaged: " + reason;
+}
+
+}  // namespace
+
 int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int* width, int* height, int pitch,
-             const std::uint8_t* remap)
+             const std::uint8_t* remap, std::string* error)
 {
     std::vector<std::uint8_t> file;
     if (!read_whole_file(path, &file)) {
@@ -226,20 +243,21 @@ int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int*
     }
     PcxLayout layout;
     if (const char* reason = parse_pcx(file.data(), file.size(), &layout)) {
-        picture_error(__LINE__, "Read PCX, <%s> is damaged: %s", path, reason);
+        pcx_fault(error, damaged_pcx(path, reason));
         return PICTURE_REFUSED;
     }
     // A picture larger than the caller's buffer is the file's fault, refused as damaged.
     if (layout.width > *width || layout.height > *height) {
-        picture_error(__LINE__, "Read PCX, <%s> is damaged: %dx%d is larger than the buffer of %dx%d", path,
-                      layout.width, layout.height, *width, *height);
+        pcx_fault(error, damaged_pcx(path, std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+                                               " is larger than the buffer of " + std::to_string(*width) + "x" +
+                                               std::to_string(*height)));
         return PICTURE_REFUSED;
     }
     std::vector<std::uint8_t> pixels;
     std::uint8_t colours[PALETTE_BYTES];
     if (const char* reason =
             decode_pcx(file.data(), file.size(), layout, &pixels, palette ? colours : nullptr, remap)) {
-        picture_error(__LINE__, "Read PCX, <%s> is damaged: %s", path, reason);
+        pcx_fault(error, damaged_pcx(path, reason));
         return PICTURE_REFUSED;
     }
     *width = layout.width;
@@ -255,15 +273,16 @@ int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int*
     return PICTURE_LOADED;
 }
 
-int write_pcx(const char* path, const Palette* palette, const std::uint8_t* source, int width, int height, int pitch)
+int write_pcx(const char* path, const Palette* palette, const std::uint8_t* source, int width, int height, int pitch,
+              std::string* error)
 {
     // The header holds the size in 16 bits.
     VOK_ASSERT(width > 0 && width <= 65536 && height > 0 && height <= 65536);
     const std::vector<std::uint8_t> bytes =
         encode_pcx(source, width, height, pitch, palette ? palette->rgb[0] : nullptr);
-    std::string error;
-    if (!path || !write_file_atomically(path, bytes.data(), bytes.size(), &error)) {
-        picture_error(__LINE__, "error -- PCX file <%s> could not be created.", path ? path : "");
+    std::string reason;
+    if (!path || !write_file_atomically(path, bytes.data(), bytes.size(), &reason)) {
+        pcx_fault(error, std::string("error -- PCX file <") + (path ? path : "") + "> could not be created. " + reason);
         return PCX_NOT_CREATED;
     }
     if (!palette) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/palette.h"
 #include "platform/surface.h"
@@ -38,13 +39,14 @@ void free_lbm_partial(std::uint8_t* buffer);
 // A PCX picture into a buffer of the given pitch. Width and height come in as
 // the most the buffer holds and go out as the picture's. Returns PICTURE_LOADED,
 // PICTURE_MISSING (not reported) or PICTURE_REFUSED (a damaged file, or one
-// larger than the buffer, reported as damaged). A remap table replaces the
-// picture's colours as it is read.
+// larger than the buffer: "Read PCX, <path> is damaged: ..." in error, no
+// box). A remap table replaces the picture's colours as it is read.
 int read_pcx(const char* path, Palette* palette, std::uint8_t* destination, int* width, int* height, int pitch,
-             const std::uint8_t* remap);
+             const std::uint8_t* remap, std::string* error = nullptr);
 
 // Writes the picture as PCX version 5; without a palette, warns and writes a
-// black one. Returns 0, or PCX_NOT_CREATED (after the fatal error box) when
-// the file could not be written.
+// black one. Returns 0, or PCX_NOT_CREATED with the reason in error (no box)
+// when the file could not be written; what stood under the name stays.
 inline constexpr int PCX_NOT_CREATED = -1;
-int write_pcx(const char* path, const Palette* palette, const std::uint8_t* source, int width, int height, int pitch);
+int write_pcx(const char* path, const Palette* palette, const std::uint8_t* source, int width, int height, int pitch,
+              std::string* error = nullptr);

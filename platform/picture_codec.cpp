@@ -201,11 +201,10 @@ const char* decode_pcx(const std::uint8_t* file, std::size_t size, const PcxLayo
         if (size - pos < 1 + static_cast<std::size_t>(PALETTE_BYTES)) {
             return "the palette is cut short";
         }
-        // Rounded to the nearest 6-bit value, so that a palette written as
-        // x 255 / 63 reads back unchanged.
+        // Each 8-bit component x 63 / 255, cut to a whole number.
         const std::uint8_t* source = file + pos + 1;
         for (int i = 0; i < PALETTE_BYTES; ++i) {
-            palette[i] = static_cast<std::uint8_t>((source[i] * 63 + 127) / 255);
+            palette[i] = static_cast<std::uint8_t>(source[i] * 63 / 255);
         }
     }
     *pixels = std::move(decoded);

@@ -53,9 +53,10 @@ inline constexpr int PCX_PALETTE_MARKER = 12;
 const char* parse_pcx(const std::uint8_t* file, std::size_t size, PcxLayout* layout);
 
 // Decodes the rows into width x height packed bytes and, when a palette is
-// wanted, reads it (each component x 63 / 255, rounded). A remap table replaces every
-// single pixel and the value of every run from 10 to 244. A run that reaches
-// past its row's end ends the row there; the next row begins with the next code.
+// wanted, reads it (each component x 63 / 255, cut to a whole number). A
+// remap table replaces every single pixel and the value of every run from 10
+// to 244. A run that reaches past its row's end ends the row there; the next
+// row begins with the next code.
 // Null when the rows and the palette are whole, else why the file is refused;
 // nothing is kept then.
 const char* decode_pcx(const std::uint8_t* file, std::size_t size, const PcxLayout& layout,

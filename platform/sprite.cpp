@@ -1,11 +1,13 @@
 // Sprite tables, PutSprite and the map's blitters.
 #include "platform/sprite.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "platform/keyed_rows.h"
 #include "platform/support.h"
 
 namespace {
@@ -63,17 +65,15 @@ int draw_sprite(const Sprite& sprite, std::uint8_t* destination, int x, int y, c
     }
     const std::uint8_t* src = sprite.pixels + skip_rows * SCREEN_PITCH + skip_columns;
     std::uint8_t* dst = destination + pitch_row_offset(y) + x;
-    const bool one_colour = colour >= 0 && sprite.transparent;
-    for (int row = 0; row < height; ++row, src += SCREEN_PITCH, dst += SCREEN_PITCH) {
-        if (one_colour) {
-            for (int c = 0; c < width; ++c) {
-                if (src[c]) {
-                    dst[c] = static_cast<std::uint8_t>(colour);
-                }
-            }
-        } else if (sprite.transparent) {
-            copy_row_keyed(dst, src, width);
-        } else if (width > 0) {
+    if (width <= 0 || height <= 0) {
+        return SPRITE_DRAWN;
+    }
+    if (colour >= 0 && sprite.transparent) {
+        fill_rows_keyed(dst, SCREEN_PITCH, src, SCREEN_PITCH, width, height, static_cast<std::uint8_t>(colour));
+    } else if (sprite.transparent) {
+        copy_rows_keyed(dst, SCREEN_PITCH, src, SCREEN_PITCH, width, height);
+    } else {
+        for (int row = 0; row < height; ++row, src += SCREEN_PITCH, dst += SCREEN_PITCH) {
             std::memcpy(dst, src, static_cast<std::size_t>(width));
         }
     }
@@ -128,25 +128,30 @@ int vok_blit(std::uint8_t* destination, int x, int y, int destination_pitch, con
     if (width <= 0 || height <= 0) {
         return 0;
     }
-    for (int row = 0; row < height; ++row) {
-        const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(sy + row) * source_pitch + sx;
-        const std::uint8_t* src = source + from;
-        std::uint8_t* dst = destination + static_cast<std::ptrdiff_t>(y + row) * destination_pitch + x;
-        switch (how) {
-        case VokBlit::Opaque:
-            std::memcpy(dst, src, static_cast<std::size_t>(width));
-            break;
-        case VokBlit::Transparent:
-            copy_row_keyed(dst, src, width);
-            break;
-        case VokBlit::Masked:
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(sy) * source_pitch + sx;
+    std::uint8_t* dst = destination + static_cast<std::ptrdiff_t>(y) * destination_pitch + x;
+    switch (how) {
+    case VokBlit::Opaque:
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * destination_pitch,
+                        source + first + static_cast<std::ptrdiff_t>(row) * source_pitch,
+                        static_cast<std::size_t>(width));
+        }
+        break;
+    case VokBlit::Transparent:
+        copy_rows_keyed(dst, destination_pitch, source + first, source_pitch, width, height);
+        break;
+    case VokBlit::Masked:
+        for (int row = 0; row < height; ++row) {
+            const std::ptrdiff_t from = first + static_cast<std::ptrdiff_t>(row) * source_pitch;
+            std::uint8_t* line = dst + static_cast<std::ptrdiff_t>(row) * destination_pitch;
             for (int c = 0; c < width; ++c) {
                 if (mask[from + c] == mask_value) {
-                    dst[c] = src[c];
+                    line[c] = source[from + c];
                 }
             }
-            break;
         }
+        break;
     }
     return 0;
 }
@@ -281,4 +286,118 @@ int VOK_blit_masked(std::uint8_t* destination, int x, int y, int destination_pit
 {
     return vok_blit(destination, x, y, destination_pitch, source, mask, mask_value, sx, sy, width, height, source_pitch,
                     nullptr, VokBlit::Masked);
+}
+
+std::vector<RowSpan> measure_row_spans(const std::uint8_t* pixels, int width, int height)
+{
+    std::vector<RowSpan> spans(static_cast<std::size_t>(height > 0 ? height : 0));
+    for (int r = 0; r < height; ++r) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(r) * width;
+        int first = 0;
+        while (first < width && row[first] == 0) {
+            ++first;
+        }
+        int end = width;
+        while (end > first && row[end - 1] == 0) {
+            --end;
+        }
+        bool solid = true;
+        for (int c = first; c < end && solid; ++c) {
+            solid = row[c] != 0;
+        }
+        spans[static_cast<std::size_t>(r)] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end),
+                                              static_cast<std::uint8_t>(solid ? 1 : 0)};
+    }
+    return spans;
+}
+
+void draw_row_spans(const std::uint8_t* pixels, int width, int height, const RowSpan* spans, std::uint8_t* destination,
+                    int x, int y, int destination_pitch, const ClipBox* clip)
+{
+    if (!clip) {
+        clip = &full_screen_clip;
+    }
+    // The clip box's right column and bottom row lie outside it, as for vok_blit.
+    const int left = std::max(clip->left, 0);
+    const int right = std::min(clip->right, destination_pitch);
+    const int top = std::max(clip->top, 0);
+    const int bottom = std::min(clip->bottom, VOK_BLIT_ROWS);
+    for (int r = std::max(0, top - y); r < height && y + r < bottom; ++r) {
+        const RowSpan& span = spans[r];
+        const int from = std::max<int>(span.first, left - x);
+        const int to = std::min<int>(span.end, right - x);
+        if (from >= to) {
+            continue;
+        }
+        const std::uint8_t* src = pixels + static_cast<std::ptrdiff_t>(r) * width + from;
+        std::uint8_t* dst = destination + static_cast<std::ptrdiff_t>(y + r) * destination_pitch + x + from;
+        if (span.solid) {
+            copy_short_span(dst, src, to - from);
+        } else {
+            keyed_row(dst, src, to - from);
+        }
+    }
+}
+
+void measure_slot_spans(const SpriteSlot& slot, MeasuredSpans* spans)
+{
+    spans->pixels = slot.pixels;
+    spans->rows = slot.pixels && slot.draw_width == slot.width && slot.width <= 255
+                      ? measure_row_spans(slot.pixels, slot.width, slot.height)
+                      : std::vector<RowSpan>{};
+    if (spans->rows.empty()) {
+        spans->pixels = nullptr;
+    }
+}
+
+int VOK_draw_slot_measured(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* destination, int x, int y,
+                           int destination_pitch, const ClipBox* clip)
+{
+    if (!slot.pixels || !destination || !slot.transparent || spans.pixels != slot.pixels ||
+        spans.rows.size() != static_cast<std::size_t>(slot.height) || slot.draw_width != slot.width) {
+        return VOK_draw_sprite(0, &slot, destination, x, y, destination_pitch, clip);
+    }
+    draw_row_spans(slot.pixels, slot.width, slot.height, spans.rows.data(), destination, x, y, destination_pitch, clip);
+    return 0;
+}
+
+void measure_sparse_sprite(const Sprite& sprite, SparseSprite* sparse)
+{
+    if (sparse->pixels == sprite.pixels && sparse->width == sprite.width && sparse->height == sprite.height) {
+        return;
+    }
+    sparse->pixels = sprite.pixels;
+    sparse->width = sprite.width;
+    sparse->height = sprite.height;
+    sparse->offsets.clear();
+    if (!sprite.pixels) {
+        return;
+    }
+    for (int r = 0; r < sprite.height; ++r) {
+        for (int c = 0; c < sprite.width; ++c) {
+            if (sprite.pixels[r * SCREEN_PITCH + c]) {
+                sparse->offsets.push_back(static_cast<std::uint32_t>(r * SCREEN_PITCH + c));
+            }
+        }
+    }
+}
+
+int put_sparse_sprite_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour,
+                                 std::uint8_t* destination, int x, int y, const ClipBox* clip)
+{
+    const ClipBox& box = clip && clip != NO_CLIP ? *clip : full_screen_clip;
+    const bool measured = table && destination && index >= 0 && index < table[0].count &&
+                          table[index].pixels == sparse.pixels && table[index].transparent &&
+                          sparse.width == table[index].width && sparse.height == table[index].height;
+    const bool inside = x >= box.left && y >= box.top && x + sparse.width - 1 <= box.right &&
+                        y + sparse.height - 1 <= box.bottom && x >= 0 && y >= 0 && x + sparse.width <= SCREEN_PITCH;
+    if (!measured || (clip != NO_CLIP && !inside)) {
+        return PutSpriteOneColour(index, table, colour, destination, x, y, clip);
+    }
+    std::uint8_t* at = destination + pitch_row_offset(y) + x;
+    const auto c = static_cast<std::uint8_t>(colour);
+    for (const std::uint32_t offset : sparse.offsets) {
+        at[offset] = c;
+    }
+    return SPRITE_DRAWN;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -81,3 +82,45 @@ int VOK_blit_opaque(std::uint8_t* destination, int x, int y, int destination_pit
 // place equals the mask value; no clip box.
 int VOK_blit_masked(std::uint8_t* destination, int x, int y, int destination_pitch, const std::uint8_t* source,
                     const std::uint8_t* mask, int mask_value, int sx, int sy, int width, int height, int source_pitch);
+
+// Per row of a packed sprite: the first and one past the last column with a
+// drawn pixel, and 1 when every pixel between them is drawn. A sprite that
+// keeps them is drawn over its drawn columns only, a solid span copied whole.
+struct RowSpan {
+    std::uint8_t first;
+    std::uint8_t end;
+    std::uint8_t solid;
+};
+// The spans of each row of a packed sprite (rows of at most 255 pixels).
+std::vector<RowSpan> measure_row_spans(const std::uint8_t* pixels, int width, int height);
+// Draws a packed sprite of the width and height given at (x, y) as
+// VOK_draw_sprite draws a transparent slot (the same pixels), row by row over
+// the spans measured from its pixels. A null clip box means the full screen.
+void draw_row_spans(const std::uint8_t* pixels, int width, int height, const RowSpan* spans, std::uint8_t* destination,
+                    int x, int y, int destination_pitch, const ClipBox* clip);
+// The spans of a slot's pixels, with the pixels they were measured from.
+struct MeasuredSpans {
+    const std::uint8_t* pixels = nullptr;
+    std::vector<RowSpan> rows;
+};
+void measure_slot_spans(const SpriteSlot& slot, MeasuredSpans* spans);
+// VOK_draw_sprite of one slot, over its spans when they were measured from
+// its pixels and it is transparent (the same pixels either way).
+int VOK_draw_slot_measured(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* destination, int x, int y,
+                           int destination_pitch, const ClipBox* clip);
+
+// The drawn pixels of a transparent sprite of a 640-pitch sheet as offsets
+// from its top-left pixel in a 640-pitch buffer, for drawing it in one colour
+// where it has few of them (the hex outlines).
+struct SparseSprite {
+    const std::uint8_t* pixels = nullptr;  // the sprite's, when measured
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> offsets;
+};
+// Measures the sprite of that index again when it is not the one measured.
+void measure_sparse_sprite(const Sprite& sprite, SparseSprite* sparse);
+// The same pixels as PutSpriteOneColour through the clip box (null: the
+// full screen), which it hands the sprite to when the clip box cuts it.
+int put_sparse_sprite_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour,
+                                 std::uint8_t* destination, int x, int y, const ClipBox* clip);

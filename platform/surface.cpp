@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/display.h"
+#include "platform/keyed_rows.h"
 #include "platform/palette.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
@@ -138,80 +136,29 @@ DeviceContext create_surface(int width, int height, std::uint8_t** pixels, bool 
 
 }  // namespace
 
-// One row with colour 0 left out, eight pixels at a time: a byte mask of the
-// non-zero source pixels picks source or destination without a branch.
 void copy_row_keyed_portable(std::uint8_t* dst, const std::uint8_t* src, int width)
 {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    int col = 0;
-    for (; col + 8 <= width; col += 8) {
-        std::uint64_t s;
-        std::uint64_t d;
-        std::memcpy(&s, src + col, 8);
-        std::memcpy(&d, dst + col, 8);
-        const std::uint64_t nonzero = (((s & kLow7) + kLow7) | s) & kHigh;
-        const std::uint64_t mask = (nonzero >> 7) * 0xFF;
-        d = (s & mask) | (d & ~mask);
-        std::memcpy(dst + col, &d, 8);
-    }
-    for (; col < width; ++col) {
-        if (src[col]) {
-            dst[col] = src[col];
-        }
-    }
+    keyed_row_portable(dst, src, width, -1);
 }
-
-namespace {
-
-// The keyed row, inlined where rows are copied one after another, so that a
-// block of short rows pays no call and no set-up per row.
-[[gnu::always_inline]] inline void keyed_row(std::uint8_t* dst, const std::uint8_t* src, int width)
-{
-#if defined(__SSE2__)
-    // The same selection sixteen pixels at a time. A row of 16 or more ends
-    // with the 16 pixels before its end, worked out from the row as it was
-    // before the loop wrote it (so no load waits on a store) and stored last:
-    // where it overlaps the loop's pixels it holds the same values.
-    if (width < 16) {
-        copy_row_keyed_portable(dst, src, width);
-        return;
-    }
-    // Where the source is 0 it adds nothing to the destination it keeps; elsewhere
-    // the destination is masked away.
-    const auto keyed16 = [](const std::uint8_t* d, const std::uint8_t* s) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        const __m128i transparent = _mm_cmpeq_epi8(source, _mm_setzero_si128());
-        return _mm_or_si128(_mm_and_si128(transparent, under), source);
-    };
-    const __m128i tail = keyed16(dst + width - 16, src + width - 16);
-    // A cache line at a time: four loads of each row in flight before the stores.
-    int col = 0;
-    for (; col + 64 <= width; col += 64) {
-        const __m128i a = keyed16(dst + col, src + col);
-        const __m128i b = keyed16(dst + col + 16, src + col + 16);
-        const __m128i c = keyed16(dst + col + 32, src + col + 32);
-        const __m128i d = keyed16(dst + col + 48, src + col + 48);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col + 16), b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col + 32), c);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col + 48), d);
-    }
-    for (; col + 16 <= width; col += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + col), keyed16(dst + col, src + col));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + width - 16), tail);
-#else
-    copy_row_keyed_portable(dst, src, width);
-#endif
-}
-
-}  // namespace
 
 void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width)
 {
     keyed_row(dst, src, width);
+}
+
+void copy_rows_keyed(std::uint8_t* dst, int dst_pitch, const std::uint8_t* src, int src_pitch, int width, int height)
+{
+    for (int row = 0; row < height; ++row, dst += dst_pitch, src += src_pitch) {
+        keyed_row(dst, src, width);
+    }
+}
+
+void fill_rows_keyed(std::uint8_t* dst, int dst_pitch, const std::uint8_t* src, int src_pitch, int width, int height,
+                     std::uint8_t colour)
+{
+    for (int row = 0; row < height; ++row, dst += dst_pitch, src += src_pitch) {
+        keyed_row(dst, src, width, colour);
+    }
 }
 
 namespace {

@@ -96,6 +96,11 @@ int copy_rect_clipped(const std::uint8_t* block, int width, int height, std::uin
 void copy_row_keyed(std::uint8_t* dst, const std::uint8_t* src, int width);
 // The same copy without vector instructions, on every machine.
 void copy_row_keyed_portable(std::uint8_t* dst, const std::uint8_t* src, int width);
+// The keyed copy of a rectangle, and its form that writes one colour where
+// the source is not 0 (outlines and shadows), row after row at the pitches given.
+void copy_rows_keyed(std::uint8_t* dst, int dst_pitch, const std::uint8_t* src, int src_pitch, int width, int height);
+void fill_rows_keyed(std::uint8_t* dst, int dst_pitch, const std::uint8_t* src, int src_pitch, int width, int height,
+                     std::uint8_t colour);
 // A new block of a box of a 640-pitch buffer; release it with free_screen_block.
 std::uint8_t* save_screen_block(const std::uint8_t* buffer, int x, int y, int width, int height);
 void free_screen_block(std::uint8_t* block);

@@ -32,9 +32,9 @@ int battle_result_grade(int first_victory_points, int second_victory_points, int
 // from zero), each side's army supply added to it, and in a campaign the
 // battle's killed, wounded and victory points added to the campaign totals.
 // Every later call returns the level booked, changing nothing. The end of
-// the battle books it, from its game message on every machine alike (or its
-// result screen, after the save that the end offers); a battle started or
-// loaded has none booked.
+// the battle books it, from its game message on every machine alike, before
+// the save that the end offers; a battle started has none booked, and a
+// battle loaded has what its save held.
 int compute_battle_result();
 
 void reset_battle_result();

@@ -10,6 +10,7 @@
 #include "data/vok_tables.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
+#include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/turn_changeover.h"
@@ -49,6 +50,11 @@ void start_loaded_battle(LoadKind kind)
     if (GameType == 6 && gNumMachines < 2) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
     }
+    // A battle of this machine alone is scored with this machine's weights;
+    // between machines the host's came with its options.
+    if (gNumMachines < 2) {
+        take_victory_weights_from_settings();
+    }
     take_local_side_from_chosen_side();
 
     if (editor) {
@@ -63,7 +69,7 @@ void start_loaded_battle(LoadKind kind)
         currentpart = 1;
         CurrentPlayer = 1 - CurrentScenario.first_player;
         gLoading = 1;
-        battle_view_hooks.VOK_load_hex_sprite_pages(0);
+        battle_view_hooks.VOK_load_hex_sprite_pages(1);
         battle_view_hooks.load_battle_pictures();
         VOK_end_side_turn(0);
     }
@@ -71,6 +77,10 @@ void start_loaded_battle(LoadKind kind)
     gOrigVictoryPoints[0] = gBattleStats.victory_pts[0];
     gOrigVictoryPoints[1] = gBattleStats.victory_pts[1];
     gLoading = 0;
+    if (!editor) {
+        // The dice of the battle's orders come from its armies as they stand now.
+        start_game_sequence();
+    }
     if (!editor || kind == LOAD_MAP_ONLY) {
         battle_view_hooks.select_current_unit();
     }

@@ -1,6 +1,8 @@
 // The shared state of the combat in progress.
 #include "rules/combat_state.h"
 
+#include <algorithm>
+
 #include "platform/machine_state.h"
 
 int g_attacking_unit_num = -1;
@@ -41,8 +43,9 @@ int last_combat_hex = -1;
 int pending_global_cost = 0;
 int army_morale_points[2] = {0, 0};
 int morale_victory_points[2] = {0, 0};
-int victoryweightp1 = 10;
-int victoryweightp2 = 10;
+int victoryweightp1 = DEFAULT_VICTORY_WEIGHT;
+int victoryweightp2 = DEFAULT_VICTORY_WEIGHT;
+int gSettingsVictoryWeights[2] = {DEFAULT_VICTORY_WEIGHT, DEFAULT_VICTORY_WEIGHT};
 CombatReportRecord gCombatReport = {-1, {-1, -1}, {}, {}, {}, {}, {}, {}, {}};
 
 SCRATCH_STATE(g_attacking_unit_num);
@@ -86,7 +89,19 @@ GAME_STATE(army_morale_points);
 GAME_STATE(morale_victory_points);
 GAME_STATE(victoryweightp1);
 GAME_STATE(victoryweightp2);
+LOCAL_STATE(gSettingsVictoryWeights);
 SCRATCH_STATE(gCombatReport);
+
+void set_victory_weights(int first, int second)
+{
+    victoryweightp1 = std::clamp(first, 0, MAX_VICTORY_WEIGHT);
+    victoryweightp2 = std::clamp(second, 0, MAX_VICTORY_WEIGHT);
+}
+
+void take_victory_weights_from_settings()
+{
+    set_victory_weights(gSettingsVictoryWeights[0], gSettingsVictoryWeights[1]);
+}
 
 void clear_combat_report()
 {

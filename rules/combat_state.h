@@ -53,12 +53,25 @@ extern int last_combat_hex;
 extern int pending_global_cost;
 
 // The board engine's Army morale points (the vok engine keeps its own in the
-// scenario), the morale victory points per side, and the two victory
-// weights of the settings (10 until the settings are read).
+// scenario), the morale victory points per side, and the two victory weights
+// of the game in play (10 until a game gives others): game state, taken from
+// this machine's settings when a battle of one machine starts, from the
+// host's options between machines, and from a saved game.
 extern int army_morale_points[2];
 extern int morale_victory_points[2];
 extern int victoryweightp1;
 extern int victoryweightp2;
+// The victory weights of this machine's settings file ("victoryweightp1",
+// "victoryweightp2"; 10 until it is read): this machine's own, never read by
+// the rules of a game between machines.
+inline constexpr int DEFAULT_VICTORY_WEIGHT = 10;
+extern int gSettingsVictoryWeights[2];
+// The largest weight a game takes; a larger one is taken as this.
+inline constexpr int MAX_VICTORY_WEIGHT = 1000;
+// The game's weights from this machine's settings, for a battle of one machine.
+void take_victory_weights_from_settings();
+// The game's weights, each kept within 0..MAX_VICTORY_WEIGHT.
+void set_victory_weights(int first, int second);
 
 // What the combat report shows. Pairs are (attacking side, defending side),
 // except the leader counts: (side to move, other side).

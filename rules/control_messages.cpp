@@ -4,16 +4,19 @@
 #include "rules/control_messages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/vok_records.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
 #include "rules/campaign_steps.h"
+#include "rules/combat_state.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
@@ -70,6 +73,23 @@ bool may_go_to_battle_choice()
            !in_battle();
 }
 
+void enter_battle_choice()
+{
+    g_leaving_game = 0;
+    link_hooks.battle_choice_started();
+    enter_screen_state(PHASE_BATTLE_LIST);
+}
+
+// Every machine leaves the game in play, at once, for the battle choice.
+void leave_game_for_battle_choice()
+{
+    BattlePhase = 0;
+    AutoPlay = 0;
+    shell_hooks.show_game_cursor(1);
+    shell_hooks.enable_top_level_window(true);
+    enter_battle_choice();
+}
+
 constexpr int kMaxPlayLevel = 2;
 // The longest time limit of a part, in minutes, that the Options offer.
 constexpr int kMaxTimeLimit = 30;
@@ -111,7 +131,11 @@ GameMessage make_list_choice_message(int value, const char* name)
 
 GameMessage make_options_message()
 {
-    return make_game_control_message(GC_OPTIONS, play_level, FOW, (LOF & 1) | ((LOS & 1) << 1), time_limit);
+    GameMessage m = make_game_control_message(GC_OPTIONS, play_level, FOW, (LOF & 1) | ((LOS & 1) << 1), time_limit);
+    // The victory weights of the host's settings score the game on every machine.
+    m.set_int(24, gSettingsVictoryWeights[0]);
+    m.set_int(28, gSettingsVictoryWeights[1]);
+    return m;
 }
 
 GameMessage make_file_check_message(int b16, int b17, const char* name)
@@ -155,6 +179,14 @@ GameMessage make_end_turn_message(int side, int amount)
 {
     GameMessage m = blank_game_message('T', NO_NOTHING);
     encode_payload(EndTurnPayload{side, amount}, m);
+    m.set_recipients(TO_ALL_MACHINES);
+    return m;
+}
+
+GameMessage make_load_refused_message(const char* name)
+{
+    GameMessage m = named_control_message(GC_LOAD_REFUSED, 0, name);
+    m.bytes[17] = static_cast<std::uint8_t>(net_guest);
     m.set_recipients(TO_ALL_MACHINES);
     return m;
 }
@@ -256,6 +288,66 @@ bool is_host_only_game_control(const GameMessage& m)
     }
 }
 
+bool is_guest_only_game_control(const GameMessage& m)
+{
+    if (m.type() != 'G') {
+        return false;
+    }
+    switch (m.get_int(12)) {
+    case GC_LIST_CHOICE:
+        return m.bytes[16] == 1;
+    case GC_FILE_CHECK:
+        return m.bytes[16] == 2;
+    default:
+        return false;
+    }
+}
+
+bool email_file_holds_game_control(int sub_op)
+{
+    switch (sub_op) {
+    case GC_ONLINE_BATTLE_CHOICE:
+    case GC_BATTLE_CHOICE:
+    case GC_FILE_CHECK:
+    case GC_START_BRIEFED:
+    case GC_SAVE_GAME:
+    case GC_LOAD_GAME:
+    case GC_NEW_GAME:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size_t why_size)
+{
+    const char* refusal = nullptr;
+    int value = 0;
+    if (m.type() == 'K') {
+        const int side = static_cast<std::int8_t>(m.bytes[92]);
+        const bool in_part = BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART;
+        value = LocalSide == 1 ? 0 : 1;  // the side the other machine plays
+        if (!in_part && !in_list_state()) {
+            refusal = "a chat line away from the battle lists and the battle";
+        } else if (in_part && side != value) {
+            refusal = "a chat line in the name of another side than the sender's (%d)";
+        }
+    } else if (m.type() == 'G') {
+        value = m.get_int(12);
+        if (gSessionType == kSessionEmail && !email_file_holds_game_control(value)) {
+            refusal = "game control %d, which no e-mail file holds";
+        } else if (!net_guest && is_host_only_game_control(m)) {
+            refusal = "game control %d, which only the host sends";
+        } else if (net_guest && is_guest_only_game_control(m)) {
+            refusal = "game control %d, which only the guest sends";
+        }
+    }
+    if (refusal != nullptr && why != nullptr) {
+        (void)std::snprintf(why, why_size, refusal, value);
+    }
+    return refusal == nullptr;
+}
+
 void handle_game_control_message(const GameControlPayload& p)
 {
     char name[GAME_CONTROL_NAME_LEN + 1];
@@ -266,9 +358,7 @@ void handle_game_control_message(const GameControlPayload& p)
             tarni_log(TRACE_WARNING, "Battle choice refused: a battle is in play");
             break;
         }
-        g_leaving_game = 0;
-        link_hooks.battle_choice_started();
-        enter_screen_state(PHASE_BATTLE_LIST);
+        enter_battle_choice();
         break;
     case GC_OPTIONS:
         // Options are set while the players choose the battle, never in play.
@@ -284,8 +374,14 @@ void handle_game_control_message(const GameControlPayload& p)
         // The time limit travels as one signed byte; a part is never limited
         // below nothing or beyond the longest limit the Options offer.
         time_limit = std::clamp(p.byte_at(20) >= 128 ? p.byte_at(20) - 256 : p.byte_at(20), 0, kMaxTimeLimit);
+        set_victory_weights(p.int_at(24), p.int_at(28));
         break;
     case GC_SAVE_GAME:
+        // A game is saved only while a side gives its orders.
+        if (BattlePhase != PHASE_FIRST_PART && BattlePhase != PHASE_SECOND_PART) {
+            tarni_log(TRACE_WARNING, "Save of \"%s\" refused: no part of the battle is being played", name);
+            break;
+        }
         if (saved_game_name_taken(name, "Save")) {
             std::string error;
             (void)save_game_files(name, &error);
@@ -298,7 +394,20 @@ void handle_game_control_message(const GameControlPayload& p)
                 enter_screen_state(PHASE_TITLE_MENU);
             }
             std::string error;
-            (void)load_game_files(name, &error);
+            // The host plays the game it loaded: a machine that cannot load
+            // it says so, and both machines leave the game together.
+            if (load_game_files(name, &error) != LOAD_GAME_DONE) {
+                send_game_message(make_load_refused_message(name));
+            }
+        }
+        break;
+    case GC_LOAD_REFUSED:
+        leave_game_for_battle_choice();
+        if (p.byte_at(17) != net_guest) {
+            request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Error",
+                                   "The other player could not load the saved game \"%s\".\nBoth players go back to "
+                                   "the choice of a battle.",
+                                   name);
         }
         break;
     case GC_NEW_GAME:

@@ -2,6 +2,8 @@
 // step outside the unit actions, and the returns to the title screen.
 #pragma once
 
+#include <cstddef>
+
 #include "rules/game_message.h"
 
 // The game-control sub-operations.
@@ -21,6 +23,10 @@ enum GameControlOp : int {
     // (bytes 16-19 the question's id, 20-23 the answer); never queued. Kept
     // apart from the screens' numbers.
     GC_QUESTION_ANSWER = 20,
+    // A machine could not load the game that the load control named (byte 17
+    // its net_guest): every machine leaves the game for the battle choice, and
+    // the others' players are told. Kept apart from the screens' numbers.
+    GC_LOAD_REFUSED = 21,
     // A campaign's step between battles (byte 17 the step, 18 whether the
     // weapon purchase comes next).
     GC_CAMPAIGN_STEP = 40,
@@ -29,7 +35,9 @@ enum GameControlOp : int {
 // Builders; each returns the message ready to send.
 GameMessage make_game_control_message(int sub_op, int b17, int b18, int b19, int b20);
 GameMessage make_list_choice_message(int value, const char* name);
-// The options in force: rules level, full visibility, LOF | LOS << 1, time limit.
+// The options in force: rules level, full visibility, LOF | LOS << 1, time
+// limit (bytes 17-20), and this machine's victory weights (bytes 24-27 and
+// 28-31), which become the game's on every machine.
 GameMessage make_options_message();
 GameMessage make_file_check_message(int b16, int b17, const char* name);
 GameMessage make_save_game_message(const char* name);
@@ -50,6 +58,9 @@ int send_end_of_turn(int side, int amount);
 
 GameMessage make_question_answer_message(int message_id, int answer);
 
+// The note that this machine could not load the game named by the load control.
+GameMessage make_load_refused_message(const char* name);
+
 // Asks the other machine to save or load the named game (two machines only).
 void broadcast_save_game(const char* name);
 void broadcast_load_saved_game(const char* name);
@@ -69,6 +80,18 @@ bool is_saved_game_base_name(const char* name);
 // sends (the list screen's side and choice, the options, a save or a load):
 // from the guest it is refused.
 bool is_host_only_game_control(const GameMessage& m);
+// 1 for one that only the guest sends (its answers to the host's scenario
+// choice and file check): from the host it is refused.
+bool is_guest_only_game_control(const GameMessage& m);
+// 1 for a sub-operation that the e-mail file holds; the others (the screens'
+// steps, the file check, the other machine's saves and loads) are never
+// written, and read from a file they are refused.
+bool email_file_holds_game_control(int sub_op);
+// Whether a game control or a chat line from the other machine is taken:
+// only from the machine that may send it, over every link kind, and a chat
+// line only on the battle lists and in the battle, in the name of the side
+// of the machine that sent it. False with the reason.
+bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size_t why_size);
 
 void handle_game_control_message(const GameControlPayload& p);
 // Runs the turn changeover, when the side to move sent it during a part; in

@@ -5,14 +5,16 @@
 #include <cctype>
 #include <cstring>
 
+#include "data/game_state.h"
 #include "data/map.h"
+#include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "platform/types.h"
 #include "rules/control_messages.h"
 #include "rules/vok/weapon_purchase.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
-    {'M', 16}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
+    {'M', 20}, {'F', 4}, {'A', 36}, {'D', 12}, {'R', 12}, {'Y', 8},  {'B', 8},
     {'C', 12}, {'N', 4}, {'T', 8},  {'E', 4},  {'G', 20}, {'K', 81},
     {'W', 40},
 };
@@ -120,19 +122,35 @@ constexpr int kMaxPlayLevel = 2;
 
 // The weapon screen's messages name a weapon row; far more rows than any table holds.
 constexpr int kMaxWeaponRow = 99999;
+// A move's budget is a unit's movement points; far more than any unit has.
+constexpr int kMaxMoveBudget = 99999;
 // Boost steps are bought with Army morale points; far more than any side can pay.
 constexpr int kMaxBoostSteps = 100;
 
 class Checker {
 public:
-    Checker(char* why, std::size_t size) : why_(why), size_(size) {}
+    // Without the state in play, the indexes are held to the tables' limits
+    // and the hexes to the hex array only.
+    Checker(char* why, std::size_t size, bool with_state = true) : why_(why), size_(size), with_state_(with_state) {}
 
-    bool unit(const char* field, int value) { return check(value >= 0 && value < gNumUnits, field, value); }
+    bool unit(const char* field, int value)
+    {
+        return check(value >= 0 && value < (with_state_ ? gNumUnits : VOK_MAX_UNITS), field, value);
+    }
+    bool org(const char* field, int value)
+    {
+        return check(value >= 0 && value < (with_state_ ? gNumOrgs : VOK_MAX_ORGS), field, value);
+    }
+    bool leader(const char* field, int value)
+    {
+        return check(value >= 0 && value < (with_state_ ? gNumLeaders : VOK_MAX_LEADERS), field, value);
+    }
     // A hex of the map in play: column * 100 + row inside its size.
     bool hex(const char* field, int value)
     {
-        return check(value >= 0 && value / 100 < gMapDesc.xsize && value % 100 < gMapDesc.ysize, field, value);
+        return check((with_state_ ? map_hex_in_play(value) : world_hex(value)) != nullptr, field, value);
     }
+    bool with_state() const { return with_state_; }
     bool range(const char* field, int value, int lo, int hi) { return check(value >= lo && value <= hi, field, value); }
     bool check(bool ok, const char* field, int value)
     {
@@ -152,12 +170,25 @@ public:
 private:
     char* why_;
     std::size_t size_;
+    bool with_state_;
 };
 
 }  // namespace
 
 bool message_fits_state_in_play(const GameMessage& m, char* why, std::size_t why_size)
 {
+    if (m.type() == 'T') {
+        // Only the side to move ends its part, and only while a part is played.
+        const int side = decode_payload<EndTurnPayload>(m).side;
+        if (side != CurrentPlayer || (BattlePhase != PHASE_FIRST_PART && BattlePhase != PHASE_SECOND_PART)) {
+            if (why) {
+                (void)std::snprintf(why, why_size, "the end of side %d's part while side %d moves (battle state %d)",
+                                    side, CurrentPlayer, BattlePhase);
+            }
+            return false;
+        }
+        return true;
+    }
     if (m.type() != 'A') {
         return true;
     }
@@ -169,9 +200,11 @@ bool message_fits_state_in_play(const GameMessage& m, char* why, std::size_t why
     return true;
 }
 
-bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_size)
+namespace {
+
+bool check_message(const GameMessage& m, char* why, std::size_t why_size, bool with_state)
 {
-    Checker c(why, why_size);
+    Checker c(why, why_size, with_state);
     const char letter = m.type();
     if (letter == 'N' || get_message_wire_size(letter) < 0) {
         if (why) {
@@ -190,14 +223,15 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         const auto p = decode_payload<MovePayload>(m);
         return c.unit("unit", m.unit()) && c.unit("move unit", p.unit) && c.hex("destination hex", p.hex) &&
                c.range("approach flag", p.approach, MOVE_PLAIN, MOVE_RETREAT_TO_SUPPLY) &&
-               c.range("leader replacement flag", p.replace_leader, 0, 1);
+               c.range("leader replacement flag", p.replace_leader, 0, 1) &&
+               c.range("movement budget", p.budget, -1, kMaxMoveBudget);
     }
     case 'F':
         return c.unit("unit", m.unit()) && c.unit("formation unit", decode_payload<FormationPayload>(m).unit);
     case 'A': {
         const auto p = decode_payload<CombatPayload>(m);
         if (!c.unit("attacking unit", p.unit) || !c.hex("target hex", p.hex) ||
-            !message_fits_state_in_play(m, why, why_size)) {
+            (with_state && !message_fits_state_in_play(m, why, why_size))) {
             return false;
         }
         return c.range("attack kind", p.kind, ATTACK_FIRE, ATTACK_CHARGE) &&
@@ -222,7 +256,7 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
     case 'C': {
         const auto p = decode_payload<AttachPayload>(m);
         return c.unit("unit", m.unit()) && c.unit("losing unit", p.losing_unit) &&
-               c.unit("gaining unit", p.gaining_unit) && c.range("organisation", p.org_index, 0, gNumOrgs - 1);
+               c.unit("gaining unit", p.gaining_unit) && c.org("organisation", p.org_index);
     }
     case 'E':
         return c.unit("unit", m.unit()) && c.unit("exit unit", decode_payload<ExitPayload>(m).unit);
@@ -250,6 +284,12 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
             }
             return is_plain_file_name(name) || c.fail("battle name that is not a plain name of letters and digits");
         }
+        if (p.sub_op == GC_LOAD_REFUSED) {
+            char name[GAME_CONTROL_NAME_LEN + 1];
+            p.name(name);
+            return c.range("machine", p.byte_at(17), 0, 1) &&
+                   (is_plain_file_name(name) || c.fail("file name that is not a plain name of letters and digits"));
+        }
         if (p.sub_op == GC_CAMPAIGN_STEP) {
             return c.range("campaign step", p.byte_at(17), 1, 2) && c.range("weapon purchase", p.byte_at(18), 0, 1);
         }
@@ -264,10 +304,9 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
                    c.range("full visibility", p.byte_at(18), 0, 1) && c.range("sight and fire", p.byte_at(19), 0, 3);
         }
         if (game_control_carries_name(p.sub_op)) {
-            const char* name = reinterpret_cast<const char*>(p.raw + 2);
-            if (std::memchr(name, '\0', GAME_CONTROL_NAME_LEN) == nullptr) {
-                return c.fail("file name without its terminator");
-            }
+            // A name of all 12 characters has no terminator in the message.
+            char name[GAME_CONTROL_NAME_LEN + 1];
+            p.name(name);
             // The guest's answer that it lacks the scenario chosen names none.
             if (p.sub_op == 3 && p.raw[0] == 1 && name[0] == '\0') {
                 return true;
@@ -291,8 +330,7 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
         if (!c.range("rename target", p.target, RENAME_UNIT, RENAME_LEADER)) {
             return false;
         }
-        if (!(p.target == RENAME_UNIT ? c.unit("renamed unit", p.index)
-                                      : c.range("renamed leader", p.index, 0, gNumLeaders - 1))) {
+        if (!(p.target == RENAME_UNIT ? c.unit("renamed unit", p.index) : c.leader("renamed leader", p.index))) {
             return false;
         }
         if (std::memchr(p.name, '\0', sizeof p.name) == nullptr) {
@@ -303,4 +341,16 @@ bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_siz
     default:
         return c.fail("message type without a handler");
     }
+}
+
+}  // namespace
+
+bool check_incoming_message(const GameMessage& m, char* why, std::size_t why_size)
+{
+    return check_message(m, why, why_size, true);
+}
+
+bool check_message_form(const GameMessage& m, char* why, std::size_t why_size)
+{
+    return check_message(m, why, why_size, false);
 }

@@ -66,6 +66,9 @@ struct MovePayload {  // M
     // 1 when the player who ordered the move agreed to replace the unit's
     // wounded commander first, so that every machine replaces him alike.
     int replace_leader;
+    // The movement points the computer fixed for this move, which every
+    // machine gives the unit once its path is planned; -1 for none.
+    int budget;
 };
 
 // What a move is for. A retreat toward the corps carries the retreat_mode it
@@ -140,6 +143,13 @@ struct GameControlPayload {
 
     int value() const { return raw[0]; }
     int byte_at(int offset) const { return raw[offset - 16]; }
+    // The little-endian int of the message's bytes offset..offset+3 (16..28).
+    int int_at(int offset) const { return raw_int_at(raw, offset - 16); }
+    static int raw_int_at(const std::uint8_t* bytes, int at)
+    {
+        const auto b = [bytes, at](int i) { return static_cast<std::uint32_t>(bytes[at + i]); };
+        return static_cast<int>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+    }
     // The name of bytes 18..29, zero-terminated into a 13-byte buffer.
     void name(char* out) const;
     void set_name(const char* name);
@@ -168,6 +178,7 @@ void visit_payload(P& p, V&& v)
         v(16, p.hex);
         v(20, p.approach);
         v(24, p.replace_leader);
+        v(28, p.budget);
     } else if constexpr (std::is_same_v<T, FormationPayload> || std::is_same_v<T, ExitPayload>) {
         v(12, p.unit);
     } else if constexpr (std::is_same_v<T, NoActionPayload>) {
@@ -263,9 +274,15 @@ bool game_control_carries_name(int sub_op);
 // (an attack on the attacker's own hex). On a fault writes the reason into
 // "why" and returns false. Nothing a peer sends may reach an assertion.
 bool check_incoming_message(const GameMessage& message, char* why, std::size_t why_size);
+// The part of that check that needs no game in play (a file read before its
+// battle is loaded): the type, the header, the ranges of every kind, flag and
+// amount, texts terminated, names plain; unit, organisation and leader
+// indexes within the tables' limits, hexes within the hex array.
+bool check_message_form(const GameMessage& message, char* why, std::size_t why_size);
 
 // The part of the check that depends on the state in play, made again when a
 // message is carried out, since the messages queued before it may have changed
 // that state (a move into the hex that the next attack targets): an attack on
-// the attacker's own hex cannot be carried out. False with the reason.
+// the attacker's own hex cannot be carried out, nor an end of part from a side
+// not to move or outside a part. False with the reason.
 bool message_fits_state_in_play(const GameMessage& message, char* why, std::size_t why_size);

@@ -7,18 +7,22 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/question_box.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
+#include "platform/digest.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
+#include "rules/order_checks.h"
 #include "rules/rename_message.h"
 #include "rules/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
+int gIncomingSlots[INCOMING_QUEUE_SIZE] = {};
 int gIncomingWritePos = 0;
 int gIncomingReadPos = 0;
 int gQueueBusy = 0;
@@ -26,6 +30,7 @@ int gQueueBusy = 0;
 int held_message_pending = 0;
 GameMessage gHeldMessage;
 UnitData gHeldUnitCopy;
+int gHeldMessageTookPlace = 0;
 
 int gProcessingMessages = 0;
 int gActionRunning = 0;
@@ -34,17 +39,23 @@ int gNumMachines = 1;
 int net_guest = 0;
 int net_game = 0;
 int gSessionType = 0;
+std::uint32_t gGameSeed = 0;
+int gMessageSequence = 0;
 int gDroppedIncomingMessages = 0;
+int gRefusedOrders = 0;
+int gPeerRefusalTold = 0;
 RemoteAnswer gRemoteAnswers[MAX_REMOTE_ANSWERS] = {};
 int gRemoteAnswerCount = 0;
 
 LOCAL_STATE(gIncomingMessages);
+LOCAL_STATE(gIncomingSlots);
 LOCAL_STATE(gIncomingWritePos);
 LOCAL_STATE(gIncomingReadPos);
 LOCAL_STATE(gQueueBusy);
 LOCAL_STATE(held_message_pending);
 LOCAL_STATE(gHeldMessage);
 LOCAL_STATE(gHeldUnitCopy);
+LOCAL_STATE(gHeldMessageTookPlace);
 LOCAL_STATE(gProcessingMessages);
 SCRATCH_STATE(gActionRunning);
 SCRATCH_STATE(combat_in_progress);
@@ -52,7 +63,11 @@ GAME_STATE(gNumMachines);
 LOCAL_STATE(net_guest);
 GAME_STATE(net_game);
 LOCAL_STATE(gSessionType);
+GAME_STATE(gGameSeed);
+GAME_STATE(gMessageSequence);
 LOCAL_STATE(gDroppedIncomingMessages);
+LOCAL_STATE(gRefusedOrders);
+LOCAL_STATE(gPeerRefusalTold);
 LOCAL_STATE(gRemoteAnswers);
 LOCAL_STATE(gRemoteAnswerCount);
 
@@ -62,7 +77,7 @@ GameMessageHandlers default_message_handlers()
         handle_move_message,     handle_formation_message, handle_combat_message,       handle_dig_in_message,
         handle_rest_message,     handle_reform_message,    handle_morale_boost_message, handle_attach_message,
         handle_end_turn_message, handle_unit_exit_message, handle_game_control_message, handle_chat_message,
-        handle_rename_message,
+        handle_rename_message,   order_allowed_in_play,
     };
 }
 
@@ -81,10 +96,29 @@ bool ring_full()
     return next_pos(gIncomingWritePos) == gIncomingReadPos;
 }
 
-void write_to_ring(const GameMessage& message)
+void write_to_ring(const GameMessage& message, int slot)
 {
     gIncomingMessages[gIncomingWritePos] = message;
+    gIncomingSlots[gIncomingWritePos] = slot;
     gIncomingWritePos = next_pos(gIncomingWritePos);
+}
+
+// The player hears once of the messages from the other machine that were
+// refused; each is logged with its reason.
+void refuse_peer_message(const GameMessage& m, int slot, const char* when, const char* why)
+{
+    tarni_log(TRACE_WARNING, "Refused a game message '%c' from the other machine (slot %d) %s: %s", m.type(), slot,
+              when, why);
+    if (gPeerRefusalTold) {
+        return;
+    }
+    gPeerRefusalTold = 1;
+    request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Order refused", "%s",
+                           gSessionType == kSessionEmail
+                               ? "The other player's e-mail file holds an order that the rules refuse.\nIt was not "
+                                 "carried out; the game's log names it and why."
+                               : "The other player's machine sent an order that the rules refuse.\nIt was not "
+                                 "carried out; the game's log names it and why.");
 }
 
 // The letters that go out; N is never sent.
@@ -121,11 +155,25 @@ void keep_remote_answer(const GameMessage& m)
     gRemoteAnswers[gRemoteAnswerCount++] = {m.get_int(16), m.get_int(20)};
 }
 
-// The letters whose handlers draw from the rules generator: it is reseeded
-// from the message's stamp so that every machine draws the same numbers.
-bool seeds_rules_random(char letter)
+// The 32-bit finaliser of MurmurHash3: every bit of the input moves every bit.
+std::uint32_t mix32(std::uint32_t h)
 {
-    return std::strchr("ABCDGMRY", letter) != nullptr;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
+
+// A game control is carried out with the seed of its own sub-operation and
+// bytes, which every machine that carries it out holds alike.
+std::uint32_t control_seed(const GameMessage& m)
+{
+    Digest d;
+    d.add_bytes(m.bytes + GAME_MESSAGE_PAYLOAD_OFFSET, GAME_MESSAGE_PAYLOAD_MAX);
+    const std::uint64_t v = d.value();
+    return mix32(static_cast<std::uint32_t>(v ^ (v >> 32)));
 }
 
 void dispatch(const GameMessage& m)
@@ -223,6 +271,16 @@ int is_live_link_guest()
     return net_guest && gSessionType != kSessionEmail ? 1 : 0;
 }
 
+int game_between_machines()
+{
+    return gNumMachines >= 2 && gSessionType != kSessionHotSeat ? 1 : 0;
+}
+
+bool is_battle_order_letter(char letter)
+{
+    return letter != '\0' && std::strchr("ABCDEFMRTWY", letter) != nullptr;
+}
+
 void take_local_side_from_chosen_side()
 {
     if (gNumMachines > 1 && gSessionType != kSessionHotSeat && (humanside == 0 || humanside == 1)) {
@@ -242,7 +300,7 @@ void deliver_message_to_player(const GameMessage& message, int slot)
         return;
     }
     ++gQueueBusy;
-    write_to_ring(message);
+    write_to_ring(message, slot);
     --gQueueBusy;
 }
 
@@ -271,6 +329,7 @@ void send_game_message(GameMessage message)
         VOK_ASSERT(unit >= 0 && unit < gNumUnits);
         gHeldMessage = message;
         held_message_pending = 1;
+        gHeldMessageTookPlace = 0;
         if (unit >= 0 && unit < gNumUnits) {
             gHeldUnitCopy = gUnitDataTable[unit];
         }
@@ -304,21 +363,21 @@ void pull_incoming_messages()
         }
         if (!check_incoming_message(buffer, why, sizeof why)) {
             ++gDroppedIncomingMessages;
-            tarni_log(TRACE_WARNING, "Dropped a game message from slot %d: %s", slot, why);
+            refuse_peer_message(buffer, slot, "as it came", why);
             continue;
         }
-        // Over a live link only the host chooses: its choices from the guest
-        // are refused here, so that no machine carries them out.
-        if (gSessionType > kSessionEmail && !net_guest && is_host_only_game_control(buffer)) {
+        // Only the host chooses, and each machine answers for itself: what
+        // the other machine may not send is refused here, on every link kind.
+        if (!control_taken_from_other_machine(buffer, why, sizeof why)) {
             ++gDroppedIncomingMessages;
-            tarni_log(TRACE_WARNING, "Refused the host's game control %d from the guest", buffer.get_int(12));
+            refuse_peer_message(buffer, slot, "as it came", why);
             continue;
         }
         if (buffer.type() == 'G' && buffer.get_int(12) == GC_QUESTION_ANSWER) {
             keep_remote_answer(buffer);
             continue;
         }
-        write_to_ring(buffer);
+        write_to_ring(buffer, slot);
     }
     --gQueueBusy;
 }
@@ -340,12 +399,41 @@ bool take_remote_answer(int message_id, int* answer)
 
 GameMessage pop_game_message()
 {
+    int slot = 0;
+    return pop_game_message_from(&slot);
+}
+
+GameMessage pop_game_message_from(int* slot)
+{
     if (game_message_queue_empty()) {
         return GameMessage{};
     }
     const GameMessage message = gIncomingMessages[gIncomingReadPos];
+    *slot = gIncomingSlots[gIncomingReadPos];
     gIncomingReadPos = next_pos(gIncomingReadPos);
     return message;
+}
+
+void reset_peer_refusal_notice()
+{
+    gPeerRefusalTold = 0;
+}
+
+std::uint32_t order_seed(std::uint32_t game_seed, int place)
+{
+    return mix32(game_seed ^ mix32(static_cast<std::uint32_t>(place) + 0x9E3779B9u));
+}
+
+void start_game_sequence()
+{
+    gMessageSequence = 0;
+    const std::uint64_t armies = digest_vok_tables();
+    std::uint32_t own = 0;
+    if (!game_between_machines()) {
+        // Alone at one machine nothing needs agreeing: each battle draws its own.
+        own = static_cast<std::uint32_t>(get_random_number()) << 15 ^ static_cast<std::uint32_t>(get_random_number());
+    }
+    gGameSeed = mix32(static_cast<std::uint32_t>(armies ^ (armies >> 32)) ^ mix32(own));
 }
 
 namespace {
@@ -356,21 +444,47 @@ namespace {
 char carry_out_one_message()
 {
     pull_incoming_messages();
-    const GameMessage message = pop_game_message();
+    int slot = 0;
+    const GameMessage message = pop_game_message_from(&slot);
     if (message.bytes[0] == 0) {
         return 0;
     }
     const char letter = message.type();
+    const bool from_other_machine = slot != get_my_player_number();
+    const bool battle_order = is_battle_order_letter(letter);
     char why[160];
-    if (!message_fits_state_in_play(message, why, sizeof why)) {
-        // Dropped alike on every machine, which all hold the same state.
-        tarni_log(TRACE_WARNING, "Dropped a game message '%c' as it came up: %s", letter, why);
+    // Between machines every machine tests every order, its own too, on the
+    // same state: what the rules refuse is refused everywhere alike.
+    if (!message_fits_state_in_play(message, why, sizeof why) ||
+        (game_between_machines() &&
+         gMessageHandlers.order_allowed != nullptr &&
+         !gMessageHandlers.order_allowed(message, sender_side_of(from_other_machine), why, sizeof why))) {
+        ++gRefusedOrders;
+        if (from_other_machine) {
+            refuse_peer_message(message, slot, "when it came up", why);
+        } else {
+            tarni_log(TRACE_WARNING, "Refused this machine's game message '%c' when it came up: %s", letter, why);
+        }
         combat_in_progress = 0;
         return letter;
     }
     if (letter >= 'A' && letter <= 'Y') {
-        if (seeds_rules_random(letter)) {
-            seed_rules_random(message.stamp());
+        // Every order is seeded, so that a draw made at one machine between
+        // two messages (an attack's check, a question answered by the
+        // computer) never reaches a handler.
+        if (battle_order) {
+            if (!from_other_machine) {
+                link_hooks.own_battle_order_carrying_out();
+            }
+            // An order carried out takes the next place of the sequence; a
+            // refused one changes nothing.
+            seed_rules_random(order_seed(gGameSeed, gMessageSequence++));
+            if (held_message_pending && slot == get_my_player_number() &&
+                std::memcmp(message.bytes, gHeldMessage.bytes, GAME_MESSAGE_SIZE) == 0) {
+                gHeldMessageTookPlace = 1;
+            }
+        } else if (letter == 'G') {
+            seed_rules_random(control_seed(message));
         }
         dispatch(message);
     }
@@ -420,9 +534,11 @@ void reset_message_layer()
 {
     reset_game_message_queue();
     std::memset(gIncomingMessages, 0, sizeof gIncomingMessages);
+    std::memset(gIncomingSlots, 0, sizeof gIncomingSlots);
     held_message_pending = 0;
     gHeldMessage = GameMessage{};
     gHeldUnitCopy = UnitData{};
+    gHeldMessageTookPlace = 0;
     gProcessingMessages = 0;
     gActionRunning = 0;
     combat_in_progress = 0;
@@ -430,7 +546,11 @@ void reset_message_layer()
     net_guest = 0;
     net_game = 0;
     gSessionType = 0;
+    gGameSeed = 0;
+    gMessageSequence = 0;
     gDroppedIncomingMessages = 0;
+    gRefusedOrders = 0;
+    gPeerRefusalTold = 0;
     gRemoteAnswerCount = 0;
     gMessageHandlers = default_message_handlers();
 }

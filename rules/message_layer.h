@@ -4,13 +4,18 @@
 // the same message.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "data/vok_records.h"
 #include "rules/game_message.h"
 
 inline constexpr int INCOMING_QUEUE_SIZE = 100;
 
-// The incoming ring: at most INCOMING_QUEUE_SIZE - 1 unread messages.
+// The incoming ring: at most INCOMING_QUEUE_SIZE - 1 unread messages, each
+// with the slot of the machine that sent it (0 this machine).
 extern GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
+extern int gIncomingSlots[INCOMING_QUEUE_SIZE];
 extern int gIncomingWritePos;
 extern int gIncomingReadPos;
 extern int gQueueBusy;
@@ -20,6 +25,9 @@ extern int gQueueBusy;
 extern int held_message_pending;
 extern GameMessage gHeldMessage;
 extern UnitData gHeldUnitCopy;
+// 1 once the held message was carried out here and took its place in the
+// game's sequence (a refused one takes none), which its undo gives back.
+extern int gHeldMessageTookPlace;
 
 extern int gProcessingMessages;  // the dispatcher's re-entry guard
 extern int gActionRunning;       // a unit-action handler or the computer's step runs
@@ -36,9 +44,34 @@ inline constexpr int kSessionEmail = 2;
 // 1 at the joining machine of a live link, whose screens follow the host's
 // choices; the joiner of an e-mail game plays its screens itself.
 int is_live_link_guest();
+// 1 while two machines play the game, each its own side (not hot seat).
+int game_between_machines();
+// The letters whose handlers carry out a unit order or the end of a part:
+// sent only during a part, and carried out in the same order on every machine.
+bool is_battle_order_letter(char letter);
+
+// The game's seed, agreed when the battle starts from what every machine of
+// the game holds, and the place of the next battle order (a unit order or an
+// end of part, is_battle_order_letter) in the game's sequence. Each of those
+// orders is carried out with the rules generator seeded from the two, and a
+// game control from its own bytes, so that no sender chooses the dice by the
+// stamp it writes.
+extern std::uint32_t gGameSeed;
+extern int gMessageSequence;
+// A battle put into play: the sequence starts again, and the seed comes from
+// the armies as they stand, with in a game at one machine a draw of its own.
+void start_game_sequence();
+// The seed of the order at this place of the game's sequence.
+std::uint32_t order_seed(std::uint32_t game_seed, int place);
 
 // Messages from a link that the check refused since the start.
 extern int gDroppedIncomingMessages;
+// Orders refused when they came up to be carried out, from either machine.
+extern int gRefusedOrders;
+// 1 once the player was told that the other machine's file or link brought
+// an order the rules refuse; the player hears of it once a game.
+extern int gPeerRefusalTold;
+void reset_peer_refusal_notice();
 
 // The handler of each type, called with its payload record.
 struct GameMessageHandlers {
@@ -56,6 +89,10 @@ struct GameMessageHandlers {
     void (*chat)(const ChatPayload&);
     // The Name Change dialog's new names.
     void (*rename)(const RenamePayload&);
+    // The rules' tests of an order in a game between machines, made before
+    // its handler runs (order_allowed_in_play); none (handlers that stand in
+    // for the rules' own in a test) takes any order.
+    bool (*order_allowed)(const GameMessage& message, int sender_side, char* why, std::size_t why_size);
 };
 extern GameMessageHandlers gMessageHandlers;
 // The handlers of the game itself (tests swap single entries and put these back).
@@ -77,10 +114,14 @@ void take_local_side_from_chosen_side();
 
 void pull_incoming_messages();
 GameMessage pop_game_message();
+// The same, with the slot of the machine that sent it.
+GameMessage pop_game_message_from(int* slot);
 void deliver_message_to_player(const GameMessage& message, int slot);
 void send_game_message(GameMessage message);
 // Carries out every queued message in order; one that no longer fits the
-// state in play (message_fits_state_in_play) is dropped, alike on every machine.
+// state in play (message_fits_state_in_play), or in a game between machines
+// an order the rules refuse now (order_allowed_in_play), is dropped, alike on
+// every machine. The player hears once of those the other machine sent.
 int process_game_messages();
 void drain_game_messages();
 // Carries out the next queued message alone, after a pull from the link, as

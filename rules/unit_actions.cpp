@@ -71,10 +71,10 @@ void make_current(int unit)
 
 }  // namespace
 
-GameMessage make_move_message(int unit, int hex, int approach, int all_machines, int replace_leader)
+GameMessage make_move_message(int unit, int hex, int approach, int all_machines, int replace_leader, int budget)
 {
     GameMessage m = unit_message('M', unit, all_machines);
-    encode_payload(MovePayload{unit, hex, approach, replace_leader}, m);
+    encode_payload(MovePayload{unit, hex, approach, replace_leader, budget}, m);
     return m;
 }
 
@@ -87,6 +87,9 @@ GameMessage make_formation_message(int unit, int all_machines)
 
 void handle_move_message(const MovePayload& p)
 {
+    if (!VOK_order_can_be_carried_out(p.unit, p.hex)) {
+        return;
+    }
     // A unit that stands in no hex's list (yet to arrive, or taken off the
     // map) has nowhere to move from: the message is dropped, alike on every machine.
     const int from = gUnitDataTable[p.unit].hex;
@@ -104,7 +107,10 @@ void handle_move_message(const MovePayload& p)
     gUnitDataTable[p.unit].dug_in = 0;
     VOK_take_retreat_mode_from_move(p);
     int moved = 0;
+    // The computer's budget comes with the message, so that every machine gives it.
+    gPendingMoveBudget = p.budget;
     VOK_move_unit_along_path(p.unit, p.hex, 0, 0, 0, &moved);
+    gPendingMoveBudget = -1;
     VOK_morale_event_effect(p.unit, NO_NOTHING, 0, ME_MOVED);
     battle_view_hooks.redraw_hex(p.hex);
     VOK_close_unit_action(p.unit);
@@ -112,6 +118,9 @@ void handle_move_message(const MovePayload& p)
 
 void handle_formation_message(const FormationPayload& p)
 {
+    if (!VOK_order_can_be_carried_out(p.unit, NO_NOTHING)) {
+        return;
+    }
     ActionRunning running;
     make_current(p.unit);
     if (visible(p.unit)) {
@@ -219,6 +228,12 @@ int undo_held_message()
         gUnitDataTable[i].spotted = g_undo.spotted[i];
     }
     seed_rules_random(g_undo.rules_seed);
+    // The held action took the last place of the game's sequence here, and
+    // none at the other machines, which never got it.
+    if (gHeldMessageTookPlace) {
+        --gMessageSequence;
+        gHeldMessageTookPlace = 0;
+    }
     CurrentUnit = unit;
     CurrentHex = u.hex;
     battle_view_hooks.select_unit_and_refresh(-1, unit);

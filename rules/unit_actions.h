@@ -9,8 +9,10 @@
 // the unit orders). With all_machines 0 the message is for this machine only:
 // held, and undoable until the next send.
 // replace_leader 1: the player agreed to replace the unit's wounded commander
-// before the move (VOK_ask_leader_replacement).
-GameMessage make_move_message(int unit, int hex, int approach, int all_machines, int replace_leader = 0);
+// before the move (VOK_ask_leader_replacement). budget: the movement points
+// the computer fixed for the move, -1 for none.
+GameMessage make_move_message(int unit, int hex, int approach, int all_machines, int replace_leader = 0,
+                              int budget = -1);
 GameMessage make_formation_message(int unit, int all_machines);
 
 // A move of a unit that stands in no hex's list (yet to arrive, or taken off

@@ -581,6 +581,12 @@ void press_start()
         exchange_scenario_checksum(0, 0, name.c_str());
         return;
     }
+    // Hot seat and e-mail: the options go with the start too (into the e-mail
+    // file, for the other player's machine), so that the game is scored with
+    // the starting machine's victory weights wherever it is played.
+    if (gNumMachines > 1) {
+        send_game_message(make_options_message());
+    }
     const GameMessage start = make_start_battle_message(chosen_side, name.c_str(), START_LIST_CHOICE);
     send_game_message(start);
     // The e-mail game starts here at once; the other player's reader pauses at the message.

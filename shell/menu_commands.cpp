@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
@@ -20,6 +21,9 @@
 #include "platform/support.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "data/hex_occupancy.h"
+#include "data/rule_tables.h"
+#include "data/vok_tables.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
@@ -45,6 +49,8 @@
 #include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
+#include "view/vok_map_clicks.h"
+#include "view/vok_unit_sprites.h"
 #include "view/vok_overview.h"
 #include "view/units_to_move.h"
 #include "view/weapon_purchase.h"
@@ -66,6 +72,8 @@ namespace {
 constexpr int kSlotQuestionCaption = 378;
 constexpr int kSlotAbortGame = 214;
 constexpr int kSlotNiceTry = 379;
+constexpr int kSlotReassignRefused = 490;
+constexpr int kSlotReassignHow = 491;
 constexpr int kRefusalSound = 1051;
 constexpr int kGameControlNewGame = 10;
 constexpr int kMusicByScreen = -2;
@@ -131,9 +139,13 @@ void send_game_control(int sub_op, const char* name, int recipients)
 // False when the save failed (the player was shown why).
 bool save_under(const char* name)
 {
+    // A name this machine refuses goes to no other machine either.
+    std::string error;
+    if (!check_saved_game_name(name, saved_game_folder(gNumMachines), &error)) {
+        return save_game_files(name, &error);  // refuses it and tells the player why
+    }
     // The other machines are told to save; this machine saves once, itself.
     broadcast_save_game(name);
-    std::string error;
     return save_game_files(name, &error);
 }
 
@@ -196,6 +208,8 @@ void load_game(int)
     update_window(TopLevelWindow);
 }
 
+void leave_editor();
+
 void new_game(int command)
 {
     (void)command;
@@ -207,6 +221,10 @@ void new_game(int command)
         if (answer != BOX_YES) {
             return;
         }
+    }
+    // A battle started after it is no editor battle.
+    if (gEditMode) {
+        leave_editor();
     }
     send_game_control(kGameControlNewGame, nullptr, TO_ALL_MACHINES);
 }
@@ -276,7 +294,7 @@ void toggle_music(int)
         stop_phase_music();
         MusicOn = 0;
     } else {
-        MusicOn = 1;
+        MusicOn = static_cast<std::uint8_t>(MusicKind + 1);
         select_music(TopLevelWindow, kMusicByScreen);
     }
     save_option_flags();
@@ -325,6 +343,10 @@ void set_music_kind(int command)
         return;
     }
     MusicKind = kKinds[command - 40073];
+    // The Options' radios show the kind through the music mode: both agree.
+    if (MusicOn) {
+        MusicOn = static_cast<std::uint8_t>(MusicKind + 1);
+    }
     save_option_flags();
     select_music(TopLevelWindow, kMusicRestart);
 }
@@ -415,30 +437,118 @@ void toggle_auto_center(int)
     save_option_flags();
 }
 
+// The log switches of the command line, flipped and shown by their names.
 void toggle_log_switch(int command)
 {
-    if (command == 40112) {
+    if (command == 40111) {
+        command_line_combat_log = command_line_combat_log ? 0 : 1;
+        (void)warning_message("command_line_no_combat_log=%d", command_line_combat_log);
+    } else if (command == 40112) {
         command_line_no_modem_log = command_line_no_modem_log ? 0 : 1;
         (void)warning_message("command_line_no_modem_log=%d", command_line_no_modem_log);
     } else {
-        say_not_built(command);
+        command_line_trace_log = command_line_trace_log ? 0 : 1;
+        (void)warning_message("command_line_no_tarni_log=%d", command_line_trace_log);
     }
+}
+
+// Who the computer plays, switched at this machine: none (hot seat), the
+// second side or the first. A game of two machines keeps its sides.
+void switch_computer_side(int command)
+{
+    if (gNumMachines >= 2) {
+        return;
+    }
+    static const char* const kTexts[] = {"Turning off AI", "AI is now player 2", "AI is now player 1"};
+    if (warning_message("%s", kTexts[command - 40107]) != BOX_YES) {
+        return;
+    }
+    if (command == 40107) {
+        GameType = 3;
+    } else {
+        GameType = command == 40108 ? 0 : 1;
+        LocalSide = command == 40108 ? 0 : 1;
+    }
+}
+
+// A text of the string table with its first two "%s" filled; the table's
+// texts are data, never a format.
+std::string fill_names(const char* text, const char* first, const char* second)
+{
+    std::string out = text;
+    const char* names[] = {first, second};
+    std::size_t at = 0;
+    for (const char* name : names) {
+        at = out.find("%s", at);
+        if (at == std::string::npos) {
+            break;
+        }
+        out.replace(at, 2, name);
+        at += std::strlen(name);
+    }
+    return out;
+}
+
+// A division commander moves from the selected unit to one of his units:
+// the unit must have one with it and its full movement points; the map's
+// clicks finish the placing.
+void reassign_commanders(int)
+{
+    if (is_ai_turn()) {
+        return;
+    }
+    const UnitData& u = gUnitDataTable[CurrentUnit];
+    const bool full_moves = u.unittype_addr >= 0 && u.unittype_addr < gNumUnitTypes &&
+                            u.move_points == gUnitTypeTable[static_cast<std::size_t>(u.unittype_addr)].movement;
+    if (u.attached_id == NO_NOTHING || u.attached_addr < 0 || u.attached_addr >= gNumOrgs || !full_moves) {
+        request_message_choice(QUESTION_GENERAL, ASK_SIDE_TO_MOVE, BOX_TYPE_OK, "", "%s",
+                               message_string(kSlotReassignRefused));
+        return;
+    }
+    const OrgData& org = gOrgTable[u.attached_addr];
+    const char* rank = "";
+    const char* name = "";
+    if (org.leader_addr >= 0 && org.leader_addr < gNumLeaders) {
+        const LeaderData& l = gLeaderTable[org.leader_addr];
+        name = l.name;
+        if (l.rank_addr >= 0 && l.rank_addr < static_cast<int>(gRankTable.size())) {
+            rank = gRankTable[static_cast<std::size_t>(l.rank_addr)].name;
+        }
+    }
+    request_message_choice(QUESTION_GENERAL, ASK_SIDE_TO_MOVE, BOX_TYPE_OK, "", "%s",
+                           fill_names(message_string(kSlotReassignHow), rank, name).c_str());
+    // The placing record stands for the organisation whose commander moves.
+    gPlacingUnit = UnitData{};
+    gPlacingUnit.id = NO_NOTHING;
+    gPlacingUnit.org_id = org.id;
+    gPlacingUnit.org_addr = u.attached_addr;
+    gPlacingUnit.side = u.side;
+    gPlacingUnit.arrival_turn = u.arrival_turn;
+    gPlacingUnit.hex = NO_NOTHING;
+    gPlacingUnit.attached_id = NO_NOTHING;
+    gPlacingMode = 1;
+    redraw_map();
 }
 
 // The editor's settings are its own: the player's are kept on entry, nothing
 // is written while it runs, and the kept ones come back when it ends.
+void leave_editor()
+{
+    gEditMode = 0;
+    set_menu_bar(0, MENU_BAR_HIDE);
+    if (editor_options_kept) {
+        set_option_bytes(editor_kept_options, NUM_OPTION_BYTES);
+        editor_options_kept = 0;
+    }
+    clear_editor_cursor_set();
+    update_main_window_title();
+    redraw_map();
+}
+
 void editor_mode(int)
 {
     if (gEditMode) {
-        gEditMode = 0;
-        set_menu_bar(0, MENU_BAR_HIDE);
-        if (editor_options_kept) {
-            set_option_bytes(editor_kept_options, NUM_OPTION_BYTES);
-            editor_options_kept = 0;
-        }
-        clear_editor_cursor_set();
-        update_main_window_title();
-        redraw_map();
+        leave_editor();
         return;
     }
     get_option_bytes(editor_kept_options);
@@ -493,6 +603,21 @@ void toggle_line_of_fire(int)
     check_menu_item(attached_menu(), 40142, LOF == 1);
     save_option_flags();
     redraw_map();
+}
+
+// Show Los, Show Los Path and Check Los: one of them on at a time, the
+// others greyed while it is.
+void line_of_sight_display(int command)
+{
+    trace("PM toggle los");
+    const bool on = toggle_los_display(command) != 0;
+    for (int id = 40128; id <= 40130; ++id) {
+        if (id == command) {
+            check_menu_item(attached_menu(), id, on);
+        } else {
+            grey_menu_item(attached_menu(), id, on);
+        }
+    }
 }
 
 void set_time_limit(int command)
@@ -600,13 +725,14 @@ const MenuCommand kCommands[] = {
     {40090, 40091, NEEDS_PLAYER, toggle_panel_data},
     {40093, 40093, NEEDS_PLAYER, toggle_menu},
     {40094, 40094, NEEDS_NOT_PLACING, skip_current_unit},
-    {40095, 40095, NEEDS_UNIT, nullptr},         // reassigning commanders
+    {40095, 40095, NEEDS_UNIT, reassign_commanders},
     {40096, 40096, NEEDS_PLAYER, open_report_screen},
     {40097, 40097, NEEDS_PLAYER, objectives_report},
     {40098, 40098, NEEDS_PLAYER, toggle_combat_report},
     {40099, 40099, NEEDS_NOTHING, toggle_chat},
     {40102, 40103, NEEDS_PLAYER, end_of_turn_resupply},
     {40104, 40104, NEEDS_PLAYER, toggle_auto_center},
+    {40107, 40109, NEEDS_NOTHING, switch_computer_side},
     {40110, 40110, NEEDS_PLAYER, game_speed_dialog},
     {40111, 40113, NEEDS_NOTHING, toggle_log_switch},
     {40117, 40117, NEEDS_VOK, nullptr},                  // the save-scenario dialog
@@ -615,7 +741,7 @@ const MenuCommand kCommands[] = {
     {40121, 40121, NEEDS_VOK, editor_mode},
     {40124, 40124, NEEDS_EDITOR, nullptr},  // the Scenario Setup dialog
     {40126, 40126, NEEDS_NOTHING, nullptr},  // the campaign file dialog
-    {40128, 40130, NEEDS_VOK | NEEDS_PLAYER, nullptr},  // the line-of-sight displays
+    {40128, 40130, NEEDS_VOK | NEEDS_PLAYER, line_of_sight_display},
     {40131, 40131, NEEDS_NOTHING, undo},
     {40133, 40133, NEEDS_VOK, nullptr},  // clearing the terrain modifiers
     {40139, 40139, NEEDS_NOTHING, nullptr},  // a new scenario
@@ -650,9 +776,15 @@ void toggle_overlay(int command)
     update_menu_state();
 }
 
+void times_defended_markers(int)
+{
+    toggle_times_defended_markers();
+    check_menu_item(attached_menu(), 40151, times_defended_shown != 0);
+}
+
 const ViewCommand kViewCommands[] = {
     {40132, 40132, zoom_map},
-    {40151, 40151, nullptr},  // the times-defended markers
+    {40151, 40151, times_defended_markers},
     {40154, 40154, toggle_highlight},
     {40156, 40160, toggle_overlay},
     {40163, 40167, toggle_overlay},

@@ -177,6 +177,11 @@ std::string flags_file_path()
 void load_option_flags()
 {
     const std::string found = find_existing_path(flags_file_path());
+    // What a write stopped before its rename left beside the file goes.
+    remove_unfinished_write(flags_file_path());
+    if (!found.empty()) {
+        remove_unfinished_write(found);
+    }
     if (found.empty()) {
         flags_file_state = FLAGS_MISSING;
         console_line(STR_NO_USER_INFO);

@@ -51,6 +51,7 @@ void clamp_option_bytes();
 std::string flags_file_path();
 // Reads up to 31 bytes from the flags file; a missing or unreadable file
 // leaves the options as they are and writes the slot's text to the console.
+// The temporary of a write stopped before its rename is removed.
 void load_option_flags();
 // Writes the 31 bytes through a temporary file renamed into place; nothing
 // is written before a load found the file readable or missing, nor while the

@@ -309,6 +309,11 @@ bool read_ini_settings(std::string* warning)
     }
     gMainSettings = {};
     const std::string found = find_existing_path(IniFileName);
+    // What a write stopped before its rename left beside the file goes.
+    remove_unfinished_write(IniFileName);
+    if (!found.empty()) {
+        remove_unfinished_write(found);
+    }
     const bool have_file = !found.empty();
     if (have_file) {
         std::string content;
@@ -324,8 +329,10 @@ bool read_ini_settings(std::string* warning)
     (void)std::snprintf(gDiscRootPath, sizeof gDiscRootPath, "%s%s", disc ? disc : "\\", kDiscFolder);
     const char* language = find_main_setting("language");
     (void)std::snprintf(gLanguageFolder, sizeof gLanguageFolder, "%s", language ? language : "");
-    victoryweightp1 = setting_int("victoryweightp1", DEFAULT_VICTORY_WEIGHT, warning);
-    victoryweightp2 = setting_int("victoryweightp2", DEFAULT_VICTORY_WEIGHT, warning);
+    // This machine's weights: a battle of this machine alone takes them into
+    // the game; between machines the host's travel with its options.
+    gSettingsVictoryWeights[0] = setting_int("victoryweightp1", DEFAULT_VICTORY_WEIGHT, warning);
+    gSettingsVictoryWeights[1] = setting_int("victoryweightp2", DEFAULT_VICTORY_WEIGHT, warning);
     interlaceSmacker = setting_int("interlaceSmacker", 0, warning);
     hideWPInstructions = setting_int("hideWPInstructions", 0, warning);
 

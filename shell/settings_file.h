@@ -1,6 +1,6 @@
 // The settings file "ironvale.ini" of the game folder: its section "main",
 // read once at start-up into the folders the program finds its files in,
-// the two victory weights and the display switches.
+// this machine's two victory weights and the display switches.
 #pragma once
 
 #include <string>
@@ -10,7 +10,6 @@ inline constexpr int GAME_FOLDER_LEN = 512;
 inline constexpr int SETTING_TEXT_LEN = 200;
 inline constexpr int MAX_MAIN_SETTINGS = 64;
 inline constexpr int SETTING_KEY_LEN = 48;
-inline constexpr int DEFAULT_VICTORY_WEIGHT = 10;
 
 // The game folder (the working folder at start-up, which never changes) and
 // the settings file's path, both absolute.
@@ -67,7 +66,8 @@ bool set_game_folder(std::string* error);
 // a missing key or a value that is no number gives the documented default
 // (the folders: the game folder; the victory weights 10); every folder is
 // made absolute. A fault in the file is returned in "warning" (the defaults
-// are used for the whole file then); false only when the game folder is unusable.
+// are used for the whole file then); false only when the game folder is
+// unusable. The temporary of a write stopped before its rename is removed.
 bool read_ini_settings(std::string* warning);
 
 // Reads a file of the game folder by its stored name (found without regard

@@ -35,6 +35,7 @@
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
+#include "shell/command_line.h"
 #include "shell/frame_window.h"
 #include "shell/load_save_screen.h"
 #include "shell/menu_bar.h"
@@ -192,6 +193,11 @@ void join_email_game(WindowHandle window)
 void start_multiplayer(WindowHandle window)
 {
     const int kind = g_session_chooser();
+    // The rule switches of this machine's command line stay out of a game
+    // with another machine, which cannot know them.
+    if (kind != 0 && kind != SESSION_HOT_SEAT && gNumMachines > 1) {
+        (void)clear_local_rule_switches();
+    }
     switch (kind) {
     case SESSION_HOT_SEAT:
         GameType = kGameTypeHotSeat;

@@ -776,6 +776,69 @@ void build_marker_sheet(std::vector<std::uint8_t>* pixels)
     }
 }
 
+// The terrain-modifier sheet: modifier n in column n / 8, row n % 8; nine
+// kinds of field work or ground (by column) at eight sizes (by row), drawn
+// small in the hex's middle so the ground and a unit still show around them.
+void build_modifier_sheet(std::vector<std::uint8_t>* pixels)
+{
+    pixels->assign(static_cast<std::size_t>(kPitch) * kRows, 0);
+    Canvas c{pixels, kPitch, kRows};
+    for (int n = 0; n < NUM_TERR_MOD_SPRITES; ++n) {
+        const int kind = n / PAGE_ROWS;
+        const int size = n % PAGE_ROWS;
+        c.cell(kind * kCellW, size * kCellH, kCellW, kCellH);
+        const int pieces = 3 + size / 2;
+        for (int i = 0; i < pieces; ++i) {
+            // Pieces along a slanting row under the unit's place.
+            const int x = 14 + i * (42 / pieces) + static_cast<int>(hash_noise(n, i, 31) * 3);
+            const int y0 = 41 + static_cast<int>(hash_noise(n, i, 32) * 5);
+            // Each piece twice, one row apart, so it still reads at half size.
+            for (int y = y0; y <= y0 + 1; ++y) {
+                switch (kind) {
+                case 0:  // felled trees
+                    c.line(x - 4, y + 2, x + 5, y - 2, shade(RAMP_EARTH, 0.35));
+                    c.put(x + 5, y - 3, shade(RAMP_GREEN, 0.35));
+                    c.put(x + 6, y - 2, shade(RAMP_GREEN, 0.3));
+                    break;
+                case 1:  // a rail fence
+                    c.line(x - 4, y, x + 4, y - 3, shade(RAMP_EARTH, 0.6));
+                    c.line(x - 4, y - 3, x + 4, y, shade(RAMP_EARTH, 0.45));
+                    break;
+                case 2:  // a stone wall
+                    c.fill(x - 4, y - 1, 8, 3, shade(RAMP_STONE, 0.55));
+                    c.fill(x - 3, y - 1, 2, 1, shade(RAMP_STONE, 0.8));
+                    break;
+                case 3:  // rifle pits
+                    c.disc(x, y, 2.6, shade(RAMP_EARTH, 0.2));
+                    c.put(x, y - 3, shade(RAMP_EARTH, 0.65));
+                    break;
+                case 4:  // chevaux-de-frise
+                    c.line(x - 3, y - 3, x + 3, y + 3, shade(RAMP_GREY, 0.35));
+                    c.line(x - 3, y + 3, x + 3, y - 3, shade(RAMP_GREY, 0.35));
+                    break;
+                case 5:  // boulders
+                    c.disc(x, y, 2.2 + hash_noise(n, i, 33), shade(RAMP_GREY, 0.55));
+                    c.put(x - 1, y - 1, shade(RAMP_GREY, 0.85));
+                    break;
+                case 6:  // marsh reeds
+                    for (int k = -1; k <= 1; ++k) {
+                        c.line(x + 2 * k, y + 2, x + 3 * k, y - 4, shade(RAMP_GREEN, 0.55));
+                    }
+                    break;
+                case 7:  // burnt ground
+                    c.disc(x, y, 3.0, shade(RAMP_GREY, 0.12));
+                    c.put(x + 1, y, shade(RAMP_RED, 0.4));
+                    break;
+                default:  // haystacks
+                    c.disc(x, y, 2.8, shade(RAMP_GOLD, 0.7));
+                    c.put(x, y - 2, shade(RAMP_GOLD, 0.95));
+                    break;
+                }
+            }
+        }
+    }
+}
+
 // Masks: sets 0 to 2 mark two areas of each cell (128 and 137); sets 3 and 4
 // are picture pieces (a bank and a shadow) drawn where the masks say.
 void build_mask(int set, std::vector<std::uint8_t>* pixels)
@@ -882,6 +945,18 @@ bool write_map_art(const std::string& pics_folder, const std::string& tile_table
                 return false;
             }
         }
+    }
+    build_modifier_sheet(&full);
+    shrink(full, &half);
+    if (!write(pics_folder, TERR_MOD_SHEET, full, kPitch, kRows, palette, error) ||
+        !write(pics_folder, HALF_TERR_MOD_SHEET, half, kPitch / 2, kRows / 2, palette, error)) {
+        return false;
+    }
+    to_night(&full, night);
+    to_night(&half, night);
+    if (!write(pics_folder, TERR_MOD_SHEET_NIGHT, full, kPitch, kRows, palette, error) ||
+        !write(pics_folder, HALF_TERR_MOD_SHEET_NIGHT, half, kPitch / 2, kRows / 2, palette, error)) {
+        return false;
     }
     build_marker_sheet(&full);
     shrink(full, &half);

@@ -105,3 +105,11 @@ constexpr int map_marker_slot(int kind, int side = 0, int position = 0, int coun
     }
     return -1;
 }
+
+// The terrain-modifier pictures: one cell per modifier, modifier n in column
+// n / 8 and row n % 8 of a sheet of tile cells, day and night.
+inline constexpr int NUM_TERR_MOD_SPRITES = 72;
+inline constexpr const char* TERR_MOD_SHEET = "modifier.lbm";
+inline constexpr const char* TERR_MOD_SHEET_NIGHT = "nmodifir.lbm";
+inline constexpr const char* HALF_TERR_MOD_SHEET = "halfmod.lbm";
+inline constexpr const char* HALF_TERR_MOD_SHEET_NIGHT = "nhalfmod.lbm";

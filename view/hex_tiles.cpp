@@ -37,88 +37,11 @@ constexpr int kNone = 99999;
 
 // The cached sprites of the tiles, by tile index and size.
 std::vector<std::uint8_t*> tile_sprites[2];
-// Per sprite row: the first and one past the last drawn column, and 1 when
-// every pixel between them is drawn (copied whole, not pixel by pixel).
-struct RowSpan {
-    std::uint8_t first;
-    std::uint8_t end;
-    std::uint8_t solid;
-};
+// The rows' drawn spans of the cached sprites.
 std::vector<std::vector<RowSpan>> tile_spans[2];
+// The same of the marker cells, by size.
+MeasuredSpans marker_spans[2][NUM_MAP_MARKERS];
 
-std::vector<RowSpan> measure_spans(const std::uint8_t* pixels, int width, int height)
-{
-    std::vector<RowSpan> spans(static_cast<std::size_t>(height));
-    for (int r = 0; r < height; ++r) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(r) * width;
-        int first = 0;
-        while (first < width && row[first] == 0) {
-            ++first;
-        }
-        int end = width;
-        while (end > first && row[end - 1] == 0) {
-            --end;
-        }
-        bool solid = true;
-        for (int c = first; c < end && solid; ++c) {
-            solid = row[c] != 0;
-        }
-        spans[static_cast<std::size_t>(r)] = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end),
-                                              static_cast<std::uint8_t>(solid ? 1 : 0)};
-    }
-    return spans;
-}
-
-// Copies a short span: sixteen bytes at a time, the last sixteen overlapping
-// the ones before (a variable-length memcpy of a few dozen bytes costs more).
-inline void copy_span(std::uint8_t* dst, const std::uint8_t* src, int n)
-{
-    if (n >= 16) {
-        int i = 0;
-        for (; i + 16 <= n; i += 16) {
-            std::memcpy(dst + i, src + i, 16);
-        }
-        if (i < n) {
-            std::memcpy(dst + n - 16, src + n - 16, 16);
-        }
-        return;
-    }
-    if (n >= 8) {
-        std::memcpy(dst, src, 8);
-        std::memcpy(dst + n - 8, src + n - 8, 8);
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        dst[i] = src[i];
-    }
-}
-
-// A tile's sprite through the clip box (right and bottom outside it), each
-// row's drawn span copied whole where it has no holes.
-void draw_tile_rows(const std::uint8_t* pixels, const std::vector<RowSpan>& spans, int width, std::uint8_t* buffer,
-                    int x, int y, const ClipBox& clip)
-{
-    const int left = std::max(clip.left, 0);
-    const int right = std::min(clip.right, SCREEN_PITCH);
-    const int top = std::max(clip.top, 0);
-    const int bottom = std::min(clip.bottom, VOK_BLIT_ROWS);
-    const int height = static_cast<int>(spans.size());
-    for (int r = std::max(0, top - y); r < height && y + r < bottom; ++r) {
-        const RowSpan& span = spans[static_cast<std::size_t>(r)];
-        const int from = std::max<int>(span.first, left - x);
-        const int to = std::min<int>(span.end, right - x);
-        if (from >= to) {
-            continue;
-        }
-        const std::uint8_t* src = pixels + static_cast<std::ptrdiff_t>(r) * width + from;
-        std::uint8_t* dst = buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x + from;
-        if (span.solid) {
-            copy_span(dst, src, to - from);
-        } else {
-            copy_row_keyed(dst, src, to - from);
-        }
-    }
-}
 ClipBox widened_clip = {};
 
 bool valid_tile(int tile)
@@ -239,8 +162,8 @@ const SpriteSlot* tile_slot(int tile, int size)
 void draw_tile(int tile, int size, std::uint8_t* buffer, int x, int y)
 {
     const std::size_t t = static_cast<std::size_t>(tile);
-    draw_tile_rows(tile_sprites[size][t], tile_spans[size][t], size == 0 ? FULL_TILE_W : HALF_TILE_W, buffer, x, y,
-                   widened_clip);
+    draw_row_spans(tile_sprites[size][t], size == 0 ? FULL_TILE_W : HALF_TILE_W, size == 0 ? FULL_TILE_H : HALF_TILE_H,
+                   tile_spans[size][t].data(), buffer, x, y, SCREEN_PITCH, &widened_clip);
 }
 
 int mask_set_of_page(int page)
@@ -365,10 +288,12 @@ void VOK_load_hex_sprite_pages(int free_flag)
     mark_tiles_in_use();
     VOK_load_hex_masks();
     ensure_tile_tables();
-    for (int size = 0; size < 2; ++size) {
-        std::uint8_t** buffers = size == 0 ? vok_hex_sprite_buffer : vok_half_sprite_buffer;
-        const std::size_t bytes = size == 0 ? SCREEN_BYTES : HALF_PAGE_BYTES;
-        for (int page = 0; page < NUM_HEX_PAGES; ++page) {
+    // Page by page at both sizes, so that in play only one page of each size
+    // is loaded at a time.
+    for (int page = 0; page < NUM_HEX_PAGES; ++page) {
+        for (int size = 0; size < 2; ++size) {
+            std::uint8_t** buffers = size == 0 ? vok_hex_sprite_buffer : vok_half_sprite_buffer;
+            const std::size_t bytes = size == 0 ? SCREEN_BYTES : HALF_PAGE_BYTES;
             service_sound();
             delete[] buffers[page];
             buffers[page] = new std::uint8_t[bytes];
@@ -382,12 +307,12 @@ void VOK_load_hex_sprite_pages(int free_flag)
                     VOK_cut_tile_sprite(tile, size);
                 }
             }
-            if (size == 1 && !gEditMode && free_flag) {
-                delete[] vok_hex_sprite_buffer[page];
-                vok_hex_sprite_buffer[page] = nullptr;
-                delete[] vok_half_sprite_buffer[page];
-                vok_half_sprite_buffer[page] = nullptr;
-            }
+        }
+        if (!gEditMode && free_flag) {
+            delete[] vok_hex_sprite_buffer[page];
+            vok_hex_sprite_buffer[page] = nullptr;
+            delete[] vok_half_sprite_buffer[page];
+            vok_half_sprite_buffer[page] = nullptr;
         }
     }
 }
@@ -470,7 +395,7 @@ int VOK_cut_tile_sprite(int tile, int size)
     auto* copy = new std::uint8_t[static_cast<std::size_t>(width * height)];
     VOK_blit_opaque(copy, 0, 0, width, page, t.page_column * width, t.page_row * height, width, height, pitch, nullptr);
     tile_sprites[size][static_cast<std::size_t>(tile)] = copy;
-    tile_spans[size][static_cast<std::size_t>(tile)] = measure_spans(copy, width, height);
+    tile_spans[size][static_cast<std::size_t>(tile)] = measure_row_spans(copy, width, height);
     SpriteSlot& slot = (size == 0 ? tile_page_slots : half_tile_page_slots)[slot_number];
     if (slot.width == 0) {
         int counter = 0;
@@ -522,6 +447,8 @@ void VOK_load_misc_map_sprites()
         cut_own_copy(&map_marker_slots[i], full.data(), SCREEN_PITCH, SCREEN_ROWS, m.x, m.y, FULL_TILE_W, FULL_TILE_H);
         cut_own_copy(&half_map_marker_slots[i], half.data(), HALF_PAGE_PITCH, HALF_PAGE_ROWS, m.x / 2, m.y / 2,
                      HALF_TILE_W, HALF_TILE_H);
+        measure_slot_spans(map_marker_slots[i], &marker_spans[0][i]);
+        measure_slot_spans(half_map_marker_slots[i], &marker_spans[1][i]);
     }
 }
 
@@ -644,4 +571,16 @@ const ClipBox* vok_map_clip()
 {
     renew_clip();
     return &widened_clip;
+}
+
+void draw_map_marker(std::uint8_t* buffer, int slot, int x, int y)
+{
+    if (slot < 0 || slot >= NUM_MAP_MARKERS) {
+        return;
+    }
+    const int size = gZoomedOut ? 1 : 0;
+    const SpriteSlot& cell = (size ? half_map_marker_slots : map_marker_slots)[slot];
+    if (cell.pixels) {
+        VOK_draw_slot_measured(cell, marker_spans[size][slot], buffer, x, y, SCREEN_PITCH, vok_map_clip());
+    }
 }

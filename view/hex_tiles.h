@@ -75,3 +75,6 @@ void VOK_get_half_hex_screen_pos(int column, int row, int* x, int* y);
 // The map's clip box as the map blitters take it (right and bottom one
 // further, so the whole area is drawn).
 const ClipBox* vok_map_clip();
+// A cell of the map-marker sheet of the current zoom, transparent, through
+// the map's clip box; nothing for a slot outside the sheet or never cut.
+void draw_map_marker(std::uint8_t* buffer, int slot, int x, int y);

@@ -18,6 +18,7 @@
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/music.h"
+#include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
@@ -261,7 +262,8 @@ bool interlude_report_name(char* out, int size, std::string* error)
 void read_interlude_report(const char* path, std::string* text)
 {
     text->clear();
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    // Only a regular file: a pipe in its place would hold the screen.
+    std::FILE* f = path ? open_regular_file(path) : nullptr;
     if (!f) {
         return;
     }

@@ -19,7 +19,8 @@ inline constexpr int INTERLUDE_TEXT_BYTES = 300000;
 // campaign's name is empty or would carry a folder part.
 bool interlude_report_name(char* out, int size, std::string* error);
 // The report into text, at most INTERLUDE_TEXT_BYTES of it (a longer one is
-// cut, and the cut logged naming the file); a missing file gives an empty text.
+// cut, and the cut logged naming the file); a missing file, or one that is
+// not a regular file (a pipe, a folder), gives an empty text at once.
 void read_interlude_report(const char* path, std::string* text);
 // The side's report of the campaign in play into text, as the hospital report
 // shows it: empty when there is none; false with the reason when the

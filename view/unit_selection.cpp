@@ -21,10 +21,22 @@ bool on_table(int unit)
     return unit >= 0 && unit < gNumUnits;
 }
 
+void redraw_unit_hex(int unit)
+{
+    int x = 0;
+    int y = 0;
+    VOK_redraw_hex(gUnitDataTable[unit].hex, &x, &y, screen_buffer);
+}
+
+}  // namespace
+
 // Scouts and signal units (classes 11 and 12) show their sight on the
 // toggle; guns show it while unlimbered in line, or on the toggle.
-bool shows_sight_range(int unit)
+bool VOK_shows_sight_range(int unit)
 {
+    if (!on_table(unit)) {
+        return false;
+    }
     const int c = unit_class(unit);
     if (c == 11 || c == 12) {
         return range_display_toggle != 0;
@@ -34,15 +46,6 @@ bool shows_sight_range(int unit)
     }
     return false;
 }
-
-void redraw_unit_hex(int unit)
-{
-    int x = 0;
-    int y = 0;
-    VOK_redraw_hex(gUnitDataTable[unit].hex, &x, &y, screen_buffer);
-}
-
-}  // namespace
 
 void select_unit(int previous, int unit, int centre)
 {
@@ -71,7 +74,7 @@ void select_unit(int previous, int unit, int centre)
     // The map greys out what the unit cannot reach, or shows what it sees;
     // while the computer moves it shows neither, so none is worked out for it.
     if (own && map_display_option(MAP_SHOW_MOVE_AREA) && !is_ai_turn()) {
-        if (shows_sight_range(unit)) {
+        if (VOK_shows_sight_range(unit)) {
             VOK_mark_hexes_seen_by_unit(unit);
         } else {
             VOK_calculate_movement_area(unit, 1, -1, 0, 0);

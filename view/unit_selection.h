@@ -11,3 +11,7 @@
 void select_unit(int previous, int unit, int centre);
 // The selection and a repaint of the unit panels; nothing when both are -1.
 void select_unit_and_refresh(int previous, int unit);
+// Whether the selected own unit shows its sight range rather than its
+// movement area: scouts and signal units on the range toggle, guns in line
+// or on the toggle.
+bool VOK_shows_sight_range(int unit);

@@ -5,6 +5,7 @@
 
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "platform/machine_state.h"
 #include "platform/surface.h"
 #include "view/bar_buttons.h"
 #include "view/button_bar1.h"
@@ -26,12 +27,41 @@
 #include "view/view_hooks.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
+#include "view/terrain_modifier_sprites.h"
 #include "view/vok_overview.h"
 #include "view/vok_unit_sprites.h"
 #include "view/weapon_purchase.h"
 
+int light_art_reloads = 0;
+SCRATCH_STATE(light_art_reloads);
+
+void reload_light_art()
+{
+    ++light_art_reloads;
+    // The unit box cuts its terrain portraits of the new light at its next paint.
+    VOK_load_overview_tiles();
+    // The pages of the other light go, and the sprites of the tiles in use
+    // are cut again from the pages of this one.
+    VOK_free_hex_sprite_pages();
+    VOK_free_tile_sprites();
+    VOK_load_hex_sprite_pages(1);
+    load_terrain_modifier_sprites();
+    VOK_load_misc_map_sprites();
+}
+
+// The pictures a battle about to start draws beside its tile pages, for the
+// light of its first time of day.
+void load_battle_pictures()
+{
+    VOK_load_overview_tiles();
+    load_terrain_modifier_sprites();
+    VOK_load_misc_map_sprites();
+}
+
 void install_view_hooks()
 {
+    battle_view_hooks.reload_light_art = reload_light_art;
+    battle_view_hooks.load_battle_pictures = load_battle_pictures;
     battle_view_hooks.set_view_origin = set_view_origin;
     battle_view_hooks.VOK_load_hex_sprite_pages = VOK_load_hex_sprite_pages;
     battle_view_hooks.VOK_center_view_on_hex = VOK_center_view_on_hex;

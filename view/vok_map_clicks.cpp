@@ -416,6 +416,24 @@ void VOK_rally_unit_button(WindowHandle panel, int part_state, WParam wparam, in
     send_window_message(panel, MSG_PANEL_PART, wparam, 0);
 }
 
+int toggle_los_display(int command)
+{
+    if (show_los) {
+        show_los = 0;
+        show_los_path = command == 40129 ? 0 : show_los_path;
+        check_los = command == 40130 ? 0 : check_los;
+    } else {
+        show_los = 1;
+        show_los_path = command == 40129 ? 1 : 0;
+        check_los = command == 40130 ? 1 : 0;
+        if (command == 40128 && valid_unit(CurrentUnit)) {
+            VOK_mark_hexes_seen_by_unit(CurrentUnit);
+        }
+    }
+    battle_view_hooks.refresh_map_window(1);
+    return show_los;
+}
+
 void reset_vok_map_clicks()
 {
     range_display_toggle = 0;

@@ -14,6 +14,11 @@ extern int range_display_toggle;
 extern int show_los_path;
 extern int check_los;
 
+// Show Los (40128), Show Los Path (40129) and Check Los (40130): each
+// switches show_los off when it is on, else on with its own tool (Show Los
+// marks what the selected unit sees); the map is redrawn. Returns show_los.
+int toggle_los_display(int command);
+
 // The result of a right click refused in a serial-modem game.
 inline constexpr int RIGHT_CLICK_REFUSED = 103;
 

@@ -12,6 +12,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
@@ -22,6 +23,7 @@
 #include "platform/surface.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
+#include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/turn_changeover.h"
 #include "rules/vok/movement_area.h"
@@ -30,6 +32,8 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
+#include "view/terrain_modifier_sprites.h"
+#include "view/unit_selection.h"
 #include "view/vok_unit_sprites.h"
 
 int show_los = 0;
@@ -57,19 +61,17 @@ const Sprite* outline_sprites(int* index)
     return hex_cursor_count > *index ? hex_cursor_sprites : nullptr;
 }
 
+// The outlines have few drawn pixels: they are set one by one where the
+// outline lies wholly inside the clip area.
+SparseSprite outline_pixels[2];
+
 void draw_outline(std::uint8_t* buffer, int x, int y, int colour)
 {
     int index = 0;
     if (const Sprite* set = outline_sprites(&index)) {
-        PutSpriteOneColour(index, set, colour, buffer, x, y - 1, &clip_area);
-    }
-}
-
-void draw_marker(std::uint8_t* buffer, int slot, int x, int y)
-{
-    const SpriteSlot* slots = gZoomedOut ? half_map_marker_slots : map_marker_slots;
-    if (slot >= 0 && slots[slot].pixels) {
-        VOK_draw_sprite(0, &slots[slot], buffer, x, y, SCREEN_PITCH, vok_map_clip());
+        SparseSprite& sparse = outline_pixels[gZoomedOut ? 1 : 0];
+        measure_sparse_sprite(set[index], &sparse);
+        put_sparse_sprite_one_colour(set, index, sparse, colour, buffer, x, y - 1, &clip_area);
     }
 }
 
@@ -101,12 +103,6 @@ int visible_first_unit(const WorldHex& hex)
     return is_formula_unit(first) && VOK_is_unit_visible(first) ? first : -1;
 }
 
-bool shows_sight_range(int unit)
-{
-    (void)unit;
-    return false;
-}
-
 // A victory hex shows the piece of the side holding it, or of the side its
 // points are for, at the zoom's size.
 void draw_vp_marker(std::uint8_t* buffer, int column, int row, int x, int y)
@@ -118,7 +114,7 @@ void draw_vp_marker(std::uint8_t* buffer, int column, int row, int x, int y)
     for (int side = 0; side < 2; ++side) {
         if (hex.victory_points[side] > 0) {
             const int holder = hex.owner == 0 || hex.owner == 1 ? hex.owner : side;
-            draw_marker(buffer, map_marker_slot(MARKER_VP_PIECE, holder, 0), x, y);
+            draw_map_marker(buffer, map_marker_slot(MARKER_VP_PIECE, holder, 0), x, y);
             return;
         }
     }
@@ -143,6 +139,7 @@ int map_display_option(int option)
 
 void VOK_draw_hex_layers(std::uint8_t* buffer, int column, int row, int x, int y)
 {
+    VOK_draw_terrain_modifier(buffer, column, row, x, y);
     VOK_draw_hex_unit_marker(buffer, column, row, x, y);
     if (gZoomedOut) {
         draw_vp_markers_half_size(buffer, column, row, x, y);
@@ -181,21 +178,21 @@ void VOK_draw_hex_overlays(std::uint8_t* buffer, int column, int row, int x, int
     const bool ai_moving = is_ai_turn() != 0;
     if (is_formula_unit(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA) && !ai_moving &&
         VOK_is_unit_visible(CurrentUnit)) {
-        if (shows_sight_range(CurrentUnit)) {
+        if (VOK_shows_sight_range(CurrentUnit)) {
             if (!gEditMode) {
                 if (hex.visibility_mark == 2) {
-                    draw_marker(buffer, map_marker_slot(MARKER_INDIRECT_RANGE), x, y);
+                    draw_map_marker(buffer, map_marker_slot(MARKER_INDIRECT_RANGE), x, y);
                 } else if (hex.visibility_mark == 0) {
-                    draw_marker(buffer, shade, x, y);
+                    draw_map_marker(buffer, shade, x, y);
                 }
             }
         } else if (!gEditMode && hex.map_mark == 0) {
-            draw_marker(buffer, shade, x, y);
+            draw_map_marker(buffer, shade, x, y);
         }
     }
     // The tested lines of sight: what the selected unit does not see is shaded.
     if (!gEditMode && show_los && !ai_moving && hex.visibility_mark == 0) {
-        draw_marker(buffer, shade, x, y);
+        draw_map_marker(buffer, shade, x, y);
     }
 }
 
@@ -211,6 +208,24 @@ void VOK_draw_hex_info_texts(std::uint8_t* buffer, int column, int row, int x, i
     }
     if (vok_overlay_on(40164)) {
         draw_number(buffer, "%5d", hex.hex_num, x + (half ? 8 : 22), y + (half ? 20 : 49));
+    }
+    // The ground's numbers are those for the hex's own unit, or for the
+    // selected unit were it to stand there.
+    const bool covers = vok_overlay_on(40157) || vok_overlay_on(40160);
+    const bool morale = vok_overlay_on(40170);
+    if ((!covers && !morale) || !is_formula_unit(CurrentUnit)) {
+        return;
+    }
+    const int first = visible_first_unit(hex);
+    const TerrFXEntry effect = get_terrain_effect(gUnitDataTable[first >= 0 ? first : CurrentUnit], hex);
+    if (vok_overlay_on(40160)) {
+        draw_number(buffer, "%5d", effect.value[TFX_PREPARED_COVER], x + (half ? 12 : 25), y + (half ? 13 : 27));
+    }
+    if (vok_overlay_on(40157)) {
+        draw_number(buffer, "%5d", effect.value[TFX_NATURAL_COVER], x + (half ? 12 : 25), y + (half ? -1 : 5));
+    }
+    if (morale) {
+        draw_number(buffer, "%5d", effect.value[TFX_MORALE], x + (half ? 15 : 25), y + (half ? 20 : 49));
     }
 }
 
@@ -247,6 +262,10 @@ void VOK_draw_hex_unit_texts(std::uint8_t* buffer, int column, int row, int x, i
     if (vok_overlay_on(40159)) {
         draw_number(buffer, "%4d", u.morale, x + (half ? 9 : 25), y + (half ? 13 : 27));
     }
+    if (vok_overlay_on(40156)) {
+        const int rating = VOK_unit_fire_power_rating(unit);
+        draw_number(buffer, "%4d", (rating + (rating >= 0 ? 50 : -50)) / 100, x + (half ? 9 : 25), y + (half ? -1 : 5));
+    }
 }
 
 void VOK_draw_all_units(std::uint8_t* buffer)
@@ -255,6 +274,8 @@ void VOK_draw_all_units(std::uint8_t* buffer)
     const int end_column = map_origin_x + view_columns();
     const int first_row = map_origin_y;
     const int end_row = map_origin_y + view_rows();
+    // The numbers over the units are drawn only while an overlay of them is on.
+    const bool numbers = any_vok_overlay_on() != 0;
     for (int unit = 0; unit < gNumUnits; ++unit) {
         const UnitData& u = gUnitDataTable[unit];
         const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
@@ -279,8 +300,10 @@ void VOK_draw_all_units(std::uint8_t* buffer)
             vok_unit_drawer(unit, buffer, x, y);
         }
         VOK_mark_unit_with_moves(unit, buffer, column, row);
-        VOK_draw_hex_info_texts(buffer, column, row, x, y);
-        VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+        if (numbers) {
+            VOK_draw_hex_info_texts(buffer, column, row, x, y);
+            VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+        }
     }
 }
 
@@ -344,7 +367,7 @@ int VOK_redraw_hex(int hex, int* x, int* y, std::uint8_t* buffer)
     split_hex_num(hex, &column, &row);
     VOK_draw_hex_terrain(column, row, x, y, buffer);
     if (is_formula_unit(CurrentUnit) && !VOK_is_unit_visible(CurrentUnit) && map_display_option(MAP_SHOW_MOVE_AREA)) {
-        draw_marker(buffer, map_marker_slot(MARKER_SHADE), *x, *y);
+        draw_map_marker(buffer, map_marker_slot(MARKER_SHADE), *x, *y);
     }
     VOK_draw_hex_overlays(buffer, column, row, *x, *y);
     const WorldHex& h = gWorld[column][row];

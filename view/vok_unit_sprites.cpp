@@ -30,9 +30,13 @@
 #include "view/vok_map_view.h"
 
 SpriteSlot unit_sprite_slots[NUM_UNIT_SPRITE_SLOTS];
+// The drawn spans of each slot's rows: a unit's figure fills a fifth of its cell.
+MeasuredSpans unit_sprite_spans[NUM_UNIT_SPRITE_SLOTS];
 int gClassStrength[NUM_UNIT_CLASSES];
 SCRATCH_STATE(gClassStrength);
 int gNextOrgId[2] = {40000, 80000};
+int times_defended_shown = 0;
+LOCAL_STATE(times_defended_shown);
 LOCAL_STATE(gNextOrgId);
 
 namespace {
@@ -47,6 +51,7 @@ void free_slot(SpriteSlot* slot)
 {
     delete[] slot->pixels;
     *slot = {};
+    unit_sprite_spans[slot - unit_sprite_slots] = {};
 }
 
 // A cell of a sheet of the pitch given into the slot's own block.
@@ -60,6 +65,7 @@ void cut_unit_cell(SpriteSlot* slot, const std::uint8_t* sheet, int pitch, int x
         std::memcpy(slot->pixels + static_cast<std::ptrdiff_t>(r) * width,
                     sheet + static_cast<std::ptrdiff_t>(y + r) * pitch + x, static_cast<std::size_t>(width));
     }
+    measure_slot_spans(*slot, &unit_sprite_spans[slot - unit_sprite_slots]);
 }
 
 // Loads a sheet into the work picture; false, after a warning naming it,
@@ -79,29 +85,23 @@ bool load_unit_sheet(const char* name, std::uint8_t* work, std::size_t size)
     return true;
 }
 
+// A unit slot through the map's clip box.
 void draw_on_map(const SpriteSlot* slot, std::uint8_t* buffer, int x, int y)
 {
     if (slot && slot->pixels) {
-        VOK_draw_sprite(0, slot, buffer, x, y, SCREEN_PITCH, vok_map_clip());
+        VOK_draw_slot_measured(*slot, unit_sprite_spans[slot - unit_sprite_slots], buffer, x, y, SCREEN_PITCH,
+                               vok_map_clip());
     }
-}
-
-void draw_marker_cell(std::uint8_t* buffer, int slot, int x, int y)
-{
-    if (slot < 0 || slot >= NUM_MAP_MARKERS) {
-        return;
-    }
-    draw_on_map(gZoomedOut ? &half_map_marker_slots[slot] : &map_marker_slots[slot], buffer, x, y);
 }
 
 // The units standing at (column, row) as the attributes count them: those of
 // the unit's arrival turn while the editor shows a later turn.
 int units_counted_at(const UnitData& u, int column, int row)
 {
-    UnitData scratch{};
     if (u.arrival_turn <= 0 || gEditTurn <= 0) {
-        return get_units_in_hex(column, row, &scratch);
+        return count_units_in_hex(column, row);
     }
+    UnitData scratch{};
     return get_units_at_xy_arriving(column, row, &scratch, u.arrival_turn);
 }
 
@@ -134,16 +134,17 @@ void draw_unit_markers(int unit, std::uint8_t* buffer, int x, int y, int stacked
     const int p = marker_position(unit, stacked);
     if (shows_leader_flag(u)) {
         const bool placing = shell_hooks.placing_mode() && !gEditMode && unit == CurrentUnit;
-        draw_marker_cell(buffer, placing ? map_marker_slot(MARKER_PLACING_FLAG) : map_marker_slot(MARKER_LEADER_FLAG, side, p),
-                         x, y);
+        draw_map_marker(buffer,
+                        placing ? map_marker_slot(MARKER_PLACING_FLAG) : map_marker_slot(MARKER_LEADER_FLAG, side, p),
+                        x, y);
     }
-    if (u.combats_this_turn > 0 && vok_overlay_on(40151)) {
-        draw_marker_cell(buffer,
-                         map_marker_slot(MARKER_TIMES_DEFENDED, side, p, std::min(u.combats_this_turn, kMaxTimesDefended)),
-                         x, y);
+    if (u.combats_this_turn > 0 && times_defended_shown) {
+        draw_map_marker(
+            buffer, map_marker_slot(MARKER_TIMES_DEFENDED, side, p, std::min(u.combats_this_turn, kMaxTimesDefended)),
+            x, y);
     }
     if (u.dug_in) {
-        draw_marker_cell(buffer, map_marker_slot(MARKER_DUG_IN, side, p), x, y);
+        draw_map_marker(buffer, map_marker_slot(MARKER_DUG_IN, side, p), x, y);
     }
 }
 
@@ -157,7 +158,7 @@ void draw_unit_sprite(int unit, std::uint8_t* buffer, int x, int y, int stacked)
     const bool own = unit == CurrentUnit || !vok_map_is_night() || stacked || cls == kNightClassA ||
                      cls == kNightClassB;
     if (!own) {
-        draw_marker_cell(buffer, map_marker_slot(MARKER_NIGHT_UNIT, u.side == 1 ? 1 : 0), x, y);
+        draw_map_marker(buffer, map_marker_slot(MARKER_NIGHT_UNIT, u.side == 1 ? 1 : 0), x, y);
         return;
     }
     const UnitTypeData& type = unit_type(unit);
@@ -345,8 +346,15 @@ void VOK_draw_hex_unit_marker(std::uint8_t* buffer, int column, int row, int x, 
     draw_on_map(unit_sprite_for(kind, side, gZoomedOut ? 1 : 0, 0, FORMATION_MARKER_PICTURE, 0), buffer, x, y);
 }
 
+void toggle_times_defended_markers()
+{
+    times_defended_shown = times_defended_shown ? 0 : 1;
+    battle_view_hooks.refresh_map_window(1);
+}
+
 void reset_vok_unit_sprites()
 {
+    times_defended_shown = 0;
     std::fill(std::begin(gClassStrength), std::end(gClassStrength), 0);
     gNextOrgId[0] = 40000;
     gNextOrgId[1] = 80000;

@@ -19,6 +19,11 @@ extern int gClassStrength[NUM_UNIT_CLASSES];
 // leaders' twin, gNextLeaderId, is the rules' game state: they raise it
 // themselves when they make a leader.
 extern int gNextOrgId[2];
+// 1 while the units show how often they were attacked this turn (the
+// times-defended markers, menu command 40151).
+extern int times_defended_shown;
+// Flips the markers and redraws the map.
+void toggle_times_defended_markers();
 
 // Cuts every sheet into its slots (start-up) and has the map view draw units
 // with VOK_draw_unit. A missing or damaged sheet is warned about and leaves

@@ -19,6 +19,7 @@
 #include "data/screen_states.h"
 #include "data/vok_campaign.h"
 #include "data/vok_tables.h"
+#include "data/wait_message.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -432,6 +433,12 @@ void set_filter(int value)
     wp.first = 0;
 }
 
+// The side whose army this machine's player re-equips.
+int purchasing_side()
+{
+    return humanside == 1 ? 1 : 0;
+}
+
 void buy()
 {
     const int weapon = wp_selected_weapon();
@@ -448,7 +455,7 @@ void buy()
     }
     animate_button(WP_PART_BUY_DOWN, WP_PART_BUY_UP, 508, 368);
     if (weapon != gOrgTable[wp.brigade].weapon_addr) {
-        send_game_message(make_weapon_purchase_message(wp.brigade, weapon));
+        send_game_message(make_weapon_purchase_message(wp.brigade, weapon, purchasing_side()));
     }
 }
 
@@ -459,7 +466,7 @@ void dismiss(int level)
         return;
     }
     animate_button(WP_PART_DISMISS_DOWN, WP_PART_DISMISS_UP, 21 + 100 * level, 440);
-    send_game_message(make_leader_dismissal_message(selected_org(level)));
+    send_game_message(make_leader_dismissal_message(selected_org(level), purchasing_side()));
 }
 
 void done()
@@ -468,7 +475,7 @@ void done()
         return;
     }
     GameMessage next_battle{};
-    if (!battle_visit && !make_next_battle_army_message(next_battle_choices, &next_battle)) {
+    if (!battle_visit && !make_next_battle_army_message(next_battle_choices, purchasing_side(), &next_battle)) {
         char text[NEXT_BATTLE_CHOICES_LEN + 64];
         (void)std::snprintf(text, sizeof text, "The next battle \"%s\" cannot be loaded.", next_battle_choices);
         (void)g_ask(text, BOX_TYPE_OK);
@@ -490,7 +497,12 @@ void done()
         }
         return;
     }
-    // The next battle's army files on every machine, then its briefing.
+    // The next battle's army files on every machine, then its briefing;
+    // between two machines once the other player has ended his purchase too.
+    if (both_sides_buy_weapons()) {
+        static const char* const kWaiting[] = {"Please Wait", "The other general is still re-equipping his army."};
+        nowait_message(0, 2, kWaiting);
+    }
     send_game_message(next_battle);
 }
 

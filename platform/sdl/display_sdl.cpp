@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/hooks.h"
@@ -18,8 +19,6 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
-// The converted frame, kept whole so that a box can be uploaded from it.
-std::uint32_t g_converted[DISPLAY_PIXELS];
 
 // The probe's texture: the picture converted afresh, never shown.
 SDL_Texture* g_probe_texture = nullptr;
@@ -40,6 +39,7 @@ void render_window()
 {
     draw_window(g_texture);
     SDL_RenderPresent(g_renderer);
+    count_window_frame();
 }
 
 SDL_Texture* make_picture_texture()
@@ -69,12 +69,14 @@ bool sdl_draw_probe(std::vector<std::uint32_t>* pixels, int* width, int* height,
     if (!g_probe_texture) {
         return false;
     }
-    static std::uint8_t composed[DISPLAY_PIXELS];
-    static std::uint32_t converted[DISPLAY_PIXELS];
-    compose_display_picture(composed);
-    convert_picture_box(composed, DISPLAY_WIDTH, display_colors(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT}, converted,
-                        DISPLAY_WIDTH);
-    SDL_UpdateTexture(g_probe_texture, nullptr, converted, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+    // Made on the first probe: a program that is never asked keeps no room for it.
+    static std::vector<std::uint8_t> composed(DISPLAY_PIXELS);
+    static std::vector<std::uint32_t> converted(DISPLAY_PIXELS);
+    compose_display_picture(composed.data());
+    convert_picture_box(composed.data(), DISPLAY_WIDTH, display_colors(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT},
+                        converted.data(), DISPLAY_WIDTH);
+    SDL_UpdateTexture(g_probe_texture, nullptr, converted.data(),
+                      DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
     set_imgui_probe_frame(true);
     draw_window(g_probe_texture);
     set_imgui_probe_frame(false);
@@ -98,10 +100,15 @@ void sdl_present(const std::uint8_t* picture, const DisplayColor* colors, const 
     if (!g_renderer) {
         return;
     }
-    std::uint32_t* first = g_converted + static_cast<std::ptrdiff_t>(changed.top) * DISPLAY_WIDTH + changed.left;
-    convert_picture_box(picture, DISPLAY_WIDTH, colors, changed, first, DISPLAY_WIDTH);
+    // The changed box is converted straight into the texture, which uploads only that box.
     const SDL_Rect box{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
-    SDL_UpdateTexture(g_texture, &box, first, DISPLAY_WIDTH * static_cast<int>(sizeof(std::uint32_t)));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(g_texture, &box, &pixels, &pitch) == 0) {
+        convert_picture_box(picture, DISPLAY_WIDTH, colors, changed, static_cast<std::uint32_t*>(pixels),
+                            pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(g_texture);
+    }
     render_window();
 }
 
@@ -253,7 +260,7 @@ void sdl_pump_input()
                                       e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)) {
             overlay_input = true;
             // A click quicker than a frame: the press gets a frame of its own.
-            if (e.type == SDL_MOUSEBUTTONUP && imgui_press_unseen()) {
+            if (e.type == SDL_MOUSEBUTTONUP && imgui_press_unseen() && run_imgui_frame_unshown()) {
                 render_window();
             }
             if (imgui_take_sdl_event(e)) {
@@ -327,8 +334,11 @@ void sdl_pump_input()
         }
     }
     // The overlay answers its input at once, and shows what it draws next
-    // (a menu opened by a click) without waiting for more input.
-    if (overlay_input || imgui_layer_wants_frame()) {
+    // (a menu opened by a click) without waiting for more input. Its frame is
+    // shown only when it draws something new: a key or a move that only the
+    // game's windows take (a scroll of the map) is shown once, with the
+    // picture it changes.
+    if ((overlay_input || imgui_layer_wants_frame()) && run_imgui_frame_unshown()) {
         render_window();
     }
     apply_cursor();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/machine_state.h"
@@ -21,6 +22,16 @@ int opened = 0;
 SCRATCH_STATE(chunks);
 SCRATCH_STATE(opened);
 
+// Set while a tune plays: the mixer clears it when the tune ends or is
+// halted, so that asking (which the sound pump does at every step of a long
+// loop) takes no lock of the mixer's.
+std::atomic<bool> tune_playing{false};
+
+void tune_finished()
+{
+    tune_playing = false;
+}
+
 bool open(std::string* error)
 {
     if (opened) {
@@ -37,6 +48,7 @@ bool open(std::string* error)
         return false;
     }
     (void)Mix_AllocateChannels(SOUND_CHANNELS);
+    Mix_HookMusicFinished(tune_finished);
     opened = 1;
     return true;
 }
@@ -69,6 +81,8 @@ void close()
         free_chunk(c);
     }
     stop_music();
+    Mix_HookMusicFinished(nullptr);
+    tune_playing = false;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -128,8 +142,10 @@ bool start_music(const char* host_path, double position)
     if (!music) {
         return false;
     }
+    tune_playing = true;
     if (Mix_PlayMusic(music, 1) != 0) {
         stop_music();
+        tune_playing = false;
         return false;
     }
     if (position > 0) {
@@ -140,7 +156,7 @@ bool start_music(const char* host_path, double position)
 
 int music_playing()
 {
-    return Mix_PlayingMusic() ? 1 : 0;
+    return tune_playing ? 1 : 0;
 }
 
 double music_position()

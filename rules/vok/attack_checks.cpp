@@ -5,10 +5,12 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hex_math.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/question_box.h"
 #include "data/rule_tables.h"
+#include "data/scenario_info.h"
 #include "data/terrain_effect.h"
 #include "data/wait_message.h"
 #include "data/vok_support.h"
@@ -17,6 +19,7 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/system_box.h"
+#include "rules/game_message.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_record.h"
@@ -246,6 +249,79 @@ void ask_fire_choices(int attacking_unit, int target)
 }
 
 }  // namespace
+
+int VOK_fire_refusal(int attacking_unit, int target, int aimed)
+{
+    if (!is_formula_unit(attacking_unit) || map_hex_in_play(target) == nullptr ||
+        unit_weapon_range(attacking_unit) < 2) {
+        return REFUSED_SILENTLY;
+    }
+    const UnitData& u = gUnitDataTable[attacking_unit];
+    const int distance = get_hex_distance(u.hex, target);
+    const bool indirect = unit_weapon(attacking_unit).indirect_fire != 0;
+    if (!aimed) {
+        // Where an indirect shot that missed came down: a neighbour of the
+        // hex aimed at, drawn within the guns' range.
+        if (!indirect || (u.formation == 0 && unit_type(attacking_unit).may_change_formation)) {
+            return REFUSED_SILENTLY;
+        }
+        if (night_now()) {
+            return REFUSED_NIGHT;
+        }
+        if (u.supply <= 0) {
+            return REFUSED_NO_CARTRIDGES;
+        }
+        return unit_weapon_range(attacking_unit) < distance ? REFUSED_OUT_OF_RANGE : ATTACK_ALLOWED;
+    }
+    // Direct fire needs an enemy in the hex; indirect fire any hex but one of its own side.
+    const HexUnits units = units_in_hex(target);
+    if (indirect ? units.count > 0 && !held_by_other_side(attacking_unit, units)
+                 : !held_by_other_side(attacking_unit, units)) {
+        return REFUSED_SILENTLY;
+    }
+    const int code = ranged_order_check(attacking_unit, target, distance);
+    return code == REFUSED_NO_LINE_OF_FIRE && indirect ? ATTACK_ALLOWED : code;
+}
+
+int VOK_close_attack_refusal(int attacking_unit, int target, int kind, int boost_steps)
+{
+    if (!is_formula_unit(attacking_unit) || map_hex_in_play(target) == nullptr) {
+        return REFUSED_SILENTLY;
+    }
+    const int range = unit_weapon_range(attacking_unit);
+    const bool kind_of_weapon = range == 1 ? kind == ATTACK_CLOSE_FIRE
+                                           : range == 0 && (kind == ATTACK_MELEE || kind == ATTACK_CHARGE);
+    if (!kind_of_weapon || (kind != ATTACK_CHARGE && boost_steps != 0)) {
+        return REFUSED_SILENTLY;
+    }
+    if (night_now()) {
+        return REFUSED_NIGHT;
+    }
+    const UnitData& u = gUnitDataTable[attacking_unit];
+    if (!are_hexes_adjacent(u.hex, target)) {
+        return REFUSED_TOO_FAR;
+    }
+    if (!held_by_other_side(attacking_unit, units_in_hex(target))) {
+        return REFUSED_SILENTLY;
+    }
+    const int path[2] = {u.hex, target};
+    if (VOK_cannot_afford_close_attack(attacking_unit, target, 2, path)) {
+        return REFUSED_TOO_FAR;
+    }
+    if (u.supply < 1) {
+        return REFUSED_NO_CARTRIDGES;
+    }
+    if (kind == ATTACK_CHARGE) {
+        if (u.supply <= 1) {
+            return REFUSED_LOW_FOR_CHARGE;
+        }
+        if (boost_steps < 0 || boost_steps > MAX_BOOST_STEPS ||
+            CurrentScenario.morale[u.side == 1 ? 1 : 0] < u.men * boost_steps / 5) {
+            return REFUSED_CHARGE_DECLINED;
+        }
+    }
+    return ATTACK_ALLOWED;
+}
 
 int VOK_can_we_fire_at_this_hex(int attacking_unit, int* hex_being_attacked)
 {

@@ -41,6 +41,18 @@ int VOK_can_we_fire_at_this_hex(int attacking_unit, int* hex_being_attacked);
 int VOK_can_we_attack_this_hex(int attacking_unit, int hex_being_attacked, int* num_steps, int* move_list,
                                int* boost_steps);
 
+// The same tests as the two checks above make, at the moment an attack
+// message is carried out, without a question, notice or draw: the code of the
+// first refusal, ATTACK_ALLOWED when there is none.
+// Fire at a distance at the target; "aimed" 0 for the hex where an indirect
+// shot that missed came down, which is held to the guns' range alone.
+int VOK_fire_refusal(int attacking_unit, int target, int aimed);
+// A close attack of the kind on a neighbouring hex from where the unit
+// stands (its approach and formation change carried out before it): the kind
+// its weapon gives, the points, the cartridges, and a charge's boost steps
+// within what the side's Army morale points pay.
+int VOK_close_attack_refusal(int attacking_unit, int target, int kind, int boost_steps);
+
 // 1 when the unit's movement points do not cover the approach along the path,
 // the formation change and the attack.
 int VOK_cannot_afford_close_attack(int unit, int hex_being_attacked, int num_steps, const int* move_list);

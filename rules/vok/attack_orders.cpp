@@ -53,8 +53,10 @@ int close_attack(int unit, int hex)
         send_game_message(make_move_message(unit, path[steps - 2], MOVE_APPROACH, 1));
     }
     const UnitData& u = gUnitDataTable[unit];
+    // Held at this machine, as a move is, with the undo state of its unit:
+    // the attack's message sends it on, ahead of the attack.
     if (unit_class(unit) != 5 && u.formation != 1 && unit_type(unit).may_change_formation) {
-        send_game_message(make_formation_message(unit, 1));
+        send_game_message(make_formation_message(unit, 0));
     }
     int kind = ATTACK_MELEE;
     if (unit_weapon_range(unit) == 1) {

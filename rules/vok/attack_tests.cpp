@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int MAX_BOOST_STEPS = 5;
-
 // Elevation of H over F, squared with its sign kept.
 int signed_square(int d)
 {
@@ -367,6 +365,8 @@ int VOK_ok_to_charge_with_morale_boost(int unit, int target_hex, int from_hex, i
     if (cost < 1) {
         return CHARGE_REFUSED;
     }
+    // The computer's answer weighs the cost of this question.
+    pending_global_cost = cost;
     if (request_message_choice(112, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "Morale Boost Question",
                                "They will do it for you, Sir,\nbut you need to put your silver tongue to work.\n(%d "
                                "Army morale points needed to charge).",

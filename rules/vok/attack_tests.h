@@ -15,6 +15,8 @@ enum CombatResult : int {
 inline constexpr int ATTACK_KIND_FIRE = 3;
 inline constexpr int ATTACK_KIND_MELEE = 4;
 inline constexpr int ATTACK_KIND_RALLY = 7;
+// The most Army morale steps a rally, a morale boost or a charge buys.
+inline constexpr int MAX_BOOST_STEPS = 5;
 // Results of the charge test.
 enum ChargeAnswer : int {
     CHARGE_OK = 0,

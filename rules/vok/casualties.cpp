@@ -14,6 +14,7 @@
 #include "platform/system_box.h"
 #include "platform/types.h"
 #include "rules/combat_state.h"
+#include "rules/message_layer.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
@@ -21,7 +22,7 @@
 
 int gForceLeaderHits = 0;
 
-GAME_STATE(gForceLeaderHits);
+LOCAL_STATE(gForceLeaderHits);
 
 namespace {
 
@@ -245,8 +246,9 @@ int VOK_leader_hit_check(int unit, double fraction, int extra_chance)
     }
     const int percent = round_nearest(chance * 100);
     // The roll is drawn even while every roll hits, so the switch leaves the
-    // draws that follow as they are.
-    const bool hit = rules_random() % 100 < percent || gForceLeaderHits != 0;
+    // draws that follow as they are. The switch is this machine's: between
+    // machines it is dropped, or the machines would roll different hits.
+    const bool hit = rules_random() % 100 < percent || (gForceLeaderHits != 0 && gNumMachines < 2);
     const int leader = u.leader_addr;
     if (!hit || leader < 0 || leader >= gNumLeaders || gLeaderTable[leader].id != u.leader_id) {
         return NO_NOTHING;

@@ -2,9 +2,9 @@
 // leader, and the scoring of a combat in Army morale and victory points.
 #pragma once
 
-// Every leader-hit roll hits while this is set (the command-line letter "d").
-// It changes what the rules do, so both machines of a game must hold the same
-// value: it is machine state.
+// Every leader-hit roll hits while this is set (the command-line letter "d"),
+// in a game of this machine alone: it is this machine's switch, which the
+// other machine of a game cannot know, so between machines it counts for nothing.
 extern int gForceLeaderHits;
 
 // The fraction (0..0.5) of the target's men that the shooter's fire power

@@ -108,6 +108,9 @@ int VOK_wait_for_combat_report(WindowHandle window)
     loop.filter = MODAL_DROP_OTHER_MESSAGES;
     loop.idle_mode = IDLE_STEP_COMBAT_REPORT;
     loop.finished = [](void*) { return g_report_done; };
+    // Between idle steps the loop waits for input on the clock, so that the
+    // ten seconds pass without the program spinning through them.
+    loop.idle_wait_ms = COMBAT_REPORT_IDLE_WAIT_MS;
     loop.timeout_ms = COMBAT_REPORT_TIMEOUT_MS;
     loop.timed_out = [](void*) { VOK_end_combat_report(); };
     return run_modal_loop(loop);

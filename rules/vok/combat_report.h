@@ -8,6 +8,8 @@
 
 // The report closes by itself after this long.
 inline constexpr std::uint32_t COMBAT_REPORT_TIMEOUT_MS = 10000;
+// The report's wait between its idle steps while no input comes.
+inline constexpr std::uint32_t COMBAT_REPORT_IDLE_WAIT_MS = 10;
 
 // A unit's weight in the report's strength columns: its fire power rating
 // x 0.05 at regiment scale, else x 0.01, rounded.
@@ -34,7 +36,8 @@ void VOK_run_combat_report();
 // The report screen's wait, for its window: gives the window the keyboard
 // focus and runs a modal loop that dispatches the window's own messages and
 // the paints, drops every other message, keeps the idle step running without
-// carrying out game messages, and ends when VOK_end_combat_report is called
+// carrying out game messages (waiting for input on the clock between its
+// steps), and ends when VOK_end_combat_report is called
 // or COMBAT_REPORT_TIMEOUT_MS have passed. Nothing when the window does not
 // exist. Returns MODAL_FINISHED, or MODAL_QUIT when the program is ending.
 int VOK_wait_for_combat_report(WindowHandle window);

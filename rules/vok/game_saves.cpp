@@ -36,11 +36,27 @@ void tell_player(const std::string& fault)
 
 }  // namespace
 
-bool save_game_files(const char* index_name, std::string* error)
+bool save_game_files(const char* index_name, std::string* error, const std::string& turn_file)
 {
+    std::string refusal;
+    if (!check_saved_game_name(index_name, saved_game_folder(gNumMachines), &refusal)) {
+        tell_player(refusal);
+        if (error) {
+            *error = refusal;
+        }
+        return false;
+    }
     SavedGameSettings settings = saved_game_settings_in_play();
-    settings.morale_VP[0] = morale_victory_points[0];
-    settings.morale_VP[1] = morale_victory_points[1];
+    settings.game_seed = static_cast<int>(gGameSeed);
+    settings.message_sequence = gMessageSequence;
+    for (int side = 0; side < 2; ++side) {
+        settings.morale_VP[side] = morale_victory_points[side];
+        settings.next_leader_id[side] = gNextLeaderId[side];
+    }
+    settings.victory_weights[0] = victoryweightp1;
+    settings.victory_weights[1] = victoryweightp2;
+    settings.battle_result = battle_result_level;
+    settings.result_booked = battle_result_counted;
     std::vector<std::string> dropped;
     std::string fault;
     // The save the game makes by itself between parts goes without a notice.
@@ -48,7 +64,8 @@ bool save_game_files(const char* index_name, std::string* error)
     if (noticed) {
         nowait_message(0, 2, kSavingLines);
     }
-    const bool saved = write_saved_game(index_name, saved_game_folder(gNumMachines), settings, &dropped, &fault);
+    const bool saved =
+        write_saved_game(index_name, saved_game_folder(gNumMachines), settings, &dropped, &fault, turn_file);
     if (noticed) {
         close_nowait_message();
     }
@@ -97,12 +114,34 @@ int load_game_files(const char* index_name, std::string* error)
 
     install_saved_game(*image);
     take_local_side_from_chosen_side();
-    // Results are booked after the save that the end of a battle offers, so
-    // the battle loaded has none booked yet.
-    reset_battle_result();
+    // A battle saved after its end was booked at its end: the load keeps that,
+    // so that the result is never booked twice.
+    battle_result_level = image->settings.battle_result;
+    battle_result_counted = image->settings.result_booked;
+    for (int side = 0; side < 2; ++side) {
+        morale_victory_points[side] = image->settings.morale_VP[side];
+        // Ids given before the save are not given again, even those no leader
+        // of the table holds any more.
+        if (image->settings.next_leader_id[side] > 0) {
+            gNextLeaderId[side] = image->settings.next_leader_id[side];
+        }
+    }
     raise_next_leader_ids_to_table();
-    morale_victory_points[0] = image->settings.morale_VP[0];
-    morale_victory_points[1] = image->settings.morale_VP[1];
+    if (image->settings.has_sequence) {
+        gGameSeed = static_cast<std::uint32_t>(image->settings.game_seed);
+        gMessageSequence = image->settings.message_sequence;
+    } else {
+        // A save from before the sequence was kept: every machine that loads
+        // it starts the sequence alike from the armies it holds.
+        start_game_sequence();
+    }
+    // The weights the game was scored with; an older file gives none, and a
+    // game of this machine alone then takes this machine's.
+    if (image->settings.victory_weights[0] >= 0 && image->settings.victory_weights[1] >= 0) {
+        set_victory_weights(image->settings.victory_weights[0], image->settings.victory_weights[1]);
+    } else if (gNumMachines < 2) {
+        take_victory_weights_from_settings();
+    }
     ai_hooks.VOK_reset_ai_groups();
     battle_view_hooks.build_units_to_move_list(CurrentPlayer);
     battle_view_hooks.reset_overview_frame();
@@ -112,6 +151,20 @@ int load_game_files(const char* index_name, std::string* error)
     // two machines stays one.
     if (GameType == kGameTypeFromSides && gNumMachines < 2) {
         GameType = humanside == CurrentScenario.first_player ? 0 : 1;
+    }
+
+    // A campaign battle saved at its end, as the end offers: it is over, and
+    // its result screen comes next, with the result it booked.
+    if (campaign_battle_over) {
+        BattlePhase = PHASE_BATTLE_RESULT;
+        CurrentPlayer = 0;
+        AutoPlay = 0;
+        close_nowait_message();
+        shell_hooks.update_main_window_title();
+        const int old_state = CurrentPhase;
+        CurrentPhase = PHASE_BATTLE_RESULT;
+        shell_hooks.change_phase(old_state, PHASE_BATTLE_RESULT);
+        return LOAD_GAME_DONE;
     }
 
     // One part back, so that the changeover's end of that part lands on the saved one.
@@ -124,7 +177,7 @@ int load_game_files(const char* index_name, std::string* error)
         currentpart = 1;
         BattlePhase = PHASE_SECOND_PART;
     }
-    battle_view_hooks.VOK_load_hex_sprite_pages(0);
+    battle_view_hooks.VOK_load_hex_sprite_pages(1);
     battle_view_hooks.load_battle_pictures();
     gLoading = 1;
     ai_hooks.reset_ai_current_units();

@@ -420,6 +420,23 @@ int VOK_replace_leader_of_org(int org, int unit)
     return 1;
 }
 
+namespace {
+
+// The wounded commander that the question is about is the one the unit fights
+// with: the commander of the organisation it is attached to, when it is, else
+// its own. His post is the one filled, so that the question does not come back.
+void replace_fighting_commander(int unit)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (u.attached_id != NO_NOTHING && valid_org(u.attached_addr)) {
+        (void)VOK_replace_leader_of_org(u.attached_addr, NO_NOTHING);
+    } else {
+        (void)VOK_replace_leader_of_org(-1, unit);
+    }
+}
+
+}  // namespace
+
 int VOK_check_leader_levels(int unit)
 {
     tarni_log(TRACE_FUNCTION_ENTRY, "check_leader_levels  (1)");
@@ -428,7 +445,7 @@ int VOK_check_leader_levels(int unit)
     if (is_formula_unit(unit)) {
         const int answer = VOK_ask_leader_replacement(unit);
         if (answer == 1) {
-            VOK_replace_leader_of_org(-1, unit);
+            replace_fighting_commander(unit);
         }
         rv = answer >= 0 ? 1 : 0;
     }
@@ -451,6 +468,6 @@ int VOK_ask_leader_replacement(int unit)
 void VOK_replace_wounded_leader(int unit)
 {
     if (is_formula_unit(unit) && get_effective_leader(unit).curr_health <= UNFIT_HEALTH) {
-        VOK_replace_leader_of_org(-1, unit);
+        replace_fighting_commander(unit);
     }
 }

@@ -54,14 +54,16 @@ void VOK_remove_leader_from_staff(int leader);
 
 // Before a unit acts: when its effective leader's health is 60 or less, asks
 // the side to move whether to replace him; 1 when the unit may act (a fit
-// leader, or a replacement accepted and made), 0 when not.
+// leader, or a replacement accepted and made), 0 when not. The post filled is
+// his: the commander of the organisation the unit is attached to, when it
+// is, else the unit's own organisation's.
 int VOK_check_leader_levels(int unit);
 // The question alone, asked at the machine that orders the unit: 0 when the
 // leader is fit, 1 when the player agreed to replace him (the order's message
 // carries that), -1 when he did not and the unit may not act.
 int VOK_ask_leader_replacement(int unit);
-// What every machine carries out for an agreed replacement: the unit's
-// organisation gets a new commander while its leader is still unfit.
+// What every machine carries out for an agreed replacement: the post of the
+// unit's effective leader (as above) gets a new commander while he is still unfit.
 void VOK_replace_wounded_leader(int unit);
 
 // 1 when the leader's name is blank, or another leader (a different id) of

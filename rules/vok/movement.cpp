@@ -14,6 +14,7 @@
 #include "data/vok_records.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
@@ -28,6 +29,9 @@
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_orders.h"
 #include "rules/vok/unit_state.h"
+
+int gPendingMoveBudget = -1;
+SCRATCH_STATE(gPendingMoveBudget);
 
 namespace {
 
@@ -194,14 +198,11 @@ int VOK_stacking_check_with_message(int unit, int hex)
 
 void VOK_apply_pending_move_points(int unit)
 {
-    // Whether the computer moves is read from the game type, as both machines
-    // of a game hold it alike; only the computer's own machine has points
-    // pending.
-    if (!is_computer_side(CurrentPlayer) || modem_game || ai_hooks.ending_turn()) {
-        return;
-    }
-    const int points = ai_hooks.take_pending_move_points();
-    if (points != -1) {
+    // Read from the move's message, never from the computer player of this
+    // machine, so that every machine gives the unit the same points.
+    const int points = gPendingMoveBudget;
+    gPendingMoveBudget = -1;
+    if (points != -1 && !modem_game) {
         gUnitDataTable[unit].move_points = points;
     }
 }
@@ -265,19 +266,58 @@ int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to)
     return stop;
 }
 
-int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int free, int* moved, int ask)
+namespace {
+
+// The reach of a move over the costs in force: the cheapest path to the hex,
+// each step paid from the points the unit has. With the computer's pending
+// points, they are given between the search and the steps, as its move does.
+int move_reach(int unit, int hex, int fleeing, int free, bool pending_points)
 {
     UnitData& u = gUnitDataTable[unit];
     if (u.state == UNIT_ROUTED) {
-        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE", "%s",
-                               "Sorry, General. We love our country so much,\n we are running back to it!");
-        return 0;
+        return MOVE_UNIT_ROUTED;
+    }
+    if (map_hex_in_play(hex) == nullptr || map_hex_in_play(u.hex) == nullptr) {
+        return MOVE_NO_PATH;
     }
     static int path[MAX_MOVE_PATH];
     int count = 0;
     VOK_plan_move_path(unit, u.hex, hex, &count, path, free, fleeing);
-    VOK_apply_pending_move_points(unit);
+    if (pending_points) {
+        VOK_apply_pending_move_points(unit);
+    }
     if (count < 2) {
+        return MOVE_NO_PATH;
+    }
+    int points = u.move_points;
+    for (int j = 0; j < count - 1; ++j) {
+        const TerrFXEntry e = get_move_terrain_effect(u, path[j + 1], path[j], free ? 1 : 0);
+        const int cost = step_cost(unit, e, path[j], path[j + 1], points, fleeing, free);
+        if (cost <= 0 || points - cost < 0) {
+            return MOVE_BEYOND_POINTS;
+        }
+        points -= cost;
+    }
+    return MOVE_REACHABLE;
+}
+
+}  // namespace
+
+int VOK_move_reach(int unit, int hex)
+{
+    return is_formula_unit(unit) ? move_reach(unit, hex, 0, 0, false) : MOVE_NO_PATH;
+}
+
+int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int free, int* moved, int ask)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    const int reach = move_reach(unit, hex, fleeing, free, true);
+    if (reach == MOVE_UNIT_ROUTED) {
+        request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE", "%s",
+                               "Sorry, General. We love our country so much,\n we are running back to it!");
+        return 0;
+    }
+    if (reach == MOVE_NO_PATH) {
         if (ask && unit_weapon_range(unit) > 1 && u.formation == 1) {
             request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE", "%s",
                                    "General, this battery is not equipped\nwith weapons capable of  indirect fire "
@@ -289,17 +329,11 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int
         return 0;
     }
     *moved = 1;
-    int points = u.move_points;
-    for (int j = 0; j < count - 1; ++j) {
-        const TerrFXEntry e = get_move_terrain_effect(u, path[j + 1], path[j], free ? 1 : 0);
-        const int cost = step_cost(unit, e, path[j], path[j + 1], points, fleeing, free);
-        if (cost <= 0 || points - cost < 0) {
-            if (ask) {
-                battle_view_hooks.play_sound_effect(kErrorSound, 1);
-            }
-            return 0;
+    if (reach == MOVE_BEYOND_POINTS) {
+        if (ask) {
+            battle_view_hooks.play_sound_effect(kErrorSound, 1);
         }
-        points -= cost;
+        return 0;
     }
     if (!VOK_f_ok_to_move_morale(unit)) {
         const int answer = request_message_choice(

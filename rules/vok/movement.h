@@ -18,9 +18,11 @@ int can_unit_enter_hex(int unit, int hex);
 // The same test, for the map's click on a hex of the unit's own side.
 int VOK_stacking_check_with_message(int unit, int hex);
 
-// During the computer's turn (outside a serial game, and not while it ends
-// its turn) gives the unit the movement points the computer player left
-// pending for it, once.
+// The movement points the computer fixed for the move being carried out,
+// which the move's message brought (-1 for none): set by the move's handler
+// around the move, the same on every machine.
+extern int gPendingMoveBudget;
+// Outside a serial game gives the unit that budget, once (none is left after).
 void VOK_apply_pending_move_points(int unit);
 
 // The organisation and health a step costs at the rules level, with the
@@ -32,6 +34,13 @@ void VOK_move_fatigue_health(int unit, int count);
 // asks the move to stop here (it showed an enemy that hidden units kept out
 // of sight), else 0.
 int VOK_move_unit_to_hex(int fleeing, int unit, int from, int to);
+
+// The reach of a move: whether the unit's cheapest path to the hex can be
+// paid step by step from the points it has now, over the costs in force.
+enum MoveReach : int { MOVE_REACHABLE = 0, MOVE_UNIT_ROUTED = 1, MOVE_NO_PATH = 2, MOVE_BEYOND_POINTS = 3 };
+// The test alone, without a question, notice or sound (a hex off the map
+// has no path).
+int VOK_move_reach(int unit, int hex);
 
 // The check of the map's move click before it sends a move: 1 when the unit
 // can get there now; with ask, refusals are explained. *moved becomes 1 once

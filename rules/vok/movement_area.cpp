@@ -107,42 +107,80 @@ struct SearchHex {
 SearchHex g_search_hexes[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 unsigned g_facts_search = 0;
 
-// The ground's step costs of the hexes of one search, one entry for every hex
-// alike in what ground_step_costs reads, found by a table of slots that has
-// room for every hex of the largest map.
+// The ground's step costs, one entry for every hex alike in what
+// ground_step_costs reads, by the unit's class and formation and the mode,
+// found by a table of slots with room for far more than a map has. They are
+// kept from search to search while the terrain tables stay as they are and no
+// machine's state was swapped in; the entries of another epoch count for none.
 struct GroundKey {
     int features;
     int modifier;
     int base_pattern;
     int side1;
     int side3;
+    int unit_class;
+    int formation;
+    int mode;
     bool operator==(const GroundKey&) const = default;
 };
 struct GroundSlot {
-    unsigned search;
+    unsigned epoch;
     int entry;
 };
-constexpr int kGroundSlotBits = 14;
+constexpr int kGroundSlotBits = 15;
+constexpr std::size_t kMostGroundEntries = std::size_t{1} << (kGroundSlotBits - 1);
 static_assert((1 << kGroundSlotBits) > VOK_MAX_MAP_X * VOK_MAX_MAP_Y);
 GroundSlot g_ground_slots[1 << kGroundSlotBits];
 std::vector<std::pair<GroundKey, GroundStepCosts>> g_ground;
+unsigned g_ground_epoch = 0;
+unsigned g_ground_tables = 0;
+unsigned g_ground_restores = 0;
+
+// A new epoch when the tables changed since the entries were worked out, or
+// the table of slots is half full.
+void renew_ground_epoch()
+{
+    if (g_ground_epoch != 0 && g_ground_tables == terrain_tables_version() &&
+        g_ground_restores == machine_state_restores() && g_ground.size() < kMostGroundEntries) {
+        return;
+    }
+    g_ground.clear();
+    if (++g_ground_epoch == 0) {
+        for (GroundSlot& slot : g_ground_slots) {
+            slot.epoch = 0;
+        }
+        g_ground_epoch = 1;
+    }
+    g_ground_tables = terrain_tables_version();
+    g_ground_restores = machine_state_restores();
+}
 
 int ground_entry(const UnitData& u, int hex, const WorldHex& w, int mode)
 {
-    const GroundKey key{w.features, w.terrain_modifier, w.base_pattern, w.side_codes[0], w.side_codes[2]};
+    const UnitTypeData* type = unit_type_row(u.unittype_addr);
+    const GroundKey key{w.features,      w.terrain_modifier,           w.base_pattern, w.side_codes[0],
+                        w.side_codes[2], type ? type->unit_class : -1, u.formation,    mode};
+    const auto mix = [](unsigned hash, int v) { return (hash ^ static_cast<unsigned>(v)) * 0x85ebca77U; };
     unsigned hash = static_cast<unsigned>(key.features) * 0x9e3779b1U;
-    for (const int v : {key.modifier, key.base_pattern, key.side1, key.side3}) {
-        hash = (hash ^ static_cast<unsigned>(v)) * 0x85ebca77U;
-    }
+    hash = mix(mix(mix(mix(hash, key.modifier), key.base_pattern), key.side1), key.side3);
+    hash = mix(mix(mix(hash, key.unit_class), key.formation), key.mode);
     constexpr unsigned kMask = (1U << kGroundSlotBits) - 1;
     for (unsigned slot = hash >> (32 - kGroundSlotBits);; slot = (slot + 1) & kMask) {
         GroundSlot& g = g_ground_slots[slot];
-        if (g.search != g_facts_search) {
-            g = {g_facts_search, static_cast<int>(g_ground.size())};
+        if (g.epoch != g_ground_epoch) {
+            g = {g_ground_epoch, static_cast<int>(g_ground.size())};
             g_ground.emplace_back(key, ground_step_costs(u, hex, mode));
             return g.entry;
         }
-        if (g_ground[static_cast<std::size_t>(g.entry)].first == key) {
+        const auto& [kept_key, kept] = g_ground[static_cast<std::size_t>(g.entry)];
+        if (kept_key == key) {
+#ifndef NDEBUG
+            // A kept entry is what the tables give now (a change of them that
+            // raised no count would show here).
+            const GroundStepCosts now = ground_step_costs(u, hex, mode);
+            VOK_ASSERT(std::equal(std::begin(now.move), std::end(now.move), std::begin(kept.move)) &&
+                       std::equal(std::begin(now.flee), std::end(now.flee), std::begin(kept.flee)));
+#endif
             return g.entry;
         }
     }
@@ -256,12 +294,9 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
                 kept.search = kept.zone_search = 0;
             }
         }
-        for (GroundSlot& slot : g_ground_slots) {
-            slot.search = 0;
-        }
         g_facts_search = 1;
     }
-    g_ground.clear();
+    renew_ground_epoch();
 
     UnitData& u = gUnitDataTable[unit];
     // -1: the points the unit has left, or for a free or fleeing search its
@@ -351,10 +386,11 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         gMoveCostGrid[x][y] = {cost, e.parent};
         gWorld[x][y].map_mark = 1;
         g_settled[g_num_settled++] = e.hex;
-        if (VOK_visible_enemy_in_hex(u.side, x, y)) {
+        // The hex's facts hold whether it holds a visible enemy.
+        SearchHex& left = search_hex(u, x, y, avoid_own);
+        if (left.enemy) {
             continue;  // reached, to be attacked, but not passed through
         }
-        SearchHex& left = search_hex(u, x, y, avoid_own);
         for (int d = 0; d < 6; ++d) {
             service_sound();
             int nx = 0;

@@ -195,7 +195,7 @@ void fall_back(int unit, int attacked_hex, int hex)
 void send_retreat_move(int unit, int hex, int mode)
 {
     GameMessage m = blank_game_message('M', unit);
-    encode_payload(MovePayload{unit, hex, mode == 1 ? MOVE_RETREAT_TO_CORPS : MOVE_RETREAT_TO_SUPPLY, 0}, m);
+    encode_payload(MovePayload{unit, hex, mode == 1 ? MOVE_RETREAT_TO_CORPS : MOVE_RETREAT_TO_SUPPLY, 0, -1}, m);
     m.set_recipients(TO_ALL_MACHINES);
     send_game_message(m);
 }

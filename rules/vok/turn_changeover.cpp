@@ -106,13 +106,13 @@ bool notices_here(int side)
     return side_played_at_this_machine(side) != 0;
 }
 
-// A unit that the end-of-turn resupply rests: in good order, on the map, and
-// it did nothing this part.
+// A unit that the end-of-turn resupply rests: in good order, on the map, it
+// did nothing this part, and its ground lets it rest.
 bool rests_at_end_of_part(int unit)
 {
     const UnitData& u = gUnitDataTable[unit];
     return u.side == CurrentPlayer && u.state == UNIT_GOOD_ORDER && u.arrival_turn == 0 &&
-           u.move_points == unit_type(unit).movement;
+           u.move_points == unit_type(unit).movement && VOK_is_rest_allowed(unit);
 }
 
 int count_end_of_part_rests()
@@ -448,6 +448,10 @@ void VOK_end_battle()
         enable_frame(nullptr);
     }
     shell_hooks.hide_menu_bar();
+    // Booked here, from the end's game message, on every machine alike and
+    // before anything is offered: a save made at the end holds the battle
+    // with its result booked, and its reload books nothing twice.
+    (void)compute_battle_result();
     if (campaigngame) {
         campaign_battle_over = 1;
         // The offer is made where the side asked is played: that machine goes
@@ -460,10 +464,6 @@ void VOK_end_battle()
             return;
         }
     }
-    // Booked here, from the end's game message on every machine; after the
-    // save offered above the result screen books it, so the save holds the
-    // battle as it ended and its reload books it once.
-    (void)compute_battle_result();
     change_phase(CurrentPhase, BattlePhase);
 }
 

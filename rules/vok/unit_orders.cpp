@@ -14,9 +14,11 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
+#include "platform/trace_log.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_drivers.h"
+#include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
@@ -105,15 +107,28 @@ void play_rally_sound(int unit)
     }
 }
 
-// The handlers trust the checks of the sender and of the incoming messages;
-// an index outside the table is a fault of this program.
 bool valid_unit(int unit)
 {
-    VOK_ASSERT(is_formula_unit(unit));
-    return is_formula_unit(unit);
+    return VOK_order_can_be_carried_out(unit, NO_NOTHING);
 }
 
 }  // namespace
+
+int VOK_order_can_be_carried_out(int unit, int hex)
+{
+    // The checks before the handler (of the incoming message, of the rules)
+    // keep these out; a handler still refuses what it cannot carry out.
+    if (!is_formula_unit(unit)) {
+        tarni_log(TRACE_WARNING, "An order for unit %d, which is not in the battle, was not carried out", unit);
+        return 0;
+    }
+    if (hex != NO_NOTHING && map_hex_in_play(hex) == nullptr) {
+        tarni_log(TRACE_WARNING, "An order of unit %d for hex %d, which is off the map, was not carried out", unit,
+                  hex);
+        return 0;
+    }
+    return 1;
+}
 
 void VOK_make_unit_current(int unit)
 {
@@ -283,10 +298,24 @@ void VOK_carry_out_rest(const RestPayload& p)
     CurrentUnit = remembered;
 }
 
+namespace {
+
+// The steps a rally or a boost can buy.
+bool valid_steps(int steps)
+{
+    if (steps >= 0 && steps <= MAX_BOOST_STEPS) {
+        return true;
+    }
+    tarni_log(TRACE_WARNING, "A rally or boost of %d steps was not carried out", steps);
+    return false;
+}
+
+}  // namespace
+
 void VOK_carry_out_reform(const ReformPayload& p)
 {
     const int unit = p.unit;
-    if (!valid_unit(unit)) {
+    if (!valid_unit(unit) || !valid_steps(p.steps)) {
         return;
     }
     pay_boost(unit, p.steps);
@@ -308,7 +337,7 @@ void VOK_carry_out_reform(const ReformPayload& p)
 void VOK_carry_out_morale_boost(const MoraleBoostPayload& p)
 {
     const int unit = p.unit;
-    if (!valid_unit(unit)) {
+    if (!valid_unit(unit) || !valid_steps(p.steps)) {
         return;
     }
     pay_boost(unit, p.steps);
@@ -323,8 +352,9 @@ void VOK_carry_out_attach(const AttachPayload& p)
     if (!valid_unit(p.losing_unit) || !valid_unit(p.gaining_unit)) {
         return;
     }
-    VOK_ASSERT(p.org_index >= 0 && p.org_index < gNumOrgs);
     if (p.org_index < 0 || p.org_index >= gNumOrgs) {
+        tarni_log(TRACE_WARNING, "An attachment of organisation %d, which is not in the battle, was not carried out",
+                  p.org_index);
         return;
     }
     UnitData& losing = gUnitDataTable[p.losing_unit];
@@ -372,7 +402,12 @@ void VOK_carry_out_unit_exit(const ExitPayload& p)
 
 void VOK_carry_out_attack(const CombatPayload& p)
 {
-    if (!is_formula_unit(p.unit)) {
+    if (!VOK_order_can_be_carried_out(p.unit, p.hex)) {
+        return;
+    }
+    if (p.kind < ATTACK_FIRE || p.kind > ATTACK_CHARGE || p.boost_steps < 0 || p.boost_steps > MAX_BOOST_STEPS) {
+        tarni_log(TRACE_WARNING, "An attack of kind %d with %d boost steps was not carried out", p.kind,
+                  p.boost_steps);
         return;
     }
     combat_in_progress = 1;

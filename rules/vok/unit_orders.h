@@ -35,6 +35,12 @@ void VOK_carry_out_unit_exit(const ExitPayload& p);
 // still adjacent), then the attacker acts again or is done.
 void VOK_carry_out_attack(const CombatPayload& p);
 
+// 1 when the handlers can carry out an order of the unit (an index of the
+// table) toward the hex (on the map in play; NO_NOTHING for none); else the
+// order is logged and 0 returned. Nothing a message names reaches an
+// assertion of the rules.
+int VOK_order_can_be_carried_out(int unit, int hex);
+
 // Makes the unit the current one and, when the player at this machine may
 // see it, centres the view on it.
 void VOK_make_unit_current(int unit);

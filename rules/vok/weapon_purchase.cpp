@@ -8,11 +8,15 @@
 #include "data/armory.h"
 #include "data/battle_state.h"
 #include "data/campaign_deltas.h"
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
+#include "platform/machine_state.h"
+#include "platform/reset_registry.h"
 #include "platform/trace_log.h"
 #include "rules/campaign_steps.h"
+#include "rules/message_layer.h"
 #include "rules/vok/campaign_army.h"
 #include "rules/vok/leader_replacement.h"
 
@@ -30,10 +34,19 @@ GameMessage weapon_screen_message(int sub_op, int first, int second)
     return m;
 }
 
+constexpr int kGameTypeTwoMachines = 6;
+// The campaign's step at which the weapon purchase is open.
+constexpr int kPurchaseStep = 2;
+
+bool side_of(int org, int side)
+{
+    const OrgData* o = org_row(org);
+    return o && o->side == side;
+}
+
 std::int32_t raw_int(const std::uint8_t* raw, int at)
 {
-    const auto b = [raw, at](int i) { return static_cast<std::uint32_t>(raw[at + i]); };
-    return static_cast<std::int32_t>(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+    return GameControlPayload::raw_int_at(raw, at);
 }
 
 void change_availability(int weapon, int by)
@@ -44,6 +57,24 @@ void change_availability(int weapon, int by)
 }
 
 }  // namespace
+
+int gWeaponPurchaseDone[2] = {0, 0};
+GAME_STATE(gWeaponPurchaseDone);
+
+int both_sides_buy_weapons()
+{
+    // Each player buys for his own side at his own machine; at one machine
+    // (hot seat too) one purchase is made.
+    return gNumMachines > 1 && GameType == kGameTypeTwoMachines ? 1 : 0;
+}
+
+int weapon_purchase_open_for(int side)
+{
+    return campaigngame && campaign_interlude_step == kPurchaseStep && (side == 0 || side == 1) &&
+                   !gWeaponPurchaseDone[side]
+               ? 1
+               : 0;
+}
 
 int army_money(int side)
 {
@@ -79,14 +110,18 @@ int check_weapon_purchase(int org, int weapon)
     return after < 0 ? PURCHASE_NO_MONEY : PURCHASE_ALLOWED;
 }
 
-GameMessage make_weapon_purchase_message(int org, int weapon)
+GameMessage make_weapon_purchase_message(int org, int weapon, int side)
 {
-    return weapon_screen_message(GC_WEAPON_PURCHASE, org, weapon);
+    GameMessage m = weapon_screen_message(GC_WEAPON_PURCHASE, org, weapon);
+    m.set_int(24, side);
+    return m;
 }
 
-GameMessage make_leader_dismissal_message(int org)
+GameMessage make_leader_dismissal_message(int org, int side)
 {
-    return weapon_screen_message(GC_DISMISS_LEADER, org, 0);
+    GameMessage m = weapon_screen_message(GC_DISMISS_LEADER, org, 0);
+    m.set_int(24, side);
+    return m;
 }
 
 GameMessage make_armory_opened_message(int side)
@@ -94,13 +129,14 @@ GameMessage make_armory_opened_message(int side)
     return weapon_screen_message(GC_ARMORY_OPENED, side, 0);
 }
 
-bool make_next_battle_army_message(const char* base, GameMessage* out)
+bool make_next_battle_army_message(const char* base, int side, GameMessage* out)
 {
     if (!base || std::strlen(base) >= GAME_CONTROL_NAME_LEN || !is_plain_file_name(base)) {
         return false;
     }
     *out = weapon_screen_message(GC_NEXT_BATTLE_ARMY, 0, 0);
     auto p = decode_payload<GameControlPayload>(*out);
+    p.raw[0] = static_cast<std::uint8_t>(side);
     p.set_name(base);
     encode_payload(p, *out);
     return true;
@@ -117,6 +153,7 @@ void handle_next_battle_army(const char* base)
     }
     // The interlude is over: the next battle is in play.
     campaign_interlude_step = 0;
+    gWeaponPurchaseDone[0] = gWeaponPurchaseDone[1] = 0;
 }
 
 void handle_weapon_purchase(int org, int weapon)
@@ -163,16 +200,57 @@ void handle_armory_opened(int side)
             gOrgDeltaTable[i].dismissed = 0;
         }
     }
+    if (side == 0 || side == 1) {
+        gWeaponPurchaseDone[side] = 0;
+    }
 }
+
+namespace {
+
+bool refused(int sub_op, int side, int org)
+{
+    if (!weapon_purchase_open_for(side)) {
+        (void)tarni_log(TRACE_WARNING, "Weapon screen order %d of side %d refused: its purchase is not open", sub_op,
+                        side);
+        return true;
+    }
+    if (org >= 0 && !side_of(org, side)) {
+        (void)tarni_log(TRACE_WARNING, "Weapon screen order %d of side %d refused: organisation %d is not its own",
+                        sub_op, side, org);
+        return true;
+    }
+    return false;
+}
+
+// The side's Done: the next battle comes once no side that buys is still buying.
+void end_purchase(int side, const char* base)
+{
+    gWeaponPurchaseDone[side] = 1;
+    if (both_sides_buy_weapons() && !(gWeaponPurchaseDone[0] && gWeaponPurchaseDone[1])) {
+        (void)tarni_log(TRACE_GENERAL, "Weapon purchase of side %d done; the other side is still buying", side);
+        return;
+    }
+    handle_next_battle_army(base);
+    if (campaign_interlude_step == kPurchaseStep) {
+        // The load was refused: the side may try again.
+        gWeaponPurchaseDone[side] = 0;
+    }
+}
+
+}  // namespace
 
 bool handle_weapon_screen_control(int sub_op, const std::uint8_t* raw)
 {
     switch (sub_op) {
     case GC_WEAPON_PURCHASE:
-        handle_weapon_purchase(raw_int(raw, 0), raw_int(raw, 4));
+        if (!refused(sub_op, raw_int(raw, 8), raw_int(raw, 0))) {
+            handle_weapon_purchase(raw_int(raw, 0), raw_int(raw, 4));
+        }
         return true;
     case GC_DISMISS_LEADER:
-        handle_leader_dismissal(raw_int(raw, 0));
+        if (!refused(sub_op, raw_int(raw, 8), raw_int(raw, 0))) {
+            handle_leader_dismissal(raw_int(raw, 0));
+        }
         return true;
     case GC_ARMORY_OPENED:
         handle_armory_opened(raw_int(raw, 0));
@@ -181,10 +259,18 @@ bool handle_weapon_screen_control(int sub_op, const std::uint8_t* raw)
         char name[GAME_CONTROL_NAME_LEN + 1];
         std::memcpy(name, raw + 2, GAME_CONTROL_NAME_LEN);
         name[GAME_CONTROL_NAME_LEN] = '\0';
-        handle_next_battle_army(name);
+        if (!refused(sub_op, raw[0], -1)) {
+            end_purchase(raw[0], name);
+        }
         return true;
     }
     default:
         return false;
     }
 }
+
+void reset_weapon_purchase_state()
+{
+    gWeaponPurchaseDone[0] = gWeaponPurchaseDone[1] = 0;
+}
+RESET_ENTRY(reset_weapon_purchase_state);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ai/computer_player.h"
 #include "ai/hex_scoring.h"
@@ -239,7 +240,10 @@ TEST_F(AttackOrders, AnAttackThatLeavesTwoPointsStepsBackAfterItAndOneDoesNot)
     }
 }
 
-TEST_F(Executor, MovementPointsSavedForAStepAreGivenBackOnEveryPath)
+// The points saved for a step are the budget its move message carries to
+// every machine; the scope leaves the unit's points as the messages left them
+// and nothing pending, on every path.
+TEST_F(Executor, MovementPointsSavedForAStepGoWithItsMoveAndNothingStaysPending)
 {
     const int unit = own_unit();
     UnitData& u = gUnitDataTable[unit];
@@ -252,16 +256,44 @@ TEST_F(Executor, MovementPointsSavedForAStepAreGivenBackOnEveryPath)
             const SavedMovePoints inner(unit);
             EXPECT_EQ(ai_pending_move_points, points) << "a value saved stays saved";
         }
-        EXPECT_EQ(u.move_points, points) << "given back";
+        EXPECT_EQ(u.move_points, points - 1) << "this machine gives nothing back outside a message";
         EXPECT_EQ(ai_pending_move_points, -1);
     }
     EXPECT_EQ(ai_pending_move_points, -1);
-    // Nothing is left pending after any step of a whole part.
-    VOK_setup_ai_turn();
-    while (CurrentPlayer == side_ && BattlePhase != PHASE_BATTLE_RESULT) {
-        ai_idle_step();
-        ASSERT_EQ(ai_pending_move_points, -1) << "after order " << current_ai_order_num;
+
+    // The move the executor sends for a move order of its own classes carries
+    // the points saved for the step, which every machine gives the unit.
+    static std::vector<MovePayload> moves;
+    moves.clear();
+    gMessageHandlers.move = [](const MovePayload& p) {
+        moves.push_back(p);
+        default_message_handlers().move(p);
+    };
+    int mover = -1;
+    int dest = -1;
+    for (int i = 0; i < gNumUnits && mover < 0; ++i) {
+        const int cls = unit_class(i);
+        if (gUnitDataTable[i].side != side_ || !unit_can_act(side_, i) || !(cls == 1 || (cls >= 7 && cls <= 10))) {
+            continue;
+        }
+        for (int d = 0; d < 6 && mover < 0; ++d) {
+            const int next = get_neighbour_hex(gUnitDataTable[i].hex, d);
+            const int far = next < 0 ? -1 : get_neighbour_hex(next, d);
+            if (far >= 0 && world_hex(next) && world_hex(far) && world_hex(next)->num_units == 0 &&
+                world_hex(far)->num_units == 0) {
+                mover = i;
+                dest = far;
+            }
+        }
     }
+    ASSERT_GE(mover, 0) << "a unit the executor moves itself, with room to move";
+    const int before = gUnitDataTable[mover].move_points;
+    AiOrder order{mover, AI_ORDER_MOVE, 0, 0, gUnitDataTable[mover].hex, dest, 0, 0, 1};
+    VOK_execute_ai_order(order);
+    drain_game_messages();
+    ASSERT_FALSE(moves.empty()) << "the unit moved";
+    EXPECT_EQ(moves.back().budget, before);
+    EXPECT_EQ(ai_pending_move_points, -1);
 }
 
 }  // namespace

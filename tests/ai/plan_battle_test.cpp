@@ -58,12 +58,12 @@ struct Outcome {
 class PlanBattle : public ComputerBattle {
 protected:
     // Plays from the loaded demo battle: the computer plays both sides, except
-    // that a passive side (0 or 1, -1 none) only ends its parts; the clock
-    // starts at the seed's place, and each step moves it on.
+    // that a passive side (0 or 1, -1 none) only ends its parts; the battle
+    // draws its dice from the seed given, and each step moves the clock on.
     static Outcome play(int seed, int passive_side, int most_steps)
     {
         computer_plays(2);
-        advance_manual_clock(static_cast<std::uint32_t>(seed) * 7919U);
+        gGameSeed = static_cast<std::uint32_t>(seed) * 7919U;
         for (int step = 0; step < most_steps && BattlePhase != PHASE_BATTLE_RESULT; ++step) {
             advance_manual_clock(10);
             if (CurrentPlayer == passive_side) {

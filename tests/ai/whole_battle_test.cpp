@@ -126,6 +126,7 @@ TEST_F(ComputerAgainstScriptOnTwoMachines, BothMachinesStayAlikeToTheBattlesEnd)
     count_messages();
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
+    game.give_each_machine_its_own_settings();
     game.on(0, [] { ai_side_here = 0; });
     int computer_steps = 0;
     for (int round = 0; round < 20000; ++round) {

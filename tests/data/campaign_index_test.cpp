@@ -117,12 +117,18 @@ TEST(CampaignIndexGrammar, EachFaultNamesItsLine)
         {campaign + battle + "Directory=..\\east1\n", "line 6: the name leaves its folder"},
         {campaign + battle + "DataFile=/etc/ford.dat\n", "line 6: the name leaves its folder"},
         {campaign + battle + "StartDate=" + std::string(31, 'd') + "\n", "line 6: the start date is longer than 30"},
-        {campaign + "ShortDescription=" + std::string(DATA_LINE_LEN, 's') + "\n", "line 3: the line is longer than 254"},
+        {campaign + "ShortDescription=" + std::string(DATA_LINE_LEN, 's') + "\n",
+         "line 3: the line is longer than 254"},
         {campaign + repeated("IdOfBattle=b\n", 19) + "IdOfBattle=c\n", "line 22: more than 20 battles in a campaign"},
         {campaign + repeated("FullDescription=x\n", 41), "line 43: more than 40 description lines"},
         {campaign + "[Battle]\n" + repeated("FullDescription=x\n", 41), "line 44: more than 40 description lines"},
         {repeated(campaign, 31), "line 61: more than 30 campaigns"},
         {campaign + repeated(battle, 51), "line 153: more than 50 battles"},
+        // A campaign's battle that no [Battle] has is refused with the line that names it.
+        {campaign + "IdOfBattle=b\n" + battle, "line 3: Campaign game wanted battle id (b) -- no [Battle]"},
+        {campaign + campaign + "IdOfBattle=A\nIdOfBattle=gone\n" + battle,
+         "line 6: Campaign game wanted battle id (gone)"},
+        {campaign, "line 2: Campaign game wanted battle id (a)"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -131,7 +137,8 @@ TEST(CampaignIndexGrammar, EachFaultNamesItsLine)
     }
     // At the limits the index is whole.
     std::string error;
-    const auto full = parse(repeated("[Campaign]\n" + repeated("IdOfBattle=b\n", 20), 30) + repeated(battle, 50), &error);
+    const auto full =
+        parse(repeated("[Campaign]\n" + repeated("IdOfBattle=a\n", 20), 30) + repeated(battle, 50), &error);
     ASSERT_TRUE(full) << error;
     EXPECT_EQ(full->NumOfCampaigns, 30);
     EXPECT_EQ(full->NumOfBattles, 50);

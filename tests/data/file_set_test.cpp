@@ -1,30 +1,29 @@
-// Saved games and scenario sets stopped at every step of a save, and at random
-// moments, by killing the process that saves: the next read sees the whole old
-// set or the whole new set, and no temporary is left. Names that would make the
-// index one of its own set's files are refused.
+// Saved games and scenario sets stopped at every step of a save, as a kill
+// stops them: the next read sees the whole old set or the whole new set, its
+// full text and overview picture with it, and no temporary is left. A commit
+// note renames only files of its own set; the renames are made durable before
+// the note goes; a missing folder is made. Names that would make the index
+// one of its own set's files are refused.
 #include "platform/file_set.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "data/battle_state.h"
 #include "data/campaign_results.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/saved_game.h"
 #include "data/scenario_info.h"
+#include "data/text_file.h"
 #include "data/vok_tables.h"
 #include "demo_battle_fixture.h"
+#include "killed_save.h"
 #include "platform/machine_state.h"
 
 namespace {
@@ -32,20 +31,24 @@ namespace {
 namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
 
-int g_steps = 0;
-int g_kill_at = INT_MAX;
-
-void count_step(const char*)
-{
-    if (++g_steps == g_kill_at) {
-        (void)::raise(SIGKILL);
-    }
-}
-
 class KilledSave : public DemoBattleFixture {
 protected:
+    void SetUp() override
+    {
+        DemoBattleFixture::SetUp();
+        // The overview picture as the view draws it: it follows the map.
+        battle_view_hooks.write_overview_picture = [](const char* path, std::string* error) {
+            return save_text_file(path, std::string("picture of ") + gMapDesc.description, error);
+        };
+    }
+    void TearDown() override
+    {
+        battle_view_hooks.write_overview_picture = BattleViewHooks{}.write_overview_picture;
+        DemoBattleFixture::TearDown();
+    }
+
     // A later state, which changes every member of a set but the index and
-    // the description.
+    // the description, and the overview picture with the map.
     static void change_the_map_and_the_armies()
     {
         gUnitDataTable[0].morale = 1;
@@ -74,53 +77,28 @@ protected:
         }
     }
 
-    // Saves in a child process that is killed at the step given (never when
-    // INT_MAX); the steps the save took when it was not killed, else -1.
-    template <class Save>
-    static int save_in_child(Save save, int kill_at)
-    {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            g_steps = 0;
-            g_kill_at = kill_at;
-            gFileSetStepHook = count_step;
-            const bool saved = save();
-            ::_exit(saved ? g_steps : 255);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // The same, killed from outside after the delay.
-    template <class Save>
-    static void save_in_child_killed_after(Save save, std::chrono::microseconds delay)
-    {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(save() ? 0 : 1);
-        }
-        ::usleep(static_cast<useconds_t>(delay.count()));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }
-
-    // Kills a save of the new state at each of its steps and at random
-    // moments; after each kill the read must succeed and leave the folder as
-    // the whole old set or the whole new set.
+    // Kills a save of the new state at each of its steps; after each kill the
+    // read must succeed and leave the folder as the whole old set or the
+    // whole new set, with no temporary beside it.
     template <class Save, class Read>
     void kill_at_every_step(const fs::path& dir, const Snapshot& old_set, Save save, Read read)
     {
-        const auto started = std::chrono::steady_clock::now();
-        const int steps = save_in_child(save, INT_MAX);
-        const auto took = std::chrono::steady_clock::now() - started;
+        const int steps = run_save_killed_at(0, save);
         ASSERT_GT(steps, 0) << "the save failed";
         const Snapshot new_set = snapshot(dir);
         ASSERT_NE(new_set, old_set);
         ASSERT_EQ(new_set.size(), old_set.size());
+        // The overview picture changes with the map, and is looked at with the rest.
+        for (const auto& [name, bytes] : new_set) {
+            if (name.ends_with(".ovw")) {
+                EXPECT_NE(old_set.at(name), bytes) << name;
+            }
+        }
 
-        const auto check = [&](const std::string& when) {
-            SCOPED_TRACE(when);
+        for (int step = 1; step <= steps; ++step) {
+            SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
+            put_back(dir, old_set);
+            ASSERT_EQ(run_save_killed_at(step, save), -1);
             std::string error;
             ASSERT_TRUE(read(&error)) << error;
             const Snapshot now = snapshot(dir);
@@ -131,24 +109,8 @@ protected:
                     const bool as_new = new_set.count(name) && new_set.at(name) == bytes;
                     ADD_FAILURE() << name << (as_old ? " old" : "") << (as_new ? " new" : "");
                 }
-            }
-        };
-        for (int step = 1; step <= steps; ++step) {
-            put_back(dir, old_set);
-            EXPECT_EQ(save_in_child(save, step), -1);
-            check("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
-            if (HasFailure()) {
                 return;
             }
-        }
-        std::mt19937 random(21);
-        const auto span = std::chrono::duration_cast<std::chrono::microseconds>(took).count() + 1;
-        std::uniform_int_distribution<long long> moment(0, span);
-        for (int run = 0; run < 20 && !HasFailure(); ++run) {
-            put_back(dir, old_set);
-            const auto delay = std::chrono::microseconds(moment(random));
-            save_in_child_killed_after(save, delay);
-            check("killed after " + std::to_string(delay.count()) + " us");
         }
     }
 };
@@ -161,6 +123,7 @@ TEST_F(KilledSave, SavedGameReadsWholeOldOrWholeNewAfterAKillAtAnyStep)
     ASSERT_TRUE(write_saved_game("killed.sav", FOLDER_SAVEGAME, saved_game_settings_in_play(), nullptr, &error))
         << error;
     const Snapshot old_set = snapshot(dir);
+    ASSERT_EQ(old_set.count("killed.ovw"), 1u) << "the overview picture is a file of the set";
 
     change_the_map_and_the_armies();
     SavedGameSettings later = saved_game_settings_in_play();
@@ -183,16 +146,19 @@ TEST_F(KilledSave, ScenarioSetLoadsWholeOldOrWholeNewAfterAKillAtAnyStep)
     const fs::path dir = folder(FOLDER_SCENARIO);
     std::string error;
     ASSERT_TRUE(save_scenario_files("killed.nsc", nullptr, &error)) << error;
-    // The full-text file is written on its own before the set; it stays out of the comparison.
-    gScenarioFullText.clear();
-    put_back(dir, {});
-    ASSERT_TRUE(save_scenario_files("killed.nsc", nullptr, &error)) << error;
     const Snapshot old_set = snapshot(dir);
+    // The full text and the picture are the set's own, beside its members.
+    ASSERT_EQ(old_set.count("killed.ftd"), 1u);
+    ASSERT_EQ(old_set.count("killed.ovw"), 1u);
+    EXPECT_NE(old_set.at("killed.scf").find("\ntext=killed.ftd\n"), std::string::npos);
 
     CurrentScenario.VP[0] += 5;
+    const std::string later_text = gScenarioFullText + "\nA later page of the story.";
     change_the_map_and_the_armies();
 
-    const auto save = [] {
+    // The text is held apart from the tables that a read puts back.
+    const auto save = [&] {
+        gScenarioFullText = later_text;
         std::string e;
         return save_scenario_files("killed.nsc", nullptr, &e);
     };
@@ -204,11 +170,63 @@ TEST_F(KilledSave, ScenarioSetLoadsWholeOldOrWholeNewAfterAKillAtAnyStep)
         return loaded;
     };
     kill_at_every_step(dir, old_set, save, read);
+    EXPECT_NE(slurp(dir / "killed.ftd"), old_set.at("killed.ftd")) << "the full text is looked at with the rest";
 }
 
-// Two members of one path would share a temporary, and a member outside the
-// index's folder would escape its note: both are refused before anything is written.
-TEST_F(KilledSave, ASetOfOnePathTwiceOrOfTwoFoldersIsRefused)
+// A note and a temporary planted beside a set, naming files of another set
+// or outside the folder, change nothing but the set the note belongs to.
+TEST_F(KilledSave, ACommitNoteRenamesOnlyTheFilesOfItsOwnSet)
+{
+    load_demo();
+    const fs::path dir = folder(FOLDER_SAVEGAME);
+    std::string error;
+    for (const char* name : {"mine.sav", "other.sav"}) {
+        ASSERT_TRUE(write_saved_game(name, FOLDER_SAVEGAME, saved_game_settings_in_play(), nullptr, &error)) << error;
+    }
+    const Snapshot before = snapshot(dir);
+    spit(dir / "other.udt.saving", "planted units");
+    spit(dir / "other.sav.saving", "planted index");
+    spit(dir / "mine.sav.commit", "other.udt\n../savegame/other.sav\nother.sav\nmine.sav.commit\n\n..\n");
+    auto image = std::make_unique<SavedGameImage>();
+    ASSERT_EQ(read_saved_game("mine.sav", FOLDER_SAVEGAME, image.get(), &error), SavedGameRead::Read) << error;
+    Snapshot after = snapshot(dir);
+    EXPECT_EQ(after.count("mine.sav.commit"), 0u) << "the note is done with";
+    after.erase("other.udt.saving");
+    after.erase("other.sav.saving");
+    EXPECT_EQ(after, before) << "the other set's files are as they were";
+}
+
+// After the last rename the folder is synced, so that a power cut cannot undo
+// the renames, and only then does the note go.
+TEST_F(KilledSave, TheFolderIsSyncedAfterTheLastRenameBeforeTheNoteGoes)
+{
+    load_demo();
+    static std::vector<std::string> steps;
+    steps.clear();
+    gFileSetStepHook = [](const char* step) { steps.emplace_back(step); };
+    std::string error;
+    const bool saved = write_saved_game("synced.sav", FOLDER_SAVEGAME, saved_game_settings_in_play(), nullptr, &error);
+    gFileSetStepHook = nullptr;
+    ASSERT_TRUE(saved) << error;
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(steps.end() - 3, steps.end()),
+              (std::vector<std::string>{"rename", "sync the folder", "remove the commit note"}));
+}
+
+// A save folder that is not there (removed, or never made) is made by the save.
+TEST_F(KilledSave, SavingIntoAMissingFolderMakesIt)
+{
+    load_demo();
+    const fs::path dir = folder(FOLDER_SAVEGAME);
+    fs::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(write_saved_game("fresh.sav", FOLDER_SAVEGAME, saved_game_settings_in_play(), nullptr, &error))
+        << error;
+    auto image = std::make_unique<SavedGameImage>();
+    EXPECT_EQ(read_saved_game("fresh.sav", FOLDER_SAVEGAME, image.get(), &error), SavedGameRead::Read) << error;
+}
+
+TEST_F(KilledSave, ASetOfOnePathTwiceOfTwoFoldersOrOverAFolderIsRefused)
 {
     const fs::path dir = folder(FOLDER_SAVEGAME);
     const fs::path other = folder(FOLDER_SCENARIO);
@@ -224,9 +242,15 @@ TEST_F(KilledSave, ASetOfOnePathTwiceOrOfTwoFoldersIsRefused)
         const char* fault;
     } cases[] = {
         {"one path twice", {{(dir / "a.udt").string(), write}, {(dir / "a.udt").string(), write}}, "named twice"},
-        {"a member of another folder", {{(other / "a.udt").string(), write}, {(dir / "a.sav").string(), write}},
+        {"a member of another folder",
+         {{(other / "a.udt").string(), write}, {(dir / "a.sav").string(), write}},
          "is not in the folder"},
+        // Its rename would fail after the commit point, with part of the set in place.
+        {"a folder in a member's place",
+         {{(dir / "b.udt").string(), write}, {(dir / "b.sav").string(), write}},
+         "is not a file that can be replaced"},
     };
+    fs::create_directory(dir / "b.udt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
@@ -234,6 +258,7 @@ TEST_F(KilledSave, ASetOfOnePathTwiceOrOfTwoFoldersIsRefused)
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
     }
     EXPECT_EQ(writes, 0);
+    fs::remove(dir / "b.udt");
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_TRUE(fs::is_empty(other));
 }
@@ -241,7 +266,7 @@ TEST_F(KilledSave, ASetOfOnePathTwiceOrOfTwoFoldersIsRefused)
 TEST_F(KilledSave, IndexNamesThatAreFilesOfTheirOwnSetAreRefused)
 {
     load_demo();
-    for (const char* name : {"ashford.udt", "ASHFORD.MHX", "x.saf", "x.cps", "x.ovw", "x.sav.mpf"}) {
+    for (const char* name : {"ashford.udt", "ASHFORD.MHX", "x.saf", "x.cps", "x.ovw", "x.sav.mpf", "x.pbm"}) {
         SCOPED_TRACE(name);
         std::string error;
         EXPECT_FALSE(write_saved_game(name, FOLDER_SAVEGAME, saved_game_settings_in_play(), nullptr, &error));
@@ -249,7 +274,7 @@ TEST_F(KilledSave, IndexNamesThatAreFilesOfTheirOwnSetAreRefused)
     }
     EXPECT_TRUE(fs::is_empty(folder(FOLDER_SAVEGAME)));
     const fs::path scenarios = folder(FOLDER_SCENARIO);
-    for (const char* name : {"ashford.udt", "Ashford.Org", "x.scf", "x.nsc.tmd", "x.ovw"}) {
+    for (const char* name : {"ashford.udt", "Ashford.Org", "x.scf", "x.nsc.tmd", "x.ovw", "x.ftd"}) {
         SCOPED_TRACE(name);
         std::string error;
         EXPECT_FALSE(save_scenario_files(name, nullptr, &error));

@@ -61,6 +61,15 @@ protected:
             pair[1] = v++;
         }
         (void)std::snprintf(s.overview, sizeof s.overview, "game.ovw");
+        s.game_seed = -123456789;
+        s.message_sequence = 417;
+        s.next_leader_id[0] = 40017;
+        s.next_leader_id[1] = 80033;
+        s.victory_weights[0] = 40;
+        s.victory_weights[1] = 25;
+        s.battle_result = 4;
+        s.result_booked = 1;
+        s.campaign_battle_over = 1;
         return s;
     }
 
@@ -95,12 +104,17 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
         "LOS=",           "LOF=",           "time_limit=",      "orig_VP=",         "camp_killed=",
         "camp_wounded=",  "camp_VPs=",      "men_killed=",      "men_wounded=",     "ldrs_killed=",
         "ldrs_wounded=",  "men_deserted=",  "men_surrendered=", "supply_captured=", "weapons_captured=",
-        "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",
+        "victory_pts=",   "pts_from_VPs=",  "overview=",        "morale_VP=",       "game_seed=",
+        "message_sequence=", "next_leader_id=", "victory_weights=", "battle_result=", "result_booked=",
+        "campaign_battle_over=",
     };
     EXPECT_EQ(keys_of(text), expected);
     EXPECT_NE(text.find("\ncurrentunit=7\n"), std::string::npos);
     EXPECT_NE(text.find("\norig_VP=100,-101\n"), std::string::npos);
     EXPECT_NE(text.find("\nmorale_VP=108,-109\n"), std::string::npos);
+    EXPECT_NE(text.find("\nnext_leader_id=40017,80033\nvictory_weights=40,25\nbattle_result=4\nresult_booked=1\n"
+                        "campaign_battle_over=1\n"),
+              std::string::npos);
     EXPECT_EQ(text.find("r_leader_name="), std::string::npos);  // the commanders stay out
 
     // Read over other values, every key comes back: written again, the text is the same.
@@ -108,6 +122,9 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
     ASSERT_TRUE(read_saf_file(&read, path.c_str(), &error)) << error;
     EXPECT_EQ(read.currentunit, 7);
     EXPECT_EQ(read.stats.pts_from_VPs[1], written.stats.pts_from_VPs[1]);
+    EXPECT_EQ(read.game_seed, -123456789);
+    EXPECT_EQ(read.message_sequence, 417);
+    EXPECT_EQ(read.has_sequence, 1);
     const fs::path again = saves("again.saf");
     ASSERT_TRUE(write_saf_file(read, again.c_str(), &error)) << error;
     EXPECT_EQ(slurp(again), text);
@@ -121,6 +138,7 @@ TEST_F(SavedGameFiles, SettingsFileWritesItsKeysInOrderAndReadsThemBack)
     EXPECT_EQ(read.orig_VP[1], 6);
     EXPECT_EQ(read.currentturn, 5);
     EXPECT_EQ(read.currentpart, 0);
+    EXPECT_EQ(read.has_sequence, 0) << "a file from before the game's sequence was kept";
 }
 
 TEST_F(SavedGameFiles, DamagedSettingsAreRefusedNamingLineAndKey)
@@ -141,6 +159,10 @@ TEST_F(SavedGameFiles, DamagedSettingsAreRefusedNamingLineAndKey)
         {"overview=..\\spread\\x.ovw", "overview="},
         {"fday=30", "fday="},  // the demo's month is June: no 31st
         {"campaign_name=" + std::string(60, 'c'), "campaign_name="},
+        {"battle_result=6", "battle_result="},
+        {"result_booked=2", "result_booked="},
+        {"campaign_battle_over=-1", "campaign_battle_over="},
+        {"next_leader_id=40017", "next_leader_id="},
     };
     const fs::path path = saves("bad.saf");
     for (const Case& c : cases) {

@@ -108,15 +108,14 @@ TEST_F(CampaignFiles, DamagedDescriptionIsRefusedNamingLineAndKeyAndChangesNothi
 
 // Battle 1 branches three ways; battle 12's section comes before battle 2's and
 // holds a line for the same scenario, which battle 1 must not find.
-constexpr const char* kBattleList =
-    "; the vale campaign\n"
-    "#Battle1\n"
-    "ford\tmill\t10\tmill\t11 12\tridge EC\t13\tEC ridge\t14\tLC\t99999\n"
-    "#Battle12\n"
-    "ford\twrong\t1\twrong\t1\twrong\t1\twrong\t1\twrong\t1\n"
-    "#Battle2\n"
-    "mill\tWC\t20\tWC\t21\tridge\t22\tridge\t23\tLC\t24\n"
-    "ridge\tWC\t30\n";
+constexpr const char* kBattleList = "; the vale campaign\n"
+                                    "#Battle1\n"
+                                    "ford\tmill\t10\tmill\t11 12\tridge EC\t13\tEC ridge\t14\tLC\t99999\n"
+                                    "#Battle12\n"
+                                    "ford\twrong\t1\twrong\t1\twrong\t1\twrong\t1\twrong\t1\n"
+                                    "#Battle2\n"
+                                    "mill\tWC\t20\tWC\t21\tridge\t22\tridge\t23\tLC\t24\n"
+                                    "ridge\tWC\t30\tWC\t31\tLC\t32\tLC\t33\tLC\t34\n";
 
 TEST_F(CampaignFiles, NextBattleTakesTheResultsPairOfFieldsAndTheSidesText)
 {
@@ -151,9 +150,13 @@ TEST_F(CampaignFiles, NextBattleTakesTheResultsPairOfFieldsAndTheSidesText)
 
 TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
 {
+    // The four results after the first, for lines whose first result is at fault.
+    const std::string kRestOfLine = "\tWC\t2\tWC\t3\tWC\t4\tWC\t5";
     write_file(FOLDER_CAMPAIGN, "vale.btl",
-               std::string(kBattleList) +
-                   "#Battle3\nstore\tWC\tmany\nhalf\tWC\t12 x\nlong\ttwelveletter\t1\ndot\tmill.scf\t1\n");
+               std::string(kBattleList) + "#Battle3\nstore\tWC\tmany" + kRestOfLine + "\nhalf\tWC\t12 x" + kRestOfLine +
+                   "\nlong\ttwelveletter\t1" + kRestOfLine + "\ndot\tmill.scf\t1" + kRestOfLine +
+                   // A line that lacks one field, or has one more, gives no result at all.
+                   "\nshort\tWC\t1\tWC\t2\tWC\t3\tWC\t4\tWC" + "\nextra\tWC\t1" + kRestOfLine + "\tWC\n");
     (void)std::snprintf(campaign_name, sizeof campaign_name, "vale.btl");
     struct Case {
         const char* scenario;
@@ -162,14 +165,16 @@ TEST_F(CampaignFiles, NextBattleFaultsAreReportedToTheCaller)
         const char* fault;
     };
     const Case cases[] = {
-        {"ford.scf", 9, 1, "Next Battle not found"},     // no such section
-        {"ridge.scf", 1, 1, "Next Battle not found"},    // no line in its own section
-        {"ridge.scf", 2, 2, "vale.btl, line 8"},          // no fields for result 2
-        {"ford.scf", 1, 0, "vale.btl, line 3"},           // no result 0
-        {"store.scf", 3, 1, "vale.btl, line 10"},         // the text number is no number
-        {"half.scf", 3, 1, "vale.btl, line 11"},          // nor is side 1's, even for side 0
+        {"ford.scf", 9, 1, "Next Battle not found"},   // no such section
+        {"ridge.scf", 1, 1, "Next Battle not found"},  // no line in its own section
+        {"ford.scf", 1, 0, "vale.btl, line 3"},        // no result 0
+        {"store.scf", 3, 1, "vale.btl, line 10"},      // the text number is no number
+        {"half.scf", 3, 1, "vale.btl, line 11"},       // nor is side 1's, even for side 0
         {"long.scf", 3, 1, "vale.btl, line 12: the next battle \"twelveletter\" is not a name of at most 11"},
         {"dot.scf", 3, 1, "vale.btl, line 13: the next battle \"mill.scf\""},
+        {"short.scf", 3, 1, "vale.btl, line 14: the line has 10 fields; a battle's line has 11"},
+        {"short.scf", 3, 4, "vale.btl, line 14: the line has 10 fields"},
+        {"extra.scf", 3, 1, "vale.btl, line 15: the line has 12 fields"},
     };
     for (const Case& c : cases) {
         play(c.scenario, c.battle, 0);

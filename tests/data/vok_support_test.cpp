@@ -16,6 +16,7 @@
 #include "data/vok_tables.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "tests/harness/formula_log_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -253,12 +254,8 @@ namespace {
 
 TEST(DebugLog, WrittenOnlyWhileTheCombatLogIsOnAndRestartedBy99999)
 {
-    const fs::path dir = fs::temp_directory_path() / ("ironvale_ulto_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    fs::remove("ulto.log");
-
+    const FormulaLogFolder log;
+    command_line_combat_log = 0;
     VOK_log_int("unitsel", 12);
     EXPECT_FALSE(fs::exists("ulto.log"));
 
@@ -280,9 +277,7 @@ TEST(DebugLog, WrittenOnlyWhileTheCombatLogIsOnAndRestartedBy99999)
     std::getline(again, first);
     EXPECT_EQ(first.rfind("99999,0 ", 0), 0u);
     EXPECT_FALSE(std::getline(again, second));
-
-    fs::current_path(old);
-    fs::remove_all(dir);
+    EXPECT_TRUE(fs::exists(log.folder() / "ulto.log"));
 }
 
 }  // namespace

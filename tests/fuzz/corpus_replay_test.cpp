@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/support.h"
 #include "tests/fuzz/fuzz_targets.h"
 
 namespace {
@@ -36,6 +37,28 @@ TEST_P(CorpusReplay, EverySavedInputRunsThroughItsReader)
         ++inputs;
     }
     EXPECT_GT(inputs, 0);
+}
+
+// A box that a reader raises must fail the fuzzer's run through its hook, for
+// every target, the sound reader's too: without the hook a box would end the
+// run as a crash, or wait for an answer nobody gives.
+TEST_P(CorpusReplay, ABoxRaisedAfterTheSetUpFailsTheRun)
+{
+    const FuzzTarget& target = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            target.init();
+            warning_message("%s", "a box raised by the reader");
+        },
+        "fuzz failure(.|\n)*a box raised by the reader");
+}
+
+TEST(FuzzTargets, TheSoundReaderIsATargetOfTheTable)
+{
+    const FuzzTarget* wav = find_fuzz_target("wav");
+    ASSERT_NE(wav, nullptr);
+    EXPECT_FALSE(wav->seeds().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::ValuesIn(fuzz_targets().begin(), fuzz_targets().end()),

@@ -6,9 +6,7 @@
 std::span<const FuzzTarget> fuzz_targets()
 {
     static const std::vector<FuzzTarget> targets = [] {
-        std::vector<FuzzTarget> all = {{"messages", init_message_fuzzing, fuzz_message_input, [] {
-                                            return std::vector<std::string>{};
-                                        }}};
+        std::vector<FuzzTarget> all = {{"messages", init_message_fuzzing, fuzz_message_input, message_seeds}};
         for (const FuzzTarget& t : reader_fuzz_targets()) {
             all.push_back(t);
         }
@@ -22,6 +20,7 @@ std::span<const FuzzTarget> fuzz_targets()
         all.push_back(email_fuzz_target());
         all.push_back(overview_fuzz_target());
         all.push_back(interlude_fuzz_target());
+        all.push_back(wav_fuzz_target());
         return all;
     }();
     return targets;

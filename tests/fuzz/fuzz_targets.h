@@ -24,6 +24,7 @@ const FuzzTarget* find_fuzz_target(const char* name);
 // sends, pulled, checked and carried out on the demo battle.
 void init_message_fuzzing();
 void fuzz_message_input(const std::uint8_t* data, std::size_t size);
+std::vector<std::string> message_seeds();
 
 // The readers: text tables, key=value files, each rule table alone, and each
 // member of a scenario set and of a saved game in place in a whole set.
@@ -48,3 +49,6 @@ const FuzzTarget& overview_fuzz_target();
 
 // The hospital report's file, loaded, laid out and drawn as its screen does.
 const FuzzTarget& interlude_fuzz_target();
+
+// A WAV sound, parsed and turned into the mixer's samples.
+const FuzzTarget& wav_fuzz_target();

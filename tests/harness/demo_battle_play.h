@@ -12,9 +12,11 @@
 #include "platform/machine_state.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/attack_checks.h"
+#include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
+#include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
 #include "rules/vok/unit_orders.h"
 
@@ -118,8 +120,11 @@ inline bool next_order(int unit, GameMessage* order)
         }
     } else if (range < 2 && distance == 1) {
         if (u.formation != 1 && unit_type(unit).may_change_formation && unit_class(unit) != 5) {
-            *order = make_formation_message(unit, 1);
-            given = true;
+            // As the button bar's check lets the player.
+            if (VOK_formation_change_allowed(unit)) {
+                *order = make_formation_message(unit, 1);
+                given = true;
+            }
         } else {
             int steps = 0;
             int boost = 0;
@@ -130,7 +135,9 @@ inline bool next_order(int unit, GameMessage* order)
                 given = true;
             }
         }
-    } else if (distance > 1) {
+    } else if (distance > 1 && VOK_f_ok_to_move_morale(unit)) {
+        // A unit too worn to march is offered only the retreat, which the
+        // scripted player declines.
         const int hex = hex_toward(unit, enemy_hex);
         if (hex != u.hex) {
             *order = make_move_message(unit, hex, 0, 0);  // held, as a move on the map is

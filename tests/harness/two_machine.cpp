@@ -16,6 +16,7 @@
 #include "net/loopback_link.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
+#include "rules/combat_state.h"
 #include "rules/message_layer.h"
 
 namespace {
@@ -33,20 +34,27 @@ constexpr std::string_view kSeatLinkAndLogs[] = {
     // The message layer's own: the inbox, the held message with its undo,
     // the handler table.
     "gIncomingMessages",
+    "gIncomingSlots",
     "gIncomingWritePos",
     "gIncomingReadPos",
     "gQueueBusy",
     "gProcessingMessages",
     "gDroppedIncomingMessages",
+    "gRefusedOrders",
+    "gPeerRefusalTold",
     "gRemoteAnswers",
     "gRemoteAnswerCount",
     "gSessionType",
     "held_message_pending",
     "gHeldMessage",
     "gHeldUnitCopy",
+    "gHeldMessageTookPlace",
     "g_undo",
     "gMessageHandlers",
-    // The logs' rings, which only their writers read.
+    // The logs' rings and the combat log's switch, which only the logs' writers
+    // read: scrambled, the switch would have the formula log written into the
+    // current folder by a machine whose player never asked for it.
+    "command_line_combat_log",
     "g_trace",
     "g_ai",
     "g_ring",
@@ -152,7 +160,9 @@ TwoMachineGame::TwoMachineGame()
     gNumMachines = 2;
     net_game = 1;
     for (int m = 0; m < 2; ++m) {
+        // Machine m plays side m; its orders are taken for that side.
         net_guest = m;
+        LocalSide = m;
         set_loopback_machine(m);
         capture_machine_state_into(image_[m]);
     }
@@ -359,6 +369,17 @@ void TwoMachineGame::seat_each_side_at_its_machine()
             LocalSide = m;
             humanside = m;
             AutoPlay = CurrentPlayer == m ? 0 : 1;
+        });
+    }
+}
+
+void TwoMachineGame::give_each_machine_its_own_settings()
+{
+    constexpr int kWeights[2][2] = {{40, 25}, {5, 90}};
+    for (int m = 0; m < 2; ++m) {
+        on(m, [m, &kWeights] {
+            gSettingsVictoryWeights[0] = kWeights[m][0];
+            gSettingsVictoryWeights[1] = kWeights[m][1];
         });
     }
 }

@@ -31,7 +31,8 @@ struct ScriptStep {
 
 class TwoMachineGame {
 public:
-    // Both machines start from the state in force now.
+    // Both machines start from the state in force now, machine 0 the host
+    // and the player of side 0, machine 1 the guest and the player of side 1.
     TwoMachineGame();
     // Leaves machine 0's state in force.
     ~TwoMachineGame();
@@ -83,6 +84,10 @@ public:
     // Machine m plays side m: its player is humanside there, and AutoPlay is
     // set where the side to move is not played.
     void seat_each_side_at_its_machine();
+
+    // What each machine's own settings file gives it, different on the two
+    // (the victory weights), as two players' machines are set up.
+    void give_each_machine_its_own_settings();
 
     // Plays a script, one message at a time, 10 ms apart, comparing the two
     // digests after every message that both machines have carried out (a

@@ -12,6 +12,8 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/vok_tables.h"
+#include "rules/campaign_steps.h"
+#include "rules/vok/weapon_purchase.h"
 
 struct WeaponScreenArmy {
     // Weapon rows: 0..13 side-0 rifles, 14 a side-0 gun, 15 a side-1 rifle.
@@ -53,6 +55,10 @@ struct WeaponScreenArmy {
         alloc_delta_tables();
         humanside = 0;
         CurrentScenario.first = DateTime{4, 0, 1, {0, 0, 0}, 0, 0};
+        // A campaign between two battles, its weapon purchase open.
+        campaigngame = 1;
+        campaign_interlude_step = 2;
+        gWeaponPurchaseDone[0] = gWeaponPurchaseDone[1] = 0;
         gUnitTypeTable.clear();
         UnitTypeData infantry{};
         infantry.id = 1001;
@@ -98,6 +104,8 @@ struct WeaponScreenArmy {
     {
         reset_vok_tables();
         reset_battle_state();
+        campaign_interlude_step = 0;
+        gWeaponPurchaseDone[0] = gWeaponPurchaseDone[1] = 0;
         reset_armory();
         gWeaponTable.clear();
         gUnitTypeTable.clear();

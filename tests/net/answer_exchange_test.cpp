@@ -80,7 +80,9 @@ protected:
             ++g_boxes[LocalSide & 1];
             return static_cast<int>(LocalSide == 1 ? BOX_NO : BOX_YES);
         };
+        // A stand-in for the rules' dig in: no rules' tests of the orders.
         gMessageHandlers.dig_in = ask_about_leader;
+        gMessageHandlers.order_allowed = nullptr;
         CurrentPlayer = 0;
     }
 };

@@ -33,6 +33,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/unit_orders.h"
+#include "tests/harness/formula_log_folder.h"
 
 namespace {
 
@@ -240,6 +241,13 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
         ADD_FAILURE() << "no free hex beside " << hex;
         return hex;
     };
+    // A melee or a charge is fought by a regiment without fire weapons: the
+    // two that close in so carry the sabre of the western cavalry.
+    for (const int u : {w1_, w2_}) {
+        gUnitDataTable[u].weapon_id = 311;
+    }
+    link_table_ids();
+    ASSERT_EQ(unit_weapon_range(w1_), 0);
     place(w3_, free_neighbour(1111), 1);
     update_all_hex_links();
     place(w1_, free_neighbour(1111), 1);
@@ -250,7 +258,7 @@ TEST_F(DemoBattleOnTwoMachines, EveryAttackKindKeepsBothMachinesAlike)
     const int spread[5] = {0, 0, 1, 0, 0};
     const int none[5] = {0, 0, 0, 0, 0};
     // Each machine's combat log, told apart by the side it plays.
-    command_line_combat_log = 1;
+    const FormulaLogFolder formula_log;
     static std::string logs[2];
     logs[0].clear();
     logs[1].clear();

@@ -18,6 +18,7 @@
 #include "net/session.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
+#include "rules/unit_actions.h"
 #include "tests/data/game_path_fixture.h"
 #include "tests/rules/question_recorder.h"
 
@@ -104,7 +105,7 @@ TEST(EmailCodec, DamagedFilesAreRefusedNamingTheirLine)
          "line 4: the line has 65 characters, not 64"},
         {"a character outside the encoding", good + bad_char, "line 4: character 5 is not one of the encoding"},
         {"a last character of bits it cannot hold", bad_last, "line 2: character 64 is not one of the encoding"},
-        {"a record of one line", good + good.substr(0, 71), "line 4: the record's second line is missing"},
+        {"a record of one line", good + good.substr(0, 71), "line 3: the record's second line is missing"},
         {"a line without its line break", good.substr(0, 135), "line 2: the line has no line break"},
         {"a blank line", good + "\n" + good, "line 3: the line has 0 characters, not 70"},
     };
@@ -209,16 +210,20 @@ TEST_F(EmailLink, AFileThatCannotBeCreatedIsReportedAndHostingFails)
 
 TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWriting)
 {
+    // More lines than the queue holds, fewer than a part's file may.
+    constexpr int kLines = 120;
     std::string text;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < kLines; ++i) {
         text += encode_email_record(chat(("line " + std::to_string(i)).c_str()));
     }
     write_file(FOLDER_NETSAVES, "duel.pbm", text);
+    write_file(FOLDER_NETSAVES, "duel.sav", "");  // the game goes on from this machine's save
+    CurrentPhase = PHASE_BATTLE_LIST;  // where chat is kept
     gSessionType = SESSION_EMAIL;
     ASSERT_EQ(join_network_game(SESSION_EMAIL), 0);
     ASSERT_EQ(open_email_file_for_reading("duel.pbm", nullptr), 0);
     EXPECT_STREQ(gEmailSaveName, "duel.sav");
-    EXPECT_EQ(gEmailNewGame, 1);
+    EXPECT_EQ(gEmailNewGame, 0);
     pull_incoming_messages();
     EXPECT_TRUE(game_message_queue_empty()) << "reading waits until it is unpaused";
     gEmailReadPaused = 0;
@@ -240,27 +245,35 @@ TEST_F(EmailLink, AReceivedFileReadsOnlyWhileTheQueueHasRoomAndThenTurnsToWritin
         last = reinterpret_cast<const char*>(pop_game_message().bytes + 12);
         ++seen;
     }
-    EXPECT_EQ(seen, 150);
-    EXPECT_EQ(last, "line 149");
+    EXPECT_EQ(seen, kLines);
+    EXPECT_EQ(last, "line 119");
     EXPECT_EQ(gDroppedIncomingMessages, 0);
     EXPECT_EQ(gEmailFileMode, EMAIL_WRITING) << "at its end the reader opens the turn's own file";
     EXPECT_TRUE(std::filesystem::exists(folder(FOLDER_NETSAVES) / EMAIL_TEMP_FILE));
 }
 
-TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStartAndWhatTheCheckRefusesIsDropped)
+TEST_F(EmailLink, AReceivedNewGamePausesAfterItsStart)
 {
-    GameMessage unnamed = control(8);
-    std::memset(unnamed.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);  // no terminator
+    // The list choice of a scenario of all 12 characters the field holds, with no terminator.
+    GameMessage chosen = control(3);
+    std::memcpy(chosen.bytes + 18, "eldenmil.nsc", GAME_CONTROL_NAME_LEN);
+    chosen.set_recipients(TO_OTHER_MACHINES);
     write_file(FOLDER_NETSAVES, "duel.pbm",
-               encode_email_record(unnamed) + encode_email_record(control(2, 1)) + encode_email_record(control(6)) +
+               encode_email_record(chat("before the start")) + encode_email_record(control(2, 1)) +
+                   encode_email_record(chosen) + encode_email_record(control(6)) +
                    encode_email_record(chat("after the start")));
+    CurrentPhase = PHASE_BATTLE_LIST;
     gSessionType = SESSION_EMAIL;
     join_network_game(SESSION_EMAIL);
     ASSERT_EQ(open_email_file_for_reading("duel.pbm", nullptr), 0);
     gEmailReadPaused = 0;
     pull_incoming_messages();
-    EXPECT_EQ(gDroppedIncomingMessages, 1);
+    EXPECT_EQ(gDroppedIncomingMessages, 0);
+    EXPECT_EQ(pop_game_message().type(), 'K');
     EXPECT_EQ(pop_game_message().get_int(12), 2);
+    char name[GAME_CONTROL_NAME_LEN + 1];
+    decode_payload<GameControlPayload>(pop_game_message()).name(name);
+    EXPECT_STREQ(name, "eldenmil.nsc");
     EXPECT_EQ(pop_game_message().get_int(12), 6);
     EXPECT_TRUE(game_message_queue_empty());
     EXPECT_EQ(gEmailReadPaused, 1);
@@ -276,7 +289,7 @@ TEST_F(EmailLink, DamagedOrWronglyNamedFilesAreRefusedWithNothingChanged)
         const char* fault;  // the start of the reported fault
     };
     const Case cases[] = {
-        {"cut.pbm", "line 4: the record's second line is missing"},
+        {"cut.pbm", "line 3: the record's second line is missing"},
         {"../ok.pbm", "is not the name"},
         {"sub\\ok.pbm", "is not the name"},
         {"ok.sav", "is not the name"},
@@ -298,6 +311,72 @@ TEST_F(EmailLink, DamagedOrWronglyNamedFilesAreRefusedWithNothingChanged)
     EXPECT_EQ(g_asked[0].text.rfind("Invalid email file\n", 0), 0u);
 }
 
+// A well-encoded file with one record that is no message a machine sends is
+// refused whole when it is opened, naming the record's first line: nothing
+// of it is read, not even the records before the fault.
+TEST_F(EmailLink, AMalformedRecordRefusesTheWholeFileNamingItsLine)
+{
+    const auto named = [](int sub_op, const char* name) {
+        GameMessage m = control(sub_op);
+        std::memset(m.bytes + 18, 0, GAME_CONTROL_NAME_LEN);
+        std::memcpy(m.bytes + 18, name, std::strlen(name));
+        return m;
+    };
+    GameMessage endless_chat = chat("x");
+    std::memset(endless_chat.bytes + 12, 'a', CHAT_LINE_BYTES);
+    GameMessage unknown = chat("x");
+    unknown.set_type('Z');
+    GameMessage lost_unit = make_move_message(-4, 1010, MOVE_PLAIN, 1);
+    lost_unit.bytes[2] = GAME_MESSAGE_MARK;
+    GameMessage tie = make_email_tie_record(EmailTie{});
+    GameMessage start = control(GC_START_BATTLE);
+    GameMessage early_move = make_move_message(2, 1010, 0, 1);
+    early_move.bytes[2] = GAME_MESSAGE_MARK;
+    const std::string good = encode_email_record(chat("hello"));
+    const struct {
+        const char* what;
+        std::string text;
+        bool new_game;
+        const char* fault;
+    } cases[] = {
+        {"a save over a file beyond the folder", good + encode_email_record(named(GC_SAVE_GAME, "..\\x.sav")), false,
+         "line 3: file name that is not a plain name"},
+        {"a list choice with a separator", good + encode_email_record(named(GC_LIST_CHOICE, "a/b")), false,
+         "line 3: file name that is not a plain name"},
+        {"a chat line without its end", good + encode_email_record(endless_chat), false,
+         "line 3: chat line without its terminator"},
+        {"a record of no message type", good + encode_email_record(unknown) + good, false,
+         "line 3: unknown message type"},
+        {"an order of a unit no table holds", good + encode_email_record(lost_unit), false,
+         "line 3: field unit out of range (-4)"},
+        {"two ties", good + encode_email_record(tie) + encode_email_record(tie), false,
+         "line 5: a second record ties the file"},
+        {"an order before a new game's start", encode_email_record(early_move) + encode_email_record(start),
+         true, "line 1: an order comes before the new game's start"},
+        {"a last record of one line", good + good + good.substr(0, 71), false,
+         "line 5: the record's second line is missing"},
+    };
+    gSessionType = SESSION_EMAIL;
+    ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+    std::memcpy(gEmailSaveName, "old.sav", 8);
+    for (const auto& c : cases) {
+        if (c.new_game) {
+            std::filesystem::remove(folder(FOLDER_NETSAVES) / "duel.sav");
+        } else {
+            write_file(FOLDER_NETSAVES, "duel.sav", "");
+        }
+        write_file(FOLDER_NETSAVES, "duel.pbm", c.text);
+        std::string error;
+        EXPECT_EQ(open_email_file_for_reading("duel.pbm", &error), -1) << c.what;
+        EXPECT_NE(error.find("duel.pbm: " + std::string(c.fault)), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(gEmailFileMode, EMAIL_WRITING) << c.what;
+        EXPECT_STREQ(gEmailSaveName, "old.sav") << c.what;
+        gEmailReadPaused = 0;
+        pull_incoming_messages();
+        EXPECT_TRUE(game_message_queue_empty()) << c.what;
+    }
+}
+
 TEST_F(EmailLink, TheSaveNameIsAskedBeforeTheEndOfTurnGoesOutAndACancelSendsNothing)
 {
     gSessionType = SESSION_EMAIL;
@@ -313,6 +392,18 @@ TEST_F(EmailLink, TheSaveNameIsAskedBeforeTheEndOfTurnGoesOutAndACancelSendsNoth
     });
     EXPECT_EQ(send_end_of_turn(0, -1), 0) << "a name that would leave the folder";
     EXPECT_STREQ(gEmailSaveName, "");
+
+    // "temp" would have the turn's own file deleted at the end of the turn.
+    set_email_name_chooser([](char* name, int size) {
+        (void)std::snprintf(name, static_cast<std::size_t>(size), "temp");
+        return 1;
+    });
+    g_asked.clear();
+    EXPECT_EQ(send_end_of_turn(0, -1), 0);
+    EXPECT_STREQ(gEmailSaveName, "");
+    ASSERT_FALSE(g_asked.empty());
+    EXPECT_NE(g_asked.back().text.find("kept for the e-mail game's own turn file"), std::string::npos)
+        << g_asked.back().text;
 
     set_email_name_chooser([](char* name, int size) {
         (void)std::snprintf(name, static_cast<std::size_t>(size), "duel");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,19 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/vok_support.h"
+#include "data/wait_message.h"
 #include "harness/demo_battle_play.h"
+#include "net/email_codec.h"
 #include "net/email_link.h"
-#include "net/link_switch.h"
 #include "net/link_hooks.h"
+#include "net/link_switch.h"
 #include "net/session.h"
 #include "platform/machine_state.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/rest_and_supply.h"
+#include "tests/data/killed_save.h"
 #include "tests/rules/question_recorder.h"
 #include "tests/rules/started_battle_fixture.h"
 
@@ -78,7 +82,9 @@ protected:
         ready_loaded_battle_for_play();
     }
 
-    // The side's orders from this machine, then the end of its part.
+    // The side's orders from this machine, then the end of its part. The
+    // checks of each order run for real, as the player's do: what they send
+    // (the other side's answers) goes into the file with the orders.
     void play_part_here()
     {
         ASSERT_EQ(AutoPlay, 0) << "the side to move is played here";
@@ -86,7 +92,7 @@ protected:
         for (int unit = 0; unit < gNumUnits; ++unit) {
             for (int k = 0; k < kOrdersPerUnit; ++k) {
                 GameMessage order{};
-                if (!peek_next_order(unit, &order)) {
+                if (!next_order(unit, &order)) {
                     break;
                 }
                 send_game_message(order);
@@ -95,6 +101,27 @@ protected:
         }
         ASSERT_EQ(send_end_of_turn(side, SUPPLY_FULL), 1);
         process_game_messages();
+        EXPECT_EQ(gRefusedOrders, 0) << "the rules refused none of this player's orders";
+    }
+
+    // The records of a file of machine m's netsaves folder, and a file of records.
+    std::vector<GameMessage> records_in(int m, const char* name)
+    {
+        EmailRecordReader reader(slurp(dirs_[m] / "netsaves" / name));
+        std::vector<GameMessage> records;
+        GameMessage r{};
+        while (reader.next(r, nullptr) == EmailRecordReader::Record) {
+            records.push_back(r);
+        }
+        return records;
+    }
+    void write_records(int m, const char* name, const std::vector<GameMessage>& records)
+    {
+        std::string text;
+        for (const GameMessage& r : records) {
+            text += encode_email_record(r);
+        }
+        spit(dirs_[m] / "netsaves" / name, text);
     }
 
     void hand_file_to(int m)
@@ -143,6 +170,7 @@ TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBet
                                              << game_state_differences(sent_blocks);
         EXPECT_EQ(g_handed, 0) << "the replayed end of turn saves nothing";
         EXPECT_EQ(gDroppedIncomingMessages, 0);
+        EXPECT_EQ(gRefusedOrders, 0);
         EXPECT_EQ(gEmailFileMode, EMAIL_WRITING);
         ++turns_handed;
         if (ended) {
@@ -152,6 +180,172 @@ TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBet
     }
     EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << "the battle ended";
     EXPECT_GT(turns_handed, 4);
+}
+
+// A received file carries what ties it to its game: played again after the
+// receiver played its part, from another state, of another battle, or with
+// more records than a turn holds, it is refused before anything of its turn
+// is carried out, the game here as its save left it, the player told why.
+TEST_F(EmailDemoBattle, AFileThatDoesNotFitTheGameHereIsRefusedWithNothingOfItCarriedOut)
+{
+    // Machine 0 starts the battle and plays side 0's first part: file 1.
+    become(0);
+    ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+    start_new_battle();
+    play_part_here();
+    ASSERT_EQ(g_handed, 1);
+    const std::vector<GameMessage> first_file = records_in(0, "duel.pbm");
+    EmailTie tie{};
+    ASSERT_TRUE(read_email_tie_record(first_file.back(), &tie)) << "the tie is the file's last record";
+    EXPECT_EQ(tie.turn, 1);
+    EXPECT_EQ(tie.part, 0);
+    EXPECT_STREQ(tie.scenario, "ashford");
+
+    // Machine 1 replays it and plays side 1's part: file 2, and its own save.
+    hand_file_to(1);
+    become(1);
+    ASSERT_EQ(join_network_game(SESSION_EMAIL), 0);
+    std::string error;
+    ASSERT_EQ(open_email_file_for_reading("duel.pbm", &error), 0) << error;
+    start_new_battle();
+    gEmailReadPaused = 0;
+    g_handed = 0;
+    process_game_messages();
+    ASSERT_EQ(gEmailFileMode, EMAIL_WRITING) << "file 1 fits the new battle";
+    play_part_here();
+    ASSERT_EQ(g_handed, 1);
+    std::vector<GameMessage> second_file = records_in(1, "duel.pbm");
+
+    // Another battle's first file, from a machine that starts Eldenmill as "other".
+    become(0);
+    set_email_name_chooser([](char* name, int size) {
+        (void)std::snprintf(name, static_cast<std::size_t>(size), "other");
+        return 1;
+    });
+    ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+    load_demo("eldenmill.nsc");
+    ready_loaded_battle_for_play();
+    play_part_here();
+    const std::vector<GameMessage> other_battle = records_in(0, "other.pbm");
+
+    std::vector<GameMessage> other_state = second_file;
+    other_state.back().set_int(40, other_state.back().get_int(40) ^ 1);
+    std::vector<GameMessage> too_long = second_file;
+    GameMessage chat = make_chat_message("gg");
+    chat.bytes[2] = GAME_MESSAGE_MARK;
+    too_long.insert(too_long.begin(), 2 * email_records_per_part(0), chat);
+
+    const struct {
+        const char* what;
+        int machine;  // that gets it, with its own save
+        std::vector<GameMessage> file;
+        const char* fault;
+    } cases[] = {
+        {"file 1 again, after machine 1 played its part", 1, first_file, "continues turn 1, part 1"},
+        {"file 2 played from another state", 0, other_state, "another state of turn 1, part 2"},
+        {"file 2 with more records than a turn holds", 0, too_long, "more than the"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        become(c.machine);
+        write_records(c.machine, "duel.pbm", c.file);
+        ASSERT_EQ(join_network_game(SESSION_EMAIL), 0);
+        ASSERT_EQ(open_email_file_for_reading("duel.pbm", &error), 0) << error;
+        ASSERT_EQ(gEmailNewGame, 0);
+        ASSERT_EQ(load_game_files(gEmailSaveName, &error), LOAD_GAME_DONE) << error;
+        const std::uint64_t loaded = game_state_digest();
+        g_asked.clear();
+        gEmailReadPaused = 0;
+        process_game_messages();
+        EXPECT_EQ(game_state_digest(), loaded) << "nothing of the file was carried out";
+        EXPECT_TRUE(game_message_queue_empty());
+        EXPECT_EQ(gEmailFileMode, EMAIL_CLOSED);
+        ASSERT_FALSE(g_asked.empty());
+        EXPECT_EQ(g_asked.back().text.rfind("Invalid email file\n", 0), 0u) << g_asked.back().text;
+        EXPECT_NE(g_asked.back().text.find("duel.pbm: "), std::string::npos) << g_asked.back().text;
+        EXPECT_NE(g_asked.back().text.find(c.fault), std::string::npos) << g_asked.back().text;
+    }
+
+    // Eldenmill's file given to Ashford's new game: of another battle.
+    become(1);
+    std::filesystem::remove(dirs_[1] / "netsaves" / "duel.sav");
+    write_records(1, "duel.pbm", other_battle);
+    ASSERT_EQ(join_network_game(SESSION_EMAIL), 0);
+    ASSERT_EQ(open_email_file_for_reading("duel.pbm", &error), 0) << error;
+    ASSERT_EQ(gEmailNewGame, 1);
+    start_new_battle();
+    const std::uint64_t started = game_state_digest();
+    gEmailReadPaused = 0;
+    g_asked.clear();
+    process_game_messages();
+    EXPECT_EQ(game_state_digest(), started);
+    EXPECT_EQ(gEmailFileMode, EMAIL_CLOSED);
+    ASSERT_FALSE(g_asked.empty());
+    EXPECT_NE(g_asked.back().text.find("of another battle (\"eldenmill\")"), std::string::npos)
+        << g_asked.back().text;
+}
+
+// The end of a turn killed at any of its steps: the next reading of the turn
+// file finds the old save with the opponent's file (this turn is played
+// again) or the new save with this turn's file (it is sent), never the new
+// save beside the opponent's old file, which would replay the opponent's
+// turn over the turn that answered it.
+TEST_F(EmailDemoBattle, AnEndOfTurnKilledAtAnyStepLeavesTheSaveAndItsTurnFileOfOneTurn)
+{
+    become(0);
+    ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
+    start_new_battle();
+    const std::filesystem::path netsaves = dirs_[0] / "netsaves";
+    (void)std::snprintf(gEmailSaveName, sizeof gEmailSaveName, "duel.sav");
+    std::string error;
+    ASSERT_TRUE(save_game_files("duel.sav", &error)) << error;
+    const auto chat_record = [](const char* text) {
+        GameMessage chat = make_chat_message(text);
+        chat.bytes[2] = GAME_MESSAGE_MARK;  // as the layer sends it
+        return encode_email_record(chat);
+    };
+    const std::string opponents = chat_record("the opponent's turn");
+    const std::string mine = chat_record("this machine's turn");
+    gUnitDataTable[0].morale = 1;  // what this turn changed
+    using Folder = std::map<std::string, std::string>;
+    const auto read_folder = [&] {
+        Folder files;
+        for (const auto& entry : std::filesystem::directory_iterator(netsaves)) {
+            if (entry.path().filename() != EMAIL_TEMP_FILE) {
+                files[entry.path().filename().string()] = slurp(entry.path());
+            }
+        }
+        return files;
+    };
+    const auto lay_out = [&](const Folder& files) {
+        std::filesystem::remove_all(netsaves);
+        std::filesystem::create_directories(netsaves);
+        for (const auto& [name, bytes] : files) {
+            spit(netsaves / name, bytes);
+        }
+        spit(netsaves / EMAIL_TEMP_FILE, mine);
+    };
+    spit(netsaves / "duel.pbm", opponents);
+    const Folder before = read_folder();
+    const auto end_turn = [] { return finish_email_turn(); };
+    lay_out(before);
+    const int steps = run_save_killed_at(0, end_turn);
+    ASSERT_GT(steps, 0);
+    const Folder after = read_folder();
+    ASSERT_EQ(after.at("duel.pbm"), mine);
+    ASSERT_NE(after.at("duel.udt"), before.at("duel.udt"));
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
+        lay_out(before);
+        ASSERT_EQ(run_save_killed_at(step, end_turn), -1);
+        close_nowait_message();
+        ASSERT_EQ(open_email_file_for_reading("duel.pbm", &error), 0) << error;
+        close_email_file();
+        const Folder now = read_folder();
+        EXPECT_TRUE(now == before || now == after)
+            << "duel.pbm is " << (now.at("duel.pbm") == mine ? "this turn's" : "the opponent's") << ", duel.udt "
+            << (now.at("duel.udt") == after.at("duel.udt") ? "new" : "old");
+    }
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(LinkSwitch, HotSeatQueuesEveryMessageOnceAndSendsNothing)
 
 TEST_F(LinkSwitch, AMessageFromASenderTheLinkCannotPlaceIsDropped)
 {
+    CurrentPhase = PHASE_BATTLE_LIST;  // where a chat line is taken
     gSessionType = SESSION_NETWORK;
     ASSERT_EQ(join_network_game(SESSION_EMAIL), 0);
     gSessionType = SESSION_NETWORK;

@@ -8,12 +8,15 @@
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
+#include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
+#include "tests/rules/question_recorder.h"
+#include "tests/harness/formula_log_folder.h"
 
 namespace {
 
@@ -79,10 +82,12 @@ protected:
             o.leader_id = NO_NOTHING;
         }
         link_table_ids();
+        // Stand-ins for the rules' handlers, which take any order.
         gMessageHandlers.dig_in = draw_morale;
         gMessageHandlers.move = move_one_hex;
         gMessageHandlers.combat = book_losses;
         gMessageHandlers.attach = attach;
+        gMessageHandlers.order_allowed = nullptr;
     }
 };
 
@@ -153,6 +158,22 @@ TEST_F(TwoMachines, ScrambleKeepsWhatAHandlerWritesAndGivesBackTheRest)
     });
 }
 
+// The combat log's switch is this machine's, off at both, and stays off
+// through the scramble: no formula log is written by either.
+TEST_F(TwoMachines, TheCombatLogSwitchOffAtBothMachinesWritesNoFormulaLog)
+{
+    const FormulaLogFolder folder(0);
+    gMessageHandlers.dig_in = [](const DigInPayload& p) { VOK_log_int("dug in", p.unit); };
+    TwoMachineGame game;
+    EXPECT_EQ(
+        game.play({{0, msg('D', 0, TO_ALL_MACHINES, {0, 1041, 0})}, {1, msg('D', 1, TO_ALL_MACHINES, {1, 1042, 0})}}),
+        -1);
+    EXPECT_FALSE(std::filesystem::exists(folder.folder() / "ulto.log"));
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [] { EXPECT_EQ(command_line_combat_log, 0); });
+    }
+}
+
 TEST_F(TwoMachines, EachMachineKeepsItsOwnChangesAndAPeekForgetsItsOwn)
 {
     TwoMachineGame game;
@@ -180,8 +201,9 @@ TEST_F(TwoMachines, EachMachineKeepsItsOwnChangesAndAPeekForgetsItsOwn)
     game.on(1, [] { EXPECT_EQ(gWorld[60][71].owner, 1); });
 }
 
-TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
+TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutAFatalBox)
 {
+    install_question_recorder(BOX_OK);
     TwoMachineGame game;
     GameMessage bad = msg('M', 9, TO_ALL_MACHINES, {9, 1101, 0});
     bad.bytes[2] = GAME_MESSAGE_MARK;
@@ -190,6 +212,9 @@ TEST_F(TwoMachines, DamagedMessageFromThePeerIsDroppedWithoutABox)
     game.on(1, [] { EXPECT_EQ(gDroppedIncomingMessages, 1); });
     EXPECT_EQ(game.digest(0), game.digest(1));
     EXPECT_TRUE(shown_system_boxes().empty());
+    // The player of the machine that got it is told, in the game's own box.
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].caption, "Order refused");
 }
 
 }  // namespace
@@ -221,6 +246,7 @@ TEST(TwoMachineSpotting, BothMachinesSpotTheSameUnits)
     LOS = 1;
     GameType = 6;
     gMessageHandlers.rest = [](const RestPayload&) { VOK_update_spotting_both_sides(); };
+    gMessageHandlers.order_allowed = nullptr;
 
     TwoMachineGame game;
     game.on(0, [] {

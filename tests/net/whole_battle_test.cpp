@@ -1,7 +1,7 @@
-// The demo battle played whole on two machines: each side's player marches
-// toward the enemy, fires and closes with him, and ends the part, turn after
-// turn, until the battle ends; both machines hold the same state after every
-// message. A game saved in the middle and loaded on a fresh machine state
+// The demo battle played whole on two machines, each with its own settings:
+// each side's player marches toward the enemy, fires and closes with him, and
+// ends the part, turn after turn, until the battle ends; both machines hold
+// the same state after every message. A game saved in the middle and loaded on a fresh machine state
 // comes back with the same digest and plays the rest of the battle the same.
 #include <gtest/gtest.h>
 
@@ -114,6 +114,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
     {
         TwoMachineGame game;
         game.seat_each_side_at_its_machine();
+        game.give_each_machine_its_own_settings();
         for (int part = 0; part < kMaxParts; ++part) {
             int phase = 0;
             int turn = 0;
@@ -145,6 +146,8 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
                 EXPECT_EQ(CurrentPhase, PHASE_BATTLE_RESULT) << m;
                 EXPECT_EQ(currentturn, 8) << m;
                 EXPECT_EQ(AutoPlay, 0) << m;
+                // Every order the players gave passed the rules' tests on both machines.
+                EXPECT_EQ(gRefusedOrders, 0) << m;
             });
         }
         for (const PlayedStep& p : played_) {
@@ -163,6 +166,7 @@ TEST_F(WholeDemoBattle, PlaysToItsEndAlikeOnTwoMachinesAndASavedGameGoesOnTheSam
     GameType = 6;
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
+    game.give_each_machine_its_own_settings();
     EXPECT_EQ(game.digest(0), saved_digest) << game_state_differences(saved_blocks);
     for (std::size_t i = saved_at; i < played_.size(); ++i) {
         set_manual_clock(played_[i].tick, played_[i].wall);

@@ -369,7 +369,7 @@ TEST_F(Picture, FixedSizeLoadersRefuseWithTheirOwnTexts)
     EXPECT_EQ(buffer, Bytes(SCREEN_BYTES, 0xAB));
 }
 
-TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
+TEST_F(Picture, PcxRoundTripKeepsPixelsAndCutsThePaletteByIntegerDivision)
 {
     // 75 wide (odd) with rows of long runs, high single bytes and equal pairs.
     constexpr int kWidth = 75;
@@ -386,7 +386,6 @@ TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
     for (int i = 0; i < 768; ++i) {
         written.rgb[i / 3][i % 3] = static_cast<std::uint8_t>(i % 64);
     }
-    const Bytes palette = bytes_of(written);
     const std::string pcx = path("map.ovw");
     ASSERT_EQ(write_pcx(pcx.c_str(), &written, source.data(), kWidth, kHeight, kPitch), 0);
 
@@ -412,7 +411,17 @@ TEST_F(Picture, PcxRoundTripKeepsPixelsAndPalette)
     EXPECT_EQ(width, kWidth);
     EXPECT_EQ(height, kHeight);
     EXPECT_EQ(loaded, source);
-    EXPECT_EQ(bytes_of(colours), palette);
+    // Written x 255 / 63 and read x 63 / 255, each cut to a whole number: a
+    // component comes back one lower unless it is 0 or 63 (so 1 becomes 0).
+    const struct {
+        int written, file, read;
+    } components[] = {{0, 0, 0}, {1, 4, 0}, {2, 8, 1}, {32, 129, 31}, {62, 250, 61}, {63, 255, 63}};
+    for (const auto& c : components) {
+        SCOPED_TRACE(c.written);
+        const int at = c.written;  // the palette's byte b holds b % 64
+        EXPECT_EQ(bytes[bytes.size() - 768 + static_cast<std::size_t>(at)], c.file);
+        EXPECT_EQ(colours.rgb[at / 3][at % 3], c.read);
+    }
     EXPECT_TRUE(shown_system_boxes().empty());
 }
 
@@ -483,53 +492,41 @@ TEST_F(Picture, PcxRunPastItsRowEndsTheRowAndTheNextRowBegins)
     EXPECT_EQ(buffer, (Bytes{7, 7, 7, 7, 0xAB, 0xAB, 9, 9, 9, 9, 0xAB, 0xAB}));
 }
 
-TEST_F(Picture, DamagedPcxIsRefusedAndChangesNothing)
+// A damaged PCX file is refused with the reader's own error, naming the file,
+// and no box: a saved game's picture may come from another player.
+TEST_F(Picture, DamagedPcxIsRefusedWithoutABoxAndChangesNothing)
 {
     const Bytes row = {1, 2, 3, 3, 3, 3};
     Bytes good = encode_pcx(row.data(), 6, 1, 0, nullptr);
+    const std::string wide = file("wide.pcx", good);
     struct Case {
         const char* name;
         Bytes bytes;
-        const char* reason;
+        int width, height;  // the buffer's
+        std::string reason;
     };
-    Bytes cut_rows(good.begin(), good.begin() + 131);
-    Bytes cut_palette(good.begin(), good.end() - 1);
     const Case cases[] = {
-        {"cut header", Bytes(good.begin(), good.begin() + 100), "the header is cut short"},
-        {"cut rows", cut_rows, "the rows are cut short"},
-        {"cut palette", cut_palette, "the palette is cut short"},
+        {"cut header", Bytes(good.begin(), good.begin() + 100), 16, 1, "the header is cut short"},
+        {"cut rows", Bytes(good.begin(), good.begin() + 131), 16, 1, "the rows are cut short"},
+        {"cut palette", Bytes(good.begin(), good.end() - 1), 16, 1, "the palette is cut short"},
+        {"too wide for the buffer", good, 5, 1, "6x1 is larger than the buffer of 5x1"},
+        {"too high for the buffer", good, 16, 0, "6x1 is larger than the buffer of 16x0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clear_system_box_script();
-        script_system_box_answer(BOX_IGNORE);
         const std::string name = file("damaged.pcx", c.bytes);
         Bytes buffer(16, 0xAB);
         Palette colours = filled_palette(0xCD);
-        int width = 16;
-        int height = 1;
-        EXPECT_EQ(read_pcx(name.c_str(), &colours, buffer.data(), &width, &height, 16, nullptr), PICTURE_REFUSED);
-        EXPECT_NE(last_box().find("Read PCX, <" + name + "> is damaged: " + c.reason), std::string::npos) << last_box();
+        int width = c.width;
+        int height = c.height;
+        std::string error;
+        EXPECT_EQ(read_pcx(name.c_str(), &colours, buffer.data(), &width, &height, 16, nullptr, &error),
+                  PICTURE_REFUSED);
+        EXPECT_EQ(error, "Read PCX, <" + name + "> is damaged: " + c.reason);
         EXPECT_EQ(buffer, Bytes(16, 0xAB));
         EXPECT_EQ(bytes_of(colours), Bytes(768, 0xCD));
-        EXPECT_EQ(width, 16);
-    }
-
-    // A picture larger than the buffer is refused as damaged, naming the file.
-    const std::string name = file("wide.pcx", good);
-    for (const bool narrow : {true, false}) {
-        clear_system_box_script();
-        script_system_box_answer(BOX_IGNORE);
-        Bytes buffer(16, 0xAB);
-        int width = narrow ? 5 : 16;
-        int height = narrow ? 1 : 0;
-        EXPECT_EQ(read_pcx(name.c_str(), nullptr, buffer.data(), &width, &height, 16, nullptr), PICTURE_REFUSED);
-        EXPECT_NE(last_box().find("Read PCX, <" + name + "> is damaged: 6x1 is larger than the buffer of " +
-                                  (narrow ? "5x1" : "16x0")),
-                  std::string::npos)
-            << last_box();
-        EXPECT_EQ(last_box().find("Assertion"), std::string::npos);
-        EXPECT_EQ(buffer, Bytes(16, 0xAB));
+        EXPECT_EQ(width, c.width);
+        EXPECT_TRUE(shown_system_boxes().empty());
     }
     int width = 16;
     int height = 1;
@@ -538,7 +535,7 @@ TEST_F(Picture, DamagedPcxIsRefusedAndChangesNothing)
               PICTURE_MISSING);
 }
 
-TEST_F(Picture, PcxWriterWarnsWithoutPaletteAndStopsWhenItCannotCreate)
+TEST_F(Picture, PcxWriterWarnsWithoutPaletteAndReportsAFileItCannotCreate)
 {
     const Bytes row = {1, 2, 3};
     const std::string name = path("nopal.pcx");
@@ -549,11 +546,12 @@ TEST_F(Picture, PcxWriterWarnsWithoutPaletteAndStopsWhenItCannotCreate)
     const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(Bytes(bytes.end() - 768, bytes.end()), Bytes(768, 0));
 
-    script_system_box_answer(BOX_IGNORE);
     const std::string nowhere = path("no/such/folder/map.ovw");
     const Palette palette = filled_palette(10);
-    EXPECT_EQ(write_pcx(nowhere.c_str(), &palette, row.data(), 3, 1, 3), PCX_NOT_CREATED);
-    EXPECT_NE(last_box().find("error -- PCX file <" + nowhere + "> could not be created."), std::string::npos);
+    std::string error;
+    EXPECT_EQ(write_pcx(nowhere.c_str(), &palette, row.data(), 3, 1, 3, &error), PCX_NOT_CREATED);
+    EXPECT_EQ(error.rfind("error -- PCX file <" + nowhere + "> could not be created.", 0), 0u) << error;
+    EXPECT_EQ(shown_system_boxes().size(), 1u) << "only the palette's warning";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,71 @@ TEST(VokBlit, OpaqueCutsACellIntoItsOwnBufferAndMaskedFollowsTheMask)
     Bytes edge(4, 50);
     VOK_blit_masked(edge.data(), 0, 0, 4, source.data(), mask.data(), 137, 0, 0, 4, 1, 4);
     EXPECT_EQ(edge, (Bytes{0, 50, 2, 50}));
+}
+
+// The drawers that skip undrawn pixels give the pixels of the drawers they
+// stand in for, inside the clip box and across each of its edges: a slot over
+// its row spans against VOK_draw_sprite, a sparse sprite in one colour against
+// PutSpriteOneColour.
+TEST(VokBlit, SpanAndSparseDrawersMatchTheWholeCellDrawers)
+{
+    // A 35 x 30 cell with empty rows and margins, solid runs, holes, and a ring.
+    Bytes cell(35 * 30, 0);
+    for (int r = 0; r < 30; ++r) {
+        for (int c = 0; c < 35; ++c) {
+            const bool figure = r >= 6 && r < 22 && c >= 9 && c < 27 && (r < 12 || (c + r) % 4 != 0);
+            const bool ring = r == 1 || r == 28 || c == 2 || c == 33;
+            cell[static_cast<std::size_t>(r * 35 + c)] = figure ? static_cast<std::uint8_t>(c * 7 + r + 1)
+                                                         : ring ? 200
+                                                                : 0;
+        }
+    }
+    Bytes sheet(SCREEN_BYTES, 0);
+    for (int r = 0; r < 30; ++r) {
+        std::copy(cell.begin() + r * 35, cell.begin() + r * 35 + 35, sheet.begin() + (100 + r) * SCREEN_PITCH + 50);
+    }
+    const SpriteSlot slot = {0, 0, 35, 35, 30, 1, cell.data()};
+    MeasuredSpans spans;
+    measure_slot_spans(slot, &spans);
+    Sprite* table = make_sprite_table(1, sheet.data() + 100 * SCREEN_PITCH + 50, 0, 0, 35, 30, 1);
+    SparseSprite sparse;
+    measure_sparse_sprite(table[0], &sparse);
+    EXPECT_EQ(sparse.offsets.size(),
+              static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](std::uint8_t v) { return v != 0; })));
+
+    const ClipBox box = {3, 3, 636, 364};
+    const int places[][2] = {{100, 100}, {-10, 50}, {1, 2}, {620, 200}, {300, 350}, {610, 340}, {700, 100}, {-40, -40}};
+    for (const auto& at : places) {
+        SCOPED_TRACE(std::to_string(at[0]) + ", " + std::to_string(at[1]));
+        Bytes whole(SCREEN_BYTES, 9);
+        Bytes by_spans(SCREEN_BYTES, 9);
+        VOK_draw_sprite(0, &slot, whole.data(), at[0], at[1], SCREEN_PITCH, &box);
+        VOK_draw_slot_measured(slot, spans, by_spans.data(), at[0], at[1], SCREEN_PITCH, &box);
+        EXPECT_TRUE(whole == by_spans);
+
+        Bytes one_colour(SCREEN_BYTES, 9);
+        Bytes by_points(SCREEN_BYTES, 9);
+        const int drawn = PutSpriteOneColour(0, table, 252, one_colour.data(), at[0], at[1], &box);
+        EXPECT_EQ(put_sparse_sprite_one_colour(table, 0, sparse, 252, by_points.data(), at[0], at[1], &box), drawn);
+        EXPECT_TRUE(one_colour == by_points);
+    }
+
+    // Spans or points measured from other pixels are not used.
+    Bytes other = cell;
+    other[0] = 77;
+    const SpriteSlot changed = {0, 0, 35, 35, 30, 1, other.data()};
+    Bytes whole(SCREEN_BYTES, 9);
+    Bytes by_spans(SCREEN_BYTES, 9);
+    VOK_draw_sprite(0, &changed, whole.data(), 10, 10, SCREEN_PITCH, &box);
+    VOK_draw_slot_measured(changed, spans, by_spans.data(), 10, 10, SCREEN_PITCH, &box);
+    EXPECT_TRUE(whole == by_spans);
+    table[0].pixels = sheet.data();
+    Bytes one_colour(SCREEN_BYTES, 9);
+    Bytes by_points(SCREEN_BYTES, 9);
+    PutSpriteOneColour(0, table, 252, one_colour.data(), 10, 10, &box);
+    put_sparse_sprite_one_colour(table, 0, sparse, 252, by_points.data(), 10, 10, &box);
+    EXPECT_TRUE(one_colour == by_points);
+    free_sprite_table(table);
 }
 
 }  // namespace

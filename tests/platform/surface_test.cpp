@@ -203,8 +203,9 @@ TEST_F(Screen, RowsToScreenSkipPastTheMapAreaAndTheRightEdge)
     EXPECT_EQ(copy_rows_to_screen(nullptr, 30, 5, 0, 0), 1);
 }
 
-// The vector keyed copy and the portable one against a pixel-by-pixel copy, at
-// every width up to a few vectors and every misalignment of either row.
+// The vector keyed copy and the portable one, and the one-colour form, against
+// a pixel-by-pixel copy, at every width up to a few vectors and every
+// misalignment of either row.
 TEST(KeyedRows, VectorAndPortablePathsMatchAPixelByPixelCopy)
 {
     std::vector<std::uint8_t> src(256);
@@ -216,22 +217,30 @@ TEST(KeyedRows, VectorAndPortablePathsMatchAPixelByPixelCopy)
         src[i] = (seed >> 20) % 3 == 0 ? 0 : static_cast<std::uint8_t>(seed >> 24 | 0x80 * (i % 5 == 0));
         background[i] = static_cast<std::uint8_t>(i * 13 + 1);
     }
+    constexpr std::uint8_t kColour = 0xFC;
     for (int width = 0; width <= 70; ++width) {
         for (int src_offset = 0; src_offset < 16; src_offset += 3) {
             for (int dst_offset = 0; dst_offset < 16; dst_offset += 5) {
                 std::vector<std::uint8_t> expected = background;
+                std::vector<std::uint8_t> expected_one_colour = background;
                 for (int i = 0; i < width; ++i) {
                     if (src[src_offset + i]) {
                         expected[dst_offset + i] = src[src_offset + i];
+                        expected_one_colour[dst_offset + i] = kColour;
                     }
                 }
                 std::vector<std::uint8_t> vector_copy = background;
                 copy_row_keyed(vector_copy.data() + dst_offset, src.data() + src_offset, width);
                 std::vector<std::uint8_t> portable_copy = background;
                 copy_row_keyed_portable(portable_copy.data() + dst_offset, src.data() + src_offset, width);
-                ASSERT_EQ(vector_copy, expected) << "width " << width << ", offsets " << src_offset << ", " << dst_offset;
-                ASSERT_EQ(portable_copy, expected) << "width " << width << ", offsets " << src_offset << ", "
-                                                   << dst_offset;
+                std::vector<std::uint8_t> one_colour = background;
+                fill_rows_keyed(one_colour.data() + dst_offset, 0, src.data() + src_offset, 0, width, 1, kColour);
+                ASSERT_EQ(vector_copy, expected)
+                    << "width " << width << ", offsets " << src_offset << ", " << dst_offset;
+                ASSERT_EQ(portable_copy, expected)
+                    << "width " << width << ", offsets " << src_offset << ", " << dst_offset;
+                ASSERT_EQ(one_colour, expected_one_colour)
+                    << "width " << width << ", offsets " << src_offset << ", " << dst_offset;
             }
         }
     }

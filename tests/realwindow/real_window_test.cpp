@@ -47,6 +47,11 @@ int own_units_in_view(const ProbeAnswer& a)
     return std::atoi(a.value("own_units_in_view").c_str());
 }
 
+int window_frames(const ProbeAnswer& a)
+{
+    return std::atoi(a.value("window_frames").c_str());
+}
+
 int black_pixels(const ProbeAnswer& a)
 {
     return static_cast<int>(std::count(a.pixels.begin(), a.pixels.end(), 0u));
@@ -86,6 +91,22 @@ protected:
     {
         std::string why;
         EXPECT_TRUE(game->shows_what_it_draws(step, &why, answer)) << why;
+    }
+    // The step's picture on the screen, with the 24 x 24 box at the point no
+    // longer as it was: the game takes a pointer's move on an idle step of its
+    // own, which a busy machine runs later than the screen is read.
+    void expect_shown_changed(const std::string& step, ProbeAnswer* answer, int x, int y,
+                              const std::vector<std::uint32_t>& before, const char* fault)
+    {
+        std::string why;
+        for (int tries = 0; tries < 30; ++tries) {
+            why.clear();
+            if (game->shows_what_it_draws(step, &why, answer) && game->picture_box(*answer, x, y, 24, 24) != before) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << (why.empty() ? fault : why);
     }
     void click(const int (&point)[2]) { game->click(point[0], point[1]); }
     void click_overlay(const int (&point)[2]) { game->click_overlay(point[0], point[1]); }
@@ -185,6 +206,16 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     expect_shown("single-pointer-held-on-the-bottom-bar", &answer);
     EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the map scrolled under the bar";
 
+    // A step of the view by the keys is shown in one frame of the window, with
+    // its press and release; a step back shows the view as it was.
+    for (const char* step : {"Right", "Left"}) {
+        const int frames = window_frames(answer);
+        game->key(step);
+        expect_shown(std::string("single-key-step-") + step, &answer);
+        EXPECT_EQ(window_frames(answer), frames + 1) << step;
+    }
+    EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the steps did not come back";
+
     // A report and back: the view the player had.
     game->key("p", true);
     EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.value("phase") != "928"; }, &answer));
@@ -200,10 +231,9 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     EXPECT_FALSE(game->x().pointer_shows_a_picture());
     const auto resting = game->picture_box(answer, reach_x, reach_y, 24, 24);
     game->move_overlay(300, kMenuFile[1]);
-    expect_shown("single-pointer-off-the-map", &answer);
+    expect_shown_changed("single-pointer-off-the-map", &answer, reach_x, reach_y, resting,
+                         "no cursor was drawn where the pointer rested after the move");
     game->write_screen("single-pointer-off-the-map");
-    EXPECT_TRUE(game->picture_box(answer, reach_x, reach_y, 24, 24) != resting)
-        << "no cursor was drawn where the pointer rested after the move";
 
     // One cursor: over the map the game draws its own and the system's is hidden;
     // over the menu bar the system's arrow shows and the game's leaves the map.
@@ -213,11 +243,10 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     EXPECT_FALSE(game->x().pointer_shows_a_picture()) << "the system's pointer shows beside the game's own";
     const auto with_cursor = game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24);
     game->move_overlay(300, kMenuFile[1]);
-    expect_shown("single-pointer-on-the-menu-bar", &answer);
+    expect_shown_changed("single-pointer-on-the-menu-bar", &answer, kMapPoint[0], kMapPoint[1], with_cursor,
+                         "the game's cursor stayed on the map");
     game->write_screen("single-pointer-on-the-menu-bar");
     EXPECT_TRUE(game->x().pointer_shows_a_picture()) << "no pointer shows over the menu bar";
-    EXPECT_TRUE(game->picture_box(answer, kMapPoint[0], kMapPoint[1], 24, 24) != with_cursor)
-        << "the game's cursor stayed on the map";
 
     // A click opens a menu at once, Escape closes it.
     EXPECT_EQ(answer.value("menu_locked"), "0") << "the player's part: the menu bar takes his clicks";

@@ -249,9 +249,13 @@ TEST_F(AttackTests, ChargeWithAMoraleBoost)
     CurrentScenario.morale[0] = 200;
     unit(defender_).men = unit(attacker_).men = 500;
     int steps = 0;
+    // The cost asked about is the one the computer's answer weighs, not a
+    // cost left over from an earlier question.
+    pending_global_cost = 7;
     VOK_ok_to_charge_with_morale_boost(defender_, 506, 505, 1, &steps);
     EXPECT_EQ(g_question, "They will do it for you, Sir,\nbut you need to put your silver tongue to work.\n(100 Army "
                           "morale points needed to charge).");
+    EXPECT_EQ(pending_global_cost, 100);
     CurrentScenario.morale[0] = 50;
     VOK_ok_to_charge_with_morale_boost(defender_, 506, 505, 1, &steps);
     EXPECT_EQ(g_question_id, 102);

@@ -180,6 +180,8 @@ struct WaitLog {
     WindowHandle report = NO_WINDOW;
 };
 WaitLog g_wait;
+// Far more idle steps than a report that waits between them takes.
+constexpr int kSpinningSteps = 100000;
 
 LParam report_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
@@ -210,10 +212,12 @@ protected:
         g_wait.report =
             create_window("ReportClass", "", WINDOW_POPUP | WINDOW_VISIBLE, 190, 150, 260, 163, NO_WINDOW, 0, 0);
         set_focus(map_);
+        // The steps take no time of the clock: only the report's own wait moves it.
         host_hooks.idle_step = [](int mode) {
             g_wait.modes.push_back(mode);
-            ++g_wait.idle_steps;
-            advance_manual_clock(100);
+            if (++g_wait.idle_steps == kSpinningSteps) {
+                VOK_end_combat_report();  // a report that never waits would never end
+            }
             if (g_wait.idle_steps == g_wait.close_after_steps) {
                 queue_mouse_input(MSG_LEFT_DOWN, 200, 160);
             }
@@ -222,15 +226,18 @@ protected:
     WindowHandle map_ = NO_WINDOW;
 };
 
-TEST_F(CombatReportWait, NobodyClosingItEndsAfterTenSecondsKeepingGameMessagesWaiting)
+TEST_F(CombatReportWait, NobodyClosingItEndsAfterTenSecondsOfTheClockKeepingGameMessagesWaiting)
 {
     post_window_message(map_, MSG_KEY_DOWN, KEY_SPACE, 0);
+    const std::uint32_t start = get_tick_count();
     EXPECT_EQ(VOK_wait_for_combat_report(g_wait.report), MODAL_FINISHED);
+    EXPECT_EQ(get_tick_count() - start, COMBAT_REPORT_TIMEOUT_MS) << "the loop waited on the clock";
     EXPECT_EQ(get_focus(), g_wait.report);
     EXPECT_EQ(g_wait.map_keys, 0) << "input for other windows is dropped";
-    // 100 ms a step, one of them in place of the dropped key.
-    EXPECT_EQ(g_wait.idle_steps, 100);
-    EXPECT_EQ(g_wait.modes, std::vector<int>(100, IDLE_STEP_COMBAT_REPORT));
+    // One step before the first wait and one after each, and one in place of the dropped key.
+    const int steps = static_cast<int>(COMBAT_REPORT_TIMEOUT_MS / COMBAT_REPORT_IDLE_WAIT_MS) + 2;
+    EXPECT_EQ(g_wait.idle_steps, steps);
+    EXPECT_EQ(g_wait.modes, std::vector<int>(static_cast<std::size_t>(steps), IDLE_STEP_COMBAT_REPORT));
     EXPECT_TRUE(is_window(g_wait.report)) << "the screen takes its window down";
 }
 

@@ -11,6 +11,7 @@
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
 #include "rules/vok/combat_record.h"
+#include "tests/harness/formula_log_folder.h"
 #include "vok_formula_fixture.h"
 
 class CombatRuleTest : public VokFormulaTest {
@@ -18,7 +19,6 @@ protected:
     void SetUp() override
     {
         VokFormulaTest::SetUp();
-        command_line_combat_log = 1;
         entries().clear();
         set_combat_log_tap([](const char* entry) { entries().emplace_back(entry); });
     }
@@ -80,4 +80,7 @@ protected:
     {
         gUnitTypeTable[static_cast<std::size_t>(unit(u).unittype_addr)].stacking_class = stacking_class;
     }
+
+    // The switch on, with the formula log in the test's own folder.
+    FormulaLogFolder formula_log_;
 };

@@ -11,7 +11,9 @@
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"
+#include "rules/vok/casualties.h"
 #include "rules/vok/combat_dispatch.h"
+#include "rules/vok/rest_and_supply.h"
 #include "rules/vok/rule_routines.h"
 
 namespace {
@@ -50,6 +52,7 @@ protected:
         // Two guns of side 0 against a battery and a regiment that outnumber them.
         gun_ = add({.unit_class = 7, .range = 3, .x = 5, .y = 5, .men = 90});
         add({.unit_class = 7, .range = 3, .x = 5, .y = 5, .men = 90});
+        unit(gun_).morale = 80;  // the heart to take on the stronger hex, as the rules ask of an attack
         battery_ = add({.unit_class = 7, .range = 3, .x = 5, .y = 8, .men = 120, .side = 1});
         add({.x = 5, .y = 8, .men = 600, .side = 1});
         set_stacking_class(battery_, 2);
@@ -71,6 +74,9 @@ protected:
 TEST_F(CombatRulesTwoMachines, BothMachinesResolveTheFireAlike)
 {
     TwoMachineGame game;
+    // Each machine's settings weigh the morale victory points otherwise; the
+    // game's weights score the fire on both.
+    game.give_each_machine_its_own_settings();
     // Machine 0 plays side 0, which moves; machine 1 watches.
     game.on(0, [] {
         LocalSide = 0;
@@ -121,6 +127,24 @@ TEST_F(CombatRulesTwoMachines, BothMachinesResolveTheFireAlike)
     EXPECT_EQ(g_questions[0] + g_questions[1], 0) << "nothing is asked while the message is carried out";
     EXPECT_EQ(g_view_calls[0], 0);
     EXPECT_EQ(g_view_calls[1], 2) << "the watching player sees both guns fire";
+}
+
+// The switch that makes every leader-hit roll hit is one machine's command
+// line: between machines it is dropped, so that a hit rolled on one machine
+// is rolled on the other.
+TEST_F(CombatRulesTwoMachines, OneMachinesLeaderHitSwitchIsDroppedBetweenMachines)
+{
+    static int s_target = -1;
+    s_target = battery_;
+    gMessageHandlers.dig_in = [](const DigInPayload&) { (void)VOK_leader_hit_check(s_target, 0.0001, 0); };
+    const int health = gLeaderTable[gUnitDataTable[battery_].leader_addr].curr_health;
+    TwoMachineGame game;
+    game.on(1, [] { gForceLeaderHits = 1; });  // started with -d
+    GameMessage dig = blank_game_message('D', gun_);
+    dig.set_recipients(TO_ALL_MACHINES);
+    encode_payload(DigInPayload{gun_, SUPPLY_FULL, 0}, dig);
+    EXPECT_EQ(game.play({{0, dig}, {1, dig}}), -1) << game.differences();
+    game.on(1, [&] { EXPECT_EQ(gLeaderTable[gUnitDataTable[battery_].leader_addr].curr_health, health); });
 }
 
 }  // namespace

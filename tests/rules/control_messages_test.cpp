@@ -11,6 +11,7 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "rules/combat_state.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
 
@@ -51,8 +52,12 @@ TEST_F(ControlMessages, TheOptionsOfOneMachineAreSetOnTheOtherOnlyInTheLists)
     LOS = 1;
     LOF = 0;
     time_limit = -3;
+    gSettingsVictoryWeights[0] = 40;
+    gSettingsVictoryWeights[1] = 25;
     const GameMessage m = make_options_message();
     EXPECT_EQ(m.bytes[19], 2);
+    EXPECT_EQ(m.get_int(24), 40);
+    EXPECT_EQ(m.get_int(28), 25);
     ASSERT_TRUE(accepted(m));
     play_level = FOW = LOS = 0;
     LOF = 1;
@@ -67,6 +72,10 @@ TEST_F(ControlMessages, TheOptionsOfOneMachineAreSetOnTheOtherOnlyInTheLists)
     EXPECT_EQ(LOS, 1);
     EXPECT_EQ(LOF, 0);
     EXPECT_EQ(time_limit, 0) << "a limit below nothing would end every part at once";
+    EXPECT_EQ(victoryweightp1, 40) << "the sender's weights score the game";
+    EXPECT_EQ(victoryweightp2, 25);
+    gSettingsVictoryWeights[0] = gSettingsVictoryWeights[1] = DEFAULT_VICTORY_WEIGHT;
+    victoryweightp1 = victoryweightp2 = DEFAULT_VICTORY_WEIGHT;
     // The longest limit the Options offer, and no longer.
     for (const int sent : {30, 31, 127}) {
         time_limit = sent;
@@ -84,8 +93,12 @@ TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
         bool ok;
         const char* why;
     };
-    GameMessage unterminated = make_save_game_message("");
-    std::memset(unterminated.bytes + 18, 'a', GAME_CONTROL_NAME_LEN);
+    // Names of all 12 characters the field holds, with no terminator.
+    GameMessage twelve = make_save_game_message("abcdefgh.sav");
+    GameMessage twelve_dots = make_save_game_message("");
+    std::memcpy(twelve_dots.bytes + 18, "abcdefgh..sv", GAME_CONTROL_NAME_LEN);
+    GameMessage twelve_separated = make_list_choice_message(0, "");
+    std::memcpy(twelve_separated.bytes + 18, "scenario\\nsc", GAME_CONTROL_NAME_LEN);
     const Case cases[] = {
         {make_game_control_message(GC_OPTIONS, 3, 0, 0, 0), false, "field rules level out of range (3)"},
         {make_game_control_message(GC_OPTIONS, 0, 2, 0, 0), false, "field full visibility out of range (2)"},
@@ -103,8 +116,12 @@ TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
         {make_file_check_message(1, 2, "x\\y"), false, "file name that is not a plain name of letters and digits"},
         {make_save_game_message("a.b.c"), false, "file name that is not a plain name of letters and digits"},
         {make_save_game_message(""), false, "file name that is not a plain name of letters and digits"},
-        {unterminated, false, "file name without its terminator"},
+        {twelve, true, ""},
+        {make_list_choice_message(0, "eldenmil.nsc"), true, ""},
+        {twelve_dots, false, "file name that is not a plain name of letters and digits"},
+        {twelve_separated, false, "file name that is not a plain name of letters and digits"},
     };
+    EXPECT_EQ(twelve.bytes[29], 'v') << "the name fills its field";
     for (const Case& c : cases) {
         std::string why;
         EXPECT_EQ(accepted(c.message, &why), c.ok) << c.why;
@@ -185,7 +202,7 @@ TEST_F(ControlMessages, OptionsOutOfRangeAreKeptWithinTheirRanges)
 
 std::vector<GameMessage> g_from_link;
 
-TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly)
+TEST_F(ControlMessages, EachMachineTakesOnlyWhatTheOtherMaySendOnEveryLinkKind)
 {
     link_hooks.net_receive_message = [](GameMessage& out, int& slot) {
         if (!g_from_link.empty()) {
@@ -213,12 +230,18 @@ TEST_F(ControlMessages, TheHostRefusesItsOwnChoicesFromTheGuestOverALiveLinkOnly
         int guest;
         std::vector<int> queued;  // the sub-operations (-1 the chat) that reached the queue
     } cases[] = {
+        // The host takes from the guest its answers, the battle choice and chat.
         {3, 0, {GC_LIST_CHOICE, GC_BATTLE_CHOICE, GC_FILE_CHECK, -1}},
-        {3, 1, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
-                GC_BATTLE_CHOICE, GC_FILE_CHECK, GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
-        {2, 0, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_LIST_CHOICE,
-                GC_BATTLE_CHOICE, GC_FILE_CHECK, GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
+        {0, 0, {GC_LIST_CHOICE, GC_BATTLE_CHOICE, GC_FILE_CHECK, -1}},
+        // The guest takes from the host all but the guest's own answers.
+        {3, 1, {GC_OPTIONS, GC_SAVE_GAME, GC_LOAD_GAME, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_BATTLE_CHOICE,
+                GC_FILE_CHECK, GC_START_BATTLE, GC_START_BRIEFED, -1}},
+        // A machine that reads an e-mail file takes the set-up the file holds;
+        // no file holds a save, a load, the screens' steps or the file check.
+        {2, 1, {GC_OPTIONS, GC_SIDE_BUTTON, GC_LIST_CHOICE, GC_START_BATTLE, -1}},
+        {2, 0, {GC_LIST_CHOICE, -1}},
     };
+    CurrentPhase = PHASE_BATTLE_LIST;  // where chat is kept before the battle
     for (const auto& c : cases) {
         reset_message_layer();
         gNumMachines = 2;

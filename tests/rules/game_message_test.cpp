@@ -25,7 +25,7 @@ TEST(GameMessage, IntsAreLittleEndianAndTheTypeTableGivesWireSizes)
     const struct {
         char letter;
         int size;
-    } sizes[] = {{'M', 32}, {'F', 20}, {'A', 52}, {'D', 28}, {'R', 28}, {'Y', 24}, {'B', 24}, {'C', 28},
+    } sizes[] = {{'M', 36}, {'F', 20}, {'A', 52}, {'D', 28}, {'R', 28}, {'Y', 24}, {'B', 24}, {'C', 28},
                  {'N', 20}, {'T', 24}, {'E', 20}, {'G', 36}, {'K', 97}, {'Q', -1}, {'\0', -1}};
     for (const auto& s : sizes) {
         EXPECT_EQ(get_message_wire_size(s.letter), s.size) << s.letter;

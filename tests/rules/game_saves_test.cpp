@@ -13,6 +13,7 @@
 
 #include "data/battle_state.h"
 #include "data/campaign_results.h"
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/saved_game.h"
@@ -20,11 +21,12 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/two_machine.h"
-#include "data/game_state.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"
+#include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/leader_replacement.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/retreat.h"
@@ -187,6 +189,30 @@ TEST_F(GameSaves, BattleSavedInTheMiddleComesBackWithEverythingItHad)
     EXPECT_EQ(values_in_play(), replace_first(values, "overview=ashford.ovw", "overview=midgame.ovw"));
 }
 
+// A leader id given in play stays given after a save and its load on a fresh
+// machine, even when no leader of the tables holds it any more (a substitute
+// fallen and gone): the next substitute gets a new id.
+TEST_F(GameSaves, ALeaderIdGivenBeforeASaveIsNotGivenAgainAfterTheLoad)
+{
+    LeaderData gone = gLeaderTable[0];
+    assign_new_leader_id(gone);
+    const int given = gone.id;
+    for (int i = 0; i < gNumLeaders; ++i) {
+        ASSERT_NE(gLeaderTable[i].id, given) << "the id is held by no leader of the table";
+    }
+    std::string error;
+    ASSERT_TRUE(save_game_files("ids.sav", &error)) << error;
+    EXPECT_NE(slurp(saves("ids.saf")).find("\nnext_leader_id="), std::string::npos);
+
+    // A fresh machine's ids, then the load.
+    gNextLeaderId[0] = 40000;
+    gNextLeaderId[1] = 80000;
+    ASSERT_EQ(load_game_files("ids.sav", &error), LOAD_GAME_DONE) << error;
+    LeaderData next = gLeaderTable[0];
+    assign_new_leader_id(next);
+    EXPECT_GT(next.id, given);
+}
+
 TEST_F(GameSaves, SetSavedInTheFirstPartStepsBackIntoTheTurnBefore)
 {
     currentturn = 5;
@@ -256,6 +282,29 @@ TEST_F(GameSaves, DamagedSavedGamesAreRefusedAndTheGameInPlayStays)
          [](const std::string& t) { return set_cell(4, 12, "810")(set_cell(3, 12, "810")(set_cell(2, 12, "810")(t))); },
          {"damaged.udt", "column 12", "Too many units per hex"}},
         {"a leader of no rank", "damaged.ldr", set_cell(2, 5, "77"), {"damaged.ldr", "line 2", "column 5", "rank 77"}},
+        {"a leader of a third side",
+         "damaged.ldr",
+         set_cell(3, 3, "2"),
+         {"damaged.ldr", "line 3", "column 3", "side 2 is not 0 or 1"}},
+        {"an organisation of a third side",
+         "damaged.org",
+         set_cell(4, 12, "7"),
+         {"damaged.org", "line 4", "column 12", "side 7 is not 0 or 1"}},
+        {"a result level beyond the five",
+         "damaged.saf",
+         [](const std::string& t) { return replace_first(t, "battle_result=0", "battle_result=6"); },
+         {"damaged.saf", "line", "battle_result="}},
+        {"the campaign battle's end given as a word",
+         "damaged.saf",
+         [](const std::string& t) { return replace_first(t, "campaign_battle_over=0", "campaign_battle_over=yes"); },
+         {"damaged.saf", "line", "campaign_battle_over="}},
+        {"one leader id for two sides",
+         "damaged.saf",
+         [](const std::string& t) {
+             const std::size_t at = t.find("next_leader_id=");
+             return t.substr(0, at) + "next_leader_id=40000" + t.substr(t.find('\n', at));
+         },
+         {"damaged.saf", "line", "next_leader_id="}},
         {"a damaged result list",
          "damaged.cps",
          [](const std::string& t) { return replace_first(t, "\t4", "\tfour"); },
@@ -343,7 +392,59 @@ TEST_F(GameSaves, RecentSaveGoesToTheFolderOfTheMachinesAndAFailedSaveKeepsTheOl
     EXPECT_EQ(slurp(saves("recent.udt")), old_units);
     EXPECT_EQ(slurp(saves("recent.sav")), old_index);
     EXPECT_FALSE(save_game_files("..\\recent.sav", &error));
-    EXPECT_NE(error.find("File can't be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("is not the name of a saved game"), std::string::npos) << error;
+}
+
+// A name given by the player, or by the other machine's save, never
+// overwrites a file of another kind in the folder: each of these is refused,
+// naming why, and the folder's files stay as they were.
+TEST_F(GameSaves, ANameThatWouldOverwriteAFileOfAnotherKindIsRefused)
+{
+    const std::string planted = "planted";
+    for (const char* file : {"duel.pbm", "temp.pbm", "mine.sav", "mine.saf", "mine.udt", "Field.sav", "Field.saf"}) {
+        spit(saves(file), planted);
+    }
+    const struct {
+        const char* name;
+        const char* reason;  // in the refusal
+    } cases[] = {
+        {"temp", "the e-mail game's own turn file"},
+        {"TEMP.sav", "the e-mail game's own turn file"},
+        {"duel.pbm", "an e-mail game's file"},
+        {"mine.udt", "a saved game's own set"},
+        {"mine.saf", "a saved game's own set"},
+        {"mine.ovw", "a saved game's own set"},
+        {"mine.txt", "does not end in .sav"},
+        {"mine.udt.saving", "is not the name of a saved game"},
+        {"mine.sav.commit", "is not the name of a saved game"},
+        {"", "needs a name"},
+        {"   ", "needs a name"},
+        {"field.sav", "\"Field.sav\" is there already"},
+        {"FIELD", "\"Field.sav\" is there already"},
+        {"toolongname.sav", "is not the name of a saved game"},
+        {"..\\mine.sav", "is not the name of a saved game"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(check_saved_game_name(c.name, FOLDER_SAVEGAME, &error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        // The player's save and the other machine's alike.
+        EXPECT_FALSE(save_game_files(c.name, &error)) << c.name;
+        BattlePhase = PHASE_FIRST_PART;
+        handle_game_control_message(decode_payload<GameControlPayload>(make_save_game_message(c.name)));
+    }
+    for (const char* file : {"duel.pbm", "temp.pbm", "mine.sav", "mine.saf", "mine.udt", "Field.sav", "Field.saf"}) {
+        EXPECT_EQ(slurp(saves(file)), planted) << file;
+    }
+    EXPECT_FALSE(fs::exists(saves("temp.sav")));
+    EXPECT_FALSE(fs::exists(saves("field.saf")));
+    // A name of its own, or the same name again, is saved.
+    for (const char* name : {"mine.sav", "Field.sav", "other", "OTHER2.SAV"}) {
+        std::string error;
+        EXPECT_TRUE(check_saved_game_name(name, FOLDER_SAVEGAME, &error)) << name << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(save_game_files("other.sav", &error)) << error;
 }
 
 TEST_F(GameSaves, HexOwnersComeBackAsPlayLeftThem)

@@ -411,4 +411,35 @@ TEST_F(LeaderReplacement, WoundedLeaderPrompt)
     EXPECT_EQ(gUnitDataTable[u].leader_id, 950);
 }
 
+// A unit led by the wounded commander of the organisation it is attached to:
+// he is the one asked about and the one replaced, in the question's check and
+// in the move's replacement alike, so the question is not put again.
+TEST_F(LeaderReplacement, TheWoundedCommanderReplacedIsTheOneTheUnitIsLedBy)
+{
+    for (const bool by_message : {false, true}) {
+        SCOPED_TRACE(by_message ? "the move's replacement" : "the question's check");
+        SetUp();
+        const int staff = leader(960, kColonel);
+        pool(div1_, staff);
+        const int u = unit_of(brig2_);
+        gUnitDataTable[u].attached_id = gOrgTable[div1_].id;
+        link_table_ids();
+        const int own = commander(brig2_);
+        leader_of_org(div1_).curr_health = 40;
+        g_answer = BOX_YES;
+        g_asked.clear();
+        if (by_message) {
+            ASSERT_EQ(VOK_ask_leader_replacement(u), 1);
+            VOK_replace_wounded_leader(u);
+        } else {
+            EXPECT_EQ(VOK_check_leader_levels(u), 1);
+        }
+        EXPECT_EQ(commander(div1_), 960);
+        EXPECT_EQ(commander(brig2_), own) << "the unit's own commander is fit and stays";
+        EXPECT_EQ(g_asked.size(), 1u);
+        EXPECT_EQ(VOK_ask_leader_replacement(u), 0) << "the next order is not asked again";
+        EXPECT_EQ(g_asked.size(), 1u);
+    }
+}
+
 }  // namespace

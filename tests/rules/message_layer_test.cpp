@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "tests/rules/question_recorder.h"
 
 namespace {
 
@@ -47,11 +50,13 @@ protected:
         g_sent.clear();
         gMessageHandlers = {record<'M'>, record<'F'>, record<'A'>, record<'D'>, record<'R'>, record<'Y'>,
                             record<'B'>, record<'C'>, record<'T'>, record<'E'>, record<'G'>, record<'K'>,
-                            record<'W'>};
+                            record<'W'>, nullptr};  // handlers of their own: no rules' tests of the orders
         link_hooks.net_send_message = [](const GameMessage& m, int slot) {
             EXPECT_EQ(slot, 1);
             g_sent.push_back(m);
         };
+        BattlePhase = PHASE_FIRST_PART;
+        CurrentPlayer = 0;
         allocate_unit_table(10, false);
         gNumUnits = 5;
         for (int i = 0; i < gNumUnits; ++i) {
@@ -59,6 +64,14 @@ protected:
             gUnitDataTable[i].men = 500;
             gUnitDataTable[i].hex = 1000 + i;  // none stands on hex 0, which the messages' attacks name
         }
+    }
+
+    // Side 0's end of its part, which is being played.
+    static GameMessage end_of_part()
+    {
+        GameMessage m = blank_game_message('T', NO_NOTHING);
+        m.set_recipients(TO_ALL_MACHINES);
+        return m;
     }
 
     static GameMessage message(char letter, int unit, int recipients)
@@ -73,28 +86,55 @@ protected:
 TEST_F(MessageLayer, SingleMachineQueuesEverythingLocallyAndRunsItInOrder)
 {
     set_manual_clock(5000, 0);
-    for (const char letter : std::string("MFADRYBCETGK")) {
-        send_game_message(message(letter, 2, TO_ALL_MACHINES));
+    gGameSeed = 0xC0FFEE;
+    const std::string order = "MFADRYBCEGKT";
+    for (const char letter : order) {
+        send_game_message(letter == 'T' ? end_of_part() : message(letter, 2, TO_ALL_MACHINES));
         advance_manual_clock(7);
     }
     EXPECT_TRUE(g_sent.empty());
     EXPECT_EQ(process_game_messages(), 0);
 
     ASSERT_EQ(g_seen.size(), 12u);
-    const std::string order = "MFADRYBCETGK";
-    std::uint32_t last_seed = 1;  // the generator's state before the first message
+    // Each battle order is seeded from the game's seed and its place in the
+    // game's sequence, never from its stamp; chat leaves the generator alone.
+    int place = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(g_seen[i].letter, order[i]);
-        const std::uint32_t stamp = 5000 + 7 * static_cast<std::uint32_t>(i);
-        if (std::string("ABCDGMRY").find(order[i]) != std::string::npos) {
-            EXPECT_EQ(g_seen[i].seed, stamp) << order[i] << " is seeded from its stamp";
-            last_seed = stamp;
+        if (order[i] == 'G') {
+            EXPECT_NE(g_seen[i].seed, 5000 + 7 * static_cast<std::uint32_t>(i));
+        } else if (order[i] == 'K') {
+            EXPECT_EQ(g_seen[i].seed, g_seen[i - 1].seed) << "chat leaves the generator alone";
         } else {
-            EXPECT_EQ(g_seen[i].seed, last_seed) << order[i] << " leaves the generator alone";
+            EXPECT_EQ(g_seen[i].seed, order_seed(0xC0FFEE, place)) << order[i];
+            ++place;
         }
     }
+    EXPECT_EQ(gMessageSequence, 10);
     EXPECT_EQ(g_seen[0].first, 2);
     EXPECT_TRUE(game_message_queue_empty());
+}
+
+TEST_F(MessageLayer, TheSameOrdersWithOtherStampsDrawTheSameNumbers)
+{
+    // A sender who writes other stamps does not choose other dice.
+    std::vector<std::uint32_t> seeds[2];
+    for (int run = 0; run < 2; ++run) {
+        g_seen.clear();
+        gMessageSequence = 0;
+        set_manual_clock(run == 0 ? 100 : 98765, 0);
+        for (const char letter : std::string("AMDGA")) {
+            send_game_message(message(letter, 1, TO_ALL_MACHINES));
+            advance_manual_clock(run == 0 ? 3 : 1234);
+        }
+        process_game_messages();
+        for (const Seen& s : g_seen) {
+            seeds[run].push_back(s.seed);
+        }
+    }
+    EXPECT_EQ(seeds[0], seeds[1]);
+    // The place in the sequence tells two orders of the same kind apart.
+    EXPECT_NE(seeds[0][0], seeds[0][4]);
 }
 
 TEST_F(MessageLayer, MessagesCarryTheirMarkWireSizeAndStamp)
@@ -121,7 +161,7 @@ TEST_F(MessageLayer, HeldMessageTravelsWithTheNextOneAndKeepsItsStamp)
     EXPECT_EQ(gHeldUnitCopy.men, 500);
 
     advance_manual_clock(900);
-    send_game_message(message('T', NO_NOTHING, TO_ALL_MACHINES));
+    send_game_message(end_of_part());
     EXPECT_EQ(held_message_pending, 0);
     ASSERT_EQ(g_sent.size(), 2u);
     EXPECT_EQ(g_sent[0].type(), 'M');
@@ -186,7 +226,7 @@ TEST_F(MessageLayer, AHandlerCannotReenterTheDispatcherButTheEndOfTurnMay)
     EXPECT_EQ(g_seen[1].letter, 'F');
 
     g_seen.clear();
-    send_game_message(message('T', NO_NOTHING, TO_ALL_MACHINES));
+    send_game_message(end_of_part());
     EXPECT_EQ(process_game_messages(), 0);
     ASSERT_EQ(g_seen.size(), 2u);
     EXPECT_EQ(g_seen[0].letter, 'K');  // carried out inside the turn change
@@ -236,6 +276,7 @@ GameMessage from_peer(char letter, int unit)
 TEST_F(MessageLayer, PullDropsWhatTheCheckRefusesAndLeavesOverflowOnTheLink)
 {
     command_line_trace_log = 1;
+    install_question_recorder(BOX_OK);
     gNumMachines = 2;
     link_hooks.net_receive_message = receive_from_list;
     g_link = {from_peer('F', 1), from_peer('F', 77), from_peer('Z', 0), from_peer('E', 2)};
@@ -250,7 +291,11 @@ TEST_F(MessageLayer, PullDropsWhatTheCheckRefusesAndLeavesOverflowOnTheLink)
                  std::string(trace_backlog_slot(false, i)).find("field unit out of range (77)") != std::string::npos;
     }
     EXPECT_TRUE(logged);
-    EXPECT_TRUE(shown_system_boxes().empty());  // a peer never raises a box
+    EXPECT_TRUE(shown_system_boxes().empty());  // a peer never raises a fatal box
+    // The player hears once that the other machine sent what was refused.
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].caption, "Order refused");
+    EXPECT_EQ(g_asked[0].text.rfind("The other player's machine sent an order that the rules refuse.", 0), 0u);
 
     g_link.assign(150, from_peer('F', 1));
     pull_incoming_messages();

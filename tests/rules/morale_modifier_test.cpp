@@ -13,6 +13,7 @@
 #include "data/vok_tables.h"
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"
+#include "tests/harness/formula_log_folder.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(MoraleEvents, DecayMovesTowardZeroBySteps)
 
 TEST_F(MoraleEvents, HistoryEventsAndTheirLogLines)
 {
-    command_line_combat_log = 1;
+    const FormulaLogFolder log;
     CurrentPlayer = 1;
     EXPECT_EQ(VOK_f_history_modifier(A1, HM_WIN_SKIRMISH), 0);  // side 0 is not in play
     EXPECT_STREQ(combat_log_slot(1), "VOK_f_history_modifier\n");

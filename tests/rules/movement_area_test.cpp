@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "data/map_files.h"
 #include "data/map_tables.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
 #include "data/terrain_effect.h"
+#include "platform/machine_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
@@ -101,6 +103,46 @@ TEST_F(MovementArea, EnemiesAndFullHexesStopTheSearch)
     gAttack.defender_hex = 608;
     VOK_find_reachable_hexes(u, 0, -1, 0, 1);
     EXPECT_EQ(cost(6, 5), NO_NOTHING);
+}
+
+// The ground's costs are kept from search to search: every change of the
+// tables behind them (terrain modifiers read, a machine's state swapped in,
+// new rule tables) is seen by the next search.
+TEST_F(MovementArea, KeptGroundCostsFollowTheTablesBehindThem)
+{
+    const int u = add(0, 6, 6);
+    gWorld[6][8].terrain_modifier = 3;
+    const auto modifiers = [](int movement) {
+        std::string text;
+        for (int i = 0; i < NUM_TERR_MODS; ++i) {
+            text += "0\t" + std::to_string(i == 3 ? movement : 0) + "\t0\t0\t0\t\n";
+        }
+        return text;
+    };
+    TempFolder folder("ironvale_kept_ground");
+    std::string error;
+    ASSERT_TRUE(read_terrain_mods(folder.write("none.tmd", modifiers(0)).c_str(), &error)) << error;
+    VOK_find_reachable_hexes(u, 0, -1, 0, 0);
+    EXPECT_EQ(cost(6, 8), 2);
+    const MachineStateImage before = capture_machine_state();
+
+    ASSERT_TRUE(read_terrain_mods(folder.write("dearer.tmd", modifiers(2)).c_str(), &error)) << error;
+    VOK_find_reachable_hexes(u, 0, -1, 0, 0);
+    EXPECT_EQ(cost(6, 8), 4);
+
+    restore_machine_state(before);
+    VOK_find_reachable_hexes(u, 0, -1, 0, 0);
+    EXPECT_EQ(cost(6, 8), 2);
+
+    // The clear ground dearer in new rule tables.
+    reset_rule_tables();
+    set_terrain(1, kInfantryClass, {{TFX_MOVE_COST, 2}, {TFX_FLEE_COST, 1}, {TFX_ATTACK_COST, 1}});
+    add_transition(kClear, 1);
+    infantry_ = add_unit_type(1, {kInfantryClass, 6, 1, 1, 0});
+    musket_ = add_weapon(1, 0);
+    note_terrain_tables_changed();
+    VOK_find_reachable_hexes(u, 0, -1, 0, 0);
+    EXPECT_EQ(cost(6, 8), 4);
 }
 
 TEST_F(MovementArea, EachSearchStartsFromAClearMap)

@@ -391,42 +391,29 @@ TEST_F(BlockedMoves, AZoneOfControlStopsASecondStepFromEnemyToEnemy)
 
 // The computer fixed a smaller budget for the move after the path was
 // planned on the whole allowance: the step from enemy to enemy then costs 0,
-// and the move ends where it stands with the notice.
-TEST_F(BlockedMoves, PendingPointsOfTheComputerAreTakenOnceAndCanCloseAZone)
+// and the move ends where it stands with the notice. The budget is the one
+// the move's message brought, taken once, whatever machine carries it out.
+TEST_F(BlockedMoves, TheMovesBudgetIsTakenOnceAndCanCloseAZone)
 {
-    static int pending = -1;
-    pending = 4;
-    ai_hooks.take_pending_move_points = [] {
-        const int p = pending;
-        pending = -1;
-        return p;
-    };
-    GameType = 1;  // the computer plays side 0
-    CurrentPlayer = 0;
     enemy(7, 5);
     enemy(7, 7);
     const int u = add({.x = 6, .y = 5});
     int moved = 0;
+    gPendingMoveBudget = 4;
     EXPECT_EQ(VOK_move_unit_along_path(u, 606, 0, 0, 0, &moved), 0);
     EXPECT_EQ(unit(u).hex, 605);
     EXPECT_EQ(unit(u).move_points, 4);
     EXPECT_EQ(g_wait_line, "Unit is unable to move there.");
-    EXPECT_EQ(pending, -1);
+    EXPECT_EQ(gPendingMoveBudget, -1);
+    VOK_apply_pending_move_points(u);
+    EXPECT_EQ(unit(u).move_points, 4) << "none is left";
 
-    pending = 2;
-    ai_hooks.ending_turn = [] { return 1; };
+    // Nor does a serial game take one.
+    modem_game = 1;
+    gPendingMoveBudget = 2;
     VOK_apply_pending_move_points(u);
-    ai_hooks.ending_turn = [] { return 0; };
-    GameType = 6;  // two players: no computer, whatever AutoPlay says here
-    AutoPlay = 1;
-    VOK_apply_pending_move_points(u);
-    EXPECT_EQ(pending, 2);
     EXPECT_EQ(unit(u).move_points, 4);
-    GameType = 1;
-    AutoPlay = 0;
-    VOK_apply_pending_move_points(u);
-    EXPECT_EQ(unit(u).move_points, 2);
-    EXPECT_EQ(pending, -1);
+    modem_game = 0;
 }
 
 TEST_F(BlockedMoves, AFullHexAndTooFewPointsBlockTheMove)

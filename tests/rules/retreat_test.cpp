@@ -490,7 +490,7 @@ TEST_F(Retreat, TwoMachinesRetreatAlikeAndOnlyTheSideToMoveReadsTheNotice)
         game.on(m, [m] { LocalSide = humanside = m; });
     }
     GameMessage attack = blank_game_message('A', 0);
-    encode_payload(CombatPayload{attacker, 505, ATTACK_MELEE, {}, 0}, attack);
+    encode_payload(CombatPayload{attacker, 505, ATTACK_CLOSE_FIRE, {}, 0}, attack);
     attack.set_recipients(TO_ALL_MACHINES);
     game.send(0, attack);
     EXPECT_EQ(g_box_sides, std::vector<int>{0});

@@ -27,11 +27,13 @@
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/battle_result.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/game_saves.h"
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/unit_removal.h"
 #include "tests/rules/started_battle_fixture.h"
@@ -440,6 +442,8 @@ TEST_F(TurnChangeover, CampaignBattleOffersASaveAtItsEnd)
         g_menu_commands.clear();
         end_turn(1);
         EXPECT_EQ(campaign_battle_over, 1);
+        // The result is booked by the end's message before anything is offered.
+        EXPECT_EQ(battle_result_counted, 1);
         EXPECT_EQ(asked_count(QUESTION_GENERAL, "The smoke has cleared, General.\nDo you wish to save the game\n"), 1);
         EXPECT_EQ(CurrentPhase, c.phase);
         // Over for the rules at once, whichever screen comes first.
@@ -523,6 +527,38 @@ TEST_F(TurnChangeover, PartOfASideWithNoTroopsOnTheMapIsPassedOver)
     EXPECT_EQ(asked_count(kTurnNotice, "Confederate Commander:  Prepare to issue orders.\n\nTurn 2 out of 8"), 1);
 }
 
+// A campaign saved at its end, as its offer asks, comes back with its result
+// booked once: a second booking would raise the campaign's totals and the
+// army's money again.
+TEST_F(TurnChangeover, ACampaignSavedAtItsEndLoadsWithItsResultBookedOnce)
+{
+    campaigngame = 1;
+    go_to(kLastTurn, 1, kNightTime);
+    gBattleStats.men_killed[0] = 300;
+    gBattleStats.weapons_captured[0] = 1000;
+    g_answer = BOX_YES;
+    end_turn(1);
+    ASSERT_EQ(battle_result_counted, 1);
+    const int level = battle_result_level;
+    const int killed = camp_killed[0];
+    const int money = gBattleStats.weapons_captured[0];
+    std::string error;
+    ASSERT_TRUE(save_game_files("end.sav", &error)) << error;
+
+    // Another state in play, then the save loaded over it.
+    load_demo();
+    reset_battle_result();
+    campaign_battle_over = 0;
+    camp_killed[0] = 0;
+    ASSERT_EQ(load_game_files("end.sav", &error), LOAD_GAME_DONE) << error;
+    EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT);
+    EXPECT_EQ(battle_result_counted, 1);
+    EXPECT_EQ(battle_result_level, level);
+    EXPECT_EQ(campaign_battle_over, 1);
+    EXPECT_EQ(camp_killed[0], killed);
+    EXPECT_EQ(gBattleStats.weapons_captured[0], money);
+}
+
 class TurnChangeoverOnTwoMachines : public TurnChangeover {
 protected:
     void SetUp() override
@@ -580,6 +616,30 @@ TEST_F(TurnChangeoverOnTwoMachines, AScreenShownAtOneMachineDoesNotStopTheEndOfT
             EXPECT_EQ(currentpart, 1) << m;
             EXPECT_EQ(BattlePhase, PHASE_SECOND_PART) << m;
         });
+    }
+}
+
+// The machine whose player is offered the save at a campaign battle's end
+// books the result with the end's message as the other machine does, whatever
+// the answer: both hold the same state after it.
+TEST_F(TurnChangeoverOnTwoMachines, TheCampaignBattlesEndBooksItsResultOnBothMachinesAlike)
+{
+    for (const int answer : {BOX_YES, BOX_NO}) {
+        SCOPED_TRACE(answer);
+        load_demo();
+        campaigngame = 1;
+        go_to(kLastTurn, 1, kNightTime);
+        g_answer = answer;
+        TwoMachineGame game;
+        game.seat_each_side_at_its_machine();
+        const int side = CurrentPlayer;
+        EXPECT_EQ(game.play({{side, make_end_turn_message(side, SUPPLY_FULL)}}), -1) << game.differences();
+        for (int m = 0; m < 2; ++m) {
+            game.on(m, [m] {
+                EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << m;
+                EXPECT_EQ(battle_result_counted, 1) << m;
+            });
+        }
     }
 }
 

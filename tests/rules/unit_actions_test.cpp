@@ -107,15 +107,16 @@ TEST_F(UnitActions, FormationMessageChangesFormationOrShowsTheRefusalWhereTheSid
     EXPECT_EQ(g_asked[0].text,
               "Sir, we have done plenty already,\nand there is only so much time in a day.\nTry again later.");
 
-    // On two machines the refusal in the handler shows where side 0 is played.
+    // On two machines the refusal in the handler shows where side 0 is played
+    // (the layer's own check refuses such an order before the handler runs).
     gNumMachines = 2;
     LocalSide = 1;
-    run(make_formation_message(u, 1));
+    handle_formation_message({u});
     EXPECT_EQ(unit(u).formation, 0);
     EXPECT_EQ(g_asked.size(), 1u);
     LocalSide = 0;
     unit(u).move_points = 0;
-    run(make_formation_message(u, 1));
+    handle_formation_message({u});
     ASSERT_EQ(g_asked.size(), 2u);
     EXPECT_EQ(g_asked[1].text, "Sir, the men are exhausted,\nand cannot obey.");
 
@@ -156,8 +157,10 @@ TEST_F(Undo, AHeldMoveIsTakenBackAsIfItHadNeverRun)
     const UnitData before = unit(u);
     const WorldHex hex_before = gWorld[5][5];
     const std::uint32_t seed_before = get_rules_random_seed();
+    const int place_before = gMessageSequence;
 
     run(make_move_message(u, 503, 0, 0));
+    EXPECT_EQ(gMessageSequence, place_before + 1);
     ASSERT_EQ(unit(u).hex, 503);
     ASSERT_EQ(gWorld[5][5].unit_num[0], gun);
     EXPECT_EQ(unit(e).spotted, 0);
@@ -172,6 +175,8 @@ TEST_F(Undo, AHeldMoveIsTakenBackAsIfItHadNeverRun)
     EXPECT_EQ(gWorld[5][3].num_units, 0);
     EXPECT_EQ(unit(e).spotted, 1);
     EXPECT_EQ(get_rules_random_seed(), seed_before);
+    // The other machine never got it: its place in the game's sequence is free again.
+    EXPECT_EQ(gMessageSequence, place_before);
     EXPECT_EQ(CurrentUnit, u);
     EXPECT_EQ(held_message_pending, 0);
     EXPECT_EQ(undo_held_message(), 0);  // nothing left to take back

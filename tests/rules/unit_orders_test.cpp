@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
@@ -20,15 +22,14 @@
 #include "data/terrain_effect.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
-#include "rules/battle_start.h"
 #include "harness/two_machine.h"
-#include "data/game_state.h"
-#include "data/hooks.h"
 #include "platform/system_box.h"
+#include "rules/battle_start.h"
 #include "rules/message_layer.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/movement.h"
 #include "rules/vok/rest_and_supply.h"
 #include "tests/rules/engineer_units.h"
 
@@ -482,6 +483,59 @@ TEST_F(DemoBattle, EngineersBuildAnAbatisAndLayABridgeThatUsesThemUp)
     EXPECT_EQ(gActionRunning, 0);
 }
 
+// With the checks before them bypassed, the handlers still refuse an order
+// they cannot carry out: no assertion, no fatal box, the game as it was.
+TEST_F(DemoBattle, HandlersRefuseWhatTheyCannotCarryOutWithTheChecksBypassed)
+{
+    const auto with = [](GameMessage m, int offset, int value) {
+        m.set_int(offset, value);
+        return m;
+    };
+    const int fire[5] = {0, 0, 0, 0, 0};
+    const int gone = gNumUnits + 5;
+    const struct {
+        const char* what;
+        GameMessage m;
+    } cases[] = {
+        {"a move off the map", make_move_message(kInfantry, 9999, MOVE_PLAIN, 1)},
+        {"a move to a hex beyond the table", make_move_message(kInfantry, 150000, MOVE_PLAIN, 1)},
+        {"a move to a negative hex", make_move_message(kInfantry, -5, MOVE_PLAIN, 1)},
+        {"a move of a unit not in the table", make_move_message(gone, 1010, MOVE_PLAIN, 1)},
+        {"a formation change of a unit not in the table", make_formation_message(-1, 1)},
+        {"an attack by a unit not in the table", make_combat_message(gone, 1010, ATTACK_FIRE, fire, 0)},
+        {"an attack on a hex off the map", make_combat_message(kInfantry, 9999, ATTACK_CLOSE_FIRE, fire, 0)},
+        {"an attack of no kind", make_combat_message(kInfantry, 1010, 7, fire, 0)},
+        {"a charge with steps no side buys", make_combat_message(kInfantry, 1010, ATTACK_CHARGE, fire, -40)},
+        {"a dig in of a unit not in the table", make_dig_in_message(-1, SUPPLY_FULL, 0, 1)},
+        {"a rest of a unit not in the table", make_rest_message(gone, SUPPLY_FULL, 0, 1)},
+        {"a rally of a unit not in the table", make_reform_message(-3, 1, 1)},
+        {"a rally of steps no side buys", with(make_reform_message(kInfantry, 1, 1), 16, -50)},
+        {"a boost of a unit not in the table", make_morale_boost_message(gone, 5, 1)},
+        {"an attachment from a unit not in the table", make_attach_message(gone, kInfantry, 0, 1)},
+        {"an attachment of an organisation not in the table", make_attach_message(kSecond, kInfantry, 99999, 1)},
+        {"an exit of a unit not in the table", make_unit_exit_message(-1, 1)},
+    };
+    const std::uint64_t before = game_state_digest();
+    const std::vector<std::uint64_t> blocks = game_state_block_digests();
+    const int place = gMessageSequence;
+    for (const auto& c : cases) {
+        GameMessage m = c.m;
+        m.bytes[2] = GAME_MESSAGE_MARK;
+        m.set_wire_size(get_message_wire_size(m.type()));
+        // Straight into this machine's queue, past the check of incoming messages.
+        deliver_message_to_player(m, get_my_player_number());
+        process_game_messages();
+        EXPECT_TRUE(shown_system_boxes().empty()) << c.what << ": " << shown_system_boxes().front().text;
+        // At one machine the order took its place in the game's sequence before
+        // its handler refused it; that place is the layer's, not the battle's.
+        gMessageSequence = place;
+        EXPECT_EQ(game_state_digest(), before) << c.what << ": " << game_state_differences(blocks);
+        EXPECT_EQ(gActionRunning, 0) << c.what;
+        EXPECT_EQ(combat_in_progress, 0) << c.what;
+        clear_system_box_script();
+    }
+}
+
 TEST(UnitOrderBuilders, FillTheLayoutOfTheirType)
 {
     const int fire[5] = {50, 51, 52, 53, 54};
@@ -538,26 +592,40 @@ TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
     unit(6).retreat_mode = 2;
     unit(7).state = UNIT_ROUTED;
     unit(25).state = UNIT_ROUTED;
+    // Unit 9 stands on an exit hex of its side.
     gWorld[unit(9).arrx][unit(9).arry].victory_points[0] = 25;
+    gWorld[unit(9).arrx][unit(9).arry].supply_source[0] = 1;
     CurrentScenario.morale[0] = 400;
     CurrentScenario.morale[1] = 400;
     const int exit_id = unit(9).id;
 
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
-    const std::vector<ScriptStep> script = {
-        {0, make_dig_in_message(kInfantry, SUPPLY_FULL, 0, 1)},
-        {0, make_dig_in_message(kSecond, SUPPLY_HALF, 0, 1)},
-        {0, make_rest_message(kThird, SUPPLY_OVER, 0, 1)},
-        {0, make_rest_message(5, SUPPLY_NONE, 1, 1)},
-        {0, make_reform_message(6, 2, 1)},
-        {0, make_morale_boost_message(7, 1, 1)},
-        {0, make_attach_message(3, 5, 7, 0)},  // held for undo
-        {1, make_reform_message(25, 3, 1)},
-        {1, make_rest_message(26, SUPPLY_NONE, 0, 1)},
-        {0, make_unit_exit_message(9, 1)},
-    };
-    EXPECT_EQ(game.play(script), -1);
+    // Side 0's part, its orders from machine 0.
+    EXPECT_EQ(game.play({
+                  {0, make_dig_in_message(kInfantry, SUPPLY_FULL, 0, 1)},
+                  {0, make_dig_in_message(kSecond, SUPPLY_HALF, 0, 1)},
+                  {0, make_rest_message(kThird, SUPPLY_OVER, 0, 1)},
+                  {0, make_rest_message(5, SUPPLY_NONE, 1, 1)},
+                  {0, make_reform_message(6, 2, 1)},
+                  {0, make_morale_boost_message(7, 5, 1)},
+                  {0, make_attach_message(3, 5, 7, 0)},  // held for undo
+                  {0, make_unit_exit_message(9, 1)},
+              }),
+              -1);
+    // Side 1's part, as the changeover starts it, its orders from machine 1.
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] {
+            CurrentPlayer = 1;
+            BattlePhase = PHASE_SECOND_PART;
+            AutoPlay = m == 1 ? 0 : 1;
+        });
+    }
+    EXPECT_EQ(game.play({
+                  {1, make_reform_message(24, 3, 1)},
+                  {1, make_rest_message(25, SUPPLY_NONE, 0, 1)},
+              }),
+              -1);
     for (int m = 0; m < 2; ++m) {
         game.on(m, [m, exit_id] {
             EXPECT_EQ(by_id(2).dug_in, 1) << m;
@@ -567,7 +635,7 @@ TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
             EXPECT_EQ(by_id(6).move_points, 0) << m;
             EXPECT_EQ(by_id(7).state, UNIT_GOOD_ORDER) << m;
             EXPECT_EQ(by_id(8).state, UNIT_ROUTED) << m;
-            EXPECT_EQ(by_id(8).morale_modifier, 4) << m;
+            EXPECT_EQ(by_id(8).morale_modifier, 20) << m;  // five steps of 4
             EXPECT_EQ(by_id(6).attached_id, 5111) << m;
             EXPECT_EQ(by_id(26).state, UNIT_GOOD_ORDER) << m;
             EXPECT_EQ(by_id(27).move_points, 0) << m;
@@ -582,6 +650,36 @@ TEST_F(TwoMachineDemo, EveryOrderIsCarriedOutAlikeOnBothMachines)
     }
 }
 
+// The points the computer fixed for a move come with the move's message, so
+// the machine where the computer does not play gives the unit the same
+// budget as the one where it does.
+TEST_F(TwoMachineDemo, AComputersMoveBudgetIsGivenOnBothMachines)
+{
+    CurrentPlayer = 0;
+    unit(kInfantry).move_points = 30;
+    int dest = unit(kInfantry).hex;
+    for (int step = 0; step < 4; ++step) {
+        int next = -1;
+        for (int d = 0; d < 6 && next < 0; ++d) {
+            const int hex = get_neighbour_hex(dest, d);
+            if (hex >= 0 && world_hex(hex) && world_hex(hex)->num_units == 0 && hex != unit(kInfantry).hex) {
+                next = hex;
+            }
+        }
+        ASSERT_GE(next, 0);
+        dest = next;
+    }
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    EXPECT_EQ(game.play({{0, make_move_message(kInfantry, dest, MOVE_PLAIN, 1, 0, 3)}}), -1) << game.differences();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [m] {
+            EXPECT_LE(unit(kInfantry).move_points, 3) << m << ": the budget, not the unit's 30";
+            EXPECT_EQ(gPendingMoveBudget, -1) << m;
+        });
+    }
+}
+
 TEST_F(TwoMachineDemo, AutomaticRallyIsSentOnceFromTheMachineOfItsSide)
 {
     const int routed = 22;  // side 1
@@ -591,10 +689,11 @@ TEST_F(TwoMachineDemo, AutomaticRallyIsSentOnceFromTheMachineOfItsSide)
         ++g_reforms;
         handle_reform_message(p);
     };
+    CurrentPlayer = 1;
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
-    // The end of side 0's part runs the flight of the routed units, and with
-    // it the automatic rally, on both machines alike.
+    // The start of side 1's part runs the flight of its routed units, and
+    // with it the automatic rally, on both machines alike.
     for (int m = 0; m < 2; ++m) {
         game.on(m, [] { EXPECT_NE(VOK_rally_unit_with_morale_points(routed, 1), 0); });
     }
@@ -621,11 +720,12 @@ TEST_F(TwoMachineDemo, EngineersWorksAndTheBarsOrdersKeepBothMachinesAlike)
         {0, make_dig_in_message(kSecond, 0, 1, 1)},
         {0, make_dig_in_message(kThird - 1, SUPPLY_FULL, 0, 1)},  // kThird, one place lower now
         {0, make_formation_message(5, 1)},
-        {1, make_rest_message(26, SUPPLY_NONE, 0, 1)},
+        {1, make_rest_message(26, SUPPLY_NONE, 0, 1)},  // refused alike: side 1 waits for its part
     };
     EXPECT_EQ(game.play(script), -1);
     for (int m = 0; m < 2; ++m) {
         game.on(m, [m, site, abatis_hex, bridge_id] {
+            EXPECT_EQ(unit(26).move_points, unit_type(26).movement) << m;
             EXPECT_TRUE(world_hex(abatis_hex)->features & 524288) << m;
             EXPECT_TRUE(world_hex(site)->features & 8192) << m;
             for (int i = 0; i < gNumUnits; ++i) {

@@ -10,6 +10,7 @@
 #include "platform/trace_log.h"
 #include "rules/combat_log.h"
 #include "rules/vok/attack_tests.h"
+#include "tests/harness/formula_log_folder.h"
 #include "vok_formula_fixture.h"
 
 namespace {
@@ -262,7 +263,7 @@ TEST_F(UnitState, MenInAHexAreTheEffectiveStrengthsOfItsUnitsAndAreLogged)
     add({.x = 3, .y = 4, .men = 200});
     add({.x = 6, .y = 4, .men = 900});
     unit(a).organization = 60;  // (60 + 10) x 0.01 x 300 = 210
-    command_line_combat_log = 1;
+    const FormulaLogFolder log;
     EXPECT_EQ(VOK_num_of_troops_in_hex(304), 410);
     EXPECT_EQ(VOK_num_of_troops_in_hex(1010), 0);
     const int start = combat_log_position();

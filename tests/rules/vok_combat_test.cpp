@@ -3,6 +3,7 @@
 // the scoring leave when they run together.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "rules/vok/unit_orders.h"
 
 namespace {
+
+// The folder the test program was started in.
+const std::filesystem::path kStartFolder = std::filesystem::current_path();
 
 struct Clip {
     int unit, hex, key;
@@ -203,6 +207,25 @@ TEST_F(VokCombat, AMeleeDefenderFallsBackAndTheAttackerTakesTheHex)
     EXPECT_EQ(CurrentScenario.morale[1], 500 + gCombatReport.morale_change[1]);
     EXPECT_EQ(gBattleStats.supply_captured[0], 4 * unit(defender).men * 2 / 40);
     EXPECT_FALSE(assertion_shown());
+}
+
+// The fight's formula log goes to the test's own folder, never to the one the
+// tests were started in (the build's, or the source tree when run from there).
+TEST_F(VokCombat, AFightsFormulaLogIsWrittenInTheTestsOwnFolder)
+{
+    const int attacker = unit_at({.unit_class = 5, .range = 0, .x = 5, .y = 5, .men = 1500});
+    const int defender = unit_at({.unit_class = 1, .range = 1, .x = 5, .y = 6, .men = 300, .side = 1});
+    const bool there_before = std::filesystem::exists(kStartFolder / "ulto.log");
+    const auto size_before = there_before ? std::filesystem::file_size(kStartFolder / "ulto.log") : 0;
+    seed_rules_random(1);
+    attack(attacker, ATTACK_MELEE, unit(defender).hex);
+
+    EXPECT_NE(std::filesystem::current_path(), kStartFolder);
+    EXPECT_GT(std::filesystem::file_size("ulto.log"), 0u);
+    ASSERT_EQ(std::filesystem::exists(kStartFolder / "ulto.log"), there_before);
+    if (there_before) {
+        EXPECT_EQ(std::filesystem::file_size(kStartFolder / "ulto.log"), size_before);
+    }
 }
 
 // A defender that breaks in a melee falls back and flees on toward its supply

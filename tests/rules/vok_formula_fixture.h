@@ -41,6 +41,10 @@ protected:
         set_night(0);
         play_level = 0;
         CurrentScenario.level = 3;
+        // Side 0's part of the battle: the orders of a game between machines
+        // are taken only while a side gives its orders.
+        BattlePhase = PHASE_FIRST_PART;
+        CurrentPlayer = 0;
     }
 
     // One terrain value for every class and formation of the map's terrain.

@@ -164,14 +164,16 @@ GameMessage wire(GameMessage m)
 TEST_F(WeaponPurchase, TheMessagesPassTheirCheckAndBadOnesAreRefused)
 {
     char why[200] = "";
-    EXPECT_TRUE(check_incoming_message(wire(make_weapon_purchase_message(army_.brigades[0], 5)), why, sizeof why)) << why;
-    EXPECT_TRUE(check_incoming_message(wire(make_leader_dismissal_message(army_.divisions[0])), why, sizeof why)) << why;
+    EXPECT_TRUE(check_incoming_message(wire(make_weapon_purchase_message(army_.brigades[0], 5, 0)), why, sizeof why))
+        << why;
+    EXPECT_TRUE(check_incoming_message(wire(make_leader_dismissal_message(army_.divisions[0], 0)), why, sizeof why))
+        << why;
     EXPECT_TRUE(check_incoming_message(wire(make_armory_opened_message(1)), why, sizeof why)) << why;
-    EXPECT_FALSE(check_incoming_message(wire(make_weapon_purchase_message(-1, 5)), why, sizeof why));
-    EXPECT_FALSE(check_incoming_message(wire(make_weapon_purchase_message(0, -3)), why, sizeof why));
+    EXPECT_FALSE(check_incoming_message(wire(make_weapon_purchase_message(-1, 5, 0)), why, sizeof why));
+    EXPECT_FALSE(check_incoming_message(wire(make_weapon_purchase_message(0, -3, 0)), why, sizeof why));
     EXPECT_FALSE(check_incoming_message(wire(make_armory_opened_message(2)), why, sizeof why));
     // Through the game-control handler, as every machine carries it out.
-    const GameMessage m = make_weapon_purchase_message(army_.brigades[2], 3);
+    const GameMessage m = make_weapon_purchase_message(army_.brigades[2], 3, 0);
     handle_game_control_message(decode_payload<GameControlPayload>(m));
     EXPECT_EQ(gOrgTable[army_.brigades[2]].weapon_addr, 3);
 }
@@ -180,9 +182,9 @@ TEST_F(WeaponPurchase, TheNextBattlesArmyTravelsByNameAndAMissingOneChangesNothi
 {
     GameMessage m{};
     for (const char* bad : {"", "a/b", "abcdefghijkl", "x.y.z"}) {
-        EXPECT_FALSE(make_next_battle_army_message(bad, &m)) << bad;
+        EXPECT_FALSE(make_next_battle_army_message(bad, 0, &m)) << bad;
     }
-    ASSERT_TRUE(make_next_battle_army_message("nowhere9", &m));
+    ASSERT_TRUE(make_next_battle_army_message("nowhere9", 0, &m));
     char why[200] = "";
     EXPECT_TRUE(check_incoming_message(wire(m), why, sizeof why)) << why;
     GameMessage damaged = wire(m);

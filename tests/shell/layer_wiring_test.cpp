@@ -32,19 +32,13 @@ TEST(LayerWiring, EachLayerAnswersItsOwnHooks)
         EXPECT_EQ(host_hooks.computer_side_moving(), c.moving) << c.game_type << " " << c.auto_play;
     }
 
-    // The view's origin, the shell's title and the computer player's pending points.
+    // The view's origin and the shell's title.
     battle_view_hooks.set_view_origin(4, 2);
     EXPECT_EQ(map_origin_x, 4);
     EXPECT_EQ(map_origin_y, 2);
     gMainWindowTitle[0] = '\0';
     shell_hooks.update_main_window_title();
     EXPECT_STREQ(gMainWindowTitle, "Ironvale");
-    ai_pending_move_points = 7;
-    EXPECT_EQ(ai_hooks.take_pending_move_points(), 7);
-    EXPECT_EQ(ai_hooks.take_pending_move_points(), -1) << "taken once";
-    ai_ending_turn = 1;
-    EXPECT_EQ(ai_hooks.ending_turn(), 1);
-    ai_ending_turn = 0;
 }
 
 // The no-sound notice of the start-up goes through the game's question box: its

@@ -31,6 +31,13 @@
 #include "shell/startup.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
+#include "view/vok_map_clicks.h"
+#include "view/vok_map_view.h"
+#include "view/vok_unit_sprites.h"
+#include "data/vok_tables.h"
+#include "data/hex_occupancy.h"
+#include "data/rule_tables.h"
+#include "platform/trace_log.h"
 
 namespace {
 
@@ -236,8 +243,6 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
     EXPECT_EQ(not_built_last, 40077);
     EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
     EXPECT_EQ(gMenuShown, 1);
-    command(40151);  // the view's times-defended markers
-    EXPECT_EQ(not_built_last, 40151);
     const int said = not_built_count;
     command(40008);
     EXPECT_EQ(not_built_count, said);  // built: nothing said
@@ -257,6 +262,136 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
         }
     }
     gEditMode = 0;
+}
+
+// The rows that switch the map's sight tools, the markers, the computer's
+// sides and the logs: each reached where it applies, refused where not.
+TEST_F(MenuCommands, TheSightToolsMarkersComputerSidesAndLogSwitchesAnswer)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    set_menu_bar(0, MENU_BAR_SHOW);
+    const int said = not_built_count;
+    for (const int id : {40095, 40107, 40108, 40109, 40111, 40113, 40128, 40129, 40130, 40151}) {
+        EXPECT_TRUE(menu_command_built(id)) << id;
+    }
+
+    // Show Los, Show Los Path, Check Los: one at a time, the others greyed.
+    CurrentPlayer = LocalSide = 0;
+    GameType = 3;
+    command(40129);
+    EXPECT_EQ(show_los, 1);
+    EXPECT_EQ(show_los_path, 1);
+    command(40129);
+    EXPECT_EQ(show_los + show_los_path, 0);
+    AutoPlay = 1;  // the computer moving: refused
+    GameType = 0;
+    CurrentPlayer = 1;
+    command(40128);
+    EXPECT_EQ(show_los, 0);
+    AutoPlay = 0;
+    CurrentPlayer = 0;
+    GameType = 3;
+    gVokEngine = 0;  // the board engine has none
+    command(40130);
+    EXPECT_EQ(check_los, 0);
+    gVokEngine = 1;
+
+    // The times-defended markers, with their check mark.
+    command(40151);
+    EXPECT_EQ(times_defended_shown, 1);
+    EXPECT_EQ(find_menu_item(attached_menu(), 40151)->checked, 1);
+    command(40151);
+    EXPECT_EQ(times_defended_shown, 0);
+
+    // The computer's sides, each after its Yes; No changes nothing; a game
+    // of two machines keeps its sides.
+    use_headless_system_box();
+    const struct {
+        int command, answer, machines, game_type, local_side;
+    } sides[] = {
+        {40107, BOX_YES, 1, 3, 0}, {40108, BOX_YES, 1, 0, 0}, {40109, BOX_YES, 1, 1, 1},
+        {40107, BOX_NO, 1, 1, 1},  {40108, BOX_YES, 2, 1, 1},
+    };
+    GameType = 6;
+    for (const auto& c : sides) {
+        gNumMachines = c.machines;
+        script_system_box_answer(c.answer);
+        command(c.command);
+        EXPECT_EQ(GameType, c.game_type) << c.command;
+        EXPECT_EQ(LocalSide, c.local_side) << c.command;
+        clear_system_box_script();
+    }
+    gNumMachines = 1;
+
+    // The combat and trace logs flip and say their new value.
+    const int combat = command_line_combat_log;
+    const int tracing = command_line_trace_log;
+    script_system_box_answer(BOX_YES);
+    script_system_box_answer(BOX_YES);
+    command(40111);
+    command(40113);
+    EXPECT_EQ(command_line_combat_log, 1 - combat);
+    EXPECT_EQ(command_line_trace_log, 1 - tracing);
+    const auto& boxes = shown_system_boxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].text, "command_line_no_combat_log=" + std::to_string(1 - combat));
+    EXPECT_EQ(boxes.back().text, "command_line_no_tarni_log=" + std::to_string(1 - tracing));
+    command_line_combat_log = combat;
+    command_line_trace_log = tracing;
+    EXPECT_EQ(not_built_count, said);
+}
+
+// Re-assign Division Commanders: refused with its notice without a commander
+// or after a move; otherwise the commander waits to be placed by a click.
+TEST_F(MenuCommands, ReassigningACommanderNeedsOneWithFullMovementPoints)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    ASSERT_TRUE(load_menu_table(&error)) << error;
+    gNumUnitTypes = 1;
+    gUnitTypeTable.assign(1, UnitTypeData{});
+    gUnitTypeTable[0].movement = 12;
+    gNumOrgs = 1;
+    gOrgTable[0] = OrgData{};
+    gOrgTable[0].id = 40001;
+    gOrgTable[0].leader_addr = -1;
+    gNumUnits = 1;
+    gUnitDataTable[0] = UnitData{};
+    gUnitDataTable[0].unittype_addr = 0;
+    gUnitDataTable[0].attached_id = NO_NOTHING;
+    gUnitDataTable[0].move_points = 12;
+    CurrentPlayer = LocalSide = 0;
+    GameType = 3;
+    g_answer = BOX_OK;
+    CurrentUnit = -1;
+    command(40095);
+    EXPECT_TRUE(g_questions.empty()) << "no unit selected: nothing";
+    CurrentUnit = 0;
+    command(40095);  // no commander with it
+    EXPECT_EQ(g_questions.size(), 1u);
+    EXPECT_EQ(gPlacingMode, 0);
+    gUnitDataTable[0].attached_id = 40001;
+    gUnitDataTable[0].attached_addr = 0;
+    gUnitDataTable[0].move_points = 11;
+    command(40095);  // moved
+    EXPECT_EQ(g_questions.size(), 2u);
+    EXPECT_EQ(gPlacingMode, 0);
+    gUnitDataTable[0].move_points = 12;
+    command(40095);
+    EXPECT_EQ(g_questions.size(), 3u);
+    EXPECT_EQ(gPlacingMode, 1);
+    EXPECT_EQ(gPlacingUnit.org_addr, 0);
+    command(40168);  // Esc drops it
+    EXPECT_EQ(gPlacingMode, 0);
+    gNumUnits = 0;
+    gNumOrgs = 0;
+    gNumUnitTypes = 0;
+    gUnitTypeTable.clear();
+    CurrentUnit = -1;
 }
 
 TEST_F(MenuCommands, TheReportsHideTheBarAndPlayComesBackWithIt)
@@ -479,6 +614,30 @@ TEST_F(MenuCommands, AnEditorRoundTripLeavesTheFlagsFileByteForByte)
     EXPECT_EQ(gMenuShown, 0);
     save_option_flags();
     EXPECT_EQ(game.read("flags.cfg"), players);
+}
+
+// New from inside the editor leaves it, with the player's options back, so
+// that the next battle started is no editor battle.
+TEST_F(MenuCommands, NewFromTheEditorLeavesTheEditorFirst)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    load_option_flags();
+    FOW = 1;
+    LOF = 0;
+    command(40121);
+    ASSERT_EQ(gEditMode, 1);
+    ASSERT_EQ(FOW, 0);
+    ASSERT_EQ(LOF, 1);
+    g_answer = BOX_NO;
+    command(40007);
+    EXPECT_EQ(gEditMode, 1) << "No keeps the editor";
+    g_answer = BOX_YES;
+    command(40007);
+    EXPECT_EQ(gEditMode, 0);
+    EXPECT_EQ(FOW, 1);
+    EXPECT_EQ(LOF, 0);
 }
 
 }  // namespace

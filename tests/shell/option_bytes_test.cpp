@@ -1,10 +1,12 @@
 // The option bytes and the flags file: defaults, a short file, a file written
-// as exactly 31 bytes, values clamped wherever they came from, and a file
-// that cannot be read never written over.
+// as exactly 31 bytes, values clamped wherever they came from, a file that
+// cannot be read never written over, and the temporary of a stopped write
+// (of the settings file too) removed by the next read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/battle_state.h"
@@ -13,6 +15,7 @@
 #include "view/map_view.h"
 #include "shell/option_bytes.h"
 #include "shell/settings_file.h"
+#include "tests/data/killed_save.h"
 
 namespace {
 
@@ -41,6 +44,44 @@ protected:
     }
     TestGameFolder game{false};
 };
+
+// A write of the flags file or of the settings file stopped after its
+// temporary was written and before the rename leaves the ".tmp" beside the
+// file; the next start-up's read takes the old file and removes the temporary.
+TEST_F(OptionBytes, AKilledWriteOfTheFlagsOrTheSettingsLeavesNoTemporaryAfterTheNextRead)
+{
+    game.write("ironvale.ini", "[main]\nvictoryweightp1=40\n");
+    std::string warning;
+    ASSERT_TRUE(read_ini_settings(&warning));
+    const struct {
+        const char* file;
+        std::function<bool()> write;
+        std::function<void()> read;
+    } cases[] = {
+        {"flags.cfg", [] { return save_option_flags(); }, [] { load_option_flags(); }},
+        {"ironvale.ini",
+         [] {
+             std::string error;
+             return write_main_setting("hideWPInstructions", "1", &error);
+         },
+         [] {
+             std::string unused;
+             (void)read_ini_settings(&unused);
+         }},
+    };
+    load_option_flags();
+    ASSERT_TRUE(save_option_flags());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string before = game.read(c.file);
+        EXPECT_EQ(run_save_killed_at(1, c.write), -1) << "killed once its temporary is written";
+        const std::filesystem::path temporary = game.path() / (std::string(c.file) + ".tmp");
+        ASSERT_TRUE(std::filesystem::exists(temporary));
+        c.read();
+        EXPECT_FALSE(std::filesystem::exists(temporary));
+        EXPECT_EQ(game.read(c.file), before);
+    }
+}
 
 TEST_F(OptionBytes, TheDefaultsOfTheTable)
 {

@@ -20,13 +20,13 @@ std::string folder_of(const TestGameFolder& game, const char* sub = "")
 TEST(SettingsFile, WithoutTheFileEveryValueTakesItsDefault)
 {
     TestGameFolder game(false);
-    victoryweightp1 = victoryweightp2 = 0;
+    gSettingsVictoryWeights[0] = gSettingsVictoryWeights[1] = 0;
     std::string warning;
     ASSERT_TRUE(read_ini_settings(&warning));
     EXPECT_EQ(warning, "");
     EXPECT_EQ(std::string(IniFileName), game.path().string() + "/ironvale.ini");
-    EXPECT_EQ(victoryweightp1, 10);
-    EXPECT_EQ(victoryweightp2, 10);
+    EXPECT_EQ(gSettingsVictoryWeights[0], 10);
+    EXPECT_EQ(gSettingsVictoryWeights[1], 10);
     EXPECT_STREQ(gDiscRootPath, "\\IRONVALE\\");
     EXPECT_STREQ(gLanguageFolder, "");
     EXPECT_EQ(std::string(gGamePath), folder_of(game));
@@ -42,8 +42,8 @@ TEST(SettingsFile, AnEmptyFileGivesTheSameDefaultsAsNone)
     std::string warning;
     ASSERT_TRUE(read_ini_settings(&warning));
     EXPECT_EQ(warning, "");
-    EXPECT_EQ(victoryweightp1, 10);
-    EXPECT_EQ(victoryweightp2, 10);
+    EXPECT_EQ(gSettingsVictoryWeights[0], 10);
+    EXPECT_EQ(gSettingsVictoryWeights[1], 10);
     // Never a text like "error" as a folder.
     EXPECT_STREQ(gDiscRootPath, "\\IRONVALE\\");
     EXPECT_EQ(std::string(gGamePath), folder_of(game));
@@ -60,8 +60,8 @@ TEST(SettingsFile, KeysAndTheSectionMatchInAnyCase)
     std::string warning;
     ASSERT_TRUE(read_ini_settings(&warning));
     EXPECT_EQ(warning, "");
-    EXPECT_EQ(victoryweightp1, 40);  // the first of two equal keys counts
-    EXPECT_EQ(victoryweightp2, 25);
+    EXPECT_EQ(gSettingsVictoryWeights[0], 40);  // the first of two equal keys counts
+    EXPECT_EQ(gSettingsVictoryWeights[1], 25);
     EXPECT_STREQ(gDiscRootPath, "D:\\IRONVALE\\");
     EXPECT_STREQ(gLanguageFolder, "french\\");
     EXPECT_EQ(std::string(gGamePath), folder_of(game, "install/game/"));
@@ -81,8 +81,8 @@ TEST(SettingsFile, AValueThatIsNoNumberTakesTheDefaultAndIsNamed)
     game.write("ironvale.ini", "[main]\nvictoryweightp1=heavy\nvictoryweightp2=5\n");
     std::string warning;
     ASSERT_TRUE(read_ini_settings(&warning));
-    EXPECT_EQ(victoryweightp1, 10);
-    EXPECT_EQ(victoryweightp2, 5);
+    EXPECT_EQ(gSettingsVictoryWeights[0], 10);
+    EXPECT_EQ(gSettingsVictoryWeights[1], 5);
     EXPECT_NE(warning.find("ironvale.ini, section \"main\", key \"victoryweightp1\": \"heavy\""), std::string::npos)
         << warning;
 }
@@ -103,7 +103,7 @@ TEST(SettingsFile, ADamagedFileIsNamedByLineAndNotUsed)
         std::string warning;
         ASSERT_TRUE(read_ini_settings(&warning));
         EXPECT_NE(warning.find(c.fault), std::string::npos) << warning;
-        EXPECT_EQ(victoryweightp1, 10) << c.text;
+        EXPECT_EQ(gSettingsVictoryWeights[0], 10) << c.text;
         EXPECT_EQ(gMainSettings.count, 0);
     }
 }

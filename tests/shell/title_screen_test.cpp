@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "game_folder.h"
+#include "net/email_codec.h"
 #include "net/email_link.h"
 #include "net/session.h"
 #include "platform/bitmap_font.h"
@@ -36,23 +38,26 @@
 #include "platform/system_box.h"
 #include "platform/window.h"
 #include "png_file.h"
+#include "rules/combat_state.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
+#include "rules/vok/casualties.h"
 #include "rules/vok/game_saves.h"
-#include "shell/frame_window.h"
+#include "rules/vok/turn_changeover.h"
 #include "shell/battle_list_screen.h"
 #include "shell/briefing_layout.h"
+#include "shell/command_line.h"
+#include "shell/frame_window.h"
 #include "shell/idle_step.h"
 #include "shell/list_screen_cells.h"
 #include "shell/load_save_layout.h"
 #include "shell/load_save_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/option_bytes.h"
-#include "shell/scenario_list.h"
 #include "shell/phase_change.h"
+#include "shell/scenario_list.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
-#include "rules/vok/turn_changeover.h"
 #include "view/button_bar1.h"
 #include "view/command_tent.h"
 #include "view/map_painting.h"
@@ -213,6 +218,10 @@ TEST_F(Title, TheProgramOpensOnTheTitleWithItsSixButtonsInTheirAreas)
 }
 
 // A scripted session choice of each kind, as "Select a Session" would leave it.
+int email_hosted()
+{
+    return host_network_game(2) == 0 ? 2 : 0;
+}
 int hot_seat_chosen()
 {
     return host_network_game(1) == 0 ? 1 : 0;
@@ -289,6 +298,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonCase{888, hot_seat_chosen, nullptr, PHASE_BATTLE_LIST, 3, nullptr},
                     ButtonCase{888, service_chosen, nullptr, PHASE_TITLE_MENU, -2,
                                "The online game service is not available"}));
+
+// The switches that change the rules at this machine alone (-d, -a) are
+// dropped when a game with another machine starts; a hot-seat game at this
+// machine keeps them.
+class TitleRuleSwitches : public Title, public testing::WithParamInterface<bool> {};
+
+TEST_P(TitleRuleSwitches, AGameWithAnotherMachineDropsThem)
+{
+    const bool between_machines = GetParam();
+    set_title_session_chooser(between_machines ? email_hosted : hot_seat_chosen);
+    then([] {
+        gForceLeaderHits = 1;
+        command_line_ai_move_costs = 0;
+        click_area(888);
+    });
+    wait();
+    then([between_machines] {
+        EXPECT_EQ(gForceLeaderHits, between_machines ? 0 : 1);
+        EXPECT_EQ(command_line_ai_move_costs, between_machines ? 1 : 0);
+    });
+    EXPECT_EQ(run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HotSeatOrEmail, TitleRuleSwitches, testing::Bool());
 
 TEST_F(Title, QuitEndsTheProgramAndAClickBesideTheButtonsDoesNothing)
 {
@@ -739,10 +772,6 @@ TEST_F(Walk, TheBattleListsLoadBetweenTwoPlayersLoadsTheSavedGameOrLeavesTheList
 // machine with the received file and no save: the file opened from the
 // title, the list as the first player left it, Start and the briefing, the
 // first part replayed, his own part, and the file handed back.
-int email_hosted()
-{
-    return host_network_game(2) == 0 ? 2 : 0;
-}
 
 TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
 {
@@ -788,6 +817,26 @@ TEST_F(Walk, AnEmailGamePlayedFromTheTitleHandsEachPartToTheOtherPlayer)
         EXPECT_TRUE(std::filesystem::exists("netsaves/game2.sav"));
         EXPECT_FALSE(std::filesystem::exists("netsaves/temp.pbm"));
         EXPECT_EQ(gSessionType, 0);
+        // The file carries the options, with this machine's victory weights,
+        // ahead of the start, for the other player's machine.
+        {
+            std::ifstream in("netsaves/game2.pbm", std::ios::binary);
+            EmailRecordReader reader(std::string(std::istreambuf_iterator<char>(in), {}));
+            std::string controls;
+            GameMessage m{};
+            std::string error;
+            while (reader.next(m, &error) == EmailRecordReader::Record) {
+                if (m.type() == 'G') {
+                    controls += std::to_string(m.get_int(12)) + " ";
+                    if (m.get_int(12) == GC_OPTIONS) {
+                        EXPECT_EQ(m.get_int(24), gSettingsVictoryWeights[0]);
+                        EXPECT_EQ(m.get_int(28), gSettingsVictoryWeights[1]);
+                    }
+                }
+            }
+            EXPECT_EQ(controls.rfind("4 ", 0), 0u) << controls;
+            EXPECT_NE(controls.find(" 6 "), std::string::npos) << controls;
+        }
         // The other player's machine holds the received file and no save of the game.
         for (const auto& entry : std::filesystem::directory_iterator("netsaves")) {
             if (entry.path().stem() == "game2" && entry.path().extension() != ".pbm") {

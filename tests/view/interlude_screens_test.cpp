@@ -4,9 +4,14 @@
 // pictures of both screens.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -200,6 +205,30 @@ TEST_F(InterludeReportFile, IsReadWithinItsBoundAndAMissingOneIsEmpty)
     read_interlude_report((folder(FOLDER_CAMPAIGN) / "big0.txt").c_str(), &text);
     EXPECT_EQ(text.size(), static_cast<std::size_t>(INTERLUDE_TEXT_BYTES) - 2);
     EXPECT_EQ(text.find('\0'), std::string::npos);
+}
+
+// A named pipe or a folder in the report's place is no report: it reads as
+// empty at once instead of holding the screen until something writes to it.
+TEST_F(InterludeReportFile, APipeOrAFolderInItsPlaceReadsAsEmptyWithoutWaiting)
+{
+    const std::string pipe = (folder(FOLDER_CAMPAIGN) / "pipe0.txt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string text = "old";
+    auto read = std::async(std::launch::async, [&] { read_interlude_report(pipe.c_str(), &text); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Lets the waiting read go, so that the test ends.
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        ::close(writer);
+        read.wait();
+        ADD_FAILURE() << "the read waited on the pipe";
+    }
+    EXPECT_EQ(text, "");
+
+    const std::filesystem::path folder_in_place = folder(FOLDER_CAMPAIGN) / "folder0.txt";
+    std::filesystem::create_directory(folder_in_place);
+    text = "old";
+    read_interlude_report(folder_in_place.c_str(), &text);
+    EXPECT_EQ(text, "");
 }
 
 TEST(ScrollButtons, EnabledOnlyWhileThereIsMoreToSee)

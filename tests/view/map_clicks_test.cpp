@@ -238,6 +238,13 @@ TEST_F(MapClicks, ALeftClickSendsTheOrdersOfItsHexInTheirOrder)
             EXPECT_EQ(got.back().value, c.kind);
             EXPECT_EQ(got.back().recipients, TO_ALL_MACHINES);
         }
+        // The formation change is held, as a move is, and the attack sent it on.
+        for (const Sent& s : got) {
+            if (s.type == 'F') {
+                EXPECT_EQ(s.recipients, TO_THIS_MACHINE);
+            }
+        }
+        EXPECT_EQ(held_message_pending, 0) << "nothing is left held behind the attack";
         if (types.size() == 3) {
             // The approach stops in the hex before the target.
             EXPECT_EQ(got[0].hex, next_to);

@@ -12,9 +12,11 @@
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/hooks.h"
+#include "data/joined_features.h"
 #include "data/map.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
+#include "demo_view_battle.h"
 #include "harness/demo_battle_play.h"
 #include "harness/two_machine.h"
 #include "platform/clock.h"
@@ -22,21 +24,20 @@
 #include "rules/battle_start.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
+#include "rules/vok/leader_replacement.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/unit_orders.h"
-#include "tests/rules/question_recorder.h"
-#include "data/joined_features.h"
 #include "tests/rules/engineer_units.h"
+#include "tests/rules/question_recorder.h"
 #include "view/button_bar1.h"
 #include "view/game_cursor.h"
-#include "view/mouse_areas.h"
 #include "view/hex_pick.h"
 #include "view/map_view.h"
-#include "view/units_to_move.h"
+#include "view/mouse_areas.h"
 #include "view/unit_selection.h"
+#include "view/units_to_move.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
-#include "demo_view_battle.h"
 
 namespace {
 
@@ -158,8 +159,14 @@ TEST_F(ClicksOnTwoMachines, APartGivenWithTheMouseKeepsBothMachinesAlike)
     const int infantry_hex = gUnitDataTable[kInfantry].hex;
     click(game, 0, infantry_hex, true);
     EXPECT_EQ(selected(game, 0), kInfantry);
+    int formation_before = -1;
+    game.peek(0, [&] { formation_before = gUnitDataTable[kInfantry].formation; });
+    ASSERT_EQ(formation_before, 0) << "the attack puts the infantry in line first";
     click(game, 0, gUnitDataTable[kEnemyInfantry].hex, false);
     EXPECT_EQ(g_attacks[1], 1);
+    // The line, held at machine 0 as a move is, went on with the attack.
+    game.peek(1, [] { EXPECT_EQ(gUnitDataTable[kInfantry].formation, 1); });
+    game.peek(0, [] { EXPECT_EQ(held_message_pending, 0); });
     click(game, 0, gUnitDataTable[kBattery].hex, true);
     EXPECT_EQ(selected(game, 0), kBattery);
     click(game, 0, gUnitDataTable[kEnemyTarget].hex, false);
@@ -264,6 +271,61 @@ TEST_F(ClicksOnTwoMachines, AWoundedCommandersReplacementTravelsWithTheMove)
             EXPECT_GT(get_effective_leader(unit).curr_health, 60) << m;
         });
     }
+}
+
+// A wounded commander of the organisation the unit is attached to: he is the
+// one asked about, and the one both machines replace, so that the unit's
+// next move is not asked again.
+TEST_F(ClicksOnTwoMachines, AWoundedAttachedCommanderIsReplacedOnBothAndNotAskedAgain)
+{
+    const int unit = 3;
+    const int org = gUnitDataTable[unit].org_addr;
+    ASSERT_TRUE(org >= 0 && org < gNumOrgs);
+    // Attached to the command above its own, whose commander is wounded.
+    int attached = -1;
+    for (int i = 0; i < gNumOrgs && attached < 0; ++i) {
+        if (i != org && gOrgTable[i].side == gUnitDataTable[unit].side &&
+            gOrgTable[i].org_level < gOrgTable[org].org_level) {
+            attached = i;
+        }
+    }
+    ASSERT_GE(attached, 0);
+    gUnitDataTable[unit].attached_id = gOrgTable[attached].id;
+    link_table_ids();
+    const int wounded_id = gOrgTable[attached].leader_id;
+    ASSERT_EQ(get_effective_leader(unit).id, wounded_id);
+    const int own_id = gUnitDataTable[unit].leader_id;
+    for (LeaderData& l : gLeaderTable) {
+        if (l.id == wounded_id) {
+            l.curr_health = 40;
+        }
+    }
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [] {
+            CurrentPhase = PHASE_FIRST_PART;
+            build_units_to_move_list(CurrentPlayer);
+        });
+    }
+    click(game, 0, gUnitDataTable[unit].hex, true);
+    int toward = -1;
+    game.peek(0, [&] { toward = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex); });
+    g_answer = BOX_YES;
+    g_asked.clear();
+    click(game, 0, toward, false);
+    EXPECT_EQ(g_asked.size(), 1u);
+    advance_manual_clock(10);
+    game.act(0, [] { send_game_message(make_no_action_message()); });
+    expect_alike(game, "the move sent on");
+    for (int m = 0; m < 2; ++m) {
+        game.peek(m, [&] {
+            EXPECT_NE(gOrgTable[attached].leader_id, wounded_id) << m << ": the attached command's post is filled";
+            EXPECT_EQ(gUnitDataTable[unit].leader_id, own_id) << m << ": the unit's own commander stays";
+            EXPECT_GT(get_effective_leader(unit).curr_health, 60) << m;
+        });
+    }
+    game.peek(0, [] { EXPECT_EQ(VOK_ask_leader_replacement(3), 0) << "nothing is asked again"; });
 }
 
 // Every button of the first bar pressed at the machine of the side to move:

@@ -1,0 +1,192 @@
+// The largest e-mail file the reader takes (4 MB: 30840 move records) replayed on
+// the battle of the largest size, where a part may need that many records and
+// the file is carried out, and on the demo battle, whose turn cannot hold
+// them and which refuses the file before its replay; the time per record,
+// against the yardstick of reading the same records alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_report.h"
+#include "data/battle_state.h"
+#include "data/game_state.h"
+#include "data/map.h"
+#include "data/rule_tables.h"
+#include "data/vok_support.h"
+#include "data/vok_tables.h"
+#include "net/email_codec.h"
+#include "net/email_link.h"
+#include "net/link_hooks.h"
+#include "net/link_switch.h"
+#include "net/session.h"
+#include "platform/hooks.h"
+#include "platform/machine_state.h"
+#include "rules/battle_start.h"
+#include "rules/message_layer.h"
+#include "rules/unit_actions.h"
+#include "rules/vok/formula_support.h"
+#include "rules/vok/movement_area.h"
+
+namespace {
+
+// The reader's limit of a file held in memory, in records of 136 characters.
+constexpr int kLargestFileRecords = (4 << 20) / (EMAIL_RECORD_CHARS + 2);
+
+// A battle started at the machine of side 1, which reads side 0's file.
+MachineStateImage start_battle(const char* game_path, const char* index)
+{
+    std::snprintf(gGamePath, BASE_PATH_LEN, "%s", game_path);
+    std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    std::filesystem::create_directories(std::filesystem::path(game_path) / "netsaves");
+    std::filesystem::create_directories(std::filesystem::path(game_path) / "savegame");
+    host_hooks.scripted_answer = [](int, const char*, const char*) { return 1; };
+    install_link_hooks();
+    std::string error;
+    LocalSide = 1;
+    humanside = 1;
+    if (!load_rule_tables(&error) || join_network_game(SESSION_EMAIL) != 0 || !load_and_start_battle(index, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+    for (int i = 0; i < gNumUnits; ++i) {
+        gUnitDataTable[i].move_points = unit_type(i).movement;
+    }
+    return capture_machine_state();
+}
+
+// The file: the orders of side 0 as a sender that pays no heed to the
+// points would write them. Each unit of the side with a free hex within two
+// of its own and its reach is sent there and back, the units in turn, round
+// after round, until the file is full: the moves that the points pay are
+// carried out, and each record after costs the reach of a move.
+std::string move_file()
+{
+    struct Leg {
+        int unit;
+        int home;
+        int away;
+    };
+    std::vector<Leg> legs;
+    for (int i = 0; i < gNumUnits; ++i) {
+        const UnitData& u = gUnitDataTable[i];
+        if (u.side != 0 || !world_hex(u.hex)) {
+            continue;
+        }
+        VOK_find_reachable_hexes(i, 0, -1, 0, 0);
+        for (int dx = -2; dx <= 2; ++dx) {
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy) {
+                const int x = u.hex / 100 + dx;
+                const int y = u.hex % 100 + dy;
+                if (x < 0 || y < 0 || x >= gMapDesc.xsize || y >= gMapDesc.ysize || (dx == 0 && dy == 0)) {
+                    continue;
+                }
+                if (gMoveCostGrid[x][y].cost != NO_NOTHING && gWorld[x][y].num_units == 0) {
+                    legs.push_back({i, u.hex, make_hex_num(x, y)});
+                    found = true;
+                }
+            }
+            if (found) {
+                break;
+            }
+        }
+    }
+    if (legs.empty()) {
+        std::fprintf(stderr, "no unit of side 0 can move\n");
+        std::exit(1);
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(EMAIL_RECORD_CHARS + 2) * kLargestFileRecords);
+    for (int i = 0; i < kLargestFileRecords; ++i) {
+        const Leg& leg = legs[static_cast<std::size_t>(i) % legs.size()];
+        const int round = i / static_cast<int>(legs.size());
+        GameMessage order = make_move_message(leg.unit, round % 2 == 0 ? leg.away : leg.home, MOVE_PLAIN, 1);
+        order.bytes[2] = GAME_MESSAGE_MARK;
+        order.set_recipients(TO_OTHER_MACHINES);
+        order.set_wire_size(get_message_wire_size('M'));
+        text += encode_email_record(order);
+    }
+    return text;
+}
+
+void replay_largest_file(benchmark::State& state, const char* game_path, const char* index)
+{
+    const MachineStateImage start = start_battle(game_path, index);
+    const std::string text = move_file();
+    // The game goes on from this machine's save of it, so the file holds no set-up.
+    std::ofstream(std::filesystem::path(game_path) / "netsaves" / "largest.pbm", std::ios::binary) << text;
+    std::ofstream(std::filesystem::path(game_path) / "netsaves" / "largest.sav", std::ios::binary).flush();
+    int carried_out = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore_machine_state(start);
+        state.ResumeTiming();
+        if (open_email_file_for_reading("largest.pbm", nullptr) != 0) {
+            state.SkipWithError("the file was not opened");
+            break;
+        }
+        gEmailReadPaused = 0;
+        while (gEmailFileMode == EMAIL_READING) {
+            process_game_messages();
+        }
+        carried_out = gMessageSequence;
+    }
+    state.counters["records"] = kLargestFileRecords;
+    state.counters["orders carried out"] = carried_out;
+    state.counters["time per record"] = benchmark::Counter(
+        kLargestFileRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void LargestEmailFileOnTheLargestBattle(benchmark::State& state)
+{
+    replay_largest_file(state, IRONVALE_MAX_BATTLE, "maxsize.nsc");
+}
+BENCHMARK(LargestEmailFileOnTheLargestBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void LargestEmailFileOnTheDemoBattle(benchmark::State& state)
+{
+    const std::string path = std::string(IRONVALE_MAX_BATTLE) + "_demo";
+    replay_largest_file(state, path.c_str(), "ashford.nsc");
+}
+BENCHMARK(LargestEmailFileOnTheDemoBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The yardstick: the same file's records decoded one after the other, as the
+// reader decodes them, with nothing carried out.
+void DecodeLargestEmailFile(benchmark::State& state)
+{
+    (void)start_battle(IRONVALE_MAX_BATTLE, "maxsize.nsc");
+    const std::string text = move_file();
+    int records = 0;
+    for (auto _ : state) {
+        EmailRecordReader reader(text);
+        GameMessage record{};
+        records = 0;
+        while (reader.next(record, nullptr) == EmailRecordReader::Record) {
+            ++records;
+        }
+        benchmark::DoNotOptimize(record);
+    }
+    if (records != kLargestFileRecords) {
+        state.SkipWithError("the file did not decode whole");
+    }
+    state.counters["time per record"] = benchmark::Counter(
+        kLargestFileRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(DecodeLargestEmailFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::run_with_ratios(
+        argc, argv, "The replay against reading the same records alone",
+        {
+            {"LargestEmailFileOnTheLargestBattle/iterations:3", "DecodeLargestEmailFile/iterations:3"},
+            {"LargestEmailFileOnTheDemoBattle/iterations:3", "DecodeLargestEmailFile/iterations:3"},
+        });
+}

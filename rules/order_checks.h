@@ -1,0 +1,23 @@
+// The tests an order passes at the moment it is carried out in a game between
+// machines: the side to move, the side that the machine which sent it plays,
+// and for a unit order the tests that the rules put to the player's own order
+// now. Every machine makes them on the same state, so an order refused is
+// refused on every machine alike.
+#pragma once
+
+#include <cstddef>
+
+#include "rules/game_message.h"
+
+// The sender of a message plays both sides: a game at one machine, hot seat.
+inline constexpr int SENDER_PLAYS_BOTH = -1;
+
+// The side that the machine which sent a message plays: this machine's side
+// for its own messages, the other side for the other machine's, or
+// SENDER_PLAYS_BOTH outside a game between machines.
+int sender_side_of(bool from_other_machine);
+
+// Checks a unit order (M, F, A, D, R, Y, B, C, E, W) or an end of part (T) in
+// the state in play against the rules, for a sender who plays sender_side.
+// Other letters pass. False with the reason in "why".
+bool order_allowed_in_play(const GameMessage& message, int sender_side, char* why, std::size_t why_size);
