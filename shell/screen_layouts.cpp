@@ -14,6 +14,7 @@
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
+#include "view/engine_view_parts.h"
 #include "view/map_view.h"
 #include "view/message_bar.h"
 
@@ -57,7 +58,7 @@ void add_group(int type, int parent, int x, int y, int w, int h)
 
 const char* overview_title()
 {
-    if (gVokEngine && gMapDesc.description[0]) {
+    if (view_parts().overview_map_title && gMapDesc.description[0]) {
         std::memcpy(g_overview_title, gMapDesc.description, MAP_DESCRIPTION_LEN);
         g_overview_title[MAP_DESCRIPTION_LEN] = 0;
         return g_overview_title;
@@ -80,7 +81,7 @@ void add_battle_screen()
     add_entry(UI_MAP, "MainWindowClass", map_view_x, map_view_y, map_view_right, map_view_bottom + m,
               LAYOUT_CHILD);
     add_overview_entry();
-    if (gVokEngine) {
+    if (view_parts().chat_window) {
         add_entry(UI_CHAT, "ChatWindowClass", 0, 40, 430, 87, LAYOUT_POPUP_WITH_MENU, "Chat");
     }
     add_entry(UI_UNIT_PANEL_1, "Unit1WindowClass", 0, 365 + m, 320, 74, LAYOUT_CHILD);

@@ -16,6 +16,7 @@
 #include "editor/editor_title.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "rules/rule_engine.h"
 
 char gMainWindowTitle[TXT_LEN] = "Ironvale";
 
@@ -57,7 +58,8 @@ void battle_title(char* title)
     // text its battle list set.
     char date[64];
     const char* time = nullptr;
-    if (gVokEngine || serial_or_computer) {
+    const RuleEngine* engine = engine_in_play();
+    if ((engine && engine->calendar_dates) || serial_or_computer) {
         time = format_turn_date(currentturn, date, sizeof date);
     } else {
         (void)std::snprintf(date, sizeof date, "%s", gBattleDateText);

@@ -17,6 +17,7 @@
 #include "platform/trace_log.h"
 #include "platform/work_buffers.h"
 #include "view/combat_report_window.h"
+#include "view/engine_view_parts.h"
 #include "view/game_cursor.h"
 #include "view/interlude_screens.h"
 #include "view/report_screens.h"
@@ -31,8 +32,8 @@ LOCAL_STATE(g_window);
 LParam combat_report_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     // The board engine's report is not built: its screen gets the default handling.
-    if (gVokEngine) {
-        return VOKCombatReportWndProc(window, message, wparam, lparam);
+    if (const WindowProcedure report = view_parts().combat_report) {
+        return report(window, message, wparam, lparam);
     }
     return unbuilt_screen_procedure(window, message, wparam, lparam);
 }

@@ -393,7 +393,7 @@ int VOK_redraw_hex(int hex, int* x, int* y, std::uint8_t* buffer)
 
 void VOK_draw_place_names(std::uint8_t* buffer)
 {
-    if (!gVokEngine || !vok_overlay_on(40166)) {
+    if (!vok_overlay_on(40166)) {
         return;
     }
     const int columns = view_columns();
