@@ -17,6 +17,7 @@
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 
 int ai_side_here = -1;
 int ai_list_part = -1;
@@ -28,6 +29,15 @@ namespace {
 bool part_in_play()
 {
     return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART;
+}
+
+// The computer player's entry of the engine serving, with the vok engine's
+// put into its record on the first call.
+const EngineComputerEntry& computer_entry()
+{
+    static const bool registered = register_engine_computer(ENGINE_VOK, {VOK_setup_ai_turn, VOK_ai_idle_step});
+    (void)registered;
+    return serving_rule_engine().computer;
 }
 
 // The side a question with this mode is put to.
@@ -66,7 +76,7 @@ void init_ai_for_new_game()
 void setup_ai_turn()
 {
     if (computer_moves_here()) {
-        VOK_setup_ai_turn();
+        computer_entry().setup_turn();
     }
 }
 
@@ -76,9 +86,9 @@ int ai_idle_step()
         return 0;
     }
     if (ai_list_part != current_part_key() && !ai_step_running()) {
-        VOK_setup_ai_turn();
+        computer_entry().setup_turn();
     }
-    return VOK_ai_idle_step();
+    return computer_entry().idle_step();
 }
 
 void log_end_of_ai_turn()

@@ -25,6 +25,7 @@
 #include "platform/surface.h"
 #include "platform/work_buffers.h"
 #include "rules/battle_start.h"
+#include "rules/rule_engine.h"
 #include "rules/vok/formula_support.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
@@ -101,7 +102,7 @@ const ViewedBattle& viewed_battle()
     };
     alloc_work_buffers();
     screen_dc = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &screen_buffer);
-    gVokEngine = 1;
+    choose_rule_engine(ENGINE_VOK);
     set_default_tile_info(1);
     set_map_scroll_limits();
     clip_area = {3, 3, 636, 364};

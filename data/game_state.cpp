@@ -66,7 +66,7 @@ int is_ai_turn()
 int check_player_can_act(int strict)
 {
     if (AutoPlay == 1 && (modem_game || (strict && CurrentPlayer != LocalSide))) {
-        play_sound_effect(kRefusalSound, 1);
+        battle_view_hooks.play_sound_effect(kRefusalSound, 1);
         return 0;
     }
     return 1;

@@ -47,7 +47,9 @@ extern int modem_game;
 // 1 while the serial-modem game's chat is open.
 extern int modem_chat_mode;
 
-// 1 while the vok engine plays (every way into a battle sets it), 0 for the board engine.
+// The saved flag of the rule engine in play: 1 the vok engine (every way into
+// a battle chooses it), 0 the board engine. Chosen and read only through
+// rules/rule_engine.h.
 extern int gVokEngine;
 
 extern int gEditMode;

@@ -12,6 +12,9 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/sound_pump.h"
+#include "platform/support_helpers.h"
+
 struct GameMessage;
 
 // Set by the tests around every call of a battle-view or shell hook; unset
@@ -147,6 +150,11 @@ struct BattleViewHooks {
     WatchedHook<void(int index)> show_message_bar_text{"show_message_bar_text", [](int) {}};
 
     // ---- sounds, moves and combats shown ----
+    // An effect row of the sound table, and a pause of the rules while a
+    // move or an order shows; the rules play and pause through these, so
+    // that the tripwire sees them (the view installs the host's own).
+    WatchedHook<void(int row, int loops)> play_sound_effect{"play_sound_effect", ::play_sound_effect};
+    WatchedHook<void(int ms)> pause{"pause", ::pause_ms};
     WatchedHook<void(int unit, int event, int loops)> play_unit_event_sound{"play_unit_event_sound",
                                                                             [](int, int, int) {}};
     WatchedHook<void(int unit, int event)> stop_unit_event_sound{"stop_unit_event_sound", [](int, int) {}};

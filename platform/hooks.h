@@ -64,9 +64,9 @@ struct HostHooks {
     // ---- sound, music and clips ----
     // The option bytes and command-line switches the sound engine reads.
     SoundOptions (*sound_options)() = [] { return SoundOptions{}; };
-    // The screen state in force, and 1 while its time of day is a night slot.
-    int (*music_screen_state)() = [] { return -1; };
-    int (*music_night_slot)() = [] { return 0; };
+    // The tune of the screen shown (its number, 0 to keep the tune playing, -1
+    // for none, warned of above); "random" picks among the screen's tunes.
+    int (*screen_tune)(int random) = [](int) { return -1; };
     // The side whose battle tunes play: the side to move in a hot-seat game, else the side played here.
     int (*battle_music_side)() = [] { return 0; };
     // 0 while the program is not the active application: the sound pump rests.

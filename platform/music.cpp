@@ -1,4 +1,4 @@
-// The streamed music: row tunes in rotation, screen-state tunes, pause and resume, the sound pump.
+// The streamed music: row tunes in rotation, the screen's tunes, pause and resume, the sound pump.
 #include "platform/music.h"
 
 #include <cstdio>
@@ -200,37 +200,6 @@ const char* phase_tune_file(int tune, int music_kind)
     }
 }
 
-int phase_tune_for_state(int state, int night, int random)
-{
-    // The screen states by number: the battle screens, the intro, the reports and lists.
-    if ((state >= 928 && state <= 931) || state == 979 || (state >= 989 && state <= 991)) {
-        if (!random) {
-            return night ? 140 : 100;
-        }
-        return night ? 140 + presentation_random() % 2 : 100 + presentation_random() % 5;
-    }
-    switch (state) {
-    case 8:
-    case 980: return 125;
-    case 945:
-    case 983:
-    case 996: return 115;
-    case 978:
-    case 981:
-    case 982:
-    case 993:
-    case 994:
-    case 995: return 110;
-    case 984:
-    case 987: return 120;
-    case 985:
-    case 986: return 135;
-    case 988: return random ? 0 : 130;
-    case 992: return 0;
-    default: return -1;
-    }
-}
-
 void select_music(WindowHandle, int request)
 {
     if (request == -5) {
@@ -259,10 +228,8 @@ void select_music(WindowHandle, int request)
         if (request == -3 && (streaming || !phase_music_tune)) {
             return;
         }
-        const int state = host_hooks.music_screen_state();
-        const int tune = phase_tune_for_state(state, host_hooks.music_night_slot(), request == -3);
+        const int tune = host_hooks.screen_tune(request == -3);
         if (tune < 0) {
-            (void)warning_message("Unknown phase (%d) for music selection.", state);
             return;
         }
         if (tune == 0 || (request == -2 && tune == phase_music_tune)) {

@@ -1,5 +1,5 @@
 // The streamed music: the tune table "music.txt" played row by row in
-// rotation, the tunes chosen by the screen state, pause and resume. One tune
+// rotation, the tunes of the screen shown (chosen above), pause and resume. One tune
 // streams at a time through the sound backend's music stream, a WAV or an
 // Ogg Vorbis file by its content.
 #pragma once
@@ -39,9 +39,6 @@ void resume_music();
 // The file of a screen-state tune number ("" for none); tunes named ".wav"
 // may be stored as Ogg Vorbis under the same name with ".ogg".
 const char* phase_tune_file(int tune, int music_kind);
-// The tune number of a screen state, 0 for a state that keeps the tune, -1
-// for an unknown state; "random" picks the day and night tunes at random.
-int phase_tune_for_state(int state, int night, int random);
 
 // The host path of the tune streaming now, empty when none.
 std::string playing_tune_path();

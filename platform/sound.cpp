@@ -199,34 +199,6 @@ void stop_all_sounds()
     }
 }
 
-int find_unit_event_sound_row(int unit_type, int formation, int event)
-{
-    for (int i = 0; i < gNumSoundFx; ++i) {
-        const SoundFxRow& r = gSoundFxTable[static_cast<std::size_t>(i)];
-        if ((r.unit_type == unit_type || r.unit_type == ANY_UNIT_TYPE) &&
-            (r.formation == formation || r.formation == ANY_FORMATION) && r.event == event) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-void play_unit_type_event_sound(int unit_type, int formation, int event, int loops)
-{
-    const int row = find_unit_event_sound_row(unit_type, formation, event);
-    if (row >= 0) {
-        play_sound_effect(row, loops);
-    }
-}
-
-void stop_unit_type_event_sound(int unit_type, int formation, int event)
-{
-    const int row = find_unit_event_sound_row(unit_type, formation, event);
-    if (row >= 0) {
-        stop_sound_row(row);
-    }
-}
-
 void stop_midi_sequence() {}
 void resume_midi_sequence() {}
 

@@ -59,10 +59,6 @@ void play_sound(int row, int loops);
 void stop_all_sounds();
 // Stops every slot that plays the row.
 void stop_sound_row(int row);
-// The first row for the unit type, formation and event; -1 when none matches.
-int find_unit_event_sound_row(int unit_type, int formation, int event);
-void play_unit_type_event_sound(int unit_type, int formation, int event, int loops);
-void stop_unit_type_event_sound(int unit_type, int formation, int event);
 // The serial link's waits call these; no sequence plays.
 void stop_midi_sequence();
 void resume_midi_sequence();

@@ -14,7 +14,6 @@
 #include "platform/music.h"
 #include "platform/palette.h"
 #include "platform/picture.h"
-#include "platform/random.h"
 #include "platform/reset_registry.h"
 #include "platform/sound.h"
 #include "platform/sound_backend.h"
@@ -335,45 +334,6 @@ void install_video_table(std::vector<VideoRow> rows)
     gNumVideoRows = static_cast<int>(gVideoTable.size());
 }
 
-int video_unit_category(int unit_class)
-{
-    switch (unit_class) {
-    case 1:
-    case 2: return 0;
-    case 3: return 2;
-    case 4: return 1;
-    case 5:
-    case 6: return 3;
-    case 7:
-    case 9: return 4;
-    case 8: return 5;
-    case 10: return 6;
-    case 11:
-    case 12: return 7;
-    default: return -1;
-    }
-}
-
-int video_hex_kind(int feature_bits)
-{
-    if (feature_bits & 0x8000) {
-        return 1;
-    }
-    return (feature_bits & 0x10) || (feature_bits & 0x20000) ? 2 : 0;
-}
-
-int find_video_row(int side, int category, int result_key, int hex_kind)
-{
-    for (int i = 0; i < gNumVideoRows; ++i) {
-        const VideoRow& r = gVideoTable[static_cast<std::size_t>(i)];
-        if (r.side == side && (r.unit_category == category || r.unit_category == VIDEO_ANY_CATEGORY) &&
-            r.result_key == result_key && r.hex_kind == hex_kind && r.clip_count > 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 int queue_video_clip(const char* name)
 {
     if (NumVideoClips >= MAX_VIDEO_CLIPS) {
@@ -383,17 +343,6 @@ int queue_video_clip(const char* name)
     (void)std::snprintf(video_clip_queue[NumVideoClips].name, VIDEO_FILE_NAME_LEN, "%s", name);
     ++NumVideoClips;
     return 1;
-}
-
-void queue_combat_clip(int side, int unit_class, int feature_bits, int result_key)
-{
-    const int row = find_video_row(side, video_unit_category(unit_class), result_key, video_hex_kind(feature_bits));
-    if (row < 0) {
-        return;
-    }
-    const VideoRow& r = gVideoTable[static_cast<std::size_t>(row)];
-    const int count = r.clip_count < MAX_CLIPS_PER_ROW ? r.clip_count : MAX_CLIPS_PER_ROW;
-    (void)queue_video_clip(r.clips[presentation_random() % count]);
 }
 
 void play_queued_video_clips()

@@ -41,16 +41,8 @@ extern int combat_clips_playing;
 
 void install_video_table(std::vector<VideoRow> rows);
 
-// The clip category of a unit class (-1 for a class without one), and the
-// kind of an attacked hex by its terrain-feature bits.
-int video_unit_category(int unit_class);
-int video_hex_kind(int feature_bits);
-// The first row that matches, -1 for none.
-int find_video_row(int side, int category, int result_key, int hex_kind);
 // Appends a clip to the queue; 0 when the queue is full (the clip is not stored).
 int queue_video_clip(const char* name);
-// Queues one of the matching row's clips, chosen by the presentation generator.
-void queue_combat_clip(int side, int unit_class, int feature_bits, int result_key);
 // Plays the queue (when clips are on) over the greyed screen and empties it.
 void play_queued_video_clips();
 // Plays one clip; grey 1 greys the screen behind it and puts it back after.

@@ -20,6 +20,7 @@
 #include "rules/combat_state.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/turn_changeover.h"
 #include "rules/vok/weapon_purchase.h"
@@ -404,7 +405,7 @@ void handle_game_control_message(const GameControlPayload& p)
     case GC_LOAD_GAME:
         if (saved_game_name_taken(name, "Load")) {
             if (CurrentPhase == PHASE_BATTLE_LIST) {
-                gVokEngine = 1;
+                choose_rule_engine(ENGINE_VOK);
                 enter_screen_state(PHASE_TITLE_MENU);
             }
             std::string error;

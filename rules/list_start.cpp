@@ -17,6 +17,7 @@
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "rules/vok/post_battle.h"
 
 namespace {
@@ -63,7 +64,7 @@ void set_single_battle_start()
 bool set_campaign_start(const char* campaign_file, std::string* first_battle, std::string* error)
 {
     CampaignInfo info{};
-    if (!read_campaign_file(&info, campaign_file, error)) {
+    if (!serving_rule_engine().read_campaign(&info, campaign_file, error)) {
         return false;
     }
     // The battle list is looked up through campaign_name: the old one is put

@@ -19,6 +19,7 @@
 #include "rules/control_messages.h"
 #include "rules/order_checks.h"
 #include "rules/rename_message.h"
+#include "rules/rule_engine.h"
 #include "rules/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
@@ -73,12 +74,13 @@ LOCAL_STATE(gRemoteAnswerCount);
 
 GameMessageHandlers default_message_handlers()
 {
-    return {
-        handle_move_message,     handle_formation_message, handle_combat_message,       handle_dig_in_message,
-        handle_rest_message,     handle_reform_message,    handle_morale_boost_message, handle_attach_message,
-        handle_end_turn_message, handle_unit_exit_message, handle_game_control_message, handle_chat_message,
-        handle_rename_message,   order_allowed_in_play,
-    };
+    // The orders are those of the engine serving; the game controls, chat and
+    // names are the same whatever engine plays.
+    GameMessageHandlers h = serving_rule_engine().orders;
+    h.game_control = handle_game_control_message;
+    h.chat = handle_chat_message;
+    h.rename = handle_rename_message;
+    return h;
 }
 
 GameMessageHandlers gMessageHandlers = default_message_handlers();

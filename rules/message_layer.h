@@ -1,4 +1,4 @@
-// The game-message layer: every action of the vok engine is a game message,
+// The game-message layer: every action of the engine in play is a game message,
 // sent to every machine (this one included), queued, and carried out in order
 // by the handler of its type, so that every machine runs the same handler on
 // the same message.
@@ -95,7 +95,9 @@ struct GameMessageHandlers {
     bool (*order_allowed)(const GameMessage& message, int sender_side, char* why, std::size_t why_size);
 };
 extern GameMessageHandlers gMessageHandlers;
-// The handlers of the game itself (tests swap single entries and put these back).
+// The handlers of the game itself: the orders of the engine serving
+// (rules/rule_engine.h) and the layer's own game controls, chat and names
+// (tests swap single entries and put these back).
 GameMessageHandlers default_message_handlers();
 
 int init_game_messages();

@@ -25,6 +25,7 @@
 #include "rules/control_messages.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "shell/chat_layout.h"
 #include "shell/chat_window.h"
 #include "shell/idle_step.h"
@@ -445,7 +446,7 @@ int load_campaign_list()
             continue;
         }
         std::memcpy(entry.file, files[next].c_str(), files[next].size() + 1);
-        if (!read_campaign_file(&entry.info, entry.file, &error)) {
+        if (!serving_rule_engine().read_campaign(&entry.info, entry.file, &error)) {
             tarni_log(TRACE_WARNING, "Campaign not listed: %.1000s", error.c_str());
             continue;
         }

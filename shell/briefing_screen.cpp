@@ -32,6 +32,7 @@
 #include "rules/control_messages.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "rules/vok/turn_changeover.h"
 #include "shell/briefing_layout.h"
 #include "shell/frame_window.h"
@@ -165,8 +166,8 @@ void read_briefing_text()
     std::string error;
     bool have_full = false;
     CampaignInfo campaign{};
-    if (campaign_first_battle() && gCampaignFileName[0] && read_campaign_file(&campaign, gCampaignFileName, &error) &&
-        campaign.description[0]) {
+    if (campaign_first_battle() && gCampaignFileName[0] &&
+        serving_rule_engine().read_campaign(&campaign, gCampaignFileName, &error) && campaign.description[0]) {
         // The campaign's own introduction comes before its first battle.
         full = campaign.description;
         have_full = true;
@@ -478,7 +479,7 @@ bool open_briefed_scenario(WindowHandle window, int index)
         (void)warning_message("The battle to start (list entry %d) is not in the scenario list.", index);
         return false;
     }
-    gVokEngine = 1;
+    choose_rule_engine(ENGINE_VOK);
     if (GameType != kGameTypeKeepsItsKind) {
         GameType = kGameTypeTwoMachines;
     }

@@ -70,7 +70,7 @@ void on_timer(int id)
 {
     if (id == kGameMessageTimer) {
         process_game_messages();
-        if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+        if (screen_has(CurrentPhase, SCREEN_ORDERS)) {
             if (palette_cycle_tick & 1) {
                 cycle_palette_colors();
             }

@@ -33,12 +33,9 @@ SCRATCH_STATE(last_repeat_tick);
 
 namespace {
 
-constexpr int kCorpsCommanderPhase = 979;
-
 bool on_battle_screen()
 {
-    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
-           CurrentPhase == kCorpsCommanderPhase;
+    return screen_has(CurrentPhase, SCREEN_BATTLE_CONTROLS);
 }
 
 }  // namespace

@@ -571,7 +571,7 @@ void end_load_save_window()
         // Over the battle screen the whole screen is drawn again from its parts.
         // Elsewhere the screen below stood untouched under the screen's own
         // pixels, and the buffer takes back what it held.
-        if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+        if (screen_has(CurrentPhase, SCREEN_ORDERS)) {
             redraw_main_screen(0);
         } else if (g_data.under.size() == static_cast<std::size_t>(SCREEN_BYTES)) {
             std::memcpy(screen_buffer, g_data.under.data(), SCREEN_BYTES);

@@ -26,6 +26,7 @@
 #include "data/vok_tables.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "rules/unit_actions.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/line_of_sight.h"
@@ -824,7 +825,8 @@ const ViewCommand* find_view_command(int id)
 // The needs that refuse the command without a sound, then the player check.
 bool command_may_run(unsigned needs)
 {
-    if ((needs & NEEDS_VOK) && !gVokEngine) {
+    const RuleEngine* engine = engine_in_play();
+    if ((needs & NEEDS_VOK) && !(engine && engine->map_tools)) {
         return false;
     }
     if ((needs & NEEDS_NOT_PLACING) && gPlacingMode) {
@@ -852,8 +854,7 @@ bool command_may_run(unsigned needs)
 
 bool menu_commands_allowed(int state)
 {
-    return !(state == PHASE_SPARE_945 || (state >= PHASE_SPARE_5 && state <= PHASE_SPARE_8) ||
-             (state >= PHASE_COMMAND_TENT && state <= PHASE_PICTURE_SEQUENCE));
+    return !screen_has(state, SCREEN_NO_MENU);
 }
 
 bool menu_command_built(int command)

@@ -124,41 +124,10 @@ void drop_waiting_input()
 }
 
 // The entry tune of a state, -1 for none.
-int entry_music(int state)
+int entry_music(const ScreenRow& row)
 {
-    switch (state) {
-    case PHASE_FIRST_PART:
-    case PHASE_SECOND_PART:
-    case PHASE_CORPS_COMMANDER_BOX:
-    case PHASE_NO_MOVES_FIRST:
-    case PHASE_NO_MOVES_SECOND:
-    case PHASE_RESUPPLY:
-    case PHASE_COMBAT_REPORT:
-        return battle_music_id();
-    case PHASE_COMMAND_TENT:
-        return CurrentPlayer == 0 ? 4 : 3;
-    case PHASE_CREDITS:
-    case PHASE_TITLE_MENU:
-        return 0;
-    case PHASE_COMMAND_MAP:
-    case PHASE_GAME_OVER:
-        return 6;
-    case PHASE_HOSPITAL_REPORT:
-        return 12;
-    case PHASE_ARMY_ROSTER:
-    case PHASE_WEAPON_PURCHASE:
-        return 13;
-    case PHASE_REINFORCEMENT_REPORT:
-        return 5;
-    case PHASE_OBJECTIVES_REPORT:
-    case PHASE_BRIEFING:
-        return 2;
-    case PHASE_BATTLE_LIST:
-    case PHASE_CAMPAIGN_LIST:
-        return 1;
-    default:
-        return -1;
-    }
+    const int music = row.entry_music[CurrentPlayer == 0 ? 0 : 1];
+    return music == SCREEN_MUSIC_BATTLE ? battle_music_id() : music;
 }
 
 void run_music_plan(const PhaseMusicPlan& plan)
@@ -172,19 +141,17 @@ void run_music_plan(const PhaseMusicPlan& plan)
 
 bool is_known_phase(int state)
 {
-    return builds_battle_screen(state) || state == PHASE_COMMAND_TENT ||
-           (state >= PHASE_CREDITS && state <= PHASE_PICTURE_SEQUENCE);
+    return screen_has(state, SCREEN_ENTERED);
 }
 
 bool builds_battle_screen(int state)
 {
-    return state == PHASE_FIRST_PART || state == PHASE_SECOND_PART || state == PHASE_CORPS_COMMANDER_BOX ||
-           state == PHASE_NO_MOVES_FIRST || state == PHASE_NO_MOVES_SECOND;
+    return screen_has(state, SCREEN_BUILDS_BATTLE);
 }
 
 bool is_battle_screen_phase(int state)
 {
-    return builds_battle_screen(state) || state == PHASE_RESUPPLY || state == PHASE_COMBAT_REPORT;
+    return screen_has(state, SCREEN_ON_BATTLE);
 }
 
 int battle_music_id()
@@ -197,14 +164,11 @@ int battle_music_id()
 PhaseMusicPlan phase_music_plan(int old_state, int new_state)
 {
     PhaseMusicPlan plan{MUSIC_LEAVE_KEEP, -1};
-    if (old_state == PHASE_COMMAND_TENT || old_state == PHASE_CORPS_COMMANDER_BOX || old_state == PHASE_COMMAND_MAP ||
-        old_state == PHASE_GAME_OVER || old_state == PHASE_REINFORCEMENT_REPORT) {
-        plan.leave = MUSIC_LEAVE_STOP;
-    } else if (old_state == PHASE_OBJECTIVES_REPORT) {
-        plan.leave = MUSIC_LEAVE_RELEASE_HOLD;
+    if (const ScreenRow* old_row = screen_row(old_state)) {
+        plan.leave = old_row->leave_music;
     }
     if (is_known_phase(new_state)) {
-        plan.start_id = entry_music(new_state);
+        plan.start_id = entry_music(*screen_row(new_state));
     }
     return plan;
 }

@@ -3,6 +3,7 @@
 // the window handles each type keeps, and the music a change stops or starts.
 #pragma once
 
+#include "data/screen_states.h"
 #include "platform/pixel_rect.h"
 #include "platform/window.h"
 #include "view/map_painting.h"
@@ -10,27 +11,6 @@
 inline constexpr int MAX_NUM_UI_WINDOWS = 40;
 // The style of an area group: a rectangle of a window, no window of its own.
 inline constexpr unsigned AREA_GROUP_STYLE = 1000;
-
-// Window type ids.
-enum UiWindowType : int {
-    UI_MAP = 103,
-    UI_OVERVIEW = 104,
-    UI_CHAT = 105,
-    UI_COMMAND_TENT = 115,
-    UI_UNIT_PANEL_1 = 116,
-    UI_UNIT_PANEL_2 = 117,
-    UI_CREDITS = 122,
-    UI_GENERIC = 123,
-    UI_TITLE = 124,
-    UI_BATTLE_LIST = 125,
-    UI_BRIEFING = 126,
-    UI_SPARE = 127,
-    UI_BUTTON_BAR_1 = 838,
-    UI_BUTTON_BAR_2 = 839,
-    UI_MESSAGE_BAR = 840,
-    UI_TURN_DISPLAY = 841,
-    UI_PICTURES = 848,
-};
 
 // One child window (or area group) of the current screen; every field a
 // layout does not set is 0.
@@ -78,7 +58,7 @@ extern int editor_cursor_set;
 // 1 while the overview window is to show on the battle screen.
 extern int overview_shown;
 
-// Whether a state has a screen to build (the states of the screen table).
+// Whether a state has a screen to build (a row of the screen table a change enters).
 bool is_known_phase(int state);
 // The states whose screen is the battle screen's: the two parts, the modal
 // screens over it, and the states no layout names that stand on it (the
@@ -89,13 +69,8 @@ bool is_battle_screen_phase(int state);
 bool builds_battle_screen(int state);
 
 // What a change does with the music: on leaving the old state, then on entering the new one.
-enum PhaseMusicLeave : int {
-    MUSIC_LEAVE_KEEP = 0,
-    MUSIC_LEAVE_STOP = 1,          // stop_music
-    MUSIC_LEAVE_RELEASE_HOLD = 2,  // select_music with -5
-};
 struct PhaseMusicPlan {
-    int leave;     // PhaseMusicLeave
+    int leave;     // ScreenMusicLeave
     int start_id;  // the tune started on entry, -1 none
 };
 PhaseMusicPlan phase_music_plan(int old_state, int new_state);

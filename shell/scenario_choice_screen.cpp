@@ -20,6 +20,7 @@
 #include "platform/work_buffers.h"
 #include "rules/list_start.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "shell/battle_list_screen.h"
 #include "shell/list_screen_parts.h"
 #include "shell/scenario_list.h"
@@ -198,7 +199,7 @@ int build_choice_list()
     const std::string list = campaign_name;
     const std::string file = list.substr(0, list.rfind('.')) + ".cmp";
     std::string error;
-    if (!read_campaign_file(&choice_campaign, file.c_str(), &error)) {
+    if (!serving_rule_engine().read_campaign(&choice_campaign, file.c_str(), &error)) {
         tarni_log(TRACE_WARNING, "The campaign's picture is not known: %.1000s", error.c_str());
     }
     return choice_count;

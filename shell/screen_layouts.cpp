@@ -5,6 +5,7 @@
 
 #include "data/game_state.h"
 #include "data/map.h"
+#include "data/screen_states.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
@@ -13,6 +14,7 @@
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
+#include "view/engine_view_parts.h"
 #include "view/map_view.h"
 #include "view/message_bar.h"
 
@@ -23,8 +25,6 @@ namespace {
 
 constexpr int kFatalWindowList = -70;
 constexpr int kFatalAreaList = -72;
-constexpr int kWholeWidth = 640;
-constexpr int kWholeHeight = 480;
 
 // The overview's title: the map's name, else "Map".
 char g_overview_title[MAP_DESCRIPTION_LEN + 1];
@@ -58,7 +58,7 @@ void add_group(int type, int parent, int x, int y, int w, int h)
 
 const char* overview_title()
 {
-    if (gVokEngine && gMapDesc.description[0]) {
+    if (view_parts().overview_map_title && gMapDesc.description[0]) {
         std::memcpy(g_overview_title, gMapDesc.description, MAP_DESCRIPTION_LEN);
         g_overview_title[MAP_DESCRIPTION_LEN] = 0;
         return g_overview_title;
@@ -81,7 +81,7 @@ void add_battle_screen()
     add_entry(UI_MAP, "MainWindowClass", map_view_x, map_view_y, map_view_right, map_view_bottom + m,
               LAYOUT_CHILD);
     add_overview_entry();
-    if (gVokEngine) {
+    if (view_parts().chat_window) {
         add_entry(UI_CHAT, "ChatWindowClass", 0, 40, 430, 87, LAYOUT_POPUP_WITH_MENU, "Chat");
     }
     add_entry(UI_UNIT_PANEL_1, "Unit1WindowClass", 0, 365 + m, 320, 74, LAYOUT_CHILD);
@@ -109,73 +109,23 @@ void add_battle_screen()
     }
 }
 
-void add_whole(int type, const char* window_class)
-{
-    add_entry(type, window_class, 0, 0, kWholeWidth, kWholeHeight, LAYOUT_CHILD);
-}
-
-void add_message_bar(int x)
-{
-    add_entry(UI_MESSAGE_BAR, "MessageBarClass", x, 439, 252, 19, LAYOUT_CHILD);
-}
-
-// The list of a full-screen state; false for a state without one.
+// The list of a full-screen state from its row: the host window, its message
+// bar and the overview; false for a state without one.
 bool add_full_screen(int state)
 {
-    switch (state) {
-    case PHASE_COMMAND_TENT:
-        add_whole(UI_COMMAND_TENT, "CommandTentClass");
-        add_message_bar(197);
-        return true;
-    case PHASE_CREDITS:
-        add_whole(UI_CREDITS, "GameIntroClass");
-        return true;
-    case PHASE_COMMAND_MAP:
-        add_whole(UI_COMMAND_TENT, "CommandTentClass");
-        return true;
-    case PHASE_TITLE_MENU:
-        add_whole(UI_TITLE, "GenericWindowClass");
-        add_message_bar(197);
-        return true;
-    case PHASE_BATTLE_RESULT:
-    case PHASE_CAMPAIGN_END:
-    case PHASE_GAME_OVER:
-        add_whole(UI_GENERIC, "GenericWindowClass");
-        return true;
-    case PHASE_HOSPITAL_REPORT:
-    case PHASE_ARMY_ROSTER:
-        add_whole(UI_GENERIC, "GenericWindowClass");
-        add_message_bar(197);
-        return true;
-    case PHASE_WEAPON_PURCHASE:
-        add_whole(UI_GENERIC, "GenericWindowClass");
-        add_message_bar(301);
-        return true;
-    case PHASE_REINFORCEMENT_REPORT:
-        add_whole(UI_GENERIC, "GenericWindowClass");
-        add_message_bar(197);
-        add_overview_entry();
-        return true;
-    case PHASE_RESUPPLY:
-    case PHASE_COMBAT_REPORT:
-        add_entry(UI_GENERIC, "GenericWindowWithCursor", 190, 130, 260, 163, LAYOUT_CHILD);
-        return true;
-    case PHASE_OBJECTIVES_REPORT:
-    case PHASE_BRIEFING:
-        add_whole(UI_BRIEFING, "GenericWindowClass");
-        add_message_bar(197);
-        return true;
-    case PHASE_BATTLE_LIST:
-    case PHASE_CAMPAIGN_LIST:
-        add_whole(UI_BATTLE_LIST, "GenericWindowClass");
-        add_message_bar(197);
-        return true;
-    case PHASE_PICTURE_SEQUENCE:
-        add_whole(UI_PICTURES, "GenericWindowClass");
-        return true;
-    default:
+    const ScreenRow* row = screen_row(state);
+    if (!row || !(row->flags & SCREEN_ENTERED) || row->host.type == 0) {
         return false;
     }
+    const ScreenHost& h = row->host;
+    add_entry(h.type, h.window_class, h.x, h.y, h.w, h.h, LAYOUT_CHILD);
+    if (h.message_bar_x) {
+        add_entry(UI_MESSAGE_BAR, "MessageBarClass", h.message_bar_x, 439, 252, 19, LAYOUT_CHILD);
+    }
+    if (row->flags & SCREEN_WITH_OVERVIEW) {
+        add_overview_entry();
+    }
+    return true;
 }
 
 // The handle of the first window of the type in the table, 0 for none.
@@ -539,12 +489,11 @@ int load_mouse_cursor_areas(int state)
         added += add_mouse_cursor_area(handle_of(UI_MAP), map_cursor, whole) ? 1 : 0;
         return added;
     }
-    if (state == PHASE_COMMAND_MAP) {
+    if (screen_has(state, SCREEN_AREAS_TRACED)) {
         (void)trace_function_entry("load_mouse_cursor_areas, File=%s, Line=%d", __FILE__, __LINE__);
         return 0;
     }
-    if (state == PHASE_BEFORE_SCREENS || state == PHASE_COMMAND_TENT ||
-        (state >= PHASE_CREDITS && state <= PHASE_PICTURE_SEQUENCE)) {
+    if (screen_has(state, SCREEN_ENTERED | SCREEN_AREAS_ONLY)) {
         return 0;
     }
     fatal_error(kFatalAreaList, "", "PHASECHG", __LINE__);
@@ -556,12 +505,11 @@ int load_mouse_msg_bar_areas(int state)
     if (builds_battle_screen(state)) {
         return add_mouse_msg_bar_area(handle_of(UI_MAP), 1010, {0, 0, 640, 480}) ? 1 : 0;
     }
-    if (state == PHASE_COMMAND_MAP) {
+    if (screen_has(state, SCREEN_AREAS_TRACED)) {
         (void)trace_function_entry("load_mouse_msg_bar_areas, File=%s, Line=%d", __FILE__, __LINE__);
         return 0;
     }
-    if (state == PHASE_BEFORE_SCREENS || state == PHASE_COMMAND_TENT || state == PHASE_CREDITS ||
-        (state >= PHASE_TITLE_MENU && state <= PHASE_PICTURE_SEQUENCE)) {
+    if (screen_has(state, SCREEN_ENTERED | SCREEN_AREAS_ONLY)) {
         return 0;
     }
     fatal_error(kFatalAreaList, "", "PHASECHG", __LINE__);

@@ -9,9 +9,6 @@ inline constexpr unsigned LAYOUT_CHILD = 0x40000000u;
 inline constexpr unsigned LAYOUT_POPUP = 0x80C04000u;
 inline constexpr unsigned LAYOUT_POPUP_WITH_MENU = 0x80C84000u;
 
-// The state the start-up asks the whole-window areas for before any screen.
-inline constexpr int PHASE_BEFORE_SCREENS = 900;
-
 // The map view's defaults, once per run: (3, 3)-(634, 362 + menu offset), offsets -3, -3.
 void map_view_defaults();
 

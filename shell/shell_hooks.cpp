@@ -61,7 +61,7 @@ void install_shell_hooks()
     host_hooks.pointer_left_picture = hide_game_cursor;
     host_hooks.describe_for_probe = [](std::string* lines) {
         *lines += "phase " + std::to_string(CurrentPhase) + "\n";
-        if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+        if (screen_has(CurrentPhase, SCREEN_ORDERS)) {
             *lines += "own_units_in_view " + std::to_string(VOK_own_units_in_view()) + "\n";
             *lines += "own_move_points " + std::to_string(VOK_own_move_points()) + "\n";
             int x = 0;

@@ -4,7 +4,9 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/rule_tables.h"
+#include "data/screen_states.h"
 #include "platform/hooks.h"
+#include "platform/support.h"
 #include "shell/command_line.h"
 #include "shell/idle_step.h"
 #include "shell/option_bytes.h"
@@ -22,11 +24,16 @@ void install_sound_hooks()
         o.no_videos = command_line_no_videos;
         return o;
     };
-    host_hooks.music_screen_state = [] { return CurrentPhase; };
-    host_hooks.music_night_slot = [] {
-        return currenttime >= 0 && currenttime < gNumTurnTimes && gTurnTimes[static_cast<std::size_t>(currenttime)].night == 1
-                   ? 1
-                   : 0;
+    host_hooks.screen_tune = [](int random) {
+        const int night =
+            currenttime >= 0 && currenttime < gNumTurnTimes && gTurnTimes[static_cast<std::size_t>(currenttime)].night == 1
+                ? 1
+                : 0;
+        const int tune = screen_tune(CurrentPhase, night, random);
+        if (tune < 0) {
+            (void)warning_message("Unknown phase (%d) for music selection.", CurrentPhase);
+        }
+        return tune;
     };
     host_hooks.battle_music_side = [] { return humanside; };
     host_hooks.app_active = [] { return app_active; };

@@ -32,6 +32,7 @@
 #include "rules/battle_start.h"
 #include "rules/combat_log.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "rules/vok/victory_points.h"
 #include "shell/accelerators.h"
 #include "shell/command_line.h"
@@ -201,7 +202,7 @@ void start_first_battle(const char* index_name)
     GameType = kNoGameYet;
     humanside = 0;
     LocalSide = 0;
-    gVokEngine = 1;
+    choose_rule_engine(ENGINE_VOK);
     std::string error;
     if (!load_and_start_battle(index_name, &error)) {
         warning_message("%s", error.c_str());

@@ -34,6 +34,7 @@
 #include "platform/work_buffers.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
+#include "rules/rule_engine.h"
 #include "rules/vok/game_saves.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
@@ -150,12 +151,12 @@ void send_battle_choice()
 // asked to load the same game only once it loaded here.
 bool load_over_title(const char* name)
 {
-    const int old_engine = gVokEngine;
-    gVokEngine = 1;
+    const int old_engine = rule_engine_in_play_id();
+    choose_rule_engine(ENGINE_VOK);
     load_all_screen_sprites();
     std::string error;
     if (load_game_files(name, &error) != LOAD_GAME_DONE) {
-        gVokEngine = old_engine;
+        choose_rule_engine(old_engine);
         tarni_log(TRACE_WARNING, "The load of \"%s\" from the title was refused: %s", name, error.c_str());
         return false;
     }
@@ -228,7 +229,7 @@ void start_multiplayer(WindowHandle window)
 
 void start_editor()
 {
-    gVokEngine = 1;
+    choose_rule_engine(ENGINE_VOK);
     set_editor_cursor_set();
     load_all_screen_sprites();
     GameType = kGameTypeHotSeat;

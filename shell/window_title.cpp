@@ -11,34 +11,16 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
+#include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "editor/editor_title.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "rules/rule_engine.h"
 
 char gMainWindowTitle[TXT_LEN] = "Ironvale";
 
 namespace {
-
-bool battle_state(int phase)
-{
-    switch (phase) {
-    case PHASE_FIRST_PART:
-    case PHASE_SECOND_PART:
-    case PHASE_NO_MOVES_FIRST:
-    case PHASE_NO_MOVES_SECOND:
-    case PHASE_CORPS_COMMANDER_BOX:
-    case PHASE_COMMAND_MAP:
-    case PHASE_GAME_OVER:
-    case PHASE_REINFORCEMENT_REPORT:
-    case PHASE_RESUPPLY:
-    case PHASE_COMBAT_REPORT:
-    case PHASE_OBJECTIVES_REPORT:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The time left in the part, "m:ss"; empty without a time limit.
 void time_text(char* out, int size)
@@ -76,7 +58,8 @@ void battle_title(char* title)
     // text its battle list set.
     char date[64];
     const char* time = nullptr;
-    if (gVokEngine || serial_or_computer) {
+    const RuleEngine* engine = engine_in_play();
+    if ((engine && engine->calendar_dates) || serial_or_computer) {
         time = format_turn_date(currentturn, date, sizeof date);
     } else {
         (void)std::snprintf(date, sizeof date, "%s", gBattleDateText);
@@ -90,9 +73,9 @@ void battle_title(char* title)
 int update_main_window_title()
 {
     char title[TXT_LEN];
-    if (battle_state(CurrentPhase)) {
+    if (screen_has(CurrentPhase, SCREEN_BATTLE_TITLE)) {
         battle_title(title);
-    } else if (CurrentPhase == PHASE_WEAPON_PURCHASE) {
+    } else if (screen_has(CurrentPhase, SCREEN_SUPPLY_TITLE)) {
         const char* name = campaigngame ? gCampaignFullName : CurrentScenario.full_filename;
         const int side = humanside == 1 ? 1 : 0;
         (void)std::snprintf(title, sizeof title, "Ironvale     %s    Army Supply = %d", name,

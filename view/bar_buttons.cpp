@@ -82,8 +82,7 @@ int load_bar_button_sprites()
 
 bool in_bar_states()
 {
-    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
-           CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
+    return screen_has(CurrentPhase, SCREEN_BATTLE_CONTROLS);
 }
 
 int bar_layout_side()

@@ -52,12 +52,12 @@ constexpr int kPressMs = 120;
 
 bool battle_part(int state)
 {
-    return state == PHASE_FIRST_PART || state == PHASE_SECOND_PART;
+    return screen_has(state, SCREEN_ORDERS);
 }
 
 bool bar_state(int state)
 {
-    return battle_part(state) || state == PHASE_CORPS_COMMANDER_BOX;
+    return screen_has(state, SCREEN_BATTLE_CONTROLS);
 }
 
 bool engineer_unit(int unit)

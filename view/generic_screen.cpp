@@ -17,6 +17,7 @@
 #include "platform/trace_log.h"
 #include "platform/work_buffers.h"
 #include "view/combat_report_window.h"
+#include "view/engine_view_parts.h"
 #include "view/game_cursor.h"
 #include "view/interlude_screens.h"
 #include "view/report_screens.h"
@@ -31,53 +32,53 @@ LOCAL_STATE(g_window);
 LParam combat_report_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     // The board engine's report is not built: its screen gets the default handling.
-    if (gVokEngine) {
-        return VOKCombatReportWndProc(window, message, wparam, lparam);
+    if (const WindowProcedure report = view_parts().combat_report) {
+        return report(window, message, wparam, lparam);
     }
     return unbuilt_screen_procedure(window, message, wparam, lparam);
 }
 
-// Every state a generic window is made for; a screen not built yet has the
-// default handling. The shell puts its own screens' procedures in at start-up.
-GenericScreenRow kScreens[] = {
-    {PHASE_TITLE_MENU, unbuilt_screen_procedure},
-    {PHASE_BATTLE_RESULT, BattleResultWndProc},
-    {PHASE_HOSPITAL_REPORT, CampaignInterludeWndProc},
-    {PHASE_ARMY_ROSTER, unbuilt_screen_procedure},
-    {PHASE_WEAPON_PURCHASE, WeaponPurchaseWndProc},
-    {PHASE_CAMPAIGN_END, CampaignSummaryWndProc},
-    {PHASE_GAME_OVER, GameOverWndProc},
-    {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},
-    {PHASE_RESUPPLY, VOKResupplyWndProc},
-    {PHASE_COMBAT_REPORT, combat_report_procedure},
-    {PHASE_OBJECTIVES_REPORT, unbuilt_screen_procedure},
-    {PHASE_BATTLE_LIST, unbuilt_screen_procedure},
-    {PHASE_BRIEFING, unbuilt_screen_procedure},
-    {PHASE_CAMPAIGN_LIST, unbuilt_screen_procedure},
-    {PHASE_PICTURE_SEQUENCE, unbuilt_screen_procedure},
-};
+// The view's own screens, put into their rows of the screen table before
+// the program starts; the shell puts its screens in at start-up, and a
+// screen not built yet has the default handling.
+bool register_view_screens()
+{
+    const struct {
+        int state;
+        WindowProcedure procedure;
+    } screens[] = {
+        {PHASE_BATTLE_RESULT, BattleResultWndProc},
+        {PHASE_HOSPITAL_REPORT, CampaignInterludeWndProc},
+        {PHASE_WEAPON_PURCHASE, WeaponPurchaseWndProc},
+        {PHASE_CAMPAIGN_END, CampaignSummaryWndProc},
+        {PHASE_GAME_OVER, GameOverWndProc},
+        {PHASE_REINFORCEMENT_REPORT, ReinforcementReportWndProc},
+        {PHASE_RESUPPLY, VOKResupplyWndProc},
+        {PHASE_COMBAT_REPORT, combat_report_procedure},
+    };
+    bool all = true;
+    for (const auto& s : screens) {
+        all = register_screen_procedure(s.state, s.procedure) && all;
+    }
+    return all;
+}
+const bool g_view_screens = register_view_screens();
 
 }  // namespace
 
 bool register_generic_screen(int state, WindowProcedure procedure)
 {
-    for (GenericScreenRow& row : kScreens) {
-        if (row.state == state) {
-            row.procedure = procedure ? procedure : unbuilt_screen_procedure;
-            return true;
-        }
-    }
-    return false;
+    return register_screen_procedure(state, procedure);
 }
 
 WindowProcedure generic_screen_procedure(int state)
 {
-    for (const GenericScreenRow& row : kScreens) {
-        if (row.state == state) {
-            return row.procedure;
-        }
+    (void)g_view_screens;
+    const ScreenRow* row = screen_row(state);
+    if (!row || !(row->flags & SCREEN_GENERIC_HOST)) {
+        return nullptr;
     }
-    return nullptr;
+    return row->procedure ? row->procedure : unbuilt_screen_procedure;
 }
 
 LParam GenericWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)

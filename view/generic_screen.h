@@ -1,23 +1,18 @@
 // The host of the full-screen screens: GenericWndProc hands every message of
-// the generic window to the screen that the screen state in force names,
-// through one table; and the steps every full-screen screen shares (its
-// picture loaded with its colours, the composed screen shown, the cursor).
+// the generic window to the screen that the screen state's row names; and
+// the steps every full-screen screen shares (its picture loaded with its
+// colours, the composed screen shown, the cursor).
 #pragma once
 
 #include "platform/window.h"
 
 LParam GenericWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
 
-// One row of the table: a screen state and the procedure of its screen.
-struct GenericScreenRow {
-    int state;
-    WindowProcedure procedure;
-};
-// Puts a screen's procedure in the table for its state (null: the default
-// handling again); false for a state outside the table.
+// Puts a screen's procedure in its row of the screen table (null: the
+// default handling again); false for a state the generic window does not host.
 bool register_generic_screen(int state, WindowProcedure procedure);
 // The procedure for a state: the screen's own, the default handling for a
-// screen of the table not built yet, null for a state outside the table.
+// hosted screen not built yet, null for a state the generic window does not host.
 WindowProcedure generic_screen_procedure(int state);
 // What a screen not built yet gets: nothing drawn over the background.
 LParam unbuilt_screen_procedure(WindowHandle window, unsigned message, WParam wparam, LParam lparam);

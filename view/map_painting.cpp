@@ -12,6 +12,7 @@
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 #include "platform/surface.h"
+#include "view/engine_view_parts.h"
 #include "view/hex_tiles.h"
 #include "view/map_view.h"
 #include "view/vok_map_view.h"
@@ -25,17 +26,12 @@ namespace {
 
 bool half_zoom()
 {
-    return gVokEngine && gZoomedOut;
+    return view_parts().half_zoom && gZoomedOut;
 }
 
 void map_size(int* columns, int* rows)
 {
-    if (gVokEngine) {
-        *columns = std::min(gMapDesc.xsize, VOK_MAX_MAP_X);
-        *rows = std::min(gMapDesc.ysize, VOK_MAX_MAP_Y);
-    } else {
-        board_map_source.map_size(columns, rows);
-    }
+    view_parts().drawn_map_size(columns, rows);
 }
 
 // Draws the hexes of columns [c0, c1) and rows [r0, r1) that lie on the map.
@@ -51,8 +47,9 @@ void draw_hexes(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
             draw_hex_terrain(column, row, &x, &y, buffer);
         }
     }
-    if (gVokEngine && gEditMode && (c0 < 0 || r0 < 0 || c1 >= columns || r1 >= rows)) {
-        VOK_draw_map_edges(c0, r0, c1, r1, buffer);
+    const auto edges = view_parts().draw_editor_map_edges;
+    if (edges && gEditMode && (c0 < 0 || r0 < 0 || c1 >= columns || r1 >= rows)) {
+        edges(c0, r0, c1, r1, buffer);
     }
 }
 
@@ -118,10 +115,10 @@ void draw_hex_terrain(int column, int row, int* x, int* y, std::uint8_t* buffer)
     if (column < 0 || row < 0) {
         return;
     }
-    if (gVokEngine) {
-        VOK_draw_hex_terrain(column, row, x, y, buffer);
+    // An engine without a painter (the board engine's) draws no hexes yet.
+    if (const auto terrain = view_parts().draw_hex_terrain) {
+        terrain(column, row, x, y, buffer);
     }
-    // The board engine's hexes are drawn once its map tables stand.
 }
 
 void redraw_visible_map(std::uint8_t* buffer)
@@ -144,17 +141,17 @@ void redraw_visible_map(std::uint8_t* buffer)
     draw_hexes(c0, c1, r0, r1, buffer);
     service_sound();
     draw_map_units_and_marks(buffer);
-    VOK_draw_place_names(buffer);
+    draw_engine_place_names(buffer);
     service_sound();
 }
 
 void draw_map_units_and_marks(std::uint8_t* buffer)
 {
-    if (CurrentPhase == PHASE_SPARE_7 || !gVokEngine) {
+    const auto units = view_parts().draw_units_and_marks;
+    if (screen_has(CurrentPhase, SCREEN_NO_MAP_UNITS) || !units) {
         return;
     }
-    VOK_draw_all_units(buffer);
-    VOK_draw_selection_marks();
+    units(buffer);
 }
 
 bool move_view_picture(int direction, int row_step, int column_step)
@@ -203,7 +200,7 @@ void finish_strip_scroll()
     int height = 0;
     map_view_box(&vx, &vy, &width, &height);
     draw_map_units_and_marks(screen_buffer);
-    VOK_draw_place_names(screen_buffer);
+    draw_engine_place_names(screen_buffer);
     blit_back_buffer_area_to_screen(vx, vy, width, height, vx, vy);
 }
 

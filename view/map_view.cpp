@@ -12,6 +12,7 @@
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
+#include "view/engine_view_parts.h"
 
 int map_origin_x = 0;
 int map_origin_y = 0;
@@ -48,11 +49,10 @@ BoardMapSource board_map_source;
 namespace {
 
 // The screen states on which the map does not scroll.
-constexpr int kNoScrollStates[] = {PHASE_SPARE_5, PHASE_SPARE_6, PHASE_SPARE_8, PHASE_SPARE_945, PHASE_SPARE_948};
 
 bool half_zoom_in_use()
 {
-    return gVokEngine && gZoomedOut;
+    return view_parts().half_zoom && gZoomedOut;
 }
 
 const MapViewGeometry& current_geometry()
@@ -62,20 +62,7 @@ const MapViewGeometry& current_geometry()
 
 void map_size(int* columns, int* rows)
 {
-    if (gVokEngine) {
-        *columns = gMapDesc.xsize;
-        *rows = gMapDesc.ysize;
-    } else {
-        board_map_source.map_size(columns, rows);
-    }
-}
-
-// The stored screen position of a vok hex, (0, 0) off the map tables.
-void vok_hex_position(int column, int row, int* x, int* y)
-{
-    const bool inside = column >= 0 && column < VOK_MAX_MAP_X && row >= 0 && row < VOK_MAX_MAP_Y;
-    *x = inside ? gWorld[column][row].screen_x : 0;
-    *y = inside ? gWorld[column][row].screen_y : 0;
+    view_parts().map_size(columns, rows);
 }
 
 }  // namespace
@@ -106,7 +93,7 @@ int scroll_view_one_step(unsigned char* /*buffer*/, int direction)
     const MapViewGeometry& g = current_geometry();
     max_origin_x = columns - g.columns_visible;
     max_origin_y = rows - g.rows_visible;
-    if (std::find(std::begin(kNoScrollStates), std::end(kNoScrollStates), CurrentPhase) != std::end(kNoScrollStates)) {
+    if (screen_has(CurrentPhase, SCREEN_MAP_FIXED)) {
         return -1;
     }
 
@@ -219,15 +206,9 @@ void hex_to_screen_pos(int column, int row, int* x, int* y)
 {
     int hx = 0;
     int hy = 0;
-    if (gVokEngine) {
-        vok_hex_position(column, row, &hx, &hy);
-        *x = hx - map_scroll_x - 5;
-        *y = hy - map_scroll_y - 5;
-    } else {
-        board_map_source.cell_position(column, row, &hx, &hy);
-        *x = hx - map_scroll_x;
-        *y = hy - map_scroll_y;
-    }
+    view_parts().hex_map_position(column, row, &hx, &hy);
+    *x = hx - map_scroll_x;
+    *y = hy - map_scroll_y;
 }
 
 void get_hex_screen_position(int column, int row, int* x, int* y)

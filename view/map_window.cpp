@@ -4,6 +4,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "platform/surface.h"
+#include "view/engine_view_parts.h"
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -33,14 +34,14 @@ void store_click_point(WindowHandle window, LParam lparam)
     mouse_y = y;
 }
 
-// A button pressed on the map: the vok engine's handler when the player here
-// may act (the board engine's handlers are not built).
+// A button pressed on the map: the handler of the engine in play when the
+// player here may act (an engine without handlers, the board engine's, does nothing).
 void map_click(WindowHandle window, LParam lparam, int (*handler)(int), int shift, bool store)
 {
     if (store) {
         store_click_point(window, lparam);
     }
-    if (gVokEngine && check_player_can_act(1)) {
+    if (handler && check_player_can_act(1)) {
         (void)handler(shift);
     }
 }
@@ -74,28 +75,27 @@ LParam MapWndProc(WindowHandle window, unsigned message, WParam wparam, LParam l
         return 1;
     case MSG_MOUSE_MOVE:
         // The editor's tools paint along a drag.
-        if (gVokEngine && gEditMode && (wparam & (MOUSE_LEFT_HELD | MOUSE_RIGHT_HELD))) {
-            store_click_point(window, lparam);
-            if (wparam & MOUSE_LEFT_HELD) {
-                (void)VOK_left_click_on_map(0);
-            } else {
-                (void)VOK_right_click_on_map(0);
+        if (gEditMode && (wparam & (MOUSE_LEFT_HELD | MOUSE_RIGHT_HELD))) {
+            const auto tool = (wparam & MOUSE_LEFT_HELD) ? view_parts().left_click : view_parts().right_click;
+            if (tool) {
+                store_click_point(window, lparam);
+                (void)tool(0);
             }
         }
         return handle_cursor_mouse_message(window, message, wparam, lparam);
     case MSG_HIT_TEST:
         return handle_cursor_mouse_message(window, message, wparam, lparam);
     case MSG_LEFT_DOWN:
-        map_click(window, lparam, VOK_left_click_on_map, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
+        map_click(window, lparam, view_parts().left_click, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
         return 0;
     case MSG_LEFT_DOUBLE:
-        map_click(window, lparam, VOK_left_click_on_map, 1, true);
+        map_click(window, lparam, view_parts().left_click, 1, true);
         return 0;
     case MSG_RIGHT_DOWN:
-        map_click(window, lparam, VOK_right_click_on_map, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
+        map_click(window, lparam, view_parts().right_click, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
         return 0;
     case MSG_RIGHT_DOUBLE:
-        map_click(window, lparam, VOK_right_click_on_map, 1, false);
+        map_click(window, lparam, view_parts().right_click, 1, false);
         return 0;
     case MSG_KEY_DOWN: {
         // The keypad and arrow keys move the view one hex; the edge scroll
@@ -114,7 +114,7 @@ LParam MapWndProc(WindowHandle window, unsigned message, WParam wparam, LParam l
 
 void toggle_map_zoom()
 {
-    if (!gVokEngine) {
+    if (!view_parts().half_zoom) {
         return;
     }
     const int centre = get_view_center_hex();

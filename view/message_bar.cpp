@@ -300,7 +300,7 @@ void update_message_bar_help(WindowHandle area_window, int help_id)
     if (bar == NO_WINDOW || !is_window(bar) || modem_chat_mode) {
         return;
     }
-    if (CurrentPhase == PHASE_SPARE_8 || CurrentPhase == PHASE_SPARE_945 || CurrentPhase == PHASE_SPARE_948) {
+    if (screen_has(CurrentPhase, SCREEN_NO_BAR_HELP)) {
         return;
     }
     const int help = resolve_message_bar_help(area_window, help_id);

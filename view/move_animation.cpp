@@ -14,6 +14,7 @@
 #include "platform/support_helpers.h"
 #include "platform/surface.h"
 #include "rules/vok/formula_support.h"
+#include "view/engine_view_parts.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -241,7 +242,7 @@ void VOK_redraw_area_around_hex(int hex, int unit, int* left, int* top, int* rig
         }
     });
     VOK_draw_selection_marks();
-    VOK_draw_place_names(screen_buffer);
+    draw_engine_place_names(screen_buffer);
 }
 
 void hex_position_at_zoom(int hex, int* x, int* y)

@@ -3,9 +3,12 @@
 
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/media_choice.h"
 #include "data/rule_tables.h"
 #include "data/vok_tables.h"
 #include "platform/sound.h"
+#include "platform/sound_pump.h"
+#include "platform/support_helpers.h"
 #include "platform/video.h"
 #include "rules/message_layer.h"
 
@@ -52,4 +55,6 @@ void install_sound_view_hooks()
     battle_view_hooks.play_formation_sound = [](int unit) { VOK_play_unit_event_sound(unit, kFormationEvent, 1); };
     battle_view_hooks.queue_combat_video_clip = VOK_queue_combat_video_clip;
     battle_view_hooks.play_queued_combat_clips = play_queued_video_clips;
+    battle_view_hooks.play_sound_effect = play_sound_effect;
+    battle_view_hooks.pause = pause_ms;
 }

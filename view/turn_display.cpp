@@ -36,7 +36,7 @@ int current_light_class()
 
 void click(WindowHandle window, LParam lparam)
 {
-    if (CurrentPhase != PHASE_FIRST_PART && CurrentPhase != PHASE_SECOND_PART) {
+    if (!screen_has(CurrentPhase, SCREEN_ORDERS)) {
         return;
     }
     int index = -1;

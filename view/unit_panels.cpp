@@ -22,6 +22,7 @@
 #include "rules/rename_message.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
+#include "view/engine_view_parts.h"
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
 #include "view/message_bar.h"
@@ -67,8 +68,7 @@ int saved_index(int entry)
 
 bool panel_state_handled()
 {
-    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART ||
-           CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
+    return screen_has(CurrentPhase, SCREEN_BATTLE_CONTROLS);
 }
 
 void update_panel_page_states(int side)
@@ -248,7 +248,9 @@ void paint_unit_panel(WindowHandle window, int selector, int side)
         return;
     }
     if (selector == -1 || selector == -2) {
-        VOK_paint_unit_box(side, x, y);
+        if (const auto box = view_parts().paint_unit_box) {
+            box(side, x, y);
+        }
     }
     VOK_draw_unit_box_parts(selector, side, x, y);
     blit_back_buffer_area_to_screen(x, y, width, height, x, y);
@@ -436,7 +438,7 @@ bool prepare_name_change(int code, NameChangeRequest* request)
 int name_change_offered(int code)
 {
     NameChangeRequest r;
-    return gVokEngine && !gEditMode && !is_multiplayer_game() && prepare_name_change(code, &r) &&
+    return view_parts().renames_units && !gEditMode && !is_multiplayer_game() && prepare_name_change(code, &r) &&
                    VOK_is_unit_visible(r.unit)
                ? 1
                : 0;

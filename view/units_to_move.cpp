@@ -136,7 +136,7 @@ bool select_walked(int found, int previous, int centre, int end_turn)
         VOK_calculate_movement_area(found, 0, -1, 0, 0);
         select_unit(previous, found, centre);
     }
-    if (CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART) {
+    if (screen_has(CurrentPhase, SCREEN_ORDERS)) {
         battle_view_hooks.repaint_unit_panels();
     }
     return none;
@@ -144,8 +144,7 @@ bool select_walked(int found, int previous, int centre, int end_turn)
 
 bool unit_command_state()
 {
-    return (CurrentPhase >= PHASE_FIRST_PART && CurrentPhase <= PHASE_NO_MOVES_SECOND) ||
-           CurrentPhase == PHASE_CORPS_COMMANDER_BOX;
+    return screen_has(CurrentPhase, SCREEN_UNIT_COMMANDS);
 }
 
 }  // namespace

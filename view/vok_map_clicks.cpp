@@ -69,7 +69,7 @@ bool valid_unit(int unit)
 
 bool in_battle_part()
 {
-    return CurrentPhase == PHASE_FIRST_PART || CurrentPhase == PHASE_SECOND_PART;
+    return screen_has(CurrentPhase, SCREEN_ORDERS);
 }
 
 bool indirect_fire(int unit)

@@ -340,9 +340,7 @@ void VOK_mark_unit_with_moves(int unit, std::uint8_t* buffer, int column, int ro
     if (!is_formula_unit(unit) || map_mark_mode != -1) {
         return;
     }
-    const int phase = CurrentPhase;
-    if (phase != PHASE_FIRST_PART && phase != PHASE_SECOND_PART && phase != PHASE_CORPS_COMMANDER_BOX && phase != 949 &&
-        phase != 950) {
+    if (!screen_has(CurrentPhase, SCREEN_MOVE_MARKS)) {
         return;
     }
     const UnitData& u = gUnitDataTable[unit];
@@ -395,7 +393,7 @@ int VOK_redraw_hex(int hex, int* x, int* y, std::uint8_t* buffer)
 
 void VOK_draw_place_names(std::uint8_t* buffer)
 {
-    if (!gVokEngine || !vok_overlay_on(40166)) {
+    if (!vok_overlay_on(40166)) {
         return;
     }
     const int columns = view_columns();
@@ -479,7 +477,7 @@ void VOK_center_view_on_hex(int hex, int unit)
 
 void VOK_center_view_on_army()
 {
-    if (CurrentPhase != PHASE_FIRST_PART && CurrentPhase != PHASE_SECOND_PART) {
+    if (!screen_has(CurrentPhase, SCREEN_ORDERS)) {
         return;
     }
     const int side = vok_viewing_side();

@@ -403,7 +403,7 @@ int box_unit(int side)
 
 void VOK_paint_unit_box(int side, int x, int y)
 {
-    if (!gVokEngine || gNumUnits <= 0) {
+    if (gNumUnits <= 0) {
         return;
     }
     side = side ? 1 : 0;

@@ -548,6 +548,6 @@ void VOK_show_combat_error_message(int code)
         }
     }
     if (!is_ai_turn()) {
-        play_sound_effect(COMBAT_ERROR_SOUND, 1);
+        battle_view_hooks.play_sound_effect(COMBAT_ERROR_SOUND, 1);
     }
 }

@@ -157,7 +157,7 @@ void run_rule(int rule, int var_a, int var_b, int var_c)
         break;
     case CR_MOVE_UNIT_UP_TO_BATTLE_HEX:
         VOK_combat_rule_move_unit_up_to_battle_hex();
-        pause_ms(MOVE_UP_PAUSE_MS);
+        battle_view_hooks.pause(MOVE_UP_PAUSE_MS);
         break;
     case CR_ANSWER_REAR_ATTACK_QUESTION:
         VOK_combat_rule_rear_attack_question();
@@ -319,7 +319,7 @@ int VOK_combat_rule_move_unit_up_to_battle_hex()
         if (!g_short_circuit) {
             VOK_move_unit_up_into_battle_hex(g_attacking_unit_num, g_hex_being_attacked, g_attack_from_hex);
             battle_view_hooks.show_battle_smoke(g_hex_being_attacked);
-            pause_ms(FIRE_DISPLAY_PAUSE_MS);
+            battle_view_hooks.pause(FIRE_DISPLAY_PAUSE_MS);
         }
     } else {
         u.move_points -= unit_effect_at(g_attacking_unit_num, g_hex_being_attacked).value[TFX_ATTACK_COST];

@@ -324,14 +324,14 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int
                                    "attacks.\nOrder them to attack a spotted enemy unit\nwithin range or have them "
                                    "change formation to move.");
         } else if (ask) {
-            play_sound_effect(kErrorSound, 1);
+            battle_view_hooks.play_sound_effect(kErrorSound, 1);
         }
         return 0;
     }
     *moved = 1;
     if (reach == MOVE_BEYOND_POINTS) {
         if (ask) {
-            play_sound_effect(kErrorSound, 1);
+            battle_view_hooks.play_sound_effect(kErrorSound, 1);
         }
         return 0;
     }
@@ -471,7 +471,7 @@ void notice(int unit, const char* caption, const char* text, bool refusal_sound)
         return;
     }
     if (refusal_sound && !is_ai_turn()) {
-        play_sound_effect(kRefusalSound, 1);
+        battle_view_hooks.play_sound_effect(kRefusalSound, 1);
     }
     request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
 }

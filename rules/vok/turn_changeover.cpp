@@ -181,13 +181,13 @@ void play_time_of_day_sound()
 {
     switch (light_class(currenttime)) {
     case kNightClass:
-        play_sound_effect(kNightSound, 1);
+        battle_view_hooks.play_sound_effect(kNightSound, 1);
         break;
     case kDawnClass:
-        play_sound_effect(kDawnSound, 1);
+        battle_view_hooks.play_sound_effect(kDawnSound, 1);
         break;
     case kDuskClass:
-        play_sound_effect(kDuskSound, 1);
+        battle_view_hooks.play_sound_effect(kDuskSound, 1);
         break;
     default:
         break;

@@ -72,7 +72,7 @@ bool visible(int unit)
 void show_again(int unit)
 {
     view().select_unit_and_refresh(-1, unit);
-    pause_ms(kShowActionMs);
+    battle_view_hooks.pause(kShowActionMs);
 }
 
 // Pays the boost steps from the side's Army morale points and makes the unit
@@ -101,9 +101,9 @@ void play_rally_sound(int unit)
 {
     const int c = unit_class(unit);
     if (c == kBoatClassA || c == kBoatClassB) {
-        play_sound_effect(kRallyBoatSound, 1);
+        battle_view_hooks.play_sound_effect(kRallyBoatSound, 1);
     } else {
-        play_sound_effect(gUnitDataTable[unit].side == 1 ? kRallySoundSide1 : kRallySoundSide0, 1);
+        battle_view_hooks.play_sound_effect(gUnitDataTable[unit].side == 1 ? kRallySoundSide1 : kRallySoundSide0, 1);
     }
 }
 
@@ -365,7 +365,7 @@ void VOK_carry_out_attach(const AttachPayload& p)
     gaining.attached_addr = p.org_index;
     link_table_ids();
     view().select_unit_and_refresh(-1, p.gaining_unit);
-    pause_ms(kShowAttachmentMs);
+    battle_view_hooks.pause(kShowAttachmentMs);
     battle_view_hooks.refresh_map_window(1);
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/media_choice.h"
 #include "data/vok_support.h"
 #include "game_path_fixture.h"
 

@@ -1,4 +1,4 @@
-// The music: row tunes in rotation, the screen-state tunes, pause and resume.
+// The music: row tunes in rotation, the screen's tunes, pause and resume.
 #include "platform/music.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ MusicRow music_row(std::vector<const char*> tunes)
     return row;
 }
 
-int screen_state = 928;
-int night = 0;
+// The tune the screen shown asks for (the screen table's choice, made above the host).
+int screen_tune_now = 100;
 
 class Music : public SoundFolder {
 protected:
@@ -39,10 +39,8 @@ protected:
         rows[3] = music_row({"a.wav", "b.wav", "c.wav"});
         rows[4] = music_row({"a.wav", "b.wav"});
         install_music_table(std::move(rows));
-        screen_state = 928;
-        night = 0;
-        host_hooks.music_screen_state = [] { return screen_state; };
-        host_hooks.music_night_slot = [] { return night; };
+        screen_tune_now = 100;
+        host_hooks.screen_tune = [](int) { return screen_tune_now; };
         init_sound();
     }
     static std::string last_tune()
@@ -114,18 +112,8 @@ TEST_F(Music, TheBattleTuneOfTheSituationFollowsTheSideAndTheMusicMode)
     }
 }
 
-TEST(MusicTable, EveryScreenStateHasItsTune)
+TEST(MusicTable, EveryScreenTuneHasItsFile)
 {
-    struct Case {
-        int state, night, tune;
-    };
-    for (const Case c : {Case{928, 0, 100}, Case{929, 1, 140}, Case{931, 0, 100}, Case{979, 0, 100}, Case{989, 1, 140},
-                         Case{991, 0, 100}, Case{8, 0, 125}, Case{980, 0, 125}, Case{945, 0, 115}, Case{983, 0, 115},
-                         Case{996, 0, 115}, Case{978, 0, 110}, Case{981, 0, 110}, Case{982, 0, 110}, Case{993, 0, 110},
-                         Case{995, 0, 110}, Case{984, 0, 120}, Case{987, 0, 120}, Case{985, 0, 135}, Case{986, 0, 135},
-                         Case{988, 0, 130}, Case{992, 0, 0}, Case{977, 0, -1}, Case{0, 0, -1}}) {
-        EXPECT_EQ(phase_tune_for_state(c.state, c.night, 0), c.tune) << "state " << c.state;
-    }
     EXPECT_STREQ(phase_tune_file(100, 0), "scrl1h.wav");
     EXPECT_STREQ(phase_tune_file(104, 1), "scrl5a.wav");
     EXPECT_STREQ(phase_tune_file(104, 2), "scrl5h.wav");
@@ -140,11 +128,11 @@ TEST_F(Music, TheScreenStateChooserStartsATuneOnlyWhenItChanges)
     EXPECT_EQ(last_tune(), "scrl1h.wav");
     select_music(NO_WINDOW, -2);
     EXPECT_EQ(tunes_started(), 1);
-    night = 1;
+    screen_tune_now = 140;  // the battle at night
     select_music(NO_WINDOW, -2);
     EXPECT_EQ(last_tune(), "night1.wav");
     // A tune named .wav and kept as Ogg Vorbis is found by its other name.
-    screen_state = 983;
+    screen_tune_now = 115;  // the battle result
     select_music(NO_WINDOW, -2);
     EXPECT_EQ(last_tune(), "eog.ogg");
     // Held: nothing but -2 is heard until -5 or -2 frees it.
@@ -154,7 +142,7 @@ TEST_F(Music, TheScreenStateChooserStartsATuneOnlyWhenItChanges)
     select_music(NO_WINDOW, -5);
     select_music(NO_WINDOW, 110);
     EXPECT_EQ(last_tune(), "cmdtent.wav");
-    screen_state = 977;
+    screen_tune_now = -1;  // a state without a tune
     select_music(NO_WINDOW, -2);
     EXPECT_EQ(last_tune(), "cmdtent.wav");
 }

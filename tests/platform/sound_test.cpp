@@ -102,21 +102,6 @@ TEST_F(Effects, MissingDamagedOrOutsideFilesStaySilent)
     EXPECT_EQ(sound_files_loaded, 1);
 }
 
-TEST(EffectRows, FirstRowOfTheTypeOrAnyAndTheFormationOrAnyMatches)
-{
-    install_soundfx_table({fx_row(5, 1, 20, "a.wav"), fx_row(ANY_UNIT_TYPE, 0, 20, "b.wav"),
-                           fx_row(7, ANY_FORMATION, 20, "c.wav"), fx_row(ANY_UNIT_TYPE, ANY_FORMATION, 20, "d.wav"),
-                           fx_row(ANY_UNIT_TYPE, ANY_FORMATION, 21, "e.wav")});
-    struct Case {
-        int type, formation, event, row;
-    };
-    for (const Case c : {Case{5, 1, 20, 0}, Case{5, 0, 20, 1}, Case{7, 1, 20, 2}, Case{7, 0, 20, 1},
-                         Case{3, 1, 20, 3}, Case{3, 1, 21, 4}, Case{3, 1, 22, -1}}) {
-        EXPECT_EQ(find_unit_event_sound_row(c.type, c.formation, c.event), c.row)
-            << "type " << c.type << " formation " << c.formation << " event " << c.event;
-    }
-}
-
 TEST(SoundStart, WithoutADeviceTheGameRunsSilentAndSaysSoOnce)
 {
     install_soundfx_table({fx_row(1, 1, 1, "a.wav")});

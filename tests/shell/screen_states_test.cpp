@@ -23,7 +23,9 @@
 #include "shell/phase_change.h"
 #include "shell/screen_areas.h"
 #include "shell/screen_layouts.h"
+#include "shell/shell_screens.h"
 #include "shell/system_menu.h"
+#include "view/generic_screen.h"
 #include "view/message_bar.h"
 
 namespace {
@@ -98,6 +100,41 @@ TEST_F(Screens, EveryStateBuildsItsWindowTable)
     for (const auto& c : cases) {
         gVokEngine = c.vok;
         EXPECT_EQ(build_phase_window_list(c.state), c.entries) << c.state << " vok " << c.vok;
+    }
+}
+
+// Every row of the screen table: a state a change enters has its window table
+// and, hosted by the generic window, a procedure; the others are refused
+// where they are entered and leave the screen in force.
+TEST_F(Screens, EveryRowOfTheScreenTableIsBuiltOrRefused)
+{
+    install_shell_screens();
+    int count = 0;
+    const ScreenRow* rows = screen_rows(&count);
+    for (int i = 0; i < count; ++i) {
+        const ScreenRow& r = rows[i];
+        SCOPED_TRACE(testing::Message() << r.state << " " << r.name);
+        const bool entered = (r.flags & SCREEN_ENTERED) != 0;
+        EXPECT_EQ(is_known_phase(r.state), entered);
+        if (!entered) {
+            EXPECT_EQ(build_phase_window_list(r.state), -1);
+            continue;
+        }
+        EXPECT_GT(build_phase_window_list(r.state), 0);
+        EXPECT_EQ(UiWindow[0].type_id, (r.flags & SCREEN_BUILDS_BATTLE) ? int{UI_MAP} : r.host.type);
+        if (r.flags & SCREEN_GENERIC_HOST) {
+            EXPECT_NE(generic_screen_procedure(r.state), nullptr);
+        } else {
+            EXPECT_EQ(generic_screen_procedure(r.state), nullptr);
+        }
+    }
+    NumOfUiWindows = 0;
+    ASSERT_EQ(change_phase(PHASE_FIRST_PART), 1);
+    for (int i = 0; i < count; ++i) {
+        if (!(rows[i].flags & SCREEN_ENTERED)) {
+            EXPECT_EQ(change_phase(rows[i].state), 0) << rows[i].state;
+            EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        }
     }
 }
 

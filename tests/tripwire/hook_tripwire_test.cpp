@@ -29,6 +29,24 @@ TEST(HookTripwire, AHookThatChangesTheGameFailsTheTest)
     EXPECT_NONFATAL_FAILURE(battle_view_hooks.VOK_is_unit_visible(0), "VOK_is_unit_visible");
 }
 
+// The rules play their sounds through the battle view's hook, so the
+// tripwire sees them: a refusal's sound that changed the game is caught.
+TEST(HookTripwire, TheRulesSoundsGoThroughTheWatchedHook)
+{
+    static int played = -1;
+    battle_view_hooks.play_sound_effect = [](int row, int) { played = row; };
+    AutoPlay = 1;
+    modem_game = 1;
+    EXPECT_EQ(check_player_can_act(1), 0);
+    EXPECT_GE(played, 0);
+    battle_view_hooks.play_sound_effect = [](int, int) { ++currentturn; };
+    EXPECT_NONFATAL_FAILURE((void)check_player_can_act(1),
+                            "The presentation hook play_sound_effect changed the game's state");
+    // Pauses are watched alike.
+    battle_view_hooks.pause = [](int) { ++currentpart; };
+    EXPECT_NONFATAL_FAILURE(battle_view_hooks.pause(10), "The presentation hook pause changed the game's state");
+}
+
 TEST(HookTripwire, HooksThatOnlyShowPass)
 {
     battle_view_hooks.refresh_map_window = [](int flag) { g_shown += flag; };
