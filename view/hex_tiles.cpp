@@ -33,6 +33,8 @@ int hex_pictures_at_night = 0;
 
 namespace {
 
+unsigned g_map_pictures_version = 1;
+
 constexpr int kNone = 99999;
 
 // The cached sprites of the tiles, by tile index and size.
@@ -84,6 +86,7 @@ void ensure_tile_tables()
 
 void free_tile_sprite(int tile, int size)
 {
+    note_map_pictures_changed();
     if (tile >= 0 && tile < static_cast<int>(tile_sprites[size].size())) {
         delete[] tile_sprites[size][static_cast<std::size_t>(tile)];
         tile_sprites[size][static_cast<std::size_t>(tile)] = nullptr;
@@ -94,6 +97,7 @@ void free_tile_sprite(int tile, int size)
 // Fills a page's 72 slots column by column.
 void fill_page_slots(SpriteSlot* slots, int width, int height)
 {
+    note_map_pictures_changed();
     for (int c = 0; c < PAGE_COLUMNS; ++c) {
         for (int r = 0; r < PAGE_ROWS; ++r) {
             int counter = 0;
@@ -108,6 +112,7 @@ void fill_page_slots(SpriteSlot* slots, int width, int height)
 // A slot with a fresh copy of its cell of a page of the pitch given.
 void cut_own_copy(SpriteSlot* slot, const std::uint8_t* page, int pitch, int rows, int x, int y, int width, int height)
 {
+    note_map_pictures_changed();
     int counter = 0;
     delete[] slot->pixels;
     slot->pixels = nullptr;
@@ -123,6 +128,7 @@ void cut_own_copy(SpriteSlot* slot, const std::uint8_t* page, int pitch, int row
 
 void free_own_copy(SpriteSlot* slot)
 {
+    note_map_pictures_changed();
     delete[] slot->pixels;
     *slot = {};
 }
@@ -234,6 +240,16 @@ void draw_hex(int column, int row, int* x, int* y, std::uint8_t* buffer, int siz
 
 }  // namespace
 
+unsigned map_pictures_version()
+{
+    return g_map_pictures_version;
+}
+
+void note_map_pictures_changed()
+{
+    ++g_map_pictures_version;
+}
+
 int tile_slot_number(int tile)
 {
     if (!valid_tile(tile)) {
@@ -329,6 +345,7 @@ void VOK_free_hex_sprite_pages()
 
 void VOK_free_tile_sprites()
 {
+    note_map_pictures_changed();
     mark_tiles_in_use();
     for (int tile = 0; tile < static_cast<int>(gTileDesc.size()); ++tile) {
         if (!gTileDesc[static_cast<std::size_t>(tile)].in_use) {
@@ -392,6 +409,7 @@ int VOK_cut_tile_sprite(int tile, int size)
     const int height = size == 0 ? FULL_TILE_H : HALF_TILE_H;
     const int pitch = size == 0 ? SCREEN_PITCH : HALF_PAGE_PITCH;
     free_tile_sprite(tile, size);
+    note_map_pictures_changed();
     auto* copy = new std::uint8_t[static_cast<std::size_t>(width * height)];
     VOK_blit_opaque(copy, 0, 0, width, page, t.page_column * width, t.page_row * height, width, height, pitch, nullptr);
     tile_sprites[size][static_cast<std::size_t>(tile)] = copy;
@@ -454,6 +472,7 @@ void VOK_load_misc_map_sprites()
 
 void VOK_free_hex_graphics()
 {
+    note_map_pictures_changed();
     VOK_free_hex_sprite_pages();
     for (int size = 0; size < 2; ++size) {
         for (std::uint8_t*& p : tile_sprites[size]) {

@@ -24,6 +24,12 @@ extern SpriteSlot half_edge_slot;
 // 1 while the night pictures are loaded.
 extern int hex_pictures_at_night;
 
+// Raised whenever a picture the map's hexes are drawn from is loaded, cut or
+// freed (tiles, masks, markers, edges, terrain works, unit pictures, hex
+// outlines), so that a kept picture of the map is never taken for a fresh one.
+unsigned map_pictures_version();
+void note_map_pictures_changed();
+
 // The slot of a tile's cell (page x 72 + column x 8 + row), -1 for a tile
 // without a cell on the pages.
 int tile_slot_number(int tile);

@@ -3,18 +3,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/map.h"
+#include "data/terrain_effect.h"
 #include "platform/machine_state.h"
 #include "platform/menu_bar_panel.h"
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 #include "platform/surface.h"
+#include "rules/vok/formula_support.h"
 #include "view/engine_view_parts.h"
 #include "view/hex_tiles.h"
 #include "view/map_view.h"
+#include "view/screen_sprites.h"
+#include "view/unit_selection.h"
 #include "view/vok_map_view.h"
 
 WindowHandle map_window_handle = NO_WINDOW;
@@ -53,7 +59,274 @@ void draw_hexes(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
     }
 }
 
+// The view's drawn terrain (every hex with its layers, before the units),
+// kept with all that it was drawn from: a redraw from the same copies it back
+// in place of drawing the hexes again. What the hexes are drawn from is
+// compared at every redraw, so no change of the map, the view or the marks
+// can leave a stale picture; the pictures themselves count by their version.
+// While a number overlay is on the hexes are always drawn (their numbers read
+// the units).
+
+// All that the terrain pass reads but the hexes themselves.
+struct TerrainKey {
+    int zoomed_out;
+    int menu_shown;
+    int edit_mode;
+    int origin_x;
+    int origin_y;
+    int scroll_x;
+    int scroll_y;
+    int view_x;
+    int view_y;
+    int view_right;
+    int view_bottom;
+    int geometry[2][4];
+    int clip[4];
+    int map_columns;
+    int map_rows;
+    int current_unit;
+    int current_visible;
+    int current_sight;
+    int grid;
+    int move_area;
+    int ai_moving;
+    int los;
+    int tiles;
+    std::size_t tile_rows;
+    const void* tile_table;
+    unsigned pictures;
+    unsigned terrain_tables;
+    unsigned restores;
+    bool operator==(const TerrainKey&) const = default;
+};
+
+// What the terrain pass reads of one hex.
+struct HexLook {
+    int tile;
+    int overlay_ids[MAX_OVERLAYS];
+    int overlay_index[MAX_OVERLAYS];
+    int modifier;
+    int unit_marker;  // with the hex's unit count when it shows
+    int owner;
+    int victory_points[2];
+    int map_mark;
+    int visibility_mark;
+    int x;
+    int y;
+    bool operator==(const HexLook&) const = default;
+};
+
+// The box the terrain pass may draw in: the clip box's, columns [left,
+// left + width) of rows [top, top + rows).
+struct KeptBox {
+    int left;
+    int top;
+    int width;
+    int rows;
+    bool operator==(const KeptBox&) const = default;
+};
+
+struct KeptTerrain {
+    bool kept = false;
+    TerrainKey key{};
+    std::vector<HexLook> looks;
+    KeptBox box{};
+    std::vector<std::uint8_t> pixels;  // the box's rows, one after another
+    // Per pixel of the box, 1 where the pass drew (the rest keeps what the
+    // buffer held); measured at the first copy, empty until then.
+    std::vector<std::uint8_t> drawn;
+    std::vector<std::uint8_t> row_whole;
+    int scroll_x = 0;  // the half-size hex drawing sets the scroll from the origin
+    int scroll_y = 0;
+};
+KeptTerrain g_kept;
+
+TerrainKey terrain_key()
+{
+    TerrainKey k{};
+    k.zoomed_out = gZoomedOut;
+    k.menu_shown = gMenuShown;
+    k.edit_mode = gEditMode;
+    k.origin_x = map_origin_x;
+    k.origin_y = map_origin_y;
+    k.scroll_x = map_scroll_x;
+    k.scroll_y = map_scroll_y;
+    k.view_x = map_view_x;
+    k.view_y = map_view_y;
+    k.view_right = map_view_right;
+    k.view_bottom = map_view_bottom;
+    for (int z = 0; z < 2; ++z) {
+        const MapViewGeometry& g = map_view_geometry[z];
+        k.geometry[z][0] = g.columns_visible;
+        k.geometry[z][1] = g.rows_visible;
+        k.geometry[z][2] = g.column_step;
+        k.geometry[z][3] = g.half_row_step;
+    }
+    k.clip[0] = clip_area.left;
+    k.clip[1] = clip_area.top;
+    k.clip[2] = clip_area.right;
+    k.clip[3] = clip_area.bottom;
+    k.map_columns = gMapDesc.xsize;
+    k.map_rows = gMapDesc.ysize;
+    k.current_unit = CurrentUnit;
+    const bool unit = is_formula_unit(CurrentUnit);
+    k.current_visible = unit && VOK_is_unit_visible(CurrentUnit);
+    k.current_sight = unit && VOK_shows_sight_range(CurrentUnit);
+    k.grid = map_display_option(MAP_SHOW_GRID);
+    k.move_area = map_display_option(MAP_SHOW_MOVE_AREA);
+    k.ai_moving = is_ai_turn();
+    k.los = show_los;
+    k.tiles = gNumTiles;
+    k.tile_rows = gTileDesc.size();
+    k.tile_table = gTileDesc.data();
+    k.pictures = map_pictures_version();
+    k.terrain_tables = terrain_tables_version();
+    k.restores = machine_state_restores();
+    return k;
+}
+
+HexLook hex_look(const WorldHex& h)
+{
+    HexLook look{};
+    look.tile = h.tile_index;
+    std::copy(std::begin(h.overlay_ids), std::end(h.overlay_ids), look.overlay_ids);
+    std::copy(std::begin(h.overlay_index), std::end(h.overlay_index), look.overlay_index);
+    look.modifier = h.terrain_modifier;
+    look.unit_marker = h.unit_marker > 0 && h.num_units <= 0 ? h.unit_marker : 0;
+    look.owner = h.owner;
+    look.victory_points[0] = h.victory_points[0];
+    look.victory_points[1] = h.victory_points[1];
+    look.map_mark = h.map_mark;
+    look.visibility_mark = h.visibility_mark;
+    look.x = gZoomedOut ? h.half_x : h.screen_x;
+    look.y = gZoomedOut ? h.half_y : h.screen_y;
+    return look;
+}
+
+// The looks of the hexes of columns [c0, c1) and rows [r0, r1) on the map, column by column.
+void hex_looks(int c0, int c1, int r0, int r1, std::vector<HexLook>* looks)
+{
+    int columns = 0;
+    int rows = 0;
+    map_size(&columns, &rows);
+    looks->clear();
+    for (int column = std::max(c0, 0); column < c1 && column < columns; ++column) {
+        for (int row = std::max(r0, 0); row < r1 && row < rows; ++row) {
+            looks->push_back(hex_look(gWorld[column][row]));
+        }
+    }
+}
+
+bool kept_box(KeptBox* box)
+{
+    const int left = std::max(clip_area.left, 0);
+    const int top = std::max(clip_area.top, 0);
+    const int right = std::min(clip_area.right + 1, SCREEN_PITCH);
+    const int bottom = std::min(clip_area.bottom + 1, SCREEN_ROWS);
+    *box = {left, top, right - left, bottom - top};
+    return box->width > 0 && box->rows > 0;
+}
+
+std::uint8_t* box_row(std::uint8_t* buffer, const KeptBox& box, int r)
+{
+    return buffer + static_cast<std::ptrdiff_t>(box.top + r) * SCREEN_PITCH + box.left;
+}
+
+// Which pixels of the box the pass draws: drawn again into a copy of the
+// buffer whose box holds the opposite of the pass's pixels, a pixel the pass
+// does not draw shows its opposite.
+void measure_drawn_pixels(int c0, int c1, int r0, int r1, const std::uint8_t* buffer)
+{
+    const KeptBox& box = g_kept.box;
+    const auto width = static_cast<std::size_t>(box.width);
+    std::vector<std::uint8_t> probe(buffer, buffer + SCREEN_BYTES);
+    for (int r = 0; r < box.rows; ++r) {
+        std::uint8_t* row = box_row(probe.data(), box, r);
+        const std::uint8_t* kept = g_kept.pixels.data() + r * width;
+        for (std::size_t i = 0; i < width; ++i) {
+            row[i] = static_cast<std::uint8_t>(~kept[i]);
+        }
+    }
+    draw_hexes(c0, c1, r0, r1, probe.data());
+    g_kept.drawn.resize(g_kept.pixels.size());
+    g_kept.row_whole.assign(static_cast<std::size_t>(box.rows), 1);
+    for (int r = 0; r < box.rows; ++r) {
+        const std::uint8_t* row = box_row(probe.data(), box, r);
+        const std::uint8_t* kept = g_kept.pixels.data() + r * width;
+        std::uint8_t* drawn = g_kept.drawn.data() + r * width;
+        for (std::size_t i = 0; i < width; ++i) {
+            drawn[i] = row[i] == kept[i] ? 1 : 0;
+            if (!drawn[i]) {
+                g_kept.row_whole[static_cast<std::size_t>(r)] = 0;
+            }
+        }
+    }
+}
+
+// The kept pixels into the buffer where the pass draws.
+void copy_kept_terrain(std::uint8_t* buffer)
+{
+    const KeptBox& box = g_kept.box;
+    const auto width = static_cast<std::size_t>(box.width);
+    for (int r = 0; r < box.rows; ++r) {
+        std::uint8_t* to = box_row(buffer, box, r);
+        const std::uint8_t* from = g_kept.pixels.data() + r * width;
+        if (g_kept.row_whole[static_cast<std::size_t>(r)]) {
+            std::memcpy(to, from, width);
+            continue;
+        }
+        const std::uint8_t* drawn = g_kept.drawn.data() + r * width;
+        for (std::size_t i = 0; i < width; ++i) {
+            to[i] = drawn[i] ? from[i] : to[i];
+        }
+    }
+}
+
+// The terrain pass of a redraw, from the kept picture when nothing it is drawn from changed.
+void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
+{
+    KeptBox box{};
+    if (!gVokEngine || any_vok_overlay_on() || !kept_box(&box)) {
+        g_kept.kept = false;
+        draw_hexes(c0, c1, r0, r1, buffer);
+        return;
+    }
+    static std::vector<HexLook> looks;
+    hex_looks(c0, c1, r0, r1, &looks);
+    const TerrainKey key = terrain_key();
+    if (g_kept.kept && key == g_kept.key && box == g_kept.box && looks == g_kept.looks) {
+        if (g_kept.drawn.empty()) {
+            measure_drawn_pixels(c0, c1, r0, r1, buffer);
+        }
+        copy_kept_terrain(buffer);
+        map_scroll_x = g_kept.scroll_x;
+        map_scroll_y = g_kept.scroll_y;
+        return;
+    }
+    draw_hexes(c0, c1, r0, r1, buffer);
+    g_kept.kept = true;
+    g_kept.key = key;
+    // Drawing may have cut a picture it needed: what a redraw finds is the version after.
+    g_kept.key.pictures = map_pictures_version();
+    g_kept.looks.swap(looks);
+    g_kept.box = box;
+    g_kept.pixels.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows));
+    for (int r = 0; r < box.rows; ++r) {
+        std::memcpy(g_kept.pixels.data() + static_cast<std::ptrdiff_t>(r) * box.width, box_row(buffer, box, r),
+                    static_cast<std::size_t>(box.width));
+    }
+    g_kept.drawn.clear();
+    g_kept.scroll_x = map_scroll_x;
+    g_kept.scroll_y = map_scroll_y;
+}
+
 }  // namespace
+
+void forget_view_terrain()
+{
+    g_kept = KeptTerrain{};
+}
+RESET_ENTRY(forget_view_terrain);
 
 int view_columns()
 {
@@ -138,7 +411,7 @@ void redraw_visible_map(std::uint8_t* buffer)
         r1 = r0 + view_rows();
     }
     service_sound();
-    draw_hexes(c0, c1, r0, r1, buffer);
+    draw_view_terrain(c0, c1, r0, r1, buffer);
     service_sound();
     draw_map_units_and_marks(buffer);
     draw_engine_place_names(buffer);

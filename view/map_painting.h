@@ -26,7 +26,11 @@ void blit_back_buffer_to_screen();
 void blit_back_buffer_area_to_screen(int x, int y, int width, int height, int sx, int sy);
 
 // Every visible hex's terrain and layers, then the units, marks and names.
+// The hexes' drawn picture is kept and copied back while nothing it is
+// drawn from changed.
 void redraw_visible_map(std::uint8_t* buffer);
+// The kept picture of the hexes dropped: the next redraw draws them.
+void forget_view_terrain();
 void draw_map_units_and_marks(std::uint8_t* buffer);
 // One step of the view (1 up, 2 down, 3 right, 4 left): the picture moved
 // inside the back buffer and only the uncovered hexes drawn.

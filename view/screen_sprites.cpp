@@ -97,6 +97,7 @@ const SetStore kSets[NUM_SCREEN_SPRITE_SETS] = {
 // stops the program with its path.
 void load_sheet(int sheet, std::uint8_t* page)
 {
+    note_map_pictures_changed();
     const char* name = screen_sheet_names[sheet];
     const char* path = host_hooks.find_pics_file(name);
     std::vector<std::uint8_t> scratch(SCREEN_BYTES);
@@ -124,6 +125,7 @@ std::uint8_t* sheet_page(int sheet)
 // Empties the set and cuts every cell of its table from its sheet.
 void cut_set(int set)
 {
+    note_map_pictures_changed();
     const ScreenSpriteSetCells& cells = screen_sprite_set_cells[set];
     const SetStore& store = kSets[set];
     *store.counter = 0;

@@ -39,6 +39,7 @@ bool load_sheet(const char* name, std::vector<std::uint8_t>* buffer)
 
 void free_slot(SpriteSlot* slot)
 {
+    note_map_pictures_changed();
     delete[] slot->pixels;
     *slot = {};
 }

@@ -49,6 +49,7 @@ constexpr int kMaxTimesDefended = 3;
 
 void free_slot(SpriteSlot* slot)
 {
+    note_map_pictures_changed();
     delete[] slot->pixels;
     *slot = {};
     unit_sprite_spans[slot - unit_sprite_slots] = {};

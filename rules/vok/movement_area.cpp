@@ -371,8 +371,13 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         }
         return cost <= 0 ? NO_NOTHING : cost;
     };
+    // The music is fed every so many hexes: a search of a few hexes does not
+    // stop for it at each.
+    unsigned popped = 0;
     while (!open.empty()) {
-        service_sound();
+        if ((++popped & 63) == 0) {
+            service_sound();
+        }
         std::pop_heap(open.begin(), open.end(), Later{});
         const OpenEntry e = open.back();
         open.pop_back();
@@ -392,7 +397,6 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
             continue;  // reached, to be attacked, but not passed through
         }
         for (int d = 0; d < 6; ++d) {
-            service_sound();
             int nx = 0;
             int ny = 0;
             const int next = get_neighbour_xy(x, y, &nx, &ny, d);

@@ -289,7 +289,10 @@ TEST(VokBlit, SpanAndSparseDrawersMatchTheWholeCellDrawers)
               static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](std::uint8_t v) { return v != 0; })));
 
     const ClipBox box = {3, 3, 636, 364};
-    const int places[][2] = {{100, 100}, {-10, 50}, {1, 2}, {620, 200}, {300, 350}, {610, 340}, {700, 100}, {-40, -40}};
+    // Inside, cut on each side, one column or row inside or out at each edge, and off the box.
+    const int places[][2] = {{100, 100}, {-10, 50}, {1, 2},    {620, 200}, {300, 350}, {610, 340},
+                             {700, 100}, {-40, -40}, {-31, 60}, {-32, 60}, {-33, 60}, {636, 80},
+                             {637, 80},  {200, -26}, {200, -27}, {200, -28}, {200, 364}, {200, 365}};
     for (const auto& at : places) {
         SCOPED_TRACE(std::to_string(at[0]) + ", " + std::to_string(at[1]));
         Bytes whole(SCREEN_BYTES, 9);

@@ -20,6 +20,7 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
+#include "view/vok_map_view.h"
 #include "view/vok_unit_sprites.h"
 #include "view_pictures.h"
 
