@@ -92,10 +92,10 @@ int ai_cut(int unit, int hex)
     return cut_path_to(unit, hex, -1, trim_ai_path_to_move_points);
 }
 
-int short_of_enemies_cut(int unit, int hex, int budget)
+int short_of_enemies_cut(int unit, int hex, int budget, int radius = 2)
 {
     return cut_path_to(unit, hex, budget,
-                       [](int u, const int* p, int n) { return trim_ai_path_short_of_enemies(u, p, n, 2); });
+                       [radius](int u, const int* p, int n) { return trim_ai_path_short_of_enemies(u, p, n, radius); });
 }
 
 int plain_cut(int unit, int hex, int budget)
@@ -156,6 +156,15 @@ bool dug_in_for_supply(const Act& a)
     return false;
 }
 
+// A unit with a weapon of range 2 or more fires only deployed: in column it
+// changes formation first (the attack checks passed it as it will stand).
+void deploy_to_fire(const Act& a)
+{
+    if (unit_weapon_range(a.unit) >= 2 && unit_type(a.unit).may_change_formation && a.formation_now() == 0) {
+        a.formation();
+    }
+}
+
 // The unit's own area, the targets in reach and the weakest of them, which it
 // attacks when the odds test passes; the weakest (NO_NOTHING when none) in
 // *weakest, true when it attacked.
@@ -167,6 +176,7 @@ bool attacked_weakest(const Act& a, Odds odds, int* weakest)
     const int n = targets_to_attack(a.unit, targets);
     *weakest = n > 0 ? weakest_target(targets, n) : NO_NOTHING;
     if (*weakest != NO_NOTHING && odds(a.unit, *weakest)) {
+        deploy_to_fire(a);
         a.attack(*weakest);
         return true;
     }
@@ -210,7 +220,14 @@ void approach(const Act& a, int h, int later_kind, bool short_of_enemies, bool f
     const int formation = a.formation_now();
     if (formation == 0 && near) {
         if (short_of_enemies) {
-            a.move(short_of_enemies_cut(a.unit, h, -1));
+            // Already within two hexes of an enemy, the cut short of them
+            // ends where it stands: it goes on while it keeps off the
+            // enemy's neighbouring hexes.
+            int to = short_of_enemies_cut(a.unit, h, -1);
+            if (to == a.u().hex) {
+                to = short_of_enemies_cut(a.unit, h, -1, 1);
+            }
+            a.move(to);
         } else {
             close_in(a, h);
         }

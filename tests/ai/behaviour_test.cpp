@@ -1,7 +1,9 @@
 // What a unit of the demo battle does with its order: a short-supplied unit
 // holds as on a defend order, by its class and formation; a shaken unit next
 // to an enemy pulls back away from it at once; a gun in column with a target
-// in reach and no enemy near first takes the best ground near it.
+// in reach and no enemy near first takes the best ground near it; a
+// sharpshooter in column deploys before it fires; cavalry near an enemy rides
+// on past it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +92,20 @@ protected:
                 return;
             }
         }
+    }
+
+    // Moves the unit to the hex.
+    static void put(int unit, int hex)
+    {
+        UnitData& u = gUnitDataTable[unit];
+        const int old_x = u.arrx;
+        const int old_y = u.arry;
+        u.hex = hex;
+        u.arrx = hex / 100;
+        u.arry = hex % 100;
+        update_hex_links(old_x, old_y);
+        update_hex_links(u.arrx, u.arry);
+        ai_look_around(u.side);
     }
 
     static AiOrder order_for(int unit, int kind, int dest)
@@ -247,6 +263,97 @@ TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)
     EXPECT_EQ(g_sent, "MF") << "it moves, then deploys there in the same step; no fire yet";
 }
 
+// A sharpshooter in column with an enemy two hexes off deploys and fires in
+// the same step: fire from column is refused, and the attack changed nothing.
+TEST_F(Behaviours, ASharpshooterInColumnDeploysAndFires)
+{
+    const int u = unit_of_class(3);
+    ASSERT_GE(u, 0);
+    ASSERT_GE(unit_weapon_range(u), 2);
+    ASSERT_TRUE(unit_type(u).may_change_formation);
+    gUnitDataTable[u].formation = 0;
+    const int hex = gUnitDataTable[u].hex;
+    int target_hex = -1;
+    for (int d = 0; d < 6 && target_hex < 0; ++d) {
+        const int h = get_neighbour_hex(get_neighbour_hex(hex, d), d);
+        if (world_hex(h) && gWorld[h / 100][h % 100].num_units == 0 &&
+            VOK_line_of_sight_xy(hex / 100, hex % 100, h / 100, h % 100)) {
+            target_hex = h;
+        }
+    }
+    ASSERT_GE(target_hex, 0) << "an empty hex two off in sight";
+    enemy_at(target_hex);
+    AiOrder o = order_for(u, AI_ORDER_ATTACK, target_hex);
+    ExecuteUnitOrder(o);
+    EXPECT_EQ(gUnitDataTable[u].formation, 1);
+    EXPECT_EQ(g_sent.substr(0, 2), "FC") << "it deploys, then fires: " << g_sent;
+}
+
+// Elden Mills, whose attackers' cavalry come on as reinforcements.
+class EldenMills : public Behaviours {
+protected:
+    const char* battle_index() const override { return "eldenmill.nsc"; }
+
+    // The attackers' first cavalry regiment, brought onto the map at the hex
+    // with its full points, in a group of its own.
+    static int cavalry_at(int hex)
+    {
+        for (int i = 0; i < gNumUnits; ++i) {
+            UnitData& u = gUnitDataTable[i];
+            if (u.side == 0 && unit_class(i) == 5) {
+                u.arrival_turn = 0;
+                u.move_points = unit_type(i).movement;
+                put(i, hex);
+                AiGroup& g = ai_group(1);
+                g.in_use = 1;
+                g.go = AI_MISSION_TAKE_VICTORY;
+                g.luig.count = 0;
+                add_to_unit_list(i, g.luig);
+                return i;
+            }
+        }
+        return -1;
+    }
+};
+
+// Mounted cavalry two hexes from an enemy it is no match for, sent past it,
+// rides on short of the enemy's neighbouring hexes; the cut short of every
+// hex within two of an enemy left it standing with all its points.
+TEST_F(EldenMills, CavalryNearAnEnemyRidesOnPastIt)
+{
+    const int hex = 1413;
+    const int u = cavalry_at(hex);
+    ASSERT_GE(u, 0);
+    ASSERT_TRUE(unit_can_act(0, u));
+    gUnitDataTable[u].formation = 0;
+    // An enemy regiment it is no match for, two hexes off.
+    const int enemy_hex = get_neighbour_hex(get_neighbour_hex(hex, 2), 2);
+    int enemy = -1;
+    for (int i = 0; i < gNumUnits && enemy < 0; ++i) {
+        if (gUnitDataTable[i].side == 1 && gUnitDataTable[i].arrival_turn == 0) {
+            const int from = gUnitDataTable[i].hex;
+            put(i, enemy_hex);
+            ai_look_around(0);
+            enemy = odds_class_5(u, i) ? -1 : i;
+            if (enemy < 0) {
+                put(i, from);
+            }
+        }
+    }
+    ASSERT_GE(enemy, 0) << "an enemy it is no match for";
+    // Its way runs past the enemy: where four points take it lies within two
+    // hexes of it.
+    const int dest = steps_from_hex(enemy_hex, 1, 4);
+    gUnitDataTable[u].move_points = 4;
+    AiOrder o = order_for(u, AI_ORDER_MOVE, dest);
+    ASSERT_GT(count_enemy_held_hexes(u, move_destination(o, 0), 2), 0);
+    ExecuteUnitOrder(o);
+    const int now = gUnitDataTable[u].hex;
+    EXPECT_LT(get_hex_distance(now, dest), get_hex_distance(hex, dest)) << g_sent;
+    EXPECT_GT(get_hex_distance(now, enemy_hex), 1) << "it keeps off the enemy";
+    EXPECT_EQ(g_sent.find('C'), std::string::npos) << g_sent;
+}
+
 // Fenwick Church, where each side has an engineer company.
 class FenwickEngineers : public Behaviours {
 protected:
@@ -271,19 +378,6 @@ protected:
             }
         }
         return -1;
-    }
-    // Moves the unit to the hex.
-    static void put(int unit, int hex)
-    {
-        UnitData& u = gUnitDataTable[unit];
-        const int old_x = u.arrx;
-        const int old_y = u.arry;
-        u.hex = hex;
-        u.arrx = hex / 100;
-        u.arry = hex % 100;
-        update_hex_links(old_x, old_y);
-        update_hex_links(u.arrx, u.arry);
-        ai_look_around(u.side);
     }
 };
 
