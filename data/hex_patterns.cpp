@@ -315,6 +315,7 @@ void blank_world_hexes(WorldArray& world)
             h.hex_num = make_hex_num(x, y);
             h.tile_id = variant;
             h.variant = static_cast<std::int8_t>(variant);
+            h.overlay_value = 0;
             clear_hex_overlays(h);
             h.base_code = 0;
             h.elevation = 5;

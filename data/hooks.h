@@ -118,6 +118,9 @@ struct BattleViewHooks {
     WatchedHook<void()> compute_unit_strength_classes{"compute_unit_strength_classes", [] {}};
     // Loads the overview tiles, terrain portraits and terrain-modifier pictures of a battle about to start.
     WatchedHook<void()> load_battle_pictures{"load_battle_pictures", [] {}};
+    // The sprites of the battle screen cut from their sheets, before a battle
+    // is loaded over a screen that is not the battle's.
+    WatchedHook<void()> load_all_screen_sprites{"load_all_screen_sprites", [] {}};
     // The day or night art of the map after a change of light: overview
     // tiles, terrain portraits, hex sprite pages, terrain-modifier sprites and
     // the fixed map sprites.

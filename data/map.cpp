@@ -337,7 +337,8 @@ void digest_map_desc(Digest& d, const void* /*address*/ = nullptr, std::size_t /
 
 void digest_world_hexes(Digest& d, const void* /*address*/ = nullptr, std::size_t /*size*/ = 0)
 {
-    // The hexes of the map in play; those beyond it stay blank.
+    // The hexes of the map in play; those beyond it stay blank. The overlay
+    // value only says how the hex is drawn.
     const int columns = std::clamp(gMapDesc.xsize, 0, VOK_MAX_MAP_X);
     const int rows = std::clamp(gMapDesc.ysize, 0, VOK_MAX_MAP_Y);
     for (int x = 0; x < columns; ++x) {

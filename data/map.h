@@ -36,6 +36,9 @@ struct WorldHex {
     int overlay_index[MAX_OVERLAYS];
     int base_code;  // 7-digit corner code of the base terrain's heights
     std::int8_t variant;
+    // Non-zero where the hex's masked overlays are blended into its ground
+    // (drawing only; the rules never read it).
+    std::int8_t overlay_value;
     int elevation;
     int owner;  // side holding the hex, 2 for none
     int victory_points[2];

@@ -38,7 +38,7 @@ constexpr int kMaxHexNumber = (VOK_MAX_MAP_X - 1) * 100 + VOK_MAX_MAP_Y - 1;
 // sums of the terrain effects and the climb of a step within range.
 constexpr int kValueLimit = 9999;
 constexpr int kMaxVictoryPoints = 9999;
-constexpr int kHexColumns = 21;
+constexpr int kHexColumns = 22;
 constexpr int kModifierColumns = 5;
 
 // One column of the hex file and the field it fills: one number or a list.
@@ -50,9 +50,10 @@ struct HexColumn {
     int max;
 };
 
-// The columns 1..20 of a hex row, in file order. The variant and the terrain
-// modifier pass through the two ints given.
-std::array<HexColumn, kHexColumns - 1> hex_columns(WorldHex& h, int& variant, int& modifier)
+// The columns 1..21 of a hex row, in file order. The variant, the terrain
+// modifier and the overlay value pass through the ints given. Column 21, the
+// overlay value, follows the 21 columns of the older files, which lack it.
+std::array<HexColumn, kHexColumns - 1> hex_columns(WorldHex& h, int& variant, int& modifier, int& overlay_value)
 {
     return {{
         {1, &h.tile_id, 1, kAnyInt, kMaxInt},
@@ -75,6 +76,7 @@ std::array<HexColumn, kHexColumns - 1> hex_columns(WorldHex& h, int& variant, in
         {18, h.supply_source, 2, 0, 1},
         {19, &h.unit_marker, 1, kAnyInt, kMaxInt},
         {20, &h.attack_counter, 1, 0, kMaxInt},
+        {21, &overlay_value, 1, 0, INT8_MAX},
     }};
 }
 
@@ -98,7 +100,8 @@ bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
         h.hex_num = hex;
         int variant = h.variant;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
         int modifier = h.terrain_modifier;
-        for (const HexColumn& c : hex_columns(h, variant, modifier)) {
+        int overlay_value = h.overlay_value;
+        for (const HexColumn& c : hex_columns(h, variant, modifier, overlay_value)) {
             if (!r.has(c.column)) {
                 continue;
             }
@@ -117,6 +120,7 @@ bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
             return false;
         }
         h.variant = static_cast<std::int8_t>(variant);
+        h.overlay_value = static_cast<std::int8_t>(overlay_value);
         h.terrain_modifier = modifier;
     }
     return true;
@@ -245,8 +249,9 @@ bool write_map_hexes(const char* path, std::string* error)
             WorldHex h = gWorld[x][y];
             int variant = h.variant;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
             int modifier = h.terrain_modifier;
+            int overlay_value = h.overlay_value;
             w.add_int(make_hex_num(x, y));
-            for (const HexColumn& c : hex_columns(h, variant, modifier)) {
+            for (const HexColumn& c : hex_columns(h, variant, modifier, overlay_value)) {
                 if (c.count == 1) {
                     w.add_int(*c.field);
                 } else {

@@ -144,6 +144,7 @@ void read_tile_row(RowReader& r, TileDesc& t)
     read_optional_int(r, 13, t.side4_code, 0, MAX_PATTERN_CODE);
     read_optional_int(r, 14, t.works_code, 0, MAX_PATTERN_CODE);
     read_optional_int(r, 15, t.spread_code, 0, MAX_PATTERN_CODE);
+    read_optional_int(r, 16, t.mask_flags, 0, kMaxInt);
     for (int i = 0; i < 4; ++i) {
         t.variants[i] = static_cast<std::uint8_t>(variants[i]);
     }

@@ -90,7 +90,8 @@ struct TileDesc {
     int side4_code;
     int works_code;
     int spread_code;
-    int in_use;  // 1 when some hex uses the tile
+    int mask_flags;  // 256: an overlay blended into the ground below with the masks
+    int in_use;      // 1 when some hex uses the tile
 };
 
 struct RankRow {

@@ -404,9 +404,12 @@ void handle_game_control_message(const GameControlPayload& p)
         break;
     case GC_LOAD_GAME:
         if (saved_game_name_taken(name, "Load")) {
+            // From the list the battle screen replaces the list straight away,
+            // as the host's load from the list does: no title is built between
+            // them, whose leaving cleared the battle screen but for its map.
             if (CurrentPhase == PHASE_BATTLE_LIST) {
                 choose_rule_engine(ENGINE_VOK);
-                enter_screen_state(PHASE_TITLE_MENU);
+                battle_view_hooks.load_all_screen_sprites();
             }
             std::string error;
             // The host plays the game it loaded: a machine that cannot load

@@ -598,6 +598,34 @@ void for_each_hex_pixel(Body&& body)
     }
 }
 
+// The same for a half-size cell, on the half-size lattice (27, +-15), (0, 30):
+// dx and dy are given in full-size units, so that the half-size hexes join as
+// the full-size ones do.
+template <class Body>
+void for_each_half_hex_pixel(Body&& body)
+{
+    for (int py = 0; py < kCellH / 2; ++py) {
+        for (int px = 0; px < kCellW / 2; ++px) {
+            // Half-size pixels to full-size ones: 27 to 53 across, 15 to 30 down.
+            const double dx = (px + 0.5 - 17.5) * 53.0 / 27.0;
+            const double dy = (py + 0.5 - 15.0) * 2.0;
+            if (in_hex(dx, dy)) {
+                body(px, py, dx, dy);
+            }
+        }
+    }
+}
+
+// The cell past the map's edges: dark ground, hatched, that reads as no map.
+int paint_edge_cell(double dx, double dy)
+{
+    const double edge = std::min(kCentreY - std::abs(dy), 35.0 - std::abs(dx) - std::abs(dy) * 17.0 / 30.0);
+    if (edge < 1.5) {
+        return shade(RAMP_GREY, 0.30);
+    }
+    return std::fmod(dx + dy + 200.0, 6.0) < 1.5 ? shade(RAMP_GREY, 0.20) : shade(RAMP_GREY, 0.12);
+}
+
 void paint_tile(const TileArt& art, int column, int row, std::vector<std::uint8_t>* pixels)
 {
     for_each_hex_pixel([&](int px, int py, double dx, double dy) {
@@ -638,12 +666,17 @@ bool read_map_art_tiles(const std::string& path, std::vector<MapArtTile>* tiles,
             t.page = std::stoi(fields[3]);
             t.column = std::stoi(fields[4]);
             t.row = std::stoi(fields[5]);
+            t.mask_flags = fields.size() > 16 ? std::stoi(fields[16]) : 0;
         } catch (const std::exception&) {
             *error = path + " line " + std::to_string(line_number) + ": not a tile row";
             return false;
         }
         if (t.page < 0 || t.page >= NUM_TILE_PAGES || t.column < 0 || t.column > 8 || t.row < 0 || t.row > 7) {
             *error = path + " line " + std::to_string(line_number) + ": the tile's cell lies off its pages";
+            return false;
+        }
+        if (t.page == EDGE_CELL_PAGE && t.column == EDGE_CELL_COLUMN && t.row == EDGE_CELL_ROW) {
+            *error = path + " line " + std::to_string(line_number) + ": the tile takes the map's edge cell";
             return false;
         }
         tiles->push_back(t);
@@ -659,6 +692,12 @@ void build_tile_page(int page, const std::vector<MapArtTile>& tiles, std::vector
             paint_tile(describe(t.name), t.column, t.row, pixels);
         }
     }
+    if (page == EDGE_CELL_PAGE) {
+        for_each_hex_pixel([&](int px, int py, double dx, double dy) {
+            (*pixels)[index(EDGE_CELL_COLUMN * kCellW + px, EDGE_CELL_ROW * kCellH + py, kPitch)] =
+                static_cast<std::uint8_t>(paint_edge_cell(dx, dy));
+        });
+    }
 }
 
 void build_half_page(int page, const std::vector<MapArtTile>& tiles, std::vector<std::uint8_t>* pixels)
@@ -670,22 +709,31 @@ void build_half_page(int page, const std::vector<MapArtTile>& tiles, std::vector
             continue;
         }
         const TileArt art = describe(t.name);
-        for (int py = 0; py < kCellH / 2; ++py) {
-            for (int px = 0; px < kCellW / 2; ++px) {
-                // Half-size pixels to full-size ones: 27 to 53 across, 15 to 30 down.
-                const double dx = (px + 0.5 - 17.5) * 53.0 / 27.0;
-                const double dy = (py + 0.5 - 15.0) * 2.0;
-                if (!in_hex(dx, dy)) {
-                    continue;
-                }
-                (*pixels)[index(t.column * 35 + px, t.row * 30 + py, kHalfPitch)] =
-                    static_cast<std::uint8_t>(paint(art, dx, dy));
-            }
-        }
+        for_each_half_hex_pixel([&](int px, int py, double dx, double dy) {
+            (*pixels)[index(t.column * 35 + px, t.row * 30 + py, kHalfPitch)] =
+                static_cast<std::uint8_t>(paint(art, dx, dy));
+        });
+    }
+    if (page == EDGE_CELL_PAGE) {
+        for_each_half_hex_pixel([&](int px, int py, double dx, double dy) {
+            (*pixels)[index(EDGE_CELL_COLUMN * 35 + px, EDGE_CELL_ROW * 30 + py, kHalfPitch)] =
+                static_cast<std::uint8_t>(paint_edge_cell(dx, dy));
+        });
     }
 }
 
 namespace {
+
+// The shade and the indirect-range mark: one colour in every period-th
+// diagonal of the whole hex.
+struct HexPattern {
+    int period;
+    int colour;
+};
+HexPattern hex_pattern(int kind)
+{
+    return kind == MARKER_SHADE ? HexPattern{2, shade(RAMP_GREY, 0.08)} : HexPattern{4, shade(RAMP_RED, 0.5)};
+}
 
 // The marker sheet: flags, dug-in and times-defended marks, victory-point
 // pieces, night units, fire, shade and range marks at their cells.
@@ -757,19 +805,15 @@ void build_marker_sheet(std::vector<std::uint8_t>* pixels)
             }
             break;
         case MARKER_SHADE:
+        case MARKER_INDIRECT_RANGE: {
+            const HexPattern p = hex_pattern(m.kind);
             hex_cells(m.x, m.y, [&](int px, int py, double, double) {
-                if ((px + py) % 2 == 0) {
-                    c.put(px, py, shade(RAMP_GREY, 0.08));
+                if ((px + py) % p.period == 0) {
+                    c.put(px, py, p.colour);
                 }
             });
             break;
-        case MARKER_INDIRECT_RANGE:
-            hex_cells(m.x, m.y, [&](int px, int py, double, double) {
-                if ((px + py) % 4 == 0) {
-                    c.put(px, py, shade(RAMP_RED, 0.5));
-                }
-            });
-            break;
+        }
         default:
             break;
         }
@@ -839,25 +883,49 @@ void build_modifier_sheet(std::vector<std::uint8_t>* pixels)
     }
 }
 
-// Masks: sets 0 to 2 mark two areas of each cell (128 and 137); sets 3 and 4
-// are picture pieces (a bank and a shadow) drawn where the masks say.
-void build_mask(int set, std::vector<std::uint8_t>* pixels)
+// A colour moved along its ramp by some entries, kept within the ramp.
+int along_ramp(int colour, int entries)
+{
+    for (const Ramp& r :
+         {RAMP_GREY, RAMP_EARTH, RAMP_GREEN, RAMP_BLUE, RAMP_STONE, RAMP_RED, RAMP_GOLD, RAMP_PARCHMENT}) {
+        if (colour >= r.first && colour < r.first + r.count) {
+            return std::clamp(colour + entries, r.first, r.first + r.count - 1);
+        }
+    }
+    return colour;
+}
+
+// Masks: sets 0 to 2 split each base tile's cell into two areas, the ground
+// that faces the light (137) and the ground turned from it (128). Sets 3 and 4
+// hold, at the cell of each overlay that the masks blend, that overlay drawn
+// in the light (a sunlit bank) and in the shadow, each where the overlay
+// draws, transparent elsewhere.
+void build_mask(int set, const std::vector<MapArtTile>& tiles, std::vector<std::uint8_t>* pixels)
 {
     pixels->assign(static_cast<std::size_t>(kPitch) * kRows, 0);
-    for (int cell = 0; cell < 72; ++cell) {
-        const int column = cell / 8;
-        const int row = cell % 8;
-        for_each_hex_pixel([&](int px, int py, double dx, double dy) {
-            int v = 0;
-            if (set < 3) {
+    if (set < 3) {
+        for (int cell = 0; cell < 72; ++cell) {
+            const int column = cell / 8;
+            const int row = cell % 8;
+            for_each_hex_pixel([&](int px, int py, double dx, double dy) {
                 const double a = std::atan2(dy, dx) + kTau * (cell % 6) / 6.0 + set;
-                v = std::sin(a) > 0 ? 137 : 128;
-            } else if (set == 3) {
-                v = shade(RAMP_EARTH, 0.55 + 0.1 * (lattice_noise(dx, dy, 91, 4) - 0.5));
-            } else {
-                v = shade(RAMP_GREEN, 0.3 + 0.1 * (lattice_noise(dx, dy, 92, 4) - 0.5));
+                (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] =
+                    static_cast<std::uint8_t>(std::sin(a) > 0 ? MASK_VALUE_PIECE_3 : MASK_VALUE_PIECE_4);
+            });
+        }
+        return;
+    }
+    for (const MapArtTile& t : tiles) {
+        if (t.page != MASKED_OVERLAY_PAGE || (t.mask_flags & MASK_FLAG_BLEND) == 0) {
+            continue;
+        }
+        const TileArt art = describe(t.name);
+        for_each_hex_pixel([&](int px, int py, double dx, double dy) {
+            const int v = paint(art, dx, dy);
+            if (v != 0) {
+                (*pixels)[index(t.column * kCellW + px, t.row * kCellH + py, kPitch)] =
+                    static_cast<std::uint8_t>(along_ramp(v, set == 3 ? 9 : -7));
             }
-            (*pixels)[index(column * kCellW + px, row * kCellH + py, kPitch)] = static_cast<std::uint8_t>(v);
         });
     }
 }
@@ -872,24 +940,29 @@ void shrink(const std::vector<std::uint8_t>& full, std::vector<std::uint8_t>* ha
     }
 }
 
-// Halving takes every other pixel, so a pattern of alternate pixels comes out
-// solid: the half-size shade and range cells keep the full cells' share of
-// drawn pixels, in the same diagonal pattern.
-void thin_half_patterns(std::vector<std::uint8_t>* half)
+// The half-size shade and range cells are painted afresh on the half-size
+// hex: halving the full cells takes every other pixel of a hex of another
+// outline, which left unshaded seams between the half-size tiles, and made
+// a pattern of alternate pixels come out solid. The pattern keeps its
+// diagonals from hex to hex, as the half lattice's steps are even in sum.
+void paint_half_patterns(std::vector<std::uint8_t>* half)
 {
     constexpr int kHalfPitch = kPitch / 2;
     for (const MapMarkerCell& m : map_marker_cells) {
         if (m.kind != MARKER_SHADE && m.kind != MARKER_INDIRECT_RANGE) {
             continue;
         }
-        const int period = m.kind == MARKER_SHADE ? 2 : 4;
+        const HexPattern p = hex_pattern(m.kind);
         for (int py = 0; py < kCellH / 2; ++py) {
             for (int px = 0; px < kCellW / 2; ++px) {
-                if ((px + py) % period != 0) {
-                    (*half)[index(m.x / 2 + px, m.y / 2 + py, kHalfPitch)] = 0;
-                }
+                (*half)[index(m.x / 2 + px, m.y / 2 + py, kHalfPitch)] = 0;
             }
         }
+        for_each_half_hex_pixel([&](int px, int py, double, double) {
+            if ((px + py) % p.period == 0) {
+                (*half)[index(m.x / 2 + px, m.y / 2 + py, kHalfPitch)] = static_cast<std::uint8_t>(p.colour);
+            }
+        });
     }
 }
 
@@ -930,7 +1003,7 @@ bool write_map_art(const std::string& pics_folder, const std::string& tile_table
     const int set_of_file[5] = {3, 4, 0, 1, 2};
     for (int file = 0; file < 5; ++file) {
         const int set = set_of_file[file];
-        build_mask(set, &full);
+        build_mask(set, tiles, &full);
         shrink(full, &half);
         const std::string n = std::to_string(file);
         if (!write(pics_folder, "mask" + n + ".lbm", full, kPitch, kRows, palette, error) ||
@@ -960,7 +1033,7 @@ bool write_map_art(const std::string& pics_folder, const std::string& tile_table
     }
     build_marker_sheet(&full);
     shrink(full, &half);
-    thin_half_patterns(&half);
+    paint_half_patterns(&half);
     if (!write(pics_folder, "mapbits.lbm", full, kPitch, kRows, palette, error) ||
         !write(pics_folder, "halfbits.lbm", half, kPitch / 2, kRows / 2, palette, error)) {
         return false;

@@ -11,14 +11,17 @@
 
 inline constexpr int NUM_TILE_PAGES = 18;
 
-// One tile of the tile table as the art needs it: its name and its cell.
+// One tile of the tile table as the art needs it: its name, its cell and its
+// mask flags.
 struct MapArtTile {
     std::string name;
     int page;
     int column;
     int row;
+    int mask_flags;
 };
-// The tiles of a tile table file ("tileinfo.txt"); false with the reason.
+// The tiles of a tile table file ("tileinfo.txt"); false with the reason, also
+// for a tile on the map's edge cell.
 bool read_map_art_tiles(const std::string& path, std::vector<MapArtTile>* tiles, std::string* error);
 
 // A full-size page (640 x 480) of the tiles on it, by day.

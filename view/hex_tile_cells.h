@@ -29,6 +29,15 @@ inline constexpr const char* half_mask_file_names[NUM_MASK_SETS] = {"hmask2.lbm"
                                                                     "hmask0.lbm", "hmask1.lbm"};
 inline constexpr int MASK_VALUE_PIECE_3 = 137;
 inline constexpr int MASK_VALUE_PIECE_4 = 128;
+// The tiles that the masks blend: overlays of this page whose mask flags hold the bit.
+inline constexpr int MASKED_OVERLAY_PAGE = 8;
+inline constexpr int MASK_FLAG_BLEND = 256;
+
+// The cell drawn past the map's edges in the editor: the first page's cell of
+// column 0, row 7, which no tile may take.
+inline constexpr int EDGE_CELL_PAGE = 0;
+inline constexpr int EDGE_CELL_COLUMN = 0;
+inline constexpr int EDGE_CELL_ROW = 7;
 
 // What a cell of the map-marker sheet ("mapbits.lbm") shows.
 enum MapMarkerKind : int {

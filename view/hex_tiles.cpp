@@ -180,6 +180,29 @@ int mask_set_of_page(int page)
     return page >= 0 && page <= 2 ? page : -1;
 }
 
+// The work sprites of both sizes that a masked overlay is composed in.
+std::uint8_t work_sprites[2][FULL_TILE_BYTES];
+
+// An overlay that the masks blend into the ground below it, where its hex asks.
+bool is_masked_overlay(int tile)
+{
+    if (!valid_tile(tile)) {
+        return false;
+    }
+    const TileDesc& t = gTileDesc[static_cast<std::size_t>(tile)];
+    return t.graphic_page == MASKED_OVERLAY_PAGE && (t.mask_flags & MASK_FLAG_BLEND) != 0;
+}
+
+void draw_scratch(int size, std::uint8_t* buffer, int x, int y)
+{
+    SpriteSlot slot{};
+    slot.width = slot.draw_width = size == 0 ? FULL_TILE_W : HALF_TILE_W;
+    slot.height = size == 0 ? FULL_TILE_H : HALF_TILE_H;
+    slot.transparent = 1;
+    slot.pixels = work_sprites[size];
+    draw_slot(&slot, buffer, x, y);
+}
+
 int compose(std::uint8_t* scratch, int overlay, int base, int size)
 {
     const int width = size == 0 ? FULL_TILE_W : HALF_TILE_W;
@@ -229,13 +252,45 @@ void draw_hex(int column, int row, int* x, int* y, std::uint8_t* buffer, int siz
         if (hex.overlay_ids[i] == kNone) {
             continue;
         }
-        // The tile table has no column of blend flags, so every overlay is
-        // drawn as it is; VOK_compose_masked_overlay blends one that has them.
-        if (tile_slot(hex.overlay_index[i], size)) {
-            draw_tile(hex.overlay_index[i], size, buffer, *x, *y);
+        const int overlay = hex.overlay_index[i];
+        if (!tile_slot(overlay, size)) {
+            continue;
+        }
+        if (is_masked_overlay(overlay) && hex.overlay_value != 0 &&
+            compose(work_sprites[size], overlay, hex.tile_index, size)) {
+            draw_scratch(size, buffer, *x, *y);
+        } else {
+            draw_tile(overlay, size, buffer, *x, *y);
         }
     }
     VOK_draw_hex_layers(buffer, column, row, *x, *y);
+}
+
+// The screen place of any hex, on the map or past it, from the stored place
+// of the nearest map hex of the same column parity: a hex past the map has
+// no stored place of its own.
+void past_hex_screen_pos(int column, int row, bool half, int* x, int* y)
+{
+    const int step_x = half ? 27 : map_view_geometry[FULL_ZOOM].column_step;
+    const int step_y = half ? 30 : 2 * map_view_geometry[FULL_ZOOM].half_row_step;
+    int c = column;
+    while (c < 0) {
+        c += 2;
+    }
+    while (c >= VOK_MAX_MAP_X) {
+        c -= 2;
+    }
+    const int r = std::clamp(row, 0, VOK_MAX_MAP_Y - 1);
+    const WorldHex& h = gWorld[c][r];
+    const int hx = (half ? h.half_x : h.screen_x) + (column - c) * step_x;
+    const int hy = (half ? h.half_y : h.screen_y) + (row - r) * step_y;
+    if (half) {
+        *x = hx - map_scroll_x - 3;
+        *y = hy + map_view_y - 30 * map_origin_y - 5;
+    } else {
+        *x = hx - map_scroll_x - 5;
+        *y = hy - map_scroll_y - 5;
+    }
 }
 
 }  // namespace
@@ -447,10 +502,13 @@ void VOK_load_fallback_hex_pages()
 {
     std::vector<std::uint8_t> full(SCREEN_BYTES);
     std::vector<std::uint8_t> half(HALF_PAGE_BYTES);
+    // The day pictures of the first page, whatever the light.
     load_picture("hex1.lbm", full.data(), full.size());
     load_picture("half1.lbm", half.data(), half.size());
-    cut_own_copy(&edge_slot, full.data(), SCREEN_PITCH, SCREEN_ROWS, 0, 420, FULL_TILE_W, FULL_TILE_H);
-    cut_own_copy(&half_edge_slot, half.data(), HALF_PAGE_PITCH, HALF_PAGE_ROWS, 0, 210, HALF_TILE_W, HALF_TILE_H);
+    cut_own_copy(&edge_slot, full.data(), SCREEN_PITCH, SCREEN_ROWS, EDGE_CELL_COLUMN * FULL_TILE_W,
+                 EDGE_CELL_ROW * FULL_TILE_H, FULL_TILE_W, FULL_TILE_H);
+    cut_own_copy(&half_edge_slot, half.data(), HALF_PAGE_PITCH, HALF_PAGE_ROWS, EDGE_CELL_COLUMN * HALF_TILE_W,
+                 EDGE_CELL_ROW * HALF_TILE_H, HALF_TILE_W, HALF_TILE_H);
 }
 
 void VOK_load_misc_map_sprites()
@@ -536,36 +594,37 @@ void VOK_draw_map_edges(int first_column, int first_row, int end_column, int end
     renew_clip();
     const bool half = gZoomedOut != 0;
     const SpriteSlot* cell = half ? &half_edge_slot : &edge_slot;
-    const int step_x = half ? 27 : 53;
-    const int step_y = half ? 30 : 60;
-    const int half_row = step_y / 2;
-    const int left_x = half ? -6 : -14;
-    const int top_y = half ? -15 : -27;
     const int columns = half ? 24 : map_view_geometry[FULL_ZOOM].columns_visible;
     const int rows = (half ? 12 : map_view_geometry[FULL_ZOOM].rows_visible) + (gMenuShown ? 0 : 1);
-    if (first_column < 0) {
-        for (int r = 0; r <= rows; ++r) {
-            draw_slot(cell, buffer, left_x, top_y + r * step_y);
-        }
-    }
-    if (end_column >= gMapDesc.xsize) {
-        const int x = half ? 615 : 622;
-        const int y0 = gMapDesc.xsize % 2 == 0 ? (half ? 0 : 3) : top_y;
-        for (int r = 0; r <= rows; ++r) {
-            draw_slot(cell, buffer, x, y0 + r * step_y);
-        }
-    }
-    auto edge_row = [&](int y) {
-        for (int i = 0; i <= columns + 1; ++i) {
-            const bool even = (map_origin_x + i) % 2 == 0;
-            draw_slot(cell, buffer, left_x + i * step_x, y + (even ? half_row : 0));
-        }
+    // Each edge cell takes the place of the hex past the map, wherever the
+    // view stands: at a fixed place on the screen it covered the map's own
+    // last column or row, or left gaps, whenever the view stopped short of
+    // one hex past the map's end.
+    const auto draw_at = [&](int column, int row) {
+        int x = 0;
+        int y = 0;
+        past_hex_screen_pos(column, row, half, &x, &y);
+        draw_slot(cell, buffer, x, y);
     };
-    if (first_row < 0) {
-        edge_row(top_y);
+    const int top = map_origin_y - 1;
+    const int bottom = map_origin_y + rows + 1;
+    const int left = map_origin_x - 1;
+    const int right = map_origin_x + columns + 1;
+    for (int r = top; r <= bottom; ++r) {
+        if (first_column < 0) {
+            draw_at(-1, r);
+        }
+        if (end_column >= gMapDesc.xsize) {
+            draw_at(gMapDesc.xsize, r);
+        }
     }
-    if (end_row >= gMapDesc.ysize) {
-        edge_row(half ? 315 + (gMenuShown ? 0 : 30) : 333);
+    for (int c = left; c <= right; ++c) {
+        if (first_row < 0) {
+            draw_at(c, -1);
+        }
+        if (end_row >= gMapDesc.ysize) {
+            draw_at(c, gMapDesc.ysize);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "view/move_animation.h"
 #include "view/ranged_fire.h"
 #include "view/resupply_window.h"
+#include "view/screen_sprites.h"
 #include "view/sound_view.h"
 #include "view/unit_panels.h"
 #include "view/unit_selection.h"
@@ -65,6 +66,7 @@ void install_view_hooks()
 {
     battle_view_hooks.reload_light_art = reload_light_art;
     battle_view_hooks.load_battle_pictures = load_battle_pictures;
+    battle_view_hooks.load_all_screen_sprites = load_all_screen_sprites;
     battle_view_hooks.set_view_origin = set_view_origin;
     battle_view_hooks.VOK_load_hex_sprite_pages = VOK_load_hex_sprite_pages;
     battle_view_hooks.VOK_center_view_on_hex = VOK_center_view_on_hex;

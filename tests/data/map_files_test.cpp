@@ -60,6 +60,8 @@ TEST_F(MapFiles, HexesReadWriteAndReadAgainGiveTheSameMap)
     EXPECT_EQ(gWorld[0][1].supply_source[0], 1);
     EXPECT_EQ(gWorld[0][2].side_codes[3], 4000000);
     EXPECT_EQ(gWorld[2][1].supply_source[1], 1);
+    EXPECT_EQ(gWorld[1][1].overlay_value, 1);
+    EXPECT_EQ(gWorld[0][1].overlay_value, 0);
     const std::uint64_t first = digest_map();
 
     const std::string copy = folder_.file("copy.mhx");
@@ -89,6 +91,7 @@ TEST_F(MapFiles, RowsFillTheColumnsTheyHaveAndOtherLinesAreSkipped)
     EXPECT_EQ(gWorld[0][0].tile_id, 4);
     EXPECT_EQ(gWorld[0][0].features, 1);
     EXPECT_EQ(gWorld[0][0].elevation, 5);  // its column is missing: kept
+    EXPECT_EQ(gWorld[0][0].overlay_value, 0);  // a file of 21 columns: none blended
     EXPECT_EQ(gWorld[1][1].tile_id, 6);
     EXPECT_EQ(gWorld[1][1].features, 16);
     EXPECT_EQ(gWorld[2][2].elevation, 8);  // no row: kept
@@ -110,6 +113,7 @@ TEST_F(MapFiles, ADamagedHexRowNamesItsPlaceAndLeavesTheMap)
         {"1\t5\t9\t301,99999,99999,99999,\t0\t200\t", 5},             // variant beyond a byte
         {"1\t5\tlots\t", 2},                                          // not a number
         {good + "0\t0\t2,0,\t", 18},                                  // a supply flag of 2
+        {good + "0\t0\t0,0,\t0\t0\t200\t", 21},                     // an overlay value beyond a byte
         {"1\t5\t9\t301,99999,99999,99999,\t0\t5\t6\t0\t-1,0,\t", 8},  // negative points
     };
     for (const Case& c : cases) {

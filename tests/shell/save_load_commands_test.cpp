@@ -4,6 +4,7 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,14 +19,20 @@
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
+#include "platform/surface.h"
 #include "platform/system_box.h"
 #include "platform/window.h"
+#include "platform/work_buffers.h"
+#include "rules/control_messages.h"
 #include "rules/game_message.h"
 #include "rules/message_layer.h"
 #include "shell/frame_window.h"
 #include "shell/layer_wiring.h"
 #include "shell/load_save_screen.h"
 #include "shell/menu_commands.h"
+#include "shell/phase_change.h"
+#include "shell/title_screen.h"
+#include "view/map_view.h"
 #include "view/screen_sprites.h"
 #include "tests/rules/started_battle_fixture.h"
 
@@ -162,6 +169,62 @@ TEST_F(SaveAndLoadCommands, BetweenMachinesTheOtherIsToldOfALoadOnlyOnceItLoaded
     EXPECT_TRUE(sent.empty()) << "nothing for the other machine to load";
     gNumMachines = 1;
     gSessionType = 0;
+    link_hooks = LinkHooks{};
+}
+
+// The host loads a saved game from the battle list and the other machine
+// follows through the load control: both show the same battle screen, drawn
+// whole, with the view on the army. The other machine built the title on its
+// way, whose leaving cleared the battle screen around its map, and left the
+// battle with the title's menu bar.
+TEST_F(SaveAndLoadCommands, TheLoadControlOverTheListShowsTheScreenTheHostsLoadShows)
+{
+    alloc_work_buffers();
+    link_hooks.net_send_message = [](const GameMessage&, int) {};
+    gNumMachines = 2;
+    gSessionType = 3;
+    type_name_and_enter("shared");
+    command(40143);
+    ASSERT_TRUE(fs::exists(folder(FOLDER_NETSAVES) / "shared.sav"));
+    // What the window shows once every paint asked for is done.
+    const auto settle = [] {
+        WindowMessage m{};
+        while (peek_window_message(&m, 1)) {
+            (void)dispatch_window_message(m);
+        }
+    };
+    // On the list, the view where the last battle left it and the screen as the list drew it.
+    const auto to_the_list = [&] {
+        (void)change_phase(PHASE_BATTLE_LIST);
+        settle();
+        set_view_origin(0, 0);
+    };
+    to_the_list();
+    type_name_and_enter("shared");
+    char name[16] = {};
+    ASSERT_EQ(pick_and_load_saved_game(TopLevelWindow, name, static_cast<int>(sizeof name)), TITLE_LOAD_DONE);
+    settle();
+    const std::vector<std::uint8_t> host_screen(screen_buffer, screen_buffer + SCREEN_BYTES);
+    const int host_state[4] = {CurrentPhase, map_origin_x, map_origin_y, gMenuShown};
+    ASSERT_NE(host_state[1] + host_state[2], 0) << "the army stands away from the map's corner";
+
+    net_guest = 1;
+    to_the_list();
+    deliver_message_to_player(make_load_saved_game_message("shared.sav"), 0);
+    (void)process_game_messages();
+    settle();
+    EXPECT_EQ(CurrentPhase, host_state[0]);
+    EXPECT_EQ(map_origin_x, host_state[1]);
+    EXPECT_EQ(map_origin_y, host_state[2]);
+    EXPECT_EQ(gMenuShown, host_state[3]);
+    int differing = 0;
+    for (std::size_t i = 0; i < SCREEN_BYTES; ++i) {
+        differing += screen_buffer[i] != host_screen[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0) << "pixels unlike the host's battle screen";
+    gNumMachines = 1;
+    gSessionType = 0;
+    net_guest = 0;
     link_hooks = LinkHooks{};
 }
 

@@ -474,6 +474,265 @@ TEST_F(DemoMap, TheGreyOutIsACheckerAtBothZooms)
     }
 }
 
+// The index of the tile with the id, or -1.
+int tile_with_id(int id)
+{
+    for (int i = 0; i < gNumTiles; ++i) {
+        if (gTileDesc[static_cast<std::size_t>(i)].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// A ridge (page 8, mask flag 256) over a slope is blended into the slope's
+// ground where its hex's overlay value asks: the ridge's own sprite, with the
+// light piece where the slope's mask says 137 and the shadow piece where it
+// says 128; with the value 0, and for a page-8 overlay without the flag, the
+// overlay's own sprite. Pictured at both zooms, a row of blended ridges above
+// a row of plain ones.
+TEST_F(DemoMap, AMaskedOverlayIsBlendedIntoTheGroundWhereItsHexAsks)
+{
+    const int slope = tile_with_id(37);
+    const int ridge = tile_with_id(577);
+    const int wall = tile_with_id(607);
+    ASSERT_GE(slope, 0);
+    ASSERT_GE(ridge, 0);
+    ASSERT_GE(wall, 0);
+    ASSERT_EQ(gTileDesc[static_cast<std::size_t>(ridge)].mask_flags & MASK_FLAG_BLEND, MASK_FLAG_BLEND);
+    ASSERT_EQ(gTileDesc[static_cast<std::size_t>(wall)].mask_flags & MASK_FLAG_BLEND, 0);
+    const auto lay = [&](int column, int row, int overlay, int value) {
+        WorldHex& h = gWorld[column][row];
+        h.tile_index = slope;
+        h.tile_id = gTileDesc[static_cast<std::size_t>(slope)].id;
+        for (int i = 0; i < MAX_OVERLAYS; ++i) {
+            h.overlay_ids[i] = 99999;
+        }
+        h.overlay_ids[0] = gTileDesc[static_cast<std::size_t>(overlay)].id;
+        h.overlay_index[0] = overlay;
+        h.overlay_value = static_cast<std::int8_t>(value);
+        h.num_units = 0;
+        h.terrain_modifier = 99999;
+        h.unit_marker = 0;
+        h.victory_points[0] = h.victory_points[1] = 0;
+        h.label_id = 99999;
+    };
+    // The hex drawn alone at full size, on a cleared screen.
+    const auto drawn = [&](int column, int row, int* x, int* y) {
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        VOK_draw_hex_terrain(column, row, x, y, screen_buffer);
+        std::vector<std::uint8_t> cell(FULL_TILE_BYTES);
+        for (int r = 0; r < FULL_TILE_H; ++r) {
+            for (int c = 0; c < FULL_TILE_W; ++c) {
+                cell[static_cast<std::size_t>(r * FULL_TILE_W + c)] = screen_buffer[(*y + r) * SCREEN_PITCH + *x + c];
+            }
+        }
+        return cell;
+    };
+    gZoomedOut = 0;
+    set_view_origin(0, 0);
+    int x = 0;
+    int y = 0;
+    lay(4, 3, ridge, 0);
+    (void)drawn(4, 3, &x, &y);  // the pages of the overlay loaded on demand
+    const std::vector<std::uint8_t> plain = drawn(4, 3, &x, &y);
+    const std::uint8_t* base = tile_sprite(slope, 0);
+    const std::uint8_t* own = tile_sprite(ridge, 0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(own, nullptr);
+    for (int i = 0; i < FULL_TILE_BYTES; ++i) {
+        ASSERT_EQ(plain[static_cast<std::size_t>(i)], own[i] ? own[i] : base[i]) << "the ridge as it is, at " << i;
+    }
+
+    lay(4, 3, ridge, 1);
+    const std::vector<std::uint8_t> blended = drawn(4, 3, &x, &y);
+    const TileDesc& b = gTileDesc[static_cast<std::size_t>(slope)];
+    const TileDesc& t = gTileDesc[static_cast<std::size_t>(ridge)];
+    const std::uint8_t* mask = mask_slots[b.graphic_page * CELLS_PER_PAGE + b.page_column * PAGE_ROWS + b.page_row].pixels;
+    const std::uint8_t* light = mask_slots[3 * CELLS_PER_PAGE + t.page_column * PAGE_ROWS + t.page_row].pixels;
+    const std::uint8_t* shadow = mask_slots[4 * CELLS_PER_PAGE + t.page_column * PAGE_ROWS + t.page_row].pixels;
+    ASSERT_NE(mask, nullptr);
+    int lit = 0;
+    int shaded = 0;
+    for (int i = 0; i < FULL_TILE_BYTES; ++i) {
+        const int over = mask[i] == MASK_VALUE_PIECE_3 ? light[i] : mask[i] == MASK_VALUE_PIECE_4 ? shadow[i] : own[i];
+        ASSERT_EQ(blended[static_cast<std::size_t>(i)], over ? over : base[i]) << "the blended ridge, at " << i;
+        lit += mask[i] == MASK_VALUE_PIECE_3 && light[i] != 0 && light[i] != own[i];
+        shaded += mask[i] == MASK_VALUE_PIECE_4 && shadow[i] != 0 && shadow[i] != own[i];
+    }
+    EXPECT_GT(lit, 20) << "the ridge's sunlit side shows";
+    EXPECT_GT(shaded, 20) << "the ridge's side in shadow shows";
+
+    lay(4, 3, wall, 1);
+    const std::vector<std::uint8_t> walled = drawn(4, 3, &x, &y);
+    const std::uint8_t* wall_own = tile_sprite(wall, 0);
+    for (int i = 0; i < FULL_TILE_BYTES; ++i) {
+        ASSERT_EQ(walled[static_cast<std::size_t>(i)], wall_own[i] ? wall_own[i] : base[i]) << "the wall, at " << i;
+    }
+
+    // The picture: ridges running across, blended in the upper row of hexes only.
+    for (int c = 1; c < 12; ++c) {
+        lay(c, 2, ridge, 1);
+        lay(c, 4, ridge, 0);
+    }
+    std::string error;
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        gZoomedOut = zoom;
+        set_view_origin(0, 0);
+        redraw();
+        ASSERT_TRUE(write_screen_png(zoom ? "battle-map-masked-ridges-half" : "battle-map-masked-ridges-full",
+                                     screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
+                                     demo_picture_palette("hex1.lbm"), &error))
+            << error;
+    }
+}
+
+// In the editor the view reaches one hex past the map on every side, where
+// the edge cell is drawn: a cell of its own on the first page, which no tile
+// of the table takes, so the map does not seem to go on past its edges.
+TEST_F(DemoMap, TheEditorsEdgeCellIsNoTileOfTheMap)
+{
+    VOK_load_fallback_hex_pages();
+    ASSERT_NE(edge_slot.pixels, nullptr);
+    ASSERT_NE(half_edge_slot.pixels, nullptr);
+    for (int i = 0; i < gNumTiles; ++i) {
+        const TileDesc& t = gTileDesc[static_cast<std::size_t>(i)];
+        EXPECT_FALSE(t.graphic_page == EDGE_CELL_PAGE && t.page_column == EDGE_CELL_COLUMN &&
+                     t.page_row == EDGE_CELL_ROW)
+            << "tile " << t.id << " takes the edge cell";
+    }
+    // Nothing of the map's ground is in it: no pixel of the plain tiles' colours.
+    std::vector<int> ground(256, 0);
+    for (int i = 0; i < gNumTiles; ++i) {
+        const std::uint8_t* sprite = tile_sprite(i, 0);
+        if (sprite && gTileDesc[static_cast<std::size_t>(i)].overlay == 0) {
+            for (int p = 0; p < FULL_TILE_BYTES; ++p) {
+                ground[sprite[p]] = 1;
+            }
+        }
+    }
+    ground[0] = 0;
+    int edge_drawn = 0;
+    int edge_ground = 0;
+    for (int p = 0; p < FULL_TILE_BYTES; ++p) {
+        edge_drawn += edge_slot.pixels[p] != 0;
+        edge_ground += ground[edge_slot.pixels[p]];
+    }
+    EXPECT_GT(edge_drawn, FULL_TILE_BYTES / 2);
+    EXPECT_EQ(edge_ground, 0) << "pixels of the map's ground in the edge cell";
+
+    // The editor's view at the map's first and last corner, at both zooms.
+    gEditMode = 1;
+    std::string error;
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        gZoomedOut = zoom;
+        const int columns = zoom ? 24 : map_view_geometry[FULL_ZOOM].columns_visible;
+        const int rows = zoom ? 12 : map_view_geometry[FULL_ZOOM].rows_visible;
+        for (const bool last : {false, true}) {
+            const int column = last ? gMapDesc.xsize - columns + 1 : -1;
+            const int row = last ? gMapDesc.ysize - rows + 1 : -1;
+            if (zoom) {
+                VOK_set_view_origin_half(column, row);
+            } else {
+                set_view_origin(column, row);
+            }
+            redraw();
+            // The edge cell's own colours show in the view's corner.
+            const int corner_x = last ? map_view_x + map_view_right - 4 : map_view_x + 4;
+            const int corner_y = last ? map_view_y + map_view_bottom - 4 : map_view_y + 4;
+            int edge_colours = 0;
+            for (int dy = -3; dy <= 3; ++dy) {
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const std::uint8_t v = screen_buffer[(corner_y + dy) * SCREEN_PITCH + corner_x + dx];
+                    edge_colours += v != 0 && !ground[v];
+                }
+            }
+            EXPECT_GT(edge_colours, 0) << "zoom " << zoom << (last ? ", last corner" : ", first corner");
+            const std::string name =
+                std::string("editor-map-edges-") + (zoom ? "half" : "full") + (last ? "-last" : "-first");
+            ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
+                                         demo_picture_palette("hex1.lbm"), &error))
+                << error;
+        }
+    }
+    // A view short of the map's end by a hex or two draws the edge cells past
+    // the map's last column and row, off the view, never over them.
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        gZoomedOut = zoom;
+        const int columns = zoom ? 24 : map_view_geometry[FULL_ZOOM].columns_visible;
+        for (int short_by = 0; short_by <= 2; ++short_by) {
+            const int column = gMapDesc.xsize - columns + 1 - short_by;
+            if (zoom) {
+                VOK_set_view_origin_half(column, 4);
+            } else {
+                set_view_origin(column, 4);
+            }
+            redraw();
+            int covered = 0;
+            for (int row = 5; row < 9; ++row) {
+                const WorldHex& h = gWorld[gMapDesc.xsize - 1][row];
+                if (h.overlay_ids[0] != 99999 || h.num_units > 0) {
+                    continue;
+                }
+                int x = 0;
+                int y = 0;
+                if (zoom) {
+                    VOK_get_half_hex_screen_pos(gMapDesc.xsize - 1, row, &x, &y);
+                    x += HALF_TILE_W / 2;
+                    y += HALF_TILE_H / 2;
+                } else {
+                    hex_to_screen_pos(gMapDesc.xsize - 1, row, &x, &y);
+                    x += FULL_TILE_W / 2;
+                    y += FULL_TILE_H / 2;
+                }
+                if (x < map_view_x + map_view_right) {
+                    covered += !ground[screen_buffer[y * SCREEN_PITCH + x]];
+                }
+            }
+            EXPECT_EQ(covered, 0) << "zoom " << zoom << ", the view short of the end by " << short_by;
+        }
+    }
+    gEditMode = 0;
+}
+
+// At half zoom the grey-out of every hex in view leaves no seam: each hex's
+// shade covers the whole half-size hex that its tile covers, so no two ground
+// pixels side by side stay unshaded anywhere in the view.
+TEST_F(DemoMap, AtHalfZoomTheGreyOutLeavesNoSeamsBetweenHexes)
+{
+    gZoomedOut = 1;
+    center_view_on_hex_number(make_hex_num(20, 15));
+    redraw();
+    const int shade = map_marker_slot(MARKER_SHADE);
+    std::uint8_t colour = 0;
+    for (int p = 0; p < HALF_TILE_BYTES && colour == 0; ++p) {
+        colour = half_map_marker_slots[shade].pixels[p];
+    }
+    ASSERT_NE(colour, 0);
+    for (int row = map_origin_y - 1; row <= map_origin_y + 13; ++row) {
+        for (int column = map_origin_x - 1; column <= map_origin_x + 24; ++column) {
+            if (column >= 0 && row >= 0 && column < gMapDesc.xsize && row < gMapDesc.ysize) {
+                int x = 0;
+                int y = 0;
+                VOK_get_half_hex_screen_pos(column, row, &x, &y);
+                draw_map_marker(screen_buffer, shade, x, y);
+            }
+        }
+    }
+    int seams = 0;
+    for (int y = map_view_y + 2; y < map_view_y + map_view_bottom - 2; ++y) {
+        for (int x = map_view_x + 2; x < map_view_x + map_view_right - 2; ++x) {
+            const std::uint8_t* p = screen_buffer + y * SCREEN_PITCH + x;
+            seams += p[0] != colour && p[1] != colour;
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(write_screen_png("battle-map-half-greyed", screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH,
+                                 demo_picture_palette("hex1.lbm"), &error))
+        << error;
+    EXPECT_EQ(seams, 0) << "pairs of unshaded pixels side by side";
+}
+
 TEST_F(DemoMap, TheMapWindowRedrawsOnItsMessageAndScrollsWithTheKeys)
 {
     ASSERT_TRUE(register_window_class("MapWindowTest", MapWndProc, 0, 0));
