@@ -160,7 +160,10 @@ bool boost_allowed(char letter, int unit, int steps, int sender_side, const Refu
     if (steps < 0 || steps > MAX_BOOST_STEPS || (letter == 'B' && steps != MAX_BOOST_STEPS)) {
         return no("%d boost steps are not what the rules offer", steps);
     }
-    if (CurrentScenario.morale[u.side == 1 ? 1 : 0] < u.men * steps / 10) {
+    // What costs nothing (the automatic rally has no steps) is paid by any
+    // side, also one whose points have fallen below zero.
+    const int cost = u.men * steps / 10;
+    if (cost > 0 && CurrentScenario.morale[u.side == 1 ? 1 : 0] < cost) {
         return no("side %d's Army morale points do not pay %d steps for unit %d", u.side, steps, unit);
     }
     if (letter == 'Y' &&

@@ -1,12 +1,15 @@
 // The demo battle played by e-mail between two game folders: each machine
 // plays its side's part, ends it, saves and hands its file on; the other
 // machine loads its own save (or starts the battle, the first time), reads
-// the file and replays the turn, ending in the very state the sender saved.
+// the file and replays the turn, ending in the very state the sender saved,
+// at the same place of the game's orders, before any order of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,27 @@ constexpr int kMaxParts = 40;
 // The state the sender saved, taken when it hands its file on.
 std::uint64_t g_handed_digest = 0;
 std::vector<std::uint64_t> g_handed_blocks;
+int g_handed_place = 0;
 int g_handed = 0;
+
+// Where the replay of a received file ended: the state in which this machine
+// carried out its own first order (its side's automatic rallies at the start
+// of its part are sent from here, into its own file), and the order's place.
+struct ReplayEnd {
+    bool own_order = false;
+    std::uint64_t digest = 0;
+    int place = 0;
+    std::string differences;  // from the state handed on
+};
+ReplayEnd g_replay_end;
+void (*g_note_turn_start)() = nullptr;
+
+void take_replay_end()
+{
+    g_replay_end.digest = game_state_digest();
+    g_replay_end.place = gMessageSequence;
+    g_replay_end.differences = game_state_differences(g_handed_blocks);
+}
 
 class EmailDemoBattle : public StartedDemoBattle {
 protected:
@@ -59,9 +82,19 @@ protected:
         restore_initial_machine_state();
         (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", dirs_[m].c_str());
         install_link_hooks();
+        g_replay_end = ReplayEnd{};
+        g_note_turn_start = link_hooks.own_battle_order_carrying_out;
+        link_hooks.own_battle_order_carrying_out = [] {
+            if (!g_replay_end.own_order) {
+                g_replay_end.own_order = true;
+                take_replay_end();
+            }
+            g_note_turn_start();
+        };
         link_hooks.email_turn_handed_over = [] {
             g_handed_digest = game_state_digest();
             g_handed_blocks = game_state_block_digests();
+            g_handed_place = gMessageSequence;
             ++g_handed;
             ASSERT_TRUE(finish_email_turn());
         };
@@ -78,7 +111,7 @@ protected:
     // The battle as the lists and the briefing start it.
     void start_new_battle()
     {
-        load_demo();
+        load_demo(battle_);
         ready_loaded_battle_for_play();
     }
 
@@ -95,6 +128,7 @@ protected:
                 if (!next_order(unit, &order)) {
                     break;
                 }
+                melees_ += order.type() == 'A' && decode_payload<CombatPayload>(order).kind >= ATTACK_MELEE ? 1 : 0;
                 send_game_message(order);
                 process_game_messages();
             }
@@ -131,9 +165,68 @@ protected:
     }
 
     std::filesystem::path dirs_[2];
+    const char* battle_ = "ashford.nsc";
+    int melees_ = 0;  // melee and charge orders given
 };
 
-TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBetweenThem)
+// A demo battle played whole by e-mail; Ashford also with the first cavalry
+// regiment of each side carrying sabres, as in the other demo battles, so
+// that its horse closes in melees and charges.
+struct EmailBattle {
+    const char* name;
+    const char* index;
+    bool sabres;  // given to Ashford's cavalry here
+    bool melees;  // the players' orders close in melee
+};
+
+void PrintTo(const EmailBattle& battle, std::ostream* out)
+{
+    *out << battle.name;
+}
+
+class EmailWholeBattle : public EmailDemoBattle, public testing::WithParamInterface<EmailBattle> {
+protected:
+    void SetUp() override
+    {
+        EmailDemoBattle::SetUp();
+        battle_ = GetParam().index;
+        if (GetParam().sabres) {
+            give_ashfords_first_cavalry_sabres();
+        }
+    }
+
+    // A scratch copy of Ashford in each machine's scenario folder, the 2nd
+    // Sable and the 3rd Ostend Cavalry with their side's sabres in place of
+    // carbines, in the organisations and the units alike.
+    void give_ashfords_first_cavalry_sabres()
+    {
+        copy_demo_as("sabres");
+        const struct {
+            const char* row;  // the row's start up to its weapon
+            const char* carbine;
+            const char* sabre;
+        } regiments[] = {{"5146\t2nd Sable Cavalry\t2nd Sable Cavalry\t3\t", "313\t", "311\t"},
+                         {"5346\t3rd Ostend Cavalry\t3rd Ostend Cavalry\t3\t", "302\t", "301\t"}};
+        for (const char* ext : {".org", ".udt"}) {
+            edit(FOLDER_SCENARIO, std::string("sabres") + ext, [&](std::string text) {
+                for (const auto& r : regiments) {
+                    const std::size_t at = text.find(std::string(r.row) + r.carbine);
+                    EXPECT_NE(at, std::string::npos) << r.row << " in " << ext;
+                    if (at != std::string::npos) {
+                        text.replace(at + std::strlen(r.row), std::strlen(r.carbine), r.sabre);
+                    }
+                }
+                return text;
+            });
+        }
+        for (int m = 0; m < 2; ++m) {
+            std::filesystem::copy(folder(FOLDER_SCENARIO), dirs_[m] / folder(FOLDER_SCENARIO).filename());
+        }
+        battle_ = "sabres.nsc";
+    }
+};
+
+TEST_P(EmailWholeBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBetweenThem)
 {
     become(0);
     ASSERT_EQ(host_network_game(SESSION_EMAIL), 0);
@@ -148,7 +241,7 @@ TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBet
         EXPECT_EQ(gSessionType, 0) << "with the link closed";
         const bool ended = BattlePhase == PHASE_BATTLE_RESULT;
         const std::uint64_t sent = g_handed_digest;
-        const std::vector<std::uint64_t> sent_blocks = g_handed_blocks;
+        const int sent_place = g_handed_place;
         EXPECT_FALSE(std::filesystem::exists(dirs_[machine] / "netsaves" / EMAIL_TEMP_FILE));
 
         machine = 1 - machine;
@@ -166,8 +259,12 @@ TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBet
         gEmailReadPaused = 0;
         g_handed = 0;
         process_game_messages();
-        ASSERT_EQ(game_state_digest(), sent) << "part " << part << " replayed at machine " << machine << ": "
-                                             << game_state_differences(sent_blocks);
+        if (!g_replay_end.own_order) {
+            take_replay_end();
+        }
+        ASSERT_EQ(g_replay_end.place, sent_place) << "part " << part << ": the orders carried out at both machines";
+        ASSERT_EQ(g_replay_end.digest, sent)
+            << "part " << part << " replayed at machine " << machine << ": " << g_replay_end.differences;
         EXPECT_EQ(g_handed, 0) << "the replayed end of turn saves nothing";
         EXPECT_EQ(gDroppedIncomingMessages, 0);
         EXPECT_EQ(gRefusedOrders, 0);
@@ -180,7 +277,19 @@ TEST_F(EmailDemoBattle, TwoGameFoldersPlayTheBattleToItsEndThroughFilesHandedBet
     }
     EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << "the battle ended";
     EXPECT_GT(turns_handed, 4);
+    if (GetParam().melees) {
+        EXPECT_GT(melees_, 0) << "the horse closed with its sabres";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(DemoBattles, EmailWholeBattle,
+                         testing::Values(EmailBattle{"Ashford", "ashford.nsc", false, false},
+                                         EmailBattle{"AshfordWithSabres", "ashford.nsc", true, true},
+                                         EmailBattle{"Eldenmill", "eldenmill.nsc", false, true},
+                                         EmailBattle{"Fenwick", "fenwick.nsc", false, true},
+                                         EmailBattle{"Harrowgap", "harrowgap.nsc", false, true},
+                                         EmailBattle{"Wrenford", "wrenford.nsc", false, true}),
+                         [](const testing::TestParamInfo<EmailBattle>& info) { return info.param.name; });
 
 // A received file carries what ties it to its game: played again after the
 // receiver played its part, from another state, of another battle, or with

@@ -16,6 +16,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/scenario_info.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "harness/demo_battle_play.h"
@@ -150,6 +151,11 @@ protected:
              [=] { gUnitDataTable[w3].state = UNIT_ROUTED; }},
             {"a melee by a regiment with fire weapons", 0,
              [=] { return make_combat_message(w3, 1015, ATTACK_MELEE, kNoFire, 0); }, "refusal 10"},
+            {"a rally with steps its side cannot pay", 0, [=] { return make_reform_message(w3, 1, 1); }, "do not pay",
+             [=] {
+                 gUnitDataTable[w3].state = UNIT_ROUTED;
+                 CurrentScenario.morale[0] = -1;
+             }},
             {"a rename of the other side's leader", 1,
              [=] { return make_rename_message(RENAME_LEADER, gUnitDataTable[w1].leader_addr, "Nobody"); },
              "names are changed only"},
@@ -316,6 +322,29 @@ TEST_F(RefusedOrders, TheSameOrdersGivenAsTheRulesAllowAreCarriedOut)
     allowed(make_combat_message(w3_, 1015, ATTACK_CLOSE_FIRE, kNoFire, 0));
     allowed(make_end_turn_message(0, SUPPLY_FULL));
     EXPECT_TRUE(VOK_unit_line_of_sight_to_hex(battery_, 1012));
+}
+
+// The automatic rally at the start of a part costs nothing: on a side whose
+// Army morale points have fallen below zero a unit that may rally reforms,
+// on both machines, and the points stay where they were.
+TEST_F(RefusedOrders, AnAutomaticRallyIsCarriedOutWithTheSidesMoralePointsBelowZero)
+{
+    UnitData& routed = gUnitDataTable[e1_];
+    routed.state = UNIT_ROUTED;
+    routed.morale = 99;
+    CurrentScenario.morale[1] = -40;
+    TwoMachineGame game;
+    game.seat_each_side_at_its_machine();
+    game.send(0, make_end_turn_message(0, SUPPLY_FULL));
+    EXPECT_EQ(game.digest(0), game.digest(1)) << game.differences();
+    for (int m = 0; m < 2; ++m) {
+        game.on(m, [&, m] {
+            EXPECT_EQ(CurrentPlayer, 1) << m;
+            EXPECT_EQ(gRefusedOrders, 0) << m;
+            EXPECT_EQ(gUnitDataTable[e1_].state, UNIT_GOOD_ORDER) << m << ": the unit rallied";
+            EXPECT_EQ(CurrentScenario.morale[1], -40) << m << ": for nothing";
+        });
+    }
 }
 
 // The sender writes the stamp; the dice come from the game's seed and the
