@@ -45,6 +45,7 @@ void BM_ConvertFullFrame(benchmark::State& state)
     }
     std::uint32_t* out = converted_pixels();
     for (auto _ : state) {
+        (void)_;
         convert_picture_box(picture, DISPLAY_WIDTH, colors.data(), {0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT}, out,
                             DISPLAY_WIDTH);
         benchmark::ClobberMemory();
@@ -64,6 +65,7 @@ void BM_PlainLookupLoop(benchmark::State& state)
     }
     std::uint32_t* out = converted_pixels();
     for (auto _ : state) {
+        (void)_;
         for (int i = 0; i < DISPLAY_PIXELS; ++i) {
             out[i] = lookup[picture[i]];
         }
@@ -79,6 +81,7 @@ void BM_MemcpyConvertedFrame(benchmark::State& state)
     std::vector<std::uint32_t> from(DISPLAY_PIXELS, 1);
     std::vector<std::uint32_t> to(DISPLAY_PIXELS);
     for (auto _ : state) {
+        (void)_;
         std::memcpy(to.data(), from.data(), DISPLAY_PIXELS * sizeof(std::uint32_t));
         benchmark::ClobberMemory();
     }
@@ -99,6 +102,7 @@ void BM_PresentFullFrameSdl(benchmark::State& state)
     }
     std::memcpy(display_picture(), source_pixels(), DISPLAY_PIXELS);
     for (auto _ : state) {
+        (void)_;
         mark_whole_display_changed();
         flush_display();
     }
@@ -116,6 +120,7 @@ void BM_CopyRect(benchmark::State& state, BlockCopy copy)
     const std::uint8_t* block = source_pixels();
     std::uint8_t* screen = screen_pixels();
     for (auto _ : state) {
+        (void)_;
         copy(block, w, h, screen, 0, 0, nullptr);
         benchmark::ClobberMemory();
     }
@@ -129,7 +134,8 @@ int copy_rect_keyed_portable(const std::uint8_t* block, int width, int height, s
                              const ClipBox*)
 {
     for (int row = 0; row < height; ++row) {
-        copy_row_keyed_portable(destination + (y + row) * SCREEN_PITCH + x, block + row * width, width);
+        copy_row_keyed_portable(destination + static_cast<std::ptrdiff_t>(y + row) * SCREEN_PITCH + x,
+                                block + static_cast<std::ptrdiff_t>(row) * width, width);
     }
     return 0;
 }
@@ -143,6 +149,7 @@ void BM_CopyBoxToWindow(benchmark::State& state)
 {
     screen_dc = create_wing_surface_quiet(SCREEN_PITCH, SCREEN_ROWS, &screen_buffer);
     for (auto _ : state) {
+        (void)_;
         copy_box_to_window(source_pixels(), 0, 0, SCREEN_PITCH, MAP_AREA_ROWS, 0, 0);
         benchmark::ClobberMemory();
     }
@@ -157,12 +164,13 @@ void BM_Memcpy(benchmark::State& state)
     const std::uint8_t* block = source_pixels();
     std::uint8_t* screen = screen_pixels();
     for (auto _ : state) {
+        (void)_;
         std::memcpy(screen, block, bytes);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_Memcpy)->Arg(640 * 480)->Arg(640 * 440);
+BENCHMARK(BM_Memcpy)->Arg(std::int64_t{640} * 480)->Arg(std::int64_t{640} * 440);
 
 // The yardstick of a block copy to the screen: its rows copied as they are,
 // one memcpy each, from the packed block to the 640-pitch screen.
@@ -173,6 +181,7 @@ void BM_MemcpyRows(benchmark::State& state)
     const std::uint8_t* block = source_pixels();
     std::uint8_t* screen = screen_pixels();
     for (auto _ : state) {
+        (void)_;
         for (int row = 0; row < h; ++row) {
             std::memcpy(screen + static_cast<std::ptrdiff_t>(row) * SCREEN_PITCH,
                         block + static_cast<std::ptrdiff_t>(row) * w, static_cast<std::size_t>(w));

@@ -21,15 +21,16 @@
 #include "shell/startup.h"
 #include "view/map_window.h"
 
-// The allocator's own entry points, which the counting ones below hand on to.
+// The allocator's own entry points, which the counting ones below hand on to;
+// glibc gives them these names.
 extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void __libc_free(void* block);
+void* __libc_malloc(std::size_t size);                           // NOLINT(bugprone-reserved-identifier): glibc's name
+void* __libc_calloc(std::size_t count, std::size_t size);        // NOLINT(bugprone-reserved-identifier): glibc's name
+void* __libc_realloc(void* block, std::size_t size);             // NOLINT(bugprone-reserved-identifier): glibc's name
+void* __libc_memalign(std::size_t alignment, std::size_t size);  // NOLINT(bugprone-reserved-identifier): glibc's name
+void __libc_free(void* block);                                   // NOLINT(bugprone-reserved-identifier): glibc's name
 // The ends of the program's own data and zeroed data.
-extern char __data_start[];
+extern char __data_start[];  // NOLINT(bugprone-reserved-identifier): glibc's name
 extern char _end[];
 }
 
@@ -109,10 +110,10 @@ fs::path make_game_folder()
 {
     std::string pattern = (fs::temp_directory_path() / "ironvale-memory-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "no temporary folder\n");
+        (void)std::fprintf(stderr, "no temporary folder\n");
         std::exit(1);
     }
-    const fs::path folder = pattern;
+    fs::path folder = pattern;
     const fs::path data = IRONVALE_GAME_DATA;
     for (const char* part : {"spread", "resources", "campaign"}) {
         fs::copy(data / part, folder / part, fs::copy_options::recursive);

@@ -44,13 +44,13 @@ int make_battle()
     if (fastest >= 0) {
         return fastest;
     }
-    std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", IRONVALE_MAX_BATTLE);
     // The automatic save at the end of a part writes here.
     std::filesystem::create_directories(std::filesystem::path(IRONVALE_MAX_BATTLE) / "savegame");
-    std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
     if (!load_rule_tables(&error) || !load_and_start_battle("maxsize.nsc", &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        (void)std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
     // Of the units with the largest allowance, the one with the most room to
@@ -152,17 +152,23 @@ struct SearchCase {
     std::vector<int> steps;  // [hex index * 6 + direction]
 };
 
+// The place of a hex's step in a direction in SearchCase::steps.
+std::size_t step_index(int x, int y, int d)
+{
+    return (static_cast<std::size_t>(x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(y)) * 6 +
+           static_cast<std::size_t>(d);
+}
+
 void precompute_steps(SearchCase* c)
 {
-    c->steps.assign(VOK_MAX_MAP_X * VOK_MAX_MAP_Y * 6, NO_NOTHING);
+    c->steps.assign(std::size_t{VOK_MAX_MAP_X} * VOK_MAX_MAP_Y * 6, NO_NOTHING);
     for (int x = 0; x < gMapDesc.xsize; ++x) {
         for (int y = 0; y < gMapDesc.ysize; ++y) {
             for (int d = 0; d < 6; ++d) {
                 int nx = 0;
                 int ny = 0;
                 if (get_neighbour_xy(x, y, &nx, &ny, d) >= 0) {
-                    c->steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)] =
-                        VOK_step_cost(x, y, nx, ny, c->unit, 0, 0);
+                    c->steps[step_index(x, y, d)] = VOK_step_cost(x, y, nx, ny, c->unit, 0, 0);
                 }
             }
         }
@@ -264,6 +270,7 @@ void LoadMaximumBattle(benchmark::State& state)
     enter_battle();
     std::string error;
     for (auto _ : state) {
+        (void)_;
         if (!load_scenario_files("maxsize.nsc", &error)) {
             state.SkipWithError(error.c_str());
             break;
@@ -284,6 +291,7 @@ void ReadAndSplitMaximumBattle(benchmark::State& state)
     std::vector<std::string_view> fields;
     std::string error;
     for (auto _ : state) {
+        (void)_;
         std::size_t count = 0;
         for (const char* member : members) {
             const std::string path = std::string(IRONVALE_MAX_BATTLE) + "/scenario/" + member;
@@ -314,6 +322,7 @@ BENCHMARK(ReadAndSplitMaximumBattle)->Unit(benchmark::kMillisecond);
 void RemoveOneUnit(benchmark::State& state)
 {
     for (auto _ : state) {
+        (void)_;
         state.PauseTiming();
         enter_battle();
         state.ResumeTiming();
@@ -329,6 +338,7 @@ void LinkTableIds(benchmark::State& state)
 {
     enter_battle();
     for (auto _ : state) {
+        (void)_;
         benchmark::DoNotOptimize(link_table_ids());
     }
 }
@@ -339,6 +349,7 @@ void search_case(benchmark::State& state, const SearchCase& c, Search search)
 {
     enter_case(c);
     for (auto _ : state) {
+        (void)_;
         benchmark::DoNotOptimize(search(c));
     }
     state.counters["settled"] = plain_dijkstra(c.unit, c.budget);
@@ -360,7 +371,7 @@ int plain_search(const SearchCase& c)
 int precomputed_search(const SearchCase& c)
 {
     return plain_dijkstra(c.unit, c.budget, [&](int x, int y, int, int, int d) {
-        return c.steps[static_cast<std::size_t>((x * VOK_MAX_MAP_Y + y) * 6 + d)];
+        return c.steps[step_index(x, y, d)];
     });
 }
 
@@ -409,6 +420,7 @@ void line_of_sight_every_pair(benchmark::State& state, Sight sight)
     double pairs = 0;
     double hexes = 0;
     for (auto _ : state) {
+        (void)_;
         int clear = 0;
         pairs = 0;
         hexes = 0;
@@ -474,6 +486,7 @@ void EndOfPart(benchmark::State& state)
         start = capture_machine_state();
     }
     for (auto _ : state) {
+        (void)_;
         state.PauseTiming();
         restore_machine_state(start);
         state.ResumeTiming();

@@ -55,6 +55,7 @@ extern "C" {
 // clang-format on
 
 struct CodecLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is the name of the member declared
 #define IRONVALE_CODEC_MEMBER(name) decltype(&::name) name = nullptr;
     IRONVALE_CODEC_FUNCTIONS(IRONVALE_CODEC_MEMBER)
 #undef IRONVALE_CODEC_MEMBER

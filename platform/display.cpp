@@ -195,7 +195,7 @@ int display_layer_pixels_drawn(int layer)
     int drawn = 0;
     for (int y = part.top; y < part.bottom; ++y) {
         for (int x = part.left; x < part.right; ++x) {
-            drawn += l->pixels[static_cast<std::size_t>((y - l->box.top) * width + (x - l->box.left))] !=
+            drawn += l->pixels[static_cast<std::size_t>(y - l->box.top) * width + (x - l->box.left)] !=
                              g_picture[y * DISPLAY_WIDTH + x]
                          ? 1
                          : 0;

@@ -21,7 +21,7 @@ void report_graphics_error(int line, const char* format, ...)
     char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    (void)std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     fatal_error(kGraphicsErrorCode, text, __FILE__, line);
 }
@@ -63,7 +63,7 @@ int draw_sprite(const Sprite& sprite, std::uint8_t* destination, int x, int y, c
             height = clip->bottom - y + 1;
         }
     }
-    const std::uint8_t* src = sprite.pixels + skip_rows * SCREEN_PITCH + skip_columns;
+    const std::uint8_t* src = sprite.pixels + static_cast<std::ptrdiff_t>(skip_rows) * SCREEN_PITCH + skip_columns;
     std::uint8_t* dst = destination + pitch_row_offset(y) + x;
     if (width <= 0 || height <= 0) {
         return SPRITE_DRAWN;
@@ -190,7 +190,7 @@ int bind_sprite_table(int count, Sprite* table, const std::uint8_t* sheet)
         return 2;
     }
     for (int i = 0; i < count; ++i) {
-        table[i].pixels = sheet + table[i].y * SCREEN_PITCH + table[i].x;
+        table[i].pixels = sheet + static_cast<std::ptrdiff_t>(table[i].y) * SCREEN_PITCH + table[i].x;
         table[i].count = count;
     }
     return 0;
@@ -257,7 +257,7 @@ int VOK_draw_sprite(int index, const SpriteSlot* slots, std::uint8_t* destinatio
 {
     if (!slots || !destination || !slots[index].pixels) {
         char text[64];
-        std::snprintf(text, sizeof text, "unallocated sprite buffer %d", index);
+        (void)std::snprintf(text, sizeof text, "unallocated sprite buffer %d", index);
         fatal_error(0, text, "", 0);
         return 1;
     }

@@ -21,7 +21,8 @@ Bytes test_sheet()
     Bytes sheet(SCREEN_BYTES);
     for (int y = 0; y < SCREEN_ROWS; ++y) {
         for (int x = 0; x < SCREEN_PITCH; ++x) {
-            sheet[static_cast<std::size_t>(y * SCREEN_PITCH + x)] = static_cast<std::uint8_t>((x + 3 * y) % 251 + 1);
+            sheet[static_cast<std::size_t>(y) * SCREEN_PITCH + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>((x + 3 * y) % 251 + 1);
         }
     }
     return sheet;
@@ -35,9 +36,10 @@ Bytes expected_draw(const Bytes& sheet, const Sprite& s, int x, int y, const Cli
         for (int c = 0; c < s.width; ++c) {
             const int dx = x + c;
             const int dy = y + r;
-            const std::uint8_t v = sheet[static_cast<std::size_t>((s.y + r) * SCREEN_PITCH + s.x + c)];
+            const std::uint8_t v =
+                sheet[static_cast<std::size_t>(s.y + r) * SCREEN_PITCH + static_cast<std::size_t>(s.x + c)];
             if (dx >= box.left && dx <= box.right && dy >= box.top && dy <= box.bottom && (v || !s.transparent)) {
-                buffer[static_cast<std::size_t>(dy * SCREEN_PITCH + dx)] = v;
+                buffer[static_cast<std::size_t>(dy) * SCREEN_PITCH + static_cast<std::size_t>(dx)] = v;
             }
         }
     }
@@ -61,7 +63,7 @@ TEST(SpriteTable, CellsRunRightAndWrapBeforeColumn640)
         EXPECT_EQ(table[i].y, ys[i]);
         EXPECT_EQ(table[i].count, 5);
         EXPECT_EQ(table[i].transparent, 1);
-        EXPECT_EQ(table[i].pixels, sheet.data() + ys[i] * SCREEN_PITCH + xs[i]);
+        EXPECT_EQ(table[i].pixels, sheet.data() + static_cast<std::ptrdiff_t>(ys[i]) * SCREEN_PITCH + xs[i]);
     }
     free_sprite_table(table);
 
@@ -69,7 +71,7 @@ TEST(SpriteTable, CellsRunRightAndWrapBeforeColumn640)
     Sprite written[2] = {{10, 20, 5, 5, 0, 0, 0, 0, nullptr}, {600, 470, 40, 10, 1, 0, 0, 0, nullptr}};
     EXPECT_EQ(bind_sprite_table(2, written, nullptr), 2);
     EXPECT_EQ(bind_sprite_table(2, written, sheet.data()), 0);
-    EXPECT_EQ(written[1].pixels, sheet.data() + 470 * SCREEN_PITCH + 600);
+    EXPECT_EQ(written[1].pixels, sheet.data() + std::ptrdiff_t{470} * SCREEN_PITCH + 600);
     EXPECT_EQ(written[0].count, 2);
 }
 
@@ -132,13 +134,15 @@ TEST(SpriteTable, TransparentAndOneColourDrawing)
     Bytes sheet(SCREEN_BYTES, 0);
     const Bytes cell = {0, 5, 0, 7, 9, 0, 0, 3};
     for (int i = 0; i < 8; ++i) {
-        sheet[static_cast<std::size_t>((i / 4) * SCREEN_PITCH + i % 4)] = cell[static_cast<std::size_t>(i)];
+        sheet[static_cast<std::size_t>(i / 4) * SCREEN_PITCH + static_cast<std::size_t>(i % 4)] =
+            cell[static_cast<std::size_t>(i)];
     }
     Sprite* table = make_sprite_table(3, sheet.data(), 0, 0, 4, 2, 1);  // cells 1 and 2 are all 0
     table[2].transparent = 0;
 
     auto row = [](const Bytes& b, int y) {
-        return Bytes(b.begin() + y * SCREEN_PITCH, b.begin() + y * SCREEN_PITCH + 4);
+        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH;
+        return Bytes(b.begin() + at, b.begin() + at + 4);
     };
     Bytes buffer(SCREEN_BYTES, 1);
     EXPECT_EQ(PutSprite(0, table, buffer.data(), 0, 0, nullptr, __FILE__, __LINE__), SPRITE_DRAWN);
@@ -206,7 +210,7 @@ TEST(SpriteTable, BadArgumentsAreReportedWithTheCaller)
 
 TEST(VokBlit, DrawSpriteLeavesTheClipBoxsLastColumnAndRow)
 {
-    Bytes pixels(30 * 20, 9);
+    Bytes pixels(std::size_t{30} * 20, 9);
     SpriteSlot slot = {0, 0, 30, 30, 20, 0, pixels.data()};
     for (const bool raised : {false, true}) {
         SCOPED_TRACE(raised ? "box raised by one" : "null box");
@@ -236,14 +240,16 @@ TEST(VokBlit, DrawSpriteLeavesTheClipBoxsLastColumnAndRow)
 TEST(VokBlit, OpaqueCutsACellIntoItsOwnBufferAndMaskedFollowsTheMask)
 {
     const Bytes sheet = test_sheet();
-    Bytes tile(70 * 60, 0);
+    Bytes tile(std::size_t{70} * 60, 0);
     VOK_blit_opaque(tile.data(), 0, 0, 70, sheet.data(), 140, 60, 70, 60, SCREEN_PITCH, nullptr);
     for (int r = 0; r < 60; ++r) {
-        ASSERT_EQ(Bytes(tile.begin() + r * 70, tile.begin() + r * 70 + 70),
-                  Bytes(sheet.begin() + (60 + r) * SCREEN_PITCH + 140, sheet.begin() + (60 + r) * SCREEN_PITCH + 210));
+        const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(r) * 70;
+        const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(60 + r) * SCREEN_PITCH;
+        ASSERT_EQ(Bytes(tile.begin() + to, tile.begin() + to + 70),
+                  Bytes(sheet.begin() + from + 140, sheet.begin() + from + 210));
     }
     // Past the destination's row width nothing is drawn.
-    Bytes narrow(70 * 60, 0);
+    Bytes narrow(std::size_t{70} * 60, 0);
     VOK_blit_opaque(narrow.data(), 30, -5, 70, sheet.data(), 0, 0, 70, 60, SCREEN_PITCH, nullptr);
     EXPECT_EQ(narrow[0 * 70 + 29], 0);
     EXPECT_EQ(narrow[0 * 70 + 30], sheet[5 * SCREEN_PITCH + 0]);
@@ -265,24 +271,27 @@ TEST(VokBlit, OpaqueCutsACellIntoItsOwnBufferAndMaskedFollowsTheMask)
 TEST(VokBlit, SpanAndSparseDrawersMatchTheWholeCellDrawers)
 {
     // A 35 x 30 cell with empty rows and margins, solid runs, holes, and a ring.
-    Bytes cell(35 * 30, 0);
+    Bytes cell(std::size_t{35} * 30, 0);
     for (int r = 0; r < 30; ++r) {
         for (int c = 0; c < 35; ++c) {
             const bool figure = r >= 6 && r < 22 && c >= 9 && c < 27 && (r < 12 || (c + r) % 4 != 0);
             const bool ring = r == 1 || r == 28 || c == 2 || c == 33;
-            cell[static_cast<std::size_t>(r * 35 + c)] = figure ? static_cast<std::uint8_t>(c * 7 + r + 1)
-                                                         : ring ? 200
-                                                                : 0;
+            cell[static_cast<std::size_t>(r) * 35 + static_cast<std::size_t>(c)] =
+                figure ? static_cast<std::uint8_t>(c * 7 + r + 1)
+                : ring ? 200
+                       : 0;
         }
     }
     Bytes sheet(SCREEN_BYTES, 0);
     for (int r = 0; r < 30; ++r) {
-        std::copy(cell.begin() + r * 35, cell.begin() + r * 35 + 35, sheet.begin() + (100 + r) * SCREEN_PITCH + 50);
+        const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(r) * 35;
+        std::copy(cell.begin() + from, cell.begin() + from + 35,
+                  sheet.begin() + static_cast<std::ptrdiff_t>(100 + r) * SCREEN_PITCH + 50);
     }
     const SpriteSlot slot = {0, 0, 35, 35, 30, 1, cell.data()};
     MeasuredSpans spans;
     measure_slot_spans(slot, &spans);
-    Sprite* table = make_sprite_table(1, sheet.data() + 100 * SCREEN_PITCH + 50, 0, 0, 35, 30, 1);
+    Sprite* table = make_sprite_table(1, sheet.data() + std::ptrdiff_t{100} * SCREEN_PITCH + 50, 0, 0, 35, 30, 1);
     SparseSprite sparse;
     measure_sparse_sprite(table[0], &sparse);
     EXPECT_EQ(sparse.offsets.size(),
