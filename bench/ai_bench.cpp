@@ -180,6 +180,11 @@ void computer_part(benchmark::State& state, const MachineStateImage& start)
     state.counters["orders"] = orders;
     state.counters["moved"] = moved;
     state.counters["acted"] = static_cast<double>(acted);
+    // The digest of the state the part ends in: a change meant to make the
+    // computer faster, not to change what it decides, keeps it.
+    char label[32];
+    (void)std::snprintf(label, sizeof label, "end %016llx", static_cast<unsigned long long>(game_state_digest()));
+    state.SetLabel(label);
 }
 
 void ComputerPartAttacking(benchmark::State& state)
