@@ -163,7 +163,7 @@ void attack_or_move(const AiOrder& order)
         return;
     }
     const int limit = 10 * get_hex_distance(u.hex, order.dest);
-    VOK_calculate_movement_area(unit, 0, limit, 0, 0);
+    VOK_search_toward_hex(unit, limit, order.dest);
     static int path[MAX_MOVE_PATH];
     int count = 0;
     int hex = -1;

@@ -79,7 +79,8 @@ int cut_path_to(int unit, int hex, int budget, Cut cut)
     if (world_hex(hex) == nullptr) {
         return u.hex;
     }
-    VOK_calculate_movement_area(unit, 0, budget, 0, 0);
+    // Only the path to the hex is read: the search ends once it has it.
+    VOK_search_toward_hex(unit, budget, hex);
     int count = 0;
     if (!VOK_get_move_path(unit, u.hex, hex, &count, g_path) || count <= 0) {
         return u.hex;
@@ -127,6 +128,17 @@ int attackable(int unit, int* targets, int count)
 int targets_to_attack(int unit, int* out)
 {
     return attackable(unit, out, targets_in_reach(unit, out));
+}
+
+// The same where the unit's own area was not searched just before: it is,
+// when the reach is on foot (the grid of the last search may be another
+// unit's, or one that stopped at its goal).
+int targets_to_attack_from_here(int unit, int* out)
+{
+    if (unit_weapon_range(unit) < 2) {
+        own_area(unit);
+    }
+    return targets_to_attack(unit, out);
 }
 
 // Dig in where it can, else rest where it can, else nothing.
@@ -248,7 +260,7 @@ void attack_7_10(Act& a)
         return;
     }
     int targets[MAX_AI_TARGETS];
-    const int n = targets_to_attack(a.unit, targets);
+    const int n = targets_to_attack_from_here(a.unit, targets);
     if (n > 0) {
         const int enemy = nearest_enemy_unit(a.unit);
         const int far = enemy == NO_NOTHING || get_hex_distance(a.u().hex, gUnitDataTable[enemy].hex) >= 4;
@@ -291,7 +303,7 @@ void defend_7_10(Act& a)
         return;
     }
     int targets[MAX_AI_TARGETS];
-    const int n = targets_to_attack(a.unit, targets);
+    const int n = targets_to_attack_from_here(a.unit, targets);
     if (n > 0) {
         if (a.formation_now() == 0) {
             a.formation();

@@ -1,9 +1,10 @@
 // The computer player on the battle of the largest size, its armies drawn up
 // facing each other across the river: one whole part of the computer's side
 // (its plan and every order carried out, up to its end-of-turn order) in which
-// its units advance and attack, and one in which their own morale holds them,
-// each beside one reachable-hex search and one line-of-sight pass to every
-// enemy for each unit that acted in the attack.
+// its units advance and attack, and one in which its side holds the battle's
+// victory points and so defends them, each beside one reachable-hex search
+// and one line-of-sight pass to every enemy for each unit that acted in the
+// attack.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -55,8 +56,8 @@ void draw_up_armies()
 }
 
 struct Start {
-    MachineStateImage holding;    // the units' own morale: none attacks
     MachineStateImage attacking;  // the computer's units' morale at its top
+    MachineStateImage holding;    // as attacking, its side the holder of the victory points
 };
 
 // The maximum-size battle the build writes, started, its armies drawn up,
@@ -86,13 +87,17 @@ const Start& battle_start()
     CurrentPlayer = 0;
     GameType = 2;
     AutoPlay = 1;
-    start.holding = capture_machine_state();
     for (int i = 0; i < gNumUnits; ++i) {
         if (gUnitDataTable[i].side == 0) {
             gUnitDataTable[i].morale = 100;
         }
     }
     start.attacking = capture_machine_state();
+    // Side 0 held the battle's victory points at its start: the computer's
+    // global strategy is to defend them.
+    gOrigVictoryPoints[0] = 100;
+    gOrigVictoryPoints[1] = 0;
+    start.holding = capture_machine_state();
     made = true;
     return start;
 }
@@ -180,6 +185,11 @@ void computer_part(benchmark::State& state, const MachineStateImage& start)
     state.counters["orders"] = orders;
     state.counters["moved"] = moved;
     state.counters["acted"] = static_cast<double>(acted);
+    // The digest of the state the part ends in: a change meant to make the
+    // computer faster, not to change what it decides, keeps it.
+    char label[32];
+    (void)std::snprintf(label, sizeof label, "end %016llx", static_cast<unsigned long long>(game_state_digest()));
+    state.SetLabel(label);
 }
 
 void ComputerPartAttacking(benchmark::State& state)

@@ -3,10 +3,12 @@
 // never moves, against the simple opponent and against itself; wins, draws
 // and losses, the mean victory-point margin and the men each side lost.
 //
-//   ai_strength [--seeds N] [--battle INDEX] [--out FILE]
+//   ai_strength [--seeds N] [--battle INDEX] [--out FILE] [--digests 1]
 //
 // The table is written to standard output (and to FILE when given) in the
-// form kept in bench/ai_strength.md.
+// form kept in bench/ai_strength.md. With --digests every game's line gives
+// the digest of the game's state at its end, so that a change meant to leave
+// the computer's decisions alone can be checked game by game.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,7 @@ int g_attacks[2][4];
 void (*g_combat_handler)(const CombatPayload&) = nullptr;
 bool g_trace = false;
 bool g_map_every = false;
+bool g_digests = false;
 
 void counting_combat(const CombatPayload& p)
 {
@@ -247,6 +250,10 @@ Game play(const MachineStateImage& start, int computer, Opponent opponent, int s
     for (int k = 0; k < 4; ++k) {
         g.attacks[k] = g_attacks[computer][k];
     }
+    if (g_digests) {
+        (void)std::printf("game side %d against %d seed %d: digest %016llx\n", computer, static_cast<int>(opponent), seed,
+                          static_cast<unsigned long long>(game_state_digest()));
+    }
     if (g_trace) {
         trace_part();
         print_map();
@@ -319,6 +326,8 @@ int main(int argc, char** argv)
             out_name = argv[i + 1];
         } else if (std::strcmp(argv[i], "--trace") == 0) {
             trace = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--digests") == 0) {
+            g_digests = std::atoi(argv[i + 1]) != 0;
         }
     }
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "ironvale_ai_strength";

@@ -223,6 +223,42 @@ bool next_to_enemy(const UnitData& u, SearchHex& h, int x, int y)
     return h.enemy_adjacent != 0;
 }
 
+// Whether a search from start may step into the goal at all: the goal is a
+// hex it enters, and a neighbour is the start or a hex it enters and goes on
+// from (no visible enemy in it). A goal inside a block of enemies fails, and
+// so spares a search of every hex within the budget.
+bool goal_may_be_entered(const UnitData& u, int start, int goal, bool avoid_own, int fleeing)
+{
+    if (goal == start) {
+        return true;
+    }
+    const int gx = goal / 100;
+    const int gy = goal % 100;
+    if (gx >= VOK_MAX_MAP_X || gy >= VOK_MAX_MAP_Y) {
+        return false;
+    }
+    const SearchHex& g = search_hex(u, gx, gy, avoid_own);
+    if (!g.on_map || g.turned_away || (g.enemy && fleeing)) {
+        return false;
+    }
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0;
+        int ny = 0;
+        const int n = get_neighbour_xy(gx, gy, &nx, &ny, d);
+        if (n < 0) {
+            continue;
+        }
+        if (n == start) {
+            return true;
+        }
+        const SearchHex& from = search_hex(u, nx, ny, avoid_own);
+        if (from.on_map && !from.turned_away && !from.enemy) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The direction from (to_x, to_y) back to (x, y), its neighbour the other way:
 // the opposite direction when the map agrees, else found as the rules find it.
 int direction_back(int x, int y, int to_x, int to_y, int d)
@@ -275,7 +311,10 @@ int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int flee
     return step_cost(x, y, to_x, to_y, unit, free, fleeing);
 }
 
-int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing)
+namespace {
+
+// The search; with a goal on the map it ends once the goal is settled.
+int search_from_unit(int unit, int redraw, int budget, int free, int fleeing, int goal)
 {
     if (gNumUnits == 0) {
         return 0;
@@ -334,6 +373,9 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
     const int points = u.move_points;
     const int cls = unit_class(unit);
     const bool avoid_own = gAvoidOwnHexes || cls == SPECIAL_TERRAIN_CLASS_A || cls == SPECIAL_TERRAIN_CLASS_B;
+    if (goal >= 0 && !goal_may_be_entered(u, start, goal, avoid_own, fleeing)) {
+        return 1;  // no step leads into it: the whole search would not reach it either
+    }
     const bool flee_cost = u.state == UNIT_ROUTED || fleeing;
     const UnitTypeData* type = unit_type_row(u.unittype_addr);
     // The step from the settled hex (x, y), reached at "spent", in direction d
@@ -391,6 +433,9 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         gMoveCostGrid[x][y] = {cost, e.parent};
         gWorld[x][y].map_mark = 1;
         g_settled[g_num_settled++] = e.hex;
+        if (e.hex == goal) {
+            break;  // its cost and path are final: every hex before it is settled
+        }
         // The hex's facts hold whether it holds a visible enemy.
         SearchHex& left = search_hex(u, x, y, avoid_own);
         if (left.enemy) {
@@ -422,6 +467,18 @@ int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fle
         battle_view_hooks.refresh_map_window(0);
     }
     return 1;
+}
+
+}  // namespace
+
+int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing)
+{
+    return search_from_unit(unit, redraw, budget, free, fleeing, -1);
+}
+
+int VOK_search_toward_hex(int unit, int budget, int goal)
+{
+    return search_from_unit(unit, 0, budget, 0, 0, goal);
 }
 
 int VOK_calculate_movement_area(int unit, int redraw, int budget, int free, int fleeing)

@@ -29,6 +29,13 @@ extern int gAvoidOwnHexes;
 int VOK_calculate_movement_area(int unit, int redraw, int budget, int free, int fleeing);
 int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing);
 
+// The search of VOK_calculate_movement_area (no redraw, an ordinary move)
+// ended as soon as the goal hex is settled: the goal, its path and every hex
+// settled before it have the cost and the hex reached from that the whole
+// search gives them; the hexes it did not come to stand out of reach. For a
+// path to one hex at a fraction of the whole search's work.
+int VOK_search_toward_hex(int unit, int budget, int goal);
+
 // The cost of one step, NO_NOTHING when it cannot be made.
 int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing);
 

@@ -272,6 +272,26 @@ struct DemoBattle {
     bool loaded = false;
 };
 
+// Both armies crowded into a corner of the map, so that zones of control and
+// enemies meet every search.
+void crowd_into_a_corner(std::uint32_t* seed)
+{
+    for (int i = 0; i < gNumUnits; ++i) {
+        UnitData& u = gUnitDataTable[i];
+        int hex = 0;
+        do {
+            *seed = *seed * 1664525u + 1013904223u;
+            hex = make_hex_num(static_cast<int>(*seed >> 24) % 9, static_cast<int>(*seed >> 16 & 0xFF) % 8);
+        } while (std::count_if(gUnitDataTable, gUnitDataTable + i, [&](const UnitData& o) { return o.hex == hex; }) >=
+                 MAX_UNITS_PER_HEX);
+        u.hex = hex;
+        u.arrival_turn = 0;
+        u.formation = i % 2;  // in line, those that can, exert a zone of control
+        split_hex_num(hex, &u.arrx, &u.arry);
+    }
+    update_all_hex_links();
+}
+
 // The unit's search in four modes (its own points, a free move, fleeing and a
 // budget of 60) against the reference: the same costs and the same parents.
 void expect_reference_search(int unit, int* reached)
@@ -305,23 +325,7 @@ TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
     for (int variant = 0; variant < 6; ++variant) {
         gAvoidOwnHexes = variant % 2;
         if (variant >= 4) {
-            // Both armies crowded into a corner of the map, so that zones of
-            // control and enemies meet every search.
-            for (int i = 0; i < gNumUnits; ++i) {
-                UnitData& u = gUnitDataTable[i];
-                int hex = 0;
-                do {
-                    seed = seed * 1664525u + 1013904223u;
-                    hex = make_hex_num(static_cast<int>(seed >> 24) % 9, static_cast<int>(seed >> 16 & 0xFF) % 8);
-                } while (std::count_if(gUnitDataTable, gUnitDataTable + i, [&](const UnitData& o) {
-                             return o.hex == hex;
-                         }) >= MAX_UNITS_PER_HEX);
-                u.hex = hex;
-                u.arrival_turn = 0;
-                u.formation = i % 2;  // in line, those that can, exert a zone of control
-                split_hex_num(hex, &u.arrx, &u.arry);
-            }
-            update_all_hex_links();
+            crowd_into_a_corner(&seed);
         }
         for (int i = 0; i < gNumUnits; ++i) {
             UnitData& u = gUnitDataTable[i];
@@ -340,6 +344,84 @@ TEST(MovementAreaOnTheDemoBattle, KeptHexFactsGiveTheSearchOfTheTablesAlone)
     gAvoidOwnHexes = 0;
     EXPECT_GT(searches, 100);
     EXPECT_GT(reached, searches * 20);  // the searches go somewhere
+}
+
+// A search toward one hex, over the demo battle's units spread out and
+// crowded, with and without the computer player's own-hex rule: the goal's
+// path is the whole search's, every hex it settled has the whole search's cost
+// and parent, and a goal the whole search does not reach (inside a block of
+// enemies, or beyond the budget) it does not reach either.
+TEST(MovementAreaOnTheDemoBattle, SearchTowardAHexGivesTheWholeSearchsPathToIt)
+{
+    const DemoBattle demo;
+    ASSERT_TRUE(demo.loaded) << demo.error;
+    std::uint32_t seed = 11;
+    int reached = 0;
+    int missed = 0;
+    for (int variant = 0; variant < 4; ++variant) {
+        gAvoidOwnHexes = variant % 2;
+        if (variant == 2) {
+            crowd_into_a_corner(&seed);
+        }
+        for (int i = 0; i < gNumUnits; ++i) {
+            UnitData& u = gUnitDataTable[i];
+            u.spotted = 1;
+            u.move_points = unit_type(i).movement;
+        }
+        for (int i = 0; i < gNumUnits; ++i) {
+            const UnitData& u = gUnitDataTable[i];
+            if (u.hex < 0 || u.arrival_turn != 0) {
+                continue;
+            }
+            // Every enemy's hex, the unit's own, and a scatter of others.
+            std::vector<int> goals{u.hex};
+            for (int e = 0; e < gNumUnits; ++e) {
+                if (gUnitDataTable[e].side != u.side && gUnitDataTable[e].hex >= 0) {
+                    goals.push_back(gUnitDataTable[e].hex);
+                }
+            }
+            for (int x = 0; x < gMapDesc.xsize; x += 3) {
+                for (int y = (x + i) % 5; y < gMapDesc.ysize; y += 5) {
+                    goals.push_back(make_hex_num(x, y));
+                }
+            }
+            for (const int budget : {-1, 60}) {
+                VOK_find_reachable_hexes(i, 0, budget, 0, 0);
+                const std::vector<MoveCostCell> whole(&gMoveCostGrid[0][0], &gMoveCostGrid[0][0] + MAX_MOVE_PATH);
+                for (const int goal : goals) {
+                    std::vector<int> want;
+                    for (int hex = goal;
+                         whole[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)].cost != NO_NOTHING;) {
+                        want.insert(want.begin(), hex);
+                        if (hex == u.hex) {
+                            break;
+                        }
+                        hex = whole[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)].parent;
+                    }
+                    VOK_search_toward_hex(i, budget, goal);
+                    int count = 0;
+                    static int path[MAX_MOVE_PATH];
+                    VOK_get_move_path(i, u.hex, goal, &count, path);
+                    ASSERT_EQ(std::vector<int>(path, path + count), want) << "unit " << i << ", goal " << goal;
+                    (want.empty() ? missed : reached) += 1;
+                    for (int x = 0; x < gMapDesc.xsize; ++x) {
+                        for (int y = 0; y < gMapDesc.ysize; ++y) {
+                            const MoveCostCell& w = whole[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)];
+                            if (gMoveCostGrid[x][y].cost != NO_NOTHING) {
+                                ASSERT_EQ(gMoveCostGrid[x][y].cost, w.cost)
+                                    << "unit " << i << ", hex " << x << ", " << y;
+                                ASSERT_EQ(gMoveCostGrid[x][y].parent, w.parent)
+                                    << "unit " << i << ", hex " << x << ", " << y;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    gAvoidOwnHexes = 0;
+    EXPECT_GT(reached, 1000);
+    EXPECT_GT(missed, 1000);
 }
 
 // The ground of the demo map dealt out again from a few features, modifiers,
