@@ -271,7 +271,7 @@ void note_ai_current_units(int side, int unit, int target_hex)
     if (side != 0 && side != 1) {
         return;
     }
-    ai_current_units[side * 2] = unit;
+    ai_current_units[static_cast<std::size_t>(side) * 2] = unit;
     if (target_hex < 0) {
         return;
     }

@@ -471,11 +471,13 @@ int defence_work_possible(int unit, int hex)
     for (int i = 0; i < gNumUnits; ++i) {
         const UnitData& v = gUnitDataTable[i];
         if (i != unit && v.side == side && ai_unit_on_map(i)) {
-            own_x += v.hex / 100;
+            const int column = v.hex / 100;
+            own_x += column;
             own_y += v.hex % 100;
             ++own;
         } else if (ai_enemy_known(i, side)) {
-            enemy_x += v.hex / 100;
+            const int column = v.hex / 100;
+            enemy_x += column;
             enemy_y += v.hex % 100;
             ++enemies;
         }

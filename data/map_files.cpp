@@ -100,7 +100,7 @@ bool parse_hexes(const TextTable& text, WorldArray& world, std::string* error)
         h.hex_num = hex;
         int variant = h.variant;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
         int modifier = h.terrain_modifier;
-        int overlay_value = h.overlay_value;
+        int overlay_value = h.overlay_value;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
         for (const HexColumn& c : hex_columns(h, variant, modifier, overlay_value)) {
             if (!r.has(c.column)) {
                 continue;
@@ -249,7 +249,7 @@ bool write_map_hexes(const char* path, std::string* error)
             WorldHex h = gWorld[x][y];
             int variant = h.variant;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
             int modifier = h.terrain_modifier;
-            int overlay_value = h.overlay_value;
+            int overlay_value = h.overlay_value;  // NOLINT(bugprone-signed-char-misuse): a small signed number, not a character
             w.add_int(make_hex_num(x, y));
             for (const HexColumn& c : hex_columns(h, variant, modifier, overlay_value)) {
                 if (c.count == 1) {

@@ -379,8 +379,11 @@ bool check_saved_game_name(const char* index_name, int folder, std::string* why)
         const std::string file_extension = file.substr(file_base.size());
         if (file_base != base && same_but_for_case(file_base, base) &&
             (same_but_for_case(file_extension, ".sav") || same_but_for_case(file_extension, ".saf"))) {
-            return refuse(quoted + ": the saved game \"" + file + "\" is there already, its name differing only "
-                                   "in case.");
+            std::string why = quoted;
+            why += ": the saved game \"";
+            why += file;
+            why += "\" is there already, its name differing only in case.";
+            return refuse(why);
         }
     }
     return true;

@@ -45,7 +45,7 @@ void search_tab(HelpPanelModel* m)
     if (m->found_for != m->query) {
         return;  // the owner searches before the next frame
     }
-    if (m->found_for.find_first_not_of(" ") == std::string::npos) {
+    if (m->found_for.find_first_not_of(' ') == std::string::npos) {
         ImGui::TextWrapped("The topics that hold every word typed are listed here.");
         return;
     }

@@ -326,7 +326,7 @@ bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size
     const char* refusal = nullptr;
     int value = 0;
     if (m.type() == 'K') {
-        const int side = static_cast<std::int8_t>(m.bytes[92]);
+        const int side = static_cast<std::int8_t>(m.bytes[92]);  // NOLINT(bugprone-signed-char-misuse): a signed side byte
         const bool in_part = BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART;
         value = LocalSide == 1 ? 0 : 1;  // the side the other machine plays
         if (!in_part && !in_list_state()) {
