@@ -585,8 +585,9 @@ void paint_help_bar(Canvas& c)
     constexpr double kLight = 0.3;
     paint_bar(c, kLight);
     const int text_rows = program_font_layouts[0].cell_height;  // small_font
+    const int middle = c.height / 2;
     for (int x = 0; x < c.width; ++x) {
-        c.put(x, c.height / 2, wood(x, c.height / 2, 64, kLight));
+        c.put(x, middle, wood(x, middle, 64, kLight));
     }
     c.fill(0, MESSAGE_BAR_TEXT_Y - 3, c.width, 1, brass(0.6));
     c.fill(0, MESSAGE_BAR_TEXT_Y + text_rows + 2, c.width, 1, brass(0.6));

@@ -342,7 +342,7 @@ TEST_F(EmailDemoBattle, AFileThatDoesNotFitTheGameHereIsRefusedWithNothingOfItCa
     std::vector<GameMessage> too_long = second_file;
     GameMessage chat = make_chat_message("gg");
     chat.bytes[2] = GAME_MESSAGE_MARK;
-    too_long.insert(too_long.begin(), 2 * email_records_per_part(0), chat);
+    too_long.insert(too_long.begin(), std::size_t{2} * email_records_per_part(0), chat);
 
     const struct {
         const char* what;

@@ -67,10 +67,11 @@ protected:
     {
         BranchRow b{};
         b.id = id;
-        std::strcpy(b.name, name);
+        (void)std::snprintf(b.name, sizeof b.name, "%s", name);
         int level = 0;
         for (const char* t : titles) {
-            std::strcpy(b.title[level++], t);
+            (void)std::snprintf(b.title[level], sizeof b.title[level], "%s", t);
+            ++level;
         }
         const int posts[4][2] = {{3, 3}, {3, 4}, {4, 5}, {5, 8}};  // highest, lowest
         for (int side = 0; side < 2; ++side) {
@@ -91,7 +92,7 @@ protected:
         LeaderData& l = gLeaderTable[gNumLeaders];
         l = LeaderData{};
         l.id = id;
-        std::snprintf(l.name, sizeof l.name, "Leader %d", id);
+        (void)std::snprintf(l.name, sizeof l.name, "Leader %d", id);
         l.side = side;
         l.branch_id = branch_id;
         l.rank_id = rank;
@@ -366,7 +367,7 @@ TEST_F(LeaderReplacement, NamesAndIds)
         {"John Smyth", 0, 0, 0},
     };
     for (const auto& c : cases) {
-        std::snprintf(probe.name, sizeof probe.name, "%s", c.name);
+        (void)std::snprintf(probe.name, sizeof probe.name, "%s", c.name);
         probe.side = c.side;
         probe.id = c.id;
         EXPECT_EQ(leader_name_in_use(probe), c.in_use) << "'" << c.name << "' side " << c.side;

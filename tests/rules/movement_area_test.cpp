@@ -391,12 +391,12 @@ TEST(MovementAreaOnTheDemoBattle, SearchTowardAHexGivesTheWholeSearchsPathToIt)
                 for (const int goal : goals) {
                     std::vector<int> want;
                     for (int hex = goal;
-                         whole[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)].cost != NO_NOTHING;) {
+                         whole[static_cast<std::size_t>(hex / 100) * VOK_MAX_MAP_Y + static_cast<std::size_t>(hex % 100)].cost != NO_NOTHING;) {
                         want.insert(want.begin(), hex);
                         if (hex == u.hex) {
                             break;
                         }
-                        hex = whole[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)].parent;
+                        hex = whole[static_cast<std::size_t>(hex / 100) * VOK_MAX_MAP_Y + static_cast<std::size_t>(hex % 100)].parent;
                     }
                     VOK_search_toward_hex(i, budget, goal);
                     int count = 0;
@@ -406,7 +406,7 @@ TEST(MovementAreaOnTheDemoBattle, SearchTowardAHexGivesTheWholeSearchsPathToIt)
                     (want.empty() ? missed : reached) += 1;
                     for (int x = 0; x < gMapDesc.xsize; ++x) {
                         for (int y = 0; y < gMapDesc.ysize; ++y) {
-                            const MoveCostCell& w = whole[static_cast<std::size_t>(x * VOK_MAX_MAP_Y + y)];
+                            const MoveCostCell& w = whole[static_cast<std::size_t>(x) * VOK_MAX_MAP_Y + static_cast<std::size_t>(y)];
                             if (gMoveCostGrid[x][y].cost != NO_NOTHING) {
                                 ASSERT_EQ(gMoveCostGrid[x][y].cost, w.cost)
                                     << "unit " << i << ", hex " << x << ", " << y;
