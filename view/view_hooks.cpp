@@ -7,7 +7,6 @@
 #include "data/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/surface.h"
-#include "view/bar_buttons.h"
 #include "view/button_bar1.h"
 #include "view/combat_report_window.h"
 #include "view/file_dialog.h"
