@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "data/game_state.h"
-#include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/saved_game.h"
 #include "data/screen_states.h"
@@ -879,7 +878,7 @@ int run_load_save_screen(WindowHandle parent, char* out_name, int out_size, int 
     if (overview_hidden && is_window(hwndOverview)) {
         (void)show_window(hwndOverview, 1);
         send_window_message(hwndOverview, MSG_MAP_REDRAW, 0, 0);
-        battle_view_hooks.refresh_map_window(1);
+        refresh_map_window(1);
     }
     if (result == LOAD_SAVE_CANCELLED) {
         return LOAD_SAVE_CANCELLED;

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "data/battle_state.h"
-#include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/vok_support.h"
 #include "platform/display.h"
@@ -19,6 +18,7 @@
 #include "shell/phase_change.h"
 #include "shell/screen_layouts.h"
 #include "shell/splash.h"
+#include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/report_screens.h"
 
@@ -84,10 +84,10 @@ void redraw_main_screen(int relayout)
         // The map window changed its height: the pixel scroll is set again
         // from the view's own origin, which stays where the player had it.
         relayout_for_menu();
-        battle_view_hooks.set_view_origin(map_origin_x, map_origin_y);
+        set_view_origin(map_origin_x, map_origin_y);
     }
     repaint_bar_windows();
-    battle_view_hooks.refresh_map_window(1);
+    refresh_map_window(1);
 }
 
 void repaint_bar_windows()

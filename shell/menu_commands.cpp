@@ -8,7 +8,6 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
-#include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/saved_game.h"
 #include "data/vok_support.h"
@@ -46,12 +45,14 @@
 #include "shell/phase_change.h"
 #include "shell/window_title.h"
 #include "view/button_bar1.h"
+#include "view/map_painting.h"
 #include "view/map_window.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
 #include "view/vok_map_clicks.h"
+#include "view/vok_map_view.h"
 #include "view/vok_unit_sprites.h"
 #include "view/vok_overview.h"
 #include "view/units_to_move.h"
@@ -109,7 +110,7 @@ void trace(const char* text)
 
 void redraw_map()
 {
-    battle_view_hooks.refresh_map_window(1);
+    refresh_map_window(1);
 }
 
 void ask_exit(int command)
@@ -356,7 +357,7 @@ void set_music_kind(int command)
 void center_on_unit(int)
 {
     gProgrammaticClick = 1;
-    battle_view_hooks.VOK_center_view_on_hex(-1, CurrentUnit);
+    VOK_center_view_on_hex(-1, CurrentUnit);
     gProgrammaticClick = 0;
 }
 
@@ -583,7 +584,7 @@ void undo(int)
         return;
     }
     if (gProgrammaticClick) {
-        battle_view_hooks.VOK_center_view_on_hex(-1, CurrentUnit);
+        VOK_center_view_on_hex(-1, CurrentUnit);
     }
     if (hwndTurnDisplay) {
         send_window_message(hwndTurnDisplay, kTurnDisplayRepaint, 0, 0);

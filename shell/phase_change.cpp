@@ -3,7 +3,6 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
-#include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "platform/machine_state.h"
 #include "platform/music.h"
@@ -18,6 +17,7 @@
 #include "shell/screen_layouts.h"
 #include "shell/screen_windows.h"
 #include "shell/window_title.h"
+#include "view/map_painting.h"
 #include "view/map_view.h"
 
 UiWindowEntry UiWindow[MAX_NUM_UI_WINDOWS];
@@ -202,7 +202,7 @@ void setup_phase_windows(int state)
     load_clip_areas();
     if (builds_battle_screen(state)) {
         // The map is drawn once its window exists, over the background.
-        battle_view_hooks.refresh_map_window(1);
+        refresh_map_window(1);
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
-#include "data/hooks.h"
 #include "data/screen_states.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
@@ -16,6 +15,7 @@
 #include "rules/vok/movement.h"
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/unit_orders.h"
+#include "view/bar_buttons.h"
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
 #include "view/mouse_areas.h"
@@ -149,7 +149,7 @@ void press_dig_in(WindowHandle window, int unit)
         if (VOK_can_unit_dig_in(unit)) {
             gUnitDataTable[unit].dug_in = 1;
         }
-        battle_view_hooks.refresh_map_window(1);
+        refresh_map_window(1);
         return;
     }
     if (gPlacingMode) {
@@ -288,6 +288,12 @@ void repaint_button_bar1()
     if (g_bar != NO_WINDOW && is_window(g_bar)) {
         send_window_message(g_bar, MSG_REPAINT, 0, 0);
     }
+}
+
+void repaint_all_small_windows()
+{
+    repaint_small_windows();
+    repaint_button_bar1();
 }
 
 void press_button_bar1_button(int command)

@@ -42,5 +42,8 @@ LParam ButtonBar1WndProc(WindowHandle window, unsigned message, WParam wparam, L
 WindowHandle button_bar1_window();
 // Sends the bar its repaint message (nothing without the bar).
 void repaint_button_bar1();
+// Every small window repainted: the bars of the small windows' list, then
+// this bar, which keeps its own window.
+void repaint_all_small_windows();
 // Menu commands 40087-40089: press button 853-855 through the bar.
 void press_button_bar1_button(int command);

@@ -288,7 +288,7 @@ void draw_command_map(unsigned char* buffer, const Sprite* markers)
                 continue;
             }
             const int unit = h.unit_num[0];
-            if (unit < 0 || unit >= gNumUnits || !battle_view_hooks.VOK_is_unit_visible(unit)) {
+            if (unit < 0 || unit >= gNumUnits || !VOK_is_unit_visible(unit)) {
                 continue;
             }
             int x = 0;

@@ -13,6 +13,8 @@
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 #include "view/engine_view_parts.h"
+#include "view/game_cursor.h"
+#include "view/map_painting.h"
 
 int map_origin_x = 0;
 int map_origin_y = 0;
@@ -158,12 +160,12 @@ int scroll_view_one_step(unsigned char* /*buffer*/, int direction)
         return -1;
     }
     if (direction >= SCROLL_UP && direction <= SCROLL_LEFT) {
-        battle_view_hooks.scroll_map_view(direction);
-        battle_view_hooks.refresh_overview_window(0);
+        scroll_map_view(direction);
+        refresh_overview_window(0);
     } else {
-        battle_view_hooks.refresh_map_window(1);
+        refresh_map_window(1);
     }
-    battle_view_hooks.refresh_mouse_cursor();
+    refresh_mouse_cursor();
     busy_wait_ms(ScrollSpeed);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/surface.h"
 #include "rules/vok/formula_support.h"
 #include "view/engine_view_parts.h"
+#include "view/game_cursor.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -137,7 +138,7 @@ void slide(int from_hex, int to_hex, int unit)
     }
     draw_unit_picture_at(unit, screen_buffer, x2, y2, stacked_at(to_hex, unit));
     show_unit_box(x2, y2, cell);
-    battle_view_hooks.refresh_mouse_cursor();
+    refresh_mouse_cursor();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "data/game_state.h"
 #include "data/hex_math.h"
-#include "data/hooks.h"
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/sprite.h"
@@ -14,6 +13,7 @@
 #include "view/map_view.h"
 #include "view/move_animation.h"
 #include "view/screen_sprites.h"
+#include "view/sound_view.h"
 #include "view/vok_map_view.h"
 
 namespace {
@@ -49,7 +49,7 @@ void show_effect(int effect, int hex, int x, int y, int sounding, int event)
     if (effect < combat_effect_count) {
         PutSprite(effect, combat_effect_sprites, screen_buffer, x, y, &clip_area, __FILE__, __LINE__);
     }
-    battle_view_hooks.play_unit_event_sound(sounding, event, 0);
+    VOK_play_unit_event_sound(sounding, event, 0);
     if (effect < combat_effect_count) {
         const Sprite& s = combat_effect_sprites[effect];
         int x1 = x;

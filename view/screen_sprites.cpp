@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/hooks.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/picture.h"
@@ -12,6 +11,7 @@
 #include "platform/support.h"
 #include "platform/work_buffers.h"
 #include "view/hex_tiles.h"
+#include "view/map_painting.h"
 #include "view/map_view.h"
 
 Sprite hex_cursor_sprites[MAX_HEX_CURSOR_SPRITES];
@@ -340,7 +340,7 @@ void toggle_unit_highlight_mode(int command)
         }
         break;
     }
-    battle_view_hooks.refresh_overview_window(1);
+    refresh_overview_window(1);
 }
 
 void update_highlight_mode_menu()
@@ -396,7 +396,7 @@ void toggle_vok_hex_info_overlay(int command)
     }
     vok_overlay_flags[index] = was_on ? 0 : 1;
     update_vok_hex_info_overlay_menu();
-    battle_view_hooks.refresh_map_window(1);
+    refresh_map_window(1);
 }
 
 void update_vok_hex_info_overlay_menu()

@@ -168,7 +168,7 @@ LParam panel_procedure(int side, WindowHandle window, unsigned message, WParam w
         begin_paint(window, &paint);
         paint_unit_panel(window, side == 0 ? -1 : -2, side);
         end_paint(window, paint);
-        battle_view_hooks.refresh_mouse_cursor();
+        refresh_mouse_cursor();
         return 0;
     }
     case MSG_ERASE_BACKGROUND:

@@ -2,7 +2,6 @@
 #include "view/unit_selection.h"
 
 #include "data/game_state.h"
-#include "data/hooks.h"
 #include "data/vok_tables.h"
 #include "platform/surface.h"
 #include "rules/vok/formula_support.h"
@@ -10,6 +9,7 @@
 #include "rules/vok/movement_area.h"
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
+#include "view/unit_panels.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
 #include "view/vok_unit_box.h"
@@ -94,5 +94,5 @@ void select_unit_and_refresh(int previous, int unit)
         return;
     }
     select_unit(previous, unit, 0);
-    battle_view_hooks.repaint_unit_panels();
+    repaint_unit_panels();
 }

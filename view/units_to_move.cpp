@@ -14,6 +14,9 @@
 #include "rules/vok/movement_area.h"
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/unit_orders.h"
+#include "view/button_bar1.h"
+#include "view/sound_view.h"
+#include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_clicks.h"
 #include "view/vok_map_view.h"
@@ -101,17 +104,17 @@ int walk(int step)
         if (first < 0) {
             return -1;
         }
-        battle_view_hooks.repaint_unit_panels();
+        repaint_unit_panels();
         return move_order_list[first].unit;
     }
     for (int n = 1; n < move_order_count; ++n) {
         const int i = ((at + step * n) % move_order_count + move_order_count) % move_order_count;
         if (row_can_act(move_order_list[i])) {
-            battle_view_hooks.repaint_unit_panels();
+            repaint_unit_panels();
             return move_order_list[i].unit;
         }
     }
-    battle_view_hooks.repaint_unit_panels();
+    repaint_unit_panels();
     return CurrentUnit;
 }
 
@@ -122,13 +125,13 @@ bool select_walked(int found, int previous, int centre, int end_turn)
     if (found < 0) {
         CurrentHex = -1;
         if (previous >= 0 && previous < gNumUnits) {
-            battle_view_hooks.stop_unit_event_sound(previous, kMoveEvent);
+            VOK_stop_unit_event_sound(previous, kMoveEvent);
         }
         if (end_turn && (!modem_game || CurrentPlayer == LocalSide)) {
             end_side_part_here();
         }
         if (end_turn) {
-            battle_view_hooks.repaint_unit_panels();
+            repaint_unit_panels();
         }
         none = true;
     } else {
@@ -137,7 +140,7 @@ bool select_walked(int found, int previous, int centre, int end_turn)
         select_unit(previous, found, centre);
     }
     if (screen_has(CurrentPhase, SCREEN_ORDERS)) {
-        battle_view_hooks.repaint_unit_panels();
+        repaint_unit_panels();
     }
     return none;
 }
@@ -238,7 +241,7 @@ void select_next_unit_command(int /*ignored*/)
     if (unit_command_state()) {
         (void)select_next_unit_to_move(CurrentPlayer, CurrentUnit, 1, 0);
     }
-    battle_view_hooks.repaint_small_windows();
+    repaint_all_small_windows();
 }
 
 void select_previous_unit_command(int /*ignored*/)
@@ -246,7 +249,7 @@ void select_previous_unit_command(int /*ignored*/)
     if (unit_command_state()) {
         (void)select_previous_unit_to_move(CurrentPlayer, CurrentUnit, 1, 0);
     }
-    battle_view_hooks.repaint_small_windows();
+    repaint_all_small_windows();
 }
 
 void skip_unit_after_action()

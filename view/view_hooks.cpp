@@ -7,7 +7,6 @@
 #include "data/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/surface.h"
-#include "view/bar_buttons.h"
 #include "view/button_bar1.h"
 #include "view/combat_report_window.h"
 #include "view/file_dialog.h"
@@ -109,11 +108,7 @@ void install_view_hooks()
     turn_unit_panel_page = toggle_unit_panel_page;
     install_overview_hooks();
     battle_view_hooks.show_message_bar_text = show_message_bar_text;
-    // The first bar keeps its own window; the other bars join the small windows' list.
-    battle_view_hooks.repaint_small_windows = [] {
-        repaint_small_windows();
-        repaint_button_bar1();
-    };
+    battle_view_hooks.repaint_small_windows = repaint_all_small_windows;
     install_weapon_purchase_hooks();
     // The message bar hides the weapon screen's help of its disabled controls.
     weapon_screen_help_filter = filter_weapon_screen_help;

@@ -29,6 +29,9 @@
 #include "rules/vok/unit_orders.h"
 #include "view/game_cursor.h"
 #include "view/hex_pick.h"
+#include "view/map_painting.h"
+#include "view/sound_view.h"
+#include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/vok_map_view.h"
 
@@ -122,7 +125,7 @@ void attach_placing_leader(int x, int y)
     }
     send_game_message(make_attach_message(CurrentUnit, unit, gPlacingUnit.org_addr, 0));
     gPlacingMode = 0;
-    battle_view_hooks.refresh_map_window(1);
+    refresh_map_window(1);
 }
 
 // The line-of-sight tools; true when one of them took the click.
@@ -143,7 +146,7 @@ bool line_of_sight_tool(int x, int y)
             gWorld[x][y].visibility_mark = 1;
         }
     }
-    battle_view_hooks.refresh_map_window(1);
+    refresh_map_window(1);
     return true;
 }
 
@@ -186,7 +189,7 @@ void left_click_order(int x, int y)
         if (turn_unit_panel_page) {
             turn_unit_panel_page(CurrentPlayer);
         }
-        battle_view_hooks.repaint_unit_panels();
+        repaint_unit_panels();
         return;
     }
     if (enemy_seen) {
@@ -234,8 +237,8 @@ void right_click_select(int x, int y)
         }
         EnemyHex = hex;
         select_unit(EnemyUnit, unit, 0);
-        battle_view_hooks.repaint_unit_panels();
-        battle_view_hooks.refresh_map_window(1);
+        repaint_unit_panels();
+        refresh_map_window(1);
         return;
     }
     const bool again = hex == CurrentHex;
@@ -303,7 +306,7 @@ int VOK_right_click_on_map(int shift)
     }
     if (gPlacingMode) {
         gPlacingMode = 0;
-        battle_view_hooks.refresh_map_window(1);
+        refresh_map_window(1);
         return 0;
     }
     if (shift || !found) {
@@ -408,7 +411,7 @@ void VOK_rally_unit_button(WindowHandle panel, int part_state, WParam wparam, in
         return;
     }
     if (part_state == kPartStateOrder) {
-        battle_view_hooks.play_unit_event_sound(unit, kRallySoundEvent, 1);
+        VOK_play_unit_event_sound(unit, kRallySoundEvent, 1);
         gChargeOrdered = 1;
     } else if (part_state == kPartStateCallOff) {
         gChargeOrdered = 0;
@@ -430,7 +433,7 @@ int toggle_los_display(int command)
             VOK_mark_hexes_seen_by_unit(CurrentUnit);
         }
     }
-    battle_view_hooks.refresh_map_window(1);
+    refresh_map_window(1);
     return show_los;
 }
 

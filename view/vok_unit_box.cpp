@@ -28,6 +28,7 @@
 #include "rules/vok/command_range.h"
 #include "rules/vok/fire_power.h"
 #include "rules/vok/unit_state.h"
+#include "view/button_bar1.h"
 #include "view/hex_tiles.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
@@ -763,6 +764,6 @@ void VOK_show_unit_in_unit_box(int unit)
         return;
     }
     const int side = gUnitDataTable[unit].side ? 1 : 0;
-    battle_view_hooks.repaint_small_windows();
+    repaint_all_small_windows();
     paint_unit_panel(unit_panel_window(side), side == 0 ? -1 : -2, side);
 }

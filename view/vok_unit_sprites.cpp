@@ -25,6 +25,7 @@
 #include "platform/types.h"
 #include "rules/vok/formula_support.h"
 #include "view/hex_tiles.h"
+#include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
 #include "view/vok_map_view.h"
@@ -350,7 +351,7 @@ void VOK_draw_hex_unit_marker(std::uint8_t* buffer, int column, int row, int x, 
 void toggle_times_defended_markers()
 {
     times_defended_shown = times_defended_shown ? 0 : 1;
-    battle_view_hooks.refresh_map_window(1);
+    refresh_map_window(1);
 }
 
 void reset_vok_unit_sprites()

@@ -389,8 +389,13 @@ protected:
             WorldHex& h = gWorld[units[i][2]][units[i][3]];
             h.unit_num[h.num_units++] = i;
         }
-        // The last unit is an enemy this machine's player has not seen.
-        battle_view_hooks.VOK_is_unit_visible = [](int unit) { return unit == 4 ? 0 : 1; };
+        // The fog of war is on and side 0 plays here: the enemies are seen
+        // but for the last unit, which this machine's player has not spotted.
+        FOW = 1;
+        humanside = 0;
+        for (int i = 0; i < gNumUnits; ++i) {
+            gUnitDataTable[i].spotted = i == 4 ? 0 : 1;
+        }
     }
     void TearDown() override
     {
@@ -444,7 +449,12 @@ TEST_F(CommandMapOfTheDemo, TheBattlesMapAndUnitsAreDrawnAndAClickLeaves)
     open_test_screen(frame);
     register_window_class("CommandTentClass", CommandTentWndProc, 0, CURSOR_NONE);
     load_demo_map_pictures();
-    battle_view_hooks.VOK_is_unit_visible = [](int unit) { return gUnitDataTable[unit].side == 0 ? 1 : 0; };
+    // Side 0 plays here in the fog of war and has spotted no enemy: its own units alone show.
+    FOW = 1;
+    humanside = 0;
+    for (int u = 0; u < gNumUnits; ++u) {
+        gUnitDataTable[u].spotted = 0;
+    }
     static int returns = 0;
     static std::vector<int> changes;
     returns = 0;

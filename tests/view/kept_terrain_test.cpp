@@ -90,11 +90,7 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheHexesShowIsDrawn)
     } changes[] = {
         {"nothing", [] {}, false},
         {"a step of the view", [] { set_view_origin(map_origin_x + 1, map_origin_y); }},
-        {"a strip scroll",
-         [] {
-             battle_view_hooks.scroll_map_view = scroll_map_view;
-             scroll_view_one_step(nullptr, SCROLL_DOWN);
-         }},
+        {"a strip scroll", [] { scroll_view_one_step(nullptr, SCROLL_DOWN); }},
         {"the half zoom",
          [] {
              gZoomedOut = 1;

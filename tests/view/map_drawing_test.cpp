@@ -153,7 +153,6 @@ TEST_F(DemoMap, OneStripScrollGivesTheSamePictureAsAFullRedraw)
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " direction " << c.direction << " from " << c.column
                                         << "," << c.row);
         gZoomedOut = c.zoom;
-        battle_view_hooks.scroll_map_view = scroll_map_view;
         if (c.zoom) {
             VOK_set_view_origin_half(c.column, c.row);
         } else {
@@ -738,8 +737,6 @@ TEST_F(DemoMap, TheMapWindowRedrawsOnItsMessageAndScrollsWithTheKeys)
     ASSERT_TRUE(register_window_class("MapWindowTest", MapWndProc, 0, 0));
     const WindowHandle window = create_window("MapWindowTest", "", 0, 0, 0, 640, 440, NO_WINDOW, MAP_WINDOW_ID, 0);
     ASSERT_NE(window, NO_WINDOW);
-    battle_view_hooks.scroll_map_view = scroll_map_view;
-    battle_view_hooks.refresh_map_window = [](int arg) { refresh_map_window(arg); };
     std::memset(screen_buffer, 0, SCREEN_BYTES);
     EXPECT_EQ(refresh_map_window(1), 0);
     EXPECT_NE(screen_buffer[100 * SCREEN_PITCH + 100], 0);

@@ -12,8 +12,13 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/hooks.h"
+#include "platform/sprite.h"
 #include "platform/system_box.h"
+#include "view/game_cursor.h"
+#include "../platform/test_frame.h"
+#include "redraw_recorder.h"
 
 namespace {
 
@@ -80,19 +85,8 @@ protected:
             *columns = 50;
             *rows = 50;
         };
-        battle_view_hooks.scroll_map_view = [](int direction) {
-            calls.push_back("scroll " + std::to_string(direction));
-        };
-        battle_view_hooks.refresh_map_window = [](int arg) { calls.push_back("map " + std::to_string(arg)); };
-        battle_view_hooks.refresh_overview_window = [](int arg) {
-            calls.push_back("overview " + std::to_string(arg));
-        };
-        battle_view_hooks.refresh_mouse_cursor = [] { calls.push_back("cursor"); };
-        calls.clear();
     }
-    static std::vector<std::string> calls;
 };
-std::vector<std::string> MapView::calls;
 
 TEST_F(MapView, OriginSetsThePixelScrollOfTheZoom)
 {
@@ -144,23 +138,57 @@ TEST_F(MapView, OneStepInPlayAndInTheEditor)
     }
 }
 
+// Over a picture whose pixels tell their column, with stand-in map and
+// overview windows and the drawn cursor resting on the map: a straight step
+// moves the picture (the overview only invalidated), a diagonal one has the
+// map window redraw it; after either the cursor is drawn again on top.
 TEST_F(MapView, StraightStepsMoveThePictureDiagonalsRedrawTheMap)
 {
+    open_test_screen(open_test_frame());
+    RedrawRecorder windows;
+    // Every cursor cell is a square of ink 1.
+    const std::vector<std::uint8_t> sheet(SCREEN_BYTES, 1);
+    Sprite* cursors =
+        make_sprite_table_at_row(CURSOR_CELL_COUNT, sheet.data(), CURSOR_SHEET_FIRST_ROW, CURSOR_SIZE, CURSOR_SIZE, 0);
+    fill_cursor_table();
+    SetupMouseShape(0, cursors);
+    show_game_cursor();
+    const int pointer_x = map_view_x + 300;
+    const int pointer_y = map_view_y + 200;
+    handle_cursor_mouse_message(map_window_handle, MSG_MOUSE_MOVE, 0, make_point_param(pointer_x, pointer_y));
+    auto pixel = [](int x, int y) { return screen_buffer[y * SCREEN_PITCH + x]; };
+    // The cursor leaves the buffer as it was and shows only in the window.
+    auto shown = [](int x, int y) { return display_picture()[y * SCREEN_PITCH + x]; };
+    for (int y = map_view_y; y < map_view_y + map_view_bottom; ++y) {
+        for (int x = map_view_x; x < map_view_x + map_view_right; ++x) {
+            screen_buffer[y * SCREEN_PITCH + x] = static_cast<std::uint8_t>(100 + x % 101);
+        }
+    }
     set_view_origin(5, 5);
     ScrollSpeed = 40;
+    const int x = map_view_x + 10;  // left of the band a step right uncovers
+    const int y = map_view_y + 10;  // above the cursor
+    const std::uint8_t beside = pixel(x + 53, y);
     const std::uint32_t start = get_tick_count();
     EXPECT_EQ(scroll_view_one_step(nullptr, SCROLL_RIGHT), 0);
     EXPECT_EQ(get_tick_count() - start, 40u) << "waits the scroll speed";
-    EXPECT_EQ(calls, (std::vector<std::string>{"scroll 3", "overview 0", "cursor"}));
-    calls.clear();
+    EXPECT_EQ(pixel(x, y), beside) << "the picture moved one hex to the left";
+    EXPECT_EQ(windows.take(), (std::vector<std::string>{"overview painted"})) << "no redraw asked of either window";
+    EXPECT_EQ(shown(pointer_x + 10, pointer_y + 10), 1) << "the cursor is drawn again over the moved picture";
+
     EXPECT_EQ(scroll_view_one_step(nullptr, SCROLL_UP_LEFT), 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"map 1", "cursor"}));
-    calls.clear();
+    EXPECT_EQ(windows.take(), (std::vector<std::string>{"map 1"}));
+    EXPECT_EQ(shown(x, y), RedrawRecorder::kMapRedrawInk);
+    EXPECT_EQ(shown(pointer_x + 10, pointer_y + 10), 1) << "the cursor is drawn again over the redrawn map";
+
     set_view_origin(0, 0);
+    const std::vector<std::uint8_t> still(screen_buffer, screen_buffer + SCREEN_BYTES);
     EXPECT_EQ(scroll_view_one_step(nullptr, SCROLL_LEFT), -1);
-    EXPECT_TRUE(calls.empty()) << "a refused step draws nothing";
+    EXPECT_TRUE(windows.take().empty()) << "a refused step draws nothing";
+    EXPECT_EQ(std::vector<std::uint8_t>(screen_buffer, screen_buffer + SCREEN_BYTES), still);
     EXPECT_EQ(max_origin_x, 17);
     EXPECT_EQ(max_origin_y, 13);
+    free_sprite_table(cursors);
 }
 
 TEST_F(MapView, RefusedDuringModemChatAndOnScreensWithoutAMap)

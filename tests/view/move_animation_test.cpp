@@ -7,10 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
@@ -18,6 +24,10 @@
 #include "data/map.h"
 #include "data/vok_tables.h"
 #include "platform/clock.h"
+#include "platform/file_locator.h"
+#include "platform/sound.h"
+#include "platform/sound_recorder.h"
+#include "platform/wav_file.h"
 #include "rules/message_layer.h"
 #include "view/move_animation.h"
 #include "view/ranged_fire.h"
@@ -27,6 +37,36 @@
 #include "demo_units_fixture.h"
 
 namespace {
+
+// A sound folder of short effects with these names, the game's path leading
+// to it while it stands.
+class EffectFolder {
+public:
+    explicit EffectFolder(std::initializer_list<const char*> names)
+        : root_(std::filesystem::temp_directory_path() / ("ironvale_fire_sounds_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(root_ / "sound");
+        const std::int16_t samples[64] = {1000, -1000};
+        const std::vector<std::uint8_t> wav = encode_wav_s16(samples, 64, 1, 11025);
+        for (const char* name : names) {
+            std::ofstream(root_ / "sound" / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        }
+        std::memcpy(kept_, gLocatorGamePath, sizeof kept_);
+        (void)std::snprintf(gLocatorGamePath, LOCATOR_PATH_LEN, "%s/", root_.string().c_str());
+    }
+    ~EffectFolder()
+    {
+        std::memcpy(gLocatorGamePath, kept_, sizeof kept_);
+        std::filesystem::remove_all(root_);
+    }
+    EffectFolder(const EffectFolder&) = delete;
+    EffectFolder& operator=(const EffectFolder&) = delete;
+
+private:
+    std::filesystem::path root_;
+    char kept_[LOCATOR_PATH_LEN] = {};
+};
 
 struct Path {
     std::vector<int> x, y;
@@ -208,21 +248,31 @@ TEST_F(Slides, RangedFireShowsItsPicturesForTheirTimeAndPutsTheMapBack)
     redraw();
     const std::vector<std::uint8_t> before = map_view_pixels();
     const std::uint32_t start = get_tick_count();
-    // Each sound goes with its picture: the map as it is then is kept.
+    // Each sound goes with its picture: the map as it is when the sound
+    // starts is kept. Every unit's fire and hit have an effect of their own.
     static std::vector<std::vector<std::uint8_t>> shown;
-    static std::vector<int> events;
     static const std::vector<std::uint8_t>* screen = nullptr;
     shown.clear();
-    events.clear();
     screen = &screen_;
-    battle_view_hooks.play_unit_event_sound = [](int, int event, int) {
-        events.push_back(event);
+    const EffectFolder sounds({"fire.wav", "hit.wav"});
+    install_soundfx_table(
+        {{ANY_UNIT_TYPE, ANY_FORMATION, EVENT_FIRE, "fire.wav"}, {ANY_UNIT_TYPE, ANY_FORMATION, EVENT_HIT, "hit.wav"}});
+    init_sound();
+    clear_recorded_sounds();
+    static SoundBackend keeping_the_picture = *recording_sound_backend();
+    keeping_the_picture.play_effect = [](int channel, const WavSound& sound, const char* name, int loops) {
         shown.push_back(*screen);
+        return recording_sound_backend()->play_effect(channel, sound, name, loops);
     };
+    set_sound_backend(&keeping_the_picture);
     show_ranged_fire(gUnitDataTable[gun.unit].hex, target, 0);
-    battle_view_hooks.play_unit_event_sound = [](int, int, int) {};
+    set_sound_backend(nullptr);
     EXPECT_EQ(get_tick_count() - start, static_cast<std::uint32_t>(2 * FIRE_PICTURE_MS));
-    EXPECT_EQ(events, (std::vector<int>{EVENT_FIRE, EVENT_HIT}));
+    std::vector<std::string> played;
+    for (const RecordedSound& r : recorded_sounds()) {
+        played.push_back(r.what + " " + r.name);
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"effect fire.wav", "effect hit.wav"}));
     ASSERT_EQ(shown.size(), 2u);
     std::string error;
     const Palette palette = demo_picture_palette("hex1.lbm");

@@ -15,6 +15,7 @@
 #include "platform/system_box.h"
 #include "platform/work_buffers.h"
 #include "view/map_view.h"
+#include "redraw_recorder.h"
 #include "view_pictures.h"
 
 namespace {
@@ -265,10 +266,8 @@ TEST_F(ScreenSprites, SheetsFramesAndButtonsArePicturedForPeople)
 
 TEST(VokOverlays, GroupsSwitchEachOtherOffAsTheMenuShows)
 {
-    int redraws = 0;
-    static int* counter = nullptr;
-    counter = &redraws;
-    battle_view_hooks.refresh_map_window = [](int) { ++*counter; };
+    // Each toggle asks the map window for one whole redraw.
+    RedrawRecorder windows;
     toggle_vok_hex_info_overlay(40156);  // Unit Firepower
     toggle_vok_hex_info_overlay(40159);  // Unit Morale Level: another group
     EXPECT_EQ(vok_overlay_on(40156), 1);
@@ -294,9 +293,9 @@ TEST(VokOverlays, GroupsSwitchEachOtherOffAsTheMenuShows)
     toggle_vok_hex_info_overlay(40166);  // and off again
     EXPECT_EQ(vok_overlay_on(40166), 0);
     EXPECT_EQ(overlay_menu_check(40166), 0);
-    EXPECT_EQ(redraws, 10);
+    EXPECT_EQ(windows.take(), std::vector<std::string>(10, "map 1"));
     toggle_vok_hex_info_overlay(12345);
-    EXPECT_EQ(redraws, 10);
+    EXPECT_TRUE(windows.take().empty());
     EXPECT_EQ(overlay_menu_check(12345), -1);
 }
 
