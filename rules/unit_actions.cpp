@@ -9,6 +9,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
+#include "data/sound_rows.h"
 #include "data/vok_records.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
@@ -24,7 +25,6 @@ namespace {
 
 // The message-bar text of the computer's moves, "Enemy Troops Moving".
 constexpr int kEnemyMovingText = 494;
-constexpr int kFormationEvent = 1;
 
 // Sets gActionRunning for the life of a handler.
 struct ActionRunning {
@@ -124,7 +124,7 @@ void handle_formation_message(const FormationPayload& p)
     ActionRunning running;
     make_current(p.unit);
     if (visible(p.unit)) {
-        battle_view_hooks.play_unit_event_sound(p.unit, kFormationEvent, 1);
+        battle_view_hooks.play_unit_event_sound(p.unit, UNIT_EVENT_FORMATION, 1);
     }
     VOK_change_formation(p.unit, 1);
     VOK_close_unit_action(p.unit);

@@ -67,9 +67,6 @@ SCRATCH_STATE(startup_step_count);
 
 namespace {
 
-// The kind of game before any is chosen.
-constexpr int kNoGameYet = 6;
-
 void step(const char* name)
 {
     if (startup_step_count < MAX_STARTUP_STEPS) {
@@ -199,7 +196,7 @@ void start_first_battle(const char* index_name)
 {
     // A battle against the computer: the player takes side 0, the computer
     // the other, as the list screen's first choice would start it.
-    GameType = kNoGameYet;
+    GameType = GAME_TYPE_UNDECIDED;
     humanside = 0;
     LocalSide = 0;
     choose_rule_engine(ENGINE_VOK);
@@ -256,7 +253,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     if (!VOK_init_game_modules(&error)) {
         return startup_fault(error);
     }
-    GameType = kNoGameYet;
+    GameType = GAME_TYPE_UNDECIDED;
     step("parse_command_line");
     parse_command_line(join_arguments(argc, argv).c_str());
     if (command_line_help_asked) {

@@ -60,10 +60,6 @@ LOCAL_STATE(data_battle_of_campaign);
 
 namespace {
 
-// The solo lists' game kind until the list screen takes the side; the
-// editor's and hot seat's.
-constexpr int kGameTypeLists = 6;
-constexpr int kGameTypeHotSeat = 3;
 constexpr int kEditorMapSize = 50;
 constexpr int kCommandEditorMode = 40121;
 constexpr int kCommandScenarioSetup = 40124;
@@ -201,7 +197,7 @@ void start_multiplayer(WindowHandle window)
     }
     switch (kind) {
     case SESSION_HOT_SEAT:
-        GameType = kGameTypeHotSeat;
+        GameType = GAME_TYPE_HOT_SEAT;
         send_battle_choice();
         break;
     case SESSION_EMAIL:
@@ -232,7 +228,7 @@ void start_editor()
     choose_rule_engine(ENGINE_VOK);
     set_editor_cursor_set();
     load_all_screen_sprites();
-    GameType = kGameTypeHotSeat;
+    GameType = GAME_TYPE_HOT_SEAT;
     static const char* const kWait[] = {"Please Wait", "Loading and Initializing Data"};
     nowait_message(0, 2, kWait);
     // The empty map and tables come before the battle screen is built over them.
@@ -289,11 +285,11 @@ void run_title_action(WindowHandle window, int area_id)
         break;
     }
     case 1:
-        GameType = kGameTypeLists;
+        GameType = GAME_TYPE_UNDECIDED;
         change_phase(PHASE_CAMPAIGN_LIST);
         break;
     case 2:
-        GameType = kGameTypeLists;
+        GameType = GAME_TYPE_UNDECIDED;
         change_phase(PHASE_BATTLE_LIST);
         break;
     case 3:
@@ -350,7 +346,7 @@ int pick_and_load_saved_game(WindowHandle parent, char* name_out, int name_size)
     }
     // A game of one machine takes its kind from the sides the saved game holds.
     if (gNumMachines < 2) {
-        GameType = kGameTypeLists;
+        GameType = GAME_TYPE_UNDECIDED;
     }
     return load_over_title(name) ? TITLE_LOAD_DONE : TITLE_LOAD_REFUSED;
 }

@@ -7,6 +7,7 @@
 
 #include "data/game_state.h"
 #include "data/screen_states.h"
+#include "data/sound_rows.h"
 #include "data/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
@@ -20,6 +21,7 @@
 #include "rules/combat_state.h"
 #include "rules/vok/combat_report.h"
 #include "view/generic_screen.h"
+#include "view/interface_inks.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 
@@ -56,10 +58,9 @@ void draw_at(const char* words, const BitmapFont* font, std::uint8_t* buffer, in
 void draw_label(const char* words, std::uint8_t* buffer, int x, int y)
 {
     constexpr int kRoom = 100;
-    constexpr int kInk = 44;  // dark brown, as the labels' own glyphs
     const BitmapFont* font = label_font();
     if (font && font7 && GetStringWidth(words, font) > kRoom) {
-        (void)DrawStringOneColour(kInk, words, font7, buffer, x, y, nullptr, 0);
+        (void)DrawStringOneColour(INTERFACE_INK, words, font7, buffer, x, y, nullptr, 0);
         return;
     }
     draw_at(words, font, buffer, x, y);
@@ -86,7 +87,6 @@ void draw_unit_names(std::uint8_t* buffer, int x, int y, int rows_end)
     if (!font) {
         return;
     }
-    constexpr int kInk = 44;
     const int top = rows_end + 3;
     const int room = std::max(0, (y + COMBAT_REPORT_NAMES_BOTTOM - top) / font->line_height);
     const int width = COMBAT_REPORT_NAMES_RIGHT - COMBAT_REPORT_NAMES_LEFT;
@@ -99,7 +99,7 @@ void draw_unit_names(std::uint8_t* buffer, int x, int y, int rows_end)
     }
     const std::vector<std::string> lines = fit_lines(names.c_str(), font, width, room);
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        (void)DrawStringOneColour(kInk, lines[static_cast<std::size_t>(i)].c_str(), font, buffer,
+        (void)DrawStringOneColour(INTERFACE_INK, lines[static_cast<std::size_t>(i)].c_str(), font, buffer,
                                   x + COMBAT_REPORT_NAMES_LEFT, top + i * font->line_height, nullptr, 0);
     }
 }
@@ -140,7 +140,7 @@ void paint(WindowHandle window)
 
 void press_ok(WindowHandle window)
 {
-    play_sound_effect(4, 1);
+    play_sound_effect(SFX_MOVEMENT, 1);
     const WindowHandle top = get_main_window();
     if (is_window(top)) {
         set_active_window(top);

@@ -9,6 +9,7 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
+#include "data/sound_rows.h"
 #include "data/vok_tables.h"
 #include "platform/display.h"
 #include "platform/machine_state.h"
@@ -109,7 +110,7 @@ void turn_panel_pages(WindowHandle window, int side, int area)
 
 bool is_multiplayer_game()
 {
-    return gSessionType != 0 || net_game != 0 || modem_game != 0 || gNumMachines > 1;
+    return gSessionType != SESSION_NONE || net_game != 0 || modem_game != 0 || gNumMachines > 1;
 }
 
 void panel_left_click(WindowHandle window, int side, LParam lparam)

@@ -10,6 +10,7 @@
 #include "data/map.h"
 #include "data/question_box.h"
 #include "data/scenario_info.h"
+#include "data/sound_rows.h"
 #include "data/vok_support.h"
 #include "data/vok_tables.h"
 #include "platform/machine_state.h"
@@ -47,7 +48,6 @@ constexpr int kRoutedState = 2;
 constexpr int kChargeClass = 1;  // infantry
 constexpr int kCavalryClass = 5;
 constexpr int kSpecialClasses[] = {11, 12};
-constexpr int kRallySoundEvent = 4;
 constexpr int kPartStateOrder = 1;
 constexpr int kPartStateCallOff = 2;
 
@@ -408,7 +408,7 @@ void VOK_rally_unit_button(WindowHandle panel, int part_state, WParam wparam, in
         return;
     }
     if (part_state == kPartStateOrder) {
-        battle_view_hooks.play_unit_event_sound(unit, kRallySoundEvent, 1);
+        battle_view_hooks.play_unit_event_sound(unit, UNIT_EVENT_RALLY, 1);
         gChargeOrdered = 1;
     } else if (part_state == kPartStateCallOff) {
         gChargeOrdered = 0;

@@ -428,10 +428,10 @@ void VOK_draw_hex_place_name(std::uint8_t* buffer, int column, int row, int x, i
 
 int vok_viewing_side()
 {
-    if (gSessionType == kSessionHotSeat) {
+    if (gSessionType == SESSION_HOT_SEAT) {
         return CurrentPlayer;
     }
-    return gSessionType >= 2 ? LocalSide : humanside;
+    return gSessionType >= SESSION_EMAIL ? LocalSide : humanside;
 }
 
 int VOK_is_unit_visible(int unit)

@@ -29,6 +29,7 @@
 #include "rules/vok/fire_power.h"
 #include "rules/vok/unit_state.h"
 #include "view/hex_tiles.h"
+#include "view/interface_inks.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
 #include "view/vok_map_clicks.h"
@@ -44,7 +45,6 @@ namespace {
 constexpr int kSheetLoadError = -73;
 constexpr int kStarStep = 11;
 constexpr int kBarFull = 84;
-constexpr int kInk = 44;           // dark brown
 constexpr int kSupplyRowEnd = 32;  // the organisation picture's x
 // The header's names: their row, the gap between them and where the row ends
 // inside the box's frame.
@@ -149,7 +149,7 @@ void put_number(int value, const DigitFont* font, int x, int y, int cells)
 void put_text(const char* text, const BitmapFont* font, int x, int y, const ClipBox* clip = nullptr)
 {
     if (font) {
-        DrawStringOneColour(kInk, text, font, screen_buffer, x, y, clip, 0);
+        DrawStringOneColour(INTERFACE_INK, text, font, screen_buffer, x, y, clip, 0);
     }
 }
 
@@ -161,7 +161,7 @@ void put_number_ink(int value, int x, int y, int cells)
     }
     char text[16];
     (void)std::snprintf(text, sizeof text, "%d", value);
-    DrawNumberStringOneColour(kInk, text, digit_font1, screen_buffer, x, y, cells, nullptr);
+    DrawNumberStringOneColour(INTERFACE_INK, text, digit_font1, screen_buffer, x, y, cells, nullptr);
 }
 
 void put_text_right(const char* text, const BitmapFont* font, int right, int y)

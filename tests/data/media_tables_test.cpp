@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/media_choice.h"
+#include "data/sound_rows.h"
 #include "data/vok_support.h"
 #include "game_path_fixture.h"
 

@@ -226,7 +226,7 @@ TEST_F(CommandTent, TheJoinerOfAnEmailGamePlaysTheTentsObjectsAndTheGuestOfALive
 {
     CurrentPlayer = 0;
     net_guest = 1;
-    gSessionType = kSessionEmail;
+    gSessionType = SESSION_EMAIL;
     const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
     int x = 0;
     int y = 0;

@@ -444,8 +444,8 @@ TEST_F(MapClicks, TheHelpTextOfAHiddenEnemysHexIsThatOfAnEmptyHex)
     } cases[] = {
         {"a stack the player's side sees", 0, 1, 523},
         {"a stack hidden from the player's side", 0, 0, 524},
-        {"hot seat: a stack hidden from the side to move", kSessionHotSeat, 0, 524},
-        {"hot seat: a stack the side to move sees", kSessionHotSeat, 1, 523},
+        {"hot seat: a stack hidden from the side to move", SESSION_HOT_SEAT, 0, 524},
+        {"hot seat: a stack the side to move sees", SESSION_HOT_SEAT, 1, 523},
     };
     for (const auto& c : cases) {
         gSessionType = c.session;
@@ -453,7 +453,7 @@ TEST_F(MapClicks, TheHelpTextOfAHiddenEnemysHexIsThatOfAnEmptyHex)
         EXPECT_EQ(VOK_get_map_help_text(x, y), c.slot) << c.what;
     }
     // The side's own units are always its to see.
-    gSessionType = kSessionHotSeat;
+    gSessionType = SESSION_HOT_SEAT;
     point_on(gUnitDataTable[kSecondInfantry].hex, &x, &y);
     EXPECT_EQ(VOK_get_map_help_text(x, y), 518);
 }
