@@ -7,7 +7,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
 #include "rules/combat_state.h"

@@ -13,7 +13,7 @@
 #include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/saved_game.h"
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
 #include "rules/campaign_steps.h"

@@ -8,7 +8,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
 #include "platform/machine_state.h"
@@ -20,7 +20,7 @@
 #include "rules/order_checks.h"
 #include "rules/rename_message.h"
 #include "rules/rule_engine.h"
-#include "rules/unit_actions.h"
+#include "rules/vok/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
 int gIncomingSlots[INCOMING_QUEUE_SIZE] = {};

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 #include "rules/game_message.h"
 #include "rules/link_kinds.h"
 

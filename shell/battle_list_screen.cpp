@@ -12,7 +12,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -38,7 +38,7 @@
 #include "view/generic_screen.h"
 #include "view/message_box.h"
 #include "view/report_screens.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 int chosen_side = -1;
 LOCAL_STATE(chosen_side);

@@ -15,8 +15,8 @@
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "data/sound_rows.h"
-#include "data/vok_campaign.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_support.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
 #include "platform/bitmap_font.h"
@@ -46,8 +46,8 @@
 #include "view/map_view.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
-#include "view/vok_overview.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_overview.h"
+#include "view/vok/vok_unit_box.h"
 
 WindowHandle briefing_window = NO_WINDOW;
 int briefing_first_line = 0;

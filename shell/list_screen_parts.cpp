@@ -7,7 +7,7 @@
 #include "data/game_state.h"
 #include "data/question_box.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/message_strings.h"
 #include "platform/palette.h"

@@ -16,7 +16,7 @@
 #include "data/saved_game.h"
 #include "data/screen_states.h"
 #include "data/sound_rows.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
@@ -41,7 +41,7 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 WindowHandle hwndLoadSave = NO_WINDOW;
 LOCAL_STATE(hwndLoadSave);

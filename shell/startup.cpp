@@ -54,8 +54,8 @@
 #include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/screen_sprites.h"
-#include "view/vok_unit_box.h"
-#include "view/vok_unit_sprites.h"
+#include "view/vok/vok_unit_box.h"
+#include "view/vok/vok_unit_sprites.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};

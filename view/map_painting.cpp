@@ -15,7 +15,7 @@
 #include "view/engine_view_parts.h"
 #include "view/hex_tiles.h"
 #include "view/map_view.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 
 WindowHandle map_window_handle = NO_WINDOW;
 WindowHandle hwndOverview = NO_WINDOW;

@@ -17,7 +17,7 @@
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
 #include "data/sound_rows.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"

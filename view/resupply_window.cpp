@@ -10,7 +10,7 @@
 #include "data/screen_states.h"
 #include "data/sound_rows.h"
 #include "data/terrain_effect.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "data/wait_message.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"

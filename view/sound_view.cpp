@@ -6,7 +6,7 @@
 #include "data/media_choice.h"
 #include "data/rule_tables.h"
 #include "data/sound_rows.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/sound.h"
 #include "platform/sound_pump.h"
 #include "platform/support_helpers.h"

@@ -10,7 +10,7 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/sound_rows.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/display.h"
 #include "platform/machine_state.h"
 #include "platform/name_change_panel.h"
@@ -29,9 +29,9 @@
 #include "view/message_bar.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_box.h"
 
 PanelPart panel_page_table[NUM_PANEL_PARTS];
 int saved_panel_page_states[NUM_SAVED_PANEL_PAGES] = {1, 1, 1, 1, 1, 1};

@@ -3,16 +3,16 @@
 
 #include "data/game_state.h"
 #include "data/hooks.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/surface.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_box.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "data/rule_tables.h"
 #include "data/screen_states.h"
 #include "data/sound_rows.h"
-#include "data/vok_campaign.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_tables.h"
 #include "data/wait_message.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
@@ -45,7 +45,7 @@
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_unit_box.h"
 #include "view/weapon_purchase_cells.h"
 
 WeaponScreenState wp;

@@ -6,8 +6,8 @@
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 
 bool is_formula_unit(int unit)
 {

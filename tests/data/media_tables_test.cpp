@@ -11,7 +11,7 @@
 
 #include "data/media_choice.h"
 #include "data/sound_rows.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "game_path_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
@@ -26,8 +26,8 @@
 #include "shell/layer_wiring.h"
 #include "shell/load_save_screen.h"
 #include "shell/menu_commands.h"
-#include "view/screen_sprites.h"
 #include "tests/rules/started_battle_fixture.h"
+#include "view/screen_sprites.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "rules/message_layer.h"
 

@@ -16,15 +16,15 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
+#include "demo_units_fixture.h"
 #include "platform/clock.h"
 #include "rules/message_layer.h"
 #include "view/move_animation.h"
 #include "view/ranged_fire.h"
 #include "view/screen_sprites.h"
 #include "view/view_hooks.h"
-#include "view/vok_map_view.h"
-#include "demo_units_fixture.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 
