@@ -4,7 +4,7 @@
 #include "data/game_state.h"
 #include "data/question_box.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/text_file.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"

@@ -11,7 +11,7 @@
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"

@@ -9,7 +9,7 @@
 // never needs its records, and nothing the game keeps reads them.
 #pragma once
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 inline constexpr int MAX_AI_ORDERS = 5200;
 // A side's table has a slot for every group its units could form: a group

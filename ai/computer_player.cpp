@@ -10,7 +10,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"

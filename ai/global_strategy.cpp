@@ -19,7 +19,7 @@
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/random.h"
 #include "platform/support.h"
 #include "platform/trace_log.h"

@@ -13,7 +13,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/random.h"
 #include "platform/support.h"
 #include "platform/types.h"

@@ -10,7 +10,7 @@
 #include "data/hex_math.h"
 #include "data/map.h"
 #include "data/terrain_effect.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/types.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/fire_power.h"

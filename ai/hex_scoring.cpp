@@ -17,7 +17,7 @@
 #include "data/joined_features.h"
 #include "data/map.h"
 #include "data/terrain_effect.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/support.h"
 #include "platform/types.h"
 #include "rules/vok/command_range.h"

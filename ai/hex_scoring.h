@@ -7,7 +7,7 @@
 // movement search's cost grid.
 #pragma once
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 inline constexpr int MAX_AI_HEXES = 2000;
 inline constexpr int MAX_AI_TARGETS = 20;

@@ -3,7 +3,7 @@
 
 #include "data/game_state.h"
 #include "data/hooks.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/vok/attack_orders.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/unit_orders.h"

@@ -10,8 +10,8 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
@@ -19,7 +19,6 @@
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
-#include "rules/unit_actions.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
@@ -28,6 +27,7 @@
 #include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
 #include "rules/vok/rest_and_supply.h"
+#include "rules/vok/unit_actions.h"
 #include "rules/vok/unit_orders.h"
 
 int ai_pending_move_points = -1;

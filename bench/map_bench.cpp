@@ -8,8 +8,8 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "net/email_codec.h"
 #include "net/email_link.h"
 #include "net/link_hooks.h"
@@ -28,9 +28,9 @@
 #include "platform/machine_state.h"
 #include "rules/battle_start.h"
 #include "rules/message_layer.h"
-#include "rules/unit_actions.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/unit_actions.h"
 
 namespace {
 

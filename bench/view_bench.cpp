@@ -18,8 +18,8 @@
 #include "data/game_state.h"
 #include "data/rule_tables.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/surface.h"
@@ -31,8 +31,8 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_sprites.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_sprites.h"
 
 namespace {
 

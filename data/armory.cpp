@@ -6,8 +6,8 @@
 #include "data/battle_state.h"
 #include "data/calendar.h"
 #include "data/rule_tables.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 

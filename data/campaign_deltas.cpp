@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "data/text_table.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/types.h"
 

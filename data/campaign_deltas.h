@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 // One row per leader, indexed like gLeaderTable.
 struct LeaderDelta {

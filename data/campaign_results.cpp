@@ -9,7 +9,7 @@
 #include "data/keyvalue_file.h"
 #include "data/scenario_info.h"
 #include "data/text_file.h"
-#include "data/vok_campaign.h"
+#include "data/vok/vok_campaign.h"
 #include "platform/machine_state.h"
 
 BattleResultList gBattleResults{};

@@ -2,11 +2,12 @@
 #include "data/game_state.h"
 
 #include "data/hooks.h"
+#include "data/sound_rows.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 
-int GameType = -1;
+int GameType = GAME_TYPE_NONE;
 int AutoPlay = 0;
 int CurrentPlayer = 0;
 int LocalSide = 0;
@@ -23,12 +24,6 @@ int CurrentHex = -1;
 int EnemyHex = -1;
 int gEditTurn = 0;
 int gLoading = 0;
-
-namespace {
-
-constexpr int kRefusalSound = 1051;
-
-}  // namespace
 
 GAME_STATE(GameType);
 LOCAL_STATE(AutoPlay);
@@ -50,12 +45,14 @@ SCRATCH_STATE(gLoading);
 
 int is_ai_game_type()
 {
-    return (GameType >= 0 && GameType <= 2) || (GameType >= 10 && GameType <= 12);
+    return (GameType >= GAME_TYPE_COMPUTER_SIDE_1 && GameType <= GAME_TYPE_COMPUTER_BOTH) ||
+           (GameType >= GAME_TYPE_CAMPAIGN + GAME_TYPE_COMPUTER_SIDE_1 &&
+            GameType <= GAME_TYPE_CAMPAIGN + GAME_TYPE_COMPUTER_BOTH);
 }
 
 int is_campaign_game_type()
 {
-    return GameType >= 10 && GameType <= 15;
+    return GameType >= GAME_TYPE_CAMPAIGN && GameType <= GAME_TYPE_LAST_CAMPAIGN;
 }
 
 int is_ai_turn()
@@ -66,7 +63,7 @@ int is_ai_turn()
 int check_player_can_act(int strict)
 {
     if (AutoPlay == 1 && (modem_game || (strict && CurrentPlayer != LocalSide))) {
-        battle_view_hooks.play_sound_effect(kRefusalSound, 1);
+        battle_view_hooks.play_sound_effect(SFX_REFUSED, 1);
         return 0;
     }
     return 1;

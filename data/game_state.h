@@ -3,10 +3,10 @@
 // player here may give an order. The shell and the rules set it.
 #pragma once
 
+#include "data/game_types.h"
 #include "data/screen_states.h"
 
-// The kind of game: -1 none; 0, 1, 2, 10, 11 and 12 have a computer side;
-// 10 to 15 are campaign games; 6 a game between two machines.
+// The kind of game, a value of data/game_types.h.
 extern int GameType;
 // 1 while the side to move is not played at this machine (computer or remote).
 extern int AutoPlay;

@@ -10,8 +10,8 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
 

@@ -4,7 +4,7 @@
 // organisation from the tables with the renumbering that must follow it.
 #pragma once
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 // The unit record the editor is placing.
 extern UnitData gPlacingUnit;

@@ -6,7 +6,7 @@
 
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/support.h"
 #include "platform/types.h"
 

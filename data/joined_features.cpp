@@ -6,7 +6,7 @@
 #include "data/hex_math.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/trace_log.h"
 #include "platform/types.h"
 

@@ -1,7 +1,7 @@
 // The readers of soundfx.txt, music.txt and video.txt.
 #include "data/media_tables.h"
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 
 const TextRowRule MEDIA_TABLE_ROWS = {1, 9999};
 

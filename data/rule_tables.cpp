@@ -9,7 +9,7 @@
 
 #include "data/terrain_effect.h"
 #include "data/text_file.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/reset_registry.h"
 
 TerrFXTable gTerrFX;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/text_table.h"
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 inline constexpr int MAX_TERRAIN_IDS = 30;
 inline constexpr int MAX_UNIT_CLASSES = 15;

@@ -17,7 +17,7 @@
 #include "data/map_files.h"
 #include "data/rule_tables.h"
 #include "data/text_file.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 

@@ -22,7 +22,7 @@
 #include "data/campaign_results.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 
 // The members an index names, bare names; empty for a key it lacks.
 struct SavedGameIndex {

@@ -18,7 +18,7 @@
 #include "data/hex_patterns.h"
 #include "data/map.h"
 #include "data/text_table.h"
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 #include "platform/file_set.h"
 
 // Rows of the three army files: an id 1..99998.

@@ -5,7 +5,7 @@
 
 #include "data/rule_tables.h"
 #include "data/text_file.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/digest.h"
 #include "platform/machine_state.h"
 

@@ -10,7 +10,7 @@
 
 #include "data/calendar.h"
 #include "data/keyvalue_file.h"
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 inline constexpr int SCENARIO_FILENAME_LEN = 20;
 inline constexpr int SCENARIO_FULL_FILENAME_LEN = 50;

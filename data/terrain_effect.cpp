@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "data/hex_patterns.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/support.h"
 #include "platform/types.h"
 

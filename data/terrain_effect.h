@@ -15,9 +15,9 @@
 
 #include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/vok_records.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_records.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 
 // The most terrains one feature set stands for: one per feature bit.
 inline constexpr int MAX_FEATURE_TERRAINS = 20;

@@ -4,17 +4,7 @@
 #pragma once
 
 #include "rules/game_message.h"
-
-// The link kinds, the values of gSessionType.
-enum SessionType : int {
-    SESSION_NONE = 0,
-    SESSION_HOT_SEAT = 1,
-    SESSION_EMAIL = 2,
-    SESSION_NETWORK = 3,
-    SESSION_NETWORK_MODEM = 4,  // the hosting machine of a network game over the modem; the network transport
-    SESSION_SERVICE = 5,
-    NUM_SESSION_TYPES = 6,
-};
+#include "rules/link_kinds.h"
 
 // The identifiers of the players by slot; slot 0 is this machine. Only the
 // network and service transports fill and read it.

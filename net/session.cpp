@@ -9,11 +9,9 @@
 
 namespace {
 
-constexpr int kGameTypeTwoMachines = 6;
-
 void enter_two_machine_game(int guest)
 {
-    GameType = kGameTypeTwoMachines;
+    GameType = GAME_TYPE_UNDECIDED;
     net_game = 1;
     gNumMachines = 2;
     net_guest = guest;
@@ -58,10 +56,10 @@ void close_network_link()
 {
     net_close_transport();
     net_guest = 0;
-    GameType = kGameTypeTwoMachines;
+    GameType = GAME_TYPE_UNDECIDED;
     net_game = 0;
     gNumMachines = 1;
     // No kind of link is left: a later game at this machine is a game of one machine.
-    gSessionType = 0;
+    gSessionType = SESSION_NONE;
     close_email_file();
 }

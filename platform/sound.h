@@ -15,13 +15,6 @@ inline constexpr int SOUND_FILE_NAME_LEN = 17;  // 16 characters and the termina
 inline constexpr int ANY_UNIT_TYPE = 9999;
 inline constexpr int ANY_FORMATION = 9;
 
-// Effect rows played by index.
-inline constexpr int SFX_TURN_CHANGE = 1;
-inline constexpr int SFX_BUTTON_CLICK = 3;
-inline constexpr int SFX_MOVEMENT = 4;
-inline constexpr int SFX_GAME_MESSAGE = 7;
-inline constexpr int SFX_REFUSED = 1051;
-
 struct SoundFxRow {
     int unit_type;  // ANY_UNIT_TYPE for any
     int formation;  // ANY_FORMATION for any

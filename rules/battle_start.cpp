@@ -7,7 +7,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
 #include "rules/combat_state.h"
@@ -47,8 +47,8 @@ void start_loaded_battle(LoadKind kind)
     // A game against the computer takes its kind from the side chosen; a game
     // between two players stays one, so that no question of it goes to the
     // computer.
-    if (GameType == 6 && gNumMachines < 2) {
-        GameType = humanside == CurrentScenario.first_player ? 0 : 1;
+    if (GameType == GAME_TYPE_UNDECIDED && gNumMachines < 2) {
+        GameType = humanside == CurrentScenario.first_player ? GAME_TYPE_COMPUTER_SIDE_1 : GAME_TYPE_COMPUTER_SIDE_0;
     }
     // A battle of this machine alone is scored with this machine's weights;
     // between machines the host's came with its options.

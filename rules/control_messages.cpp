@@ -13,7 +13,7 @@
 #include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/saved_game.h"
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
 #include "rules/campaign_steps.h"
@@ -26,8 +26,6 @@
 #include "rules/vok/weapon_purchase.h"
 
 namespace {
-
-constexpr int kGameTypeTwoMachines = 6;
 
 GameMessage control_message(int sub_op, int recipients)
 {
@@ -205,7 +203,7 @@ int send_end_of_turn(int side, int amount)
 {
     // Asked before the message goes out, so that a cancel leaves no end of
     // turn in the e-mail file.
-    if (gSessionType == kSessionEmail && !link_hooks.email_save_name_ready()) {
+    if (gSessionType == SESSION_EMAIL && !link_hooks.email_save_name_ready()) {
         tarni_log(TRACE_GENERAL, "End of turn cancelled: the e-mail game has no save name");
         return 0;
     }
@@ -240,7 +238,7 @@ void go_to_new_game(int how)
         CurrentPlayer = 0;
         tarni_log(TRACE_GENERAL, "PM new game");
         shell_hooks.hide_menu_bar();
-        GameType = kGameTypeTwoMachines;
+        GameType = GAME_TYPE_UNDECIDED;
         // The title screen's state; its screen comes with the title's module.
         enter_screen_state(PHASE_TITLE_MENU);
         AutoPlay = 0;
@@ -336,7 +334,7 @@ bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size
         }
     } else if (m.type() == 'G') {
         value = m.get_int(12);
-        if (gSessionType == kSessionEmail && !email_file_holds_game_control(value)) {
+        if (gSessionType == SESSION_EMAIL && !email_file_holds_game_control(value)) {
             refusal = "game control %d, which no e-mail file holds";
         } else if (!net_guest && is_host_only_game_control(m)) {
             refusal = "game control %d, which only the host sends";
@@ -432,11 +430,11 @@ void handle_game_control_message(const GameControlPayload& p)
         // Only a game in play is left for a new one: between two machines both
         // go on to the battle choice; a game at one machine, hot seat too,
         // ends at the title, and hot seat's link with it.
-        if (in_battle() && net_game && gSessionType != kSessionHotSeat) {
+        if (in_battle() && net_game && gSessionType != SESSION_HOT_SEAT) {
             go_to_new_game(1);
         } else if (in_battle()) {
             BattlePhase = 0;
-            if (gSessionType == kSessionHotSeat) {
+            if (gSessionType == SESSION_HOT_SEAT) {
                 link_hooks.close_network_link();
             }
             go_to_new_game(0);
@@ -485,7 +483,7 @@ void handle_game_control_message(const GameControlPayload& p)
     case GC_START_BATTLE:
         // The e-mail game's start was carried out at the machine that chose;
         // the reader pauses at this message and the player starts by hand.
-        if (gSessionType != kSessionEmail) {
+        if (gSessionType != SESSION_EMAIL) {
             carry_out_start_message(p);
         }
         break;
@@ -530,7 +528,7 @@ void handle_end_turn_message(const EndTurnPayload& p)
     // The e-mail game's turn goes to the other player: this machine saves,
     // hands the file on and goes back to the title. A turn that ended the
     // battle is handed on too, so that the other player sees the end.
-    if (gSessionType == kSessionEmail && moved_here && (AutoPlay == 1 || BattlePhase == PHASE_BATTLE_RESULT)) {
+    if (gSessionType == SESSION_EMAIL && moved_here && (AutoPlay == 1 || BattlePhase == PHASE_BATTLE_RESULT)) {
         link_hooks.email_turn_handed_over();
         leave_email_game();
     }

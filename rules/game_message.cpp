@@ -8,7 +8,7 @@
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/types.h"
 #include "rules/control_messages.h"
 #include "rules/vok/weapon_purchase.h"

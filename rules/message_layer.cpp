@@ -8,7 +8,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
 #include "platform/machine_state.h"
@@ -20,7 +20,7 @@
 #include "rules/order_checks.h"
 #include "rules/rename_message.h"
 #include "rules/rule_engine.h"
-#include "rules/unit_actions.h"
+#include "rules/vok/unit_actions.h"
 
 GameMessage gIncomingMessages[INCOMING_QUEUE_SIZE];
 int gIncomingSlots[INCOMING_QUEUE_SIZE] = {};
@@ -39,7 +39,7 @@ int combat_in_progress = 0;
 int gNumMachines = 1;
 int net_guest = 0;
 int net_game = 0;
-int gSessionType = 0;
+int gSessionType = SESSION_NONE;
 std::uint32_t gGameSeed = 0;
 int gMessageSequence = 0;
 int gDroppedIncomingMessages = 0;
@@ -116,7 +116,7 @@ void refuse_peer_message(const GameMessage& m, int slot, const char* when, const
     }
     gPeerRefusalTold = 1;
     request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Order refused", "%s",
-                           gSessionType == kSessionEmail
+                           gSessionType == SESSION_EMAIL
                                ? "The other player's e-mail file holds an order that the rules refuse.\nIt was not "
                                  "carried out; the game's log names it and why."
                                : "The other player's machine sent an order that the rules refuse.\nIt was not "
@@ -265,17 +265,17 @@ int get_my_player_number()
 int side_played_at_this_machine(int side)
 {
     // Hot seat plays both sides here.
-    return gNumMachines < 2 || gSessionType == kSessionHotSeat || LocalSide == side ? 1 : 0;
+    return gNumMachines < 2 || gSessionType == SESSION_HOT_SEAT || LocalSide == side ? 1 : 0;
 }
 
 int is_live_link_guest()
 {
-    return net_guest && gSessionType != kSessionEmail ? 1 : 0;
+    return net_guest && gSessionType != SESSION_EMAIL ? 1 : 0;
 }
 
 int game_between_machines()
 {
-    return gNumMachines >= 2 && gSessionType != kSessionHotSeat ? 1 : 0;
+    return gNumMachines >= 2 && gSessionType != SESSION_HOT_SEAT ? 1 : 0;
 }
 
 bool is_battle_order_letter(char letter)
@@ -285,7 +285,7 @@ bool is_battle_order_letter(char letter)
 
 void take_local_side_from_chosen_side()
 {
-    if (gNumMachines > 1 && gSessionType != kSessionHotSeat && (humanside == 0 || humanside == 1)) {
+    if (gNumMachines > 1 && gSessionType != SESSION_HOT_SEAT && (humanside == 0 || humanside == 1)) {
         LocalSide = humanside;
     }
 }
@@ -547,7 +547,7 @@ void reset_message_layer()
     gNumMachines = 1;
     net_guest = 0;
     net_game = 0;
-    gSessionType = 0;
+    gSessionType = SESSION_NONE;
     gGameSeed = 0;
     gMessageSequence = 0;
     gDroppedIncomingMessages = 0;

@@ -7,8 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 #include "rules/game_message.h"
+#include "rules/link_kinds.h"
 
 inline constexpr int INCOMING_QUEUE_SIZE = 100;
 
@@ -35,12 +36,7 @@ extern int combat_in_progress;   // an attack is checked or carried out
 extern int gNumMachines;         // 1 alone or by e-mail, 2 over a live link
 extern int net_guest;
 extern int net_game;
-extern int gSessionType;
-// The link kind of two players at this one machine.
-inline constexpr int kSessionHotSeat = 1;
-// The link kind of the e-mail game file; the kinds above it are live links,
-// whose guest's choices could arrive while the host chooses.
-inline constexpr int kSessionEmail = 2;
+extern int gSessionType;  // a link kind of rules/link_kinds.h
 // 1 at the joining machine of a live link, whose screens follow the host's
 // choices; the joiner of an e-mail game plays its screens itself.
 int is_live_link_guest();

@@ -8,7 +8,7 @@
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_checks.h"
 #include "rules/vok/attack_tests.h"

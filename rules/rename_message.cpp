@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data/hooks.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 
 void copy_name_to_field(char* field, int size, const char* text, int limit)
 {

@@ -2,10 +2,10 @@
 #include "rules/rule_engine.h"
 
 #include "data/game_state.h"
-#include "data/vok_campaign.h"
+#include "data/vok/vok_campaign.h"
 #include "rules/control_messages.h"
 #include "rules/order_checks.h"
-#include "rules/unit_actions.h"
+#include "rules/vok/unit_actions.h"
 
 namespace {
 

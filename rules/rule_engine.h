@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/vok_campaign.h"
+#include "data/vok/vok_campaign.h"
 #include "platform/window.h"
 #include "rules/message_layer.h"
 

@@ -12,7 +12,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -38,7 +38,7 @@
 #include "view/generic_screen.h"
 #include "view/message_box.h"
 #include "view/report_screens.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 int chosen_side = -1;
 LOCAL_STATE(chosen_side);
@@ -384,7 +384,7 @@ void load_from_list()
 
 void control_command(int command)
 {
-    const bool email = gSessionType == kSessionEmail;
+    const bool email = gSessionType == SESSION_EMAIL;
     switch (command) {
     case CMD_OPTIONS:
         if (!net_guest) {
@@ -551,7 +551,7 @@ void select_from_list(int value, const char* name)
 
 void press_start()
 {
-    const bool email = gSessionType == kSessionEmail;
+    const bool email = gSessionType == SESSION_EMAIL;
     if ((net_guest && !email) || g_screen.start_pressed) {
         return;
     }
@@ -577,7 +577,7 @@ void press_start()
     set_start_enabled(0);
     // Over a live link the machines first prove they hold the same scenario;
     // the options go first, while the other machine is still on the list.
-    if (battles && gNumMachines > 1 && gSessionType != kSessionHotSeat && !email) {
+    if (battles && gNumMachines > 1 && gSessionType != SESSION_HOT_SEAT && !email) {
         send_game_message(make_options_message());
         exchange_scenario_checksum(0, 0, name.c_str());
         return;
@@ -628,7 +628,7 @@ void start_chosen_battle(int side, const char* name, const char* first_battle)
 
 int is_multiplayer_game_type()
 {
-    return GameType == 3 || (GameType >= 10 && GameType <= 15) ? 1 : 0;
+    return GameType == GAME_TYPE_HOT_SEAT || is_campaign_game_type() ? 1 : 0;
 }
 
 LParam BattleListWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/scenario_info.h"
-#include "data/vok_campaign.h"
+#include "data/vok/vok_campaign.h"
 #include "platform/window.h"
 
 // The most campaigns listed; files beyond it are left out with a logged warning.

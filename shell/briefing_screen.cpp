@@ -14,8 +14,9 @@
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_campaign.h"
-#include "data/vok_support.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_support.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
 #include "platform/bitmap_font.h"
@@ -45,8 +46,8 @@
 #include "view/map_view.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
-#include "view/vok_overview.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_overview.h"
+#include "view/vok/vok_unit_box.h"
 
 WindowHandle briefing_window = NO_WINDOW;
 int briefing_first_line = 0;
@@ -68,8 +69,6 @@ LOCAL_STATE(briefing_start_sent);
 
 namespace {
 
-constexpr int kGameTypeTwoMachines = 6;
-constexpr int kGameTypeKeepsItsKind = 3;
 constexpr int kCommandScrollUp = 1;
 constexpr int kCommandScrollDown = 2;
 constexpr int kCommandPush = 3;
@@ -361,7 +360,7 @@ void leave_objectives_report()
 void press_push_button(WindowHandle window)
 {
     if (CurrentPhase != PHASE_BRIEFING) {
-        play_sound_effect(3, 1);
+        play_sound_effect(SFX_BUTTON_CLICK, 1);
         leave_objectives_report();
         return;
     }
@@ -379,7 +378,7 @@ void press_push_button(WindowHandle window)
         return;
     }
     (void)std::snprintf(chosen_base, sizeof chosen_base, "%.*s", length, g_entry.filename);
-    play_sound_effect(3, 1);
+    play_sound_effect(SFX_BUTTON_CLICK, 1);
     briefing_start_sent = 1;
     (void)ui_set_control_enabled(ui_find_control(briefing_controls, kLookupPush), 0);
     invalidate_window(window, nullptr, 0);
@@ -480,8 +479,8 @@ bool open_briefed_scenario(WindowHandle window, int index)
         return false;
     }
     choose_rule_engine(ENGINE_VOK);
-    if (GameType != kGameTypeKeepsItsKind) {
-        GameType = kGameTypeTwoMachines;
+    if (GameType != GAME_TYPE_HOT_SEAT) {
+        GameType = GAME_TYPE_UNDECIDED;
     }
     // A campaign's later battle keeps the army it carried over: only its map is read.
     const bool map_only = campaigngame && battlenum != 0;

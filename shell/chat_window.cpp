@@ -23,11 +23,11 @@
 #include "shell/phase_change.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interface_inks.h"
 
 namespace {
 
 constexpr int kLineBytes = CHAT_INPUT_MAX + 1;
-constexpr int kInk = 44;     // the demo palette's ink
 constexpr int kPaper = 238;  // parchment, where the sheet is missing
 constexpr const char* kSideNames[2] = {"Conf.", "Union"};
 constexpr int kHotSeat = 1;
@@ -88,7 +88,7 @@ void draw_text(std::uint8_t* buffer, const char* text, int x, int y, int top, in
         return;
     }
     const ClipBox clip{origin_x + CHAT_TEXT_LEFT, top, origin_x + CHAT_TEXT_RIGHT, bottom};
-    DrawStringOneColour(kInk, text, font, buffer, x, y, &clip, 0);
+    DrawStringOneColour(INTERFACE_INK, text, font, buffer, x, y, &clip, 0);
 }
 
 bool surface_ready()

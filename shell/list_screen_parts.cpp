@@ -7,7 +7,7 @@
 #include "data/game_state.h"
 #include "data/question_box.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/message_strings.h"
 #include "platform/palette.h"
@@ -19,11 +19,10 @@
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interface_inks.h"
 
 namespace {
 
-constexpr int kInk = 44;           // dark ink on the parchment
-constexpr int kSelectedInk = 240;  // light parchment on the selected row's black
 constexpr int kPictureBlank = 20;  // a dark ground where a picture is missing
 
 struct CaptionSlot {
@@ -110,7 +109,7 @@ void draw_list_title(std::uint8_t* buffer, const ListScreenBox& b, const char* t
     const int lines = std::max(1, GetTextLineCount(text, title, &box));
     const int top = b.top + (b.bottom - b.top + 1 - lines * get_font_height(title)) / 2;
     const ClipBox placed{b.left + 4, std::max(b.top, top), b.right - 4, b.bottom};
-    DrawStringWrapped(kInk, text, title, buffer, &placed, ALIGN_CENTRE);
+    DrawStringWrapped(INTERFACE_INK, text, title, buffer, &placed, ALIGN_CENTRE);
 }
 
 void draw_list_description(const char* text)
@@ -119,15 +118,15 @@ void draw_list_description(const char* text)
     const ClipBox box{b.left + 4, b.top + 4, b.right - 4, b.bottom - 4};
     const BitmapFont* font = button_font ? button_font : small_font;
     if (font && screen_buffer) {
-        DrawStringWrapped(kInk, text, font, screen_buffer, &box, ALIGN_LEFT);
+        DrawStringWrapped(INTERFACE_INK, text, font, screen_buffer, &box, ALIGN_LEFT);
     }
 }
 
 void draw_list_row_text(const ClipBox& row, const BitmapFont* font, bool selected, const std::string& text)
 {
     if (font && screen_buffer && !text.empty()) {
-        DrawStringOneColour(selected ? kSelectedInk : kInk, text.c_str(), font, screen_buffer, row.left + 2,
-                            row.top + 2, &row, 0);
+        DrawStringOneColour(selected ? INTERFACE_SELECTED_INK : INTERFACE_INK, text.c_str(), font, screen_buffer,
+                            row.left + 2, row.top + 2, &row, 0);
     }
 }
 

@@ -14,7 +14,8 @@
 #include "data/question_box.h"
 #include "data/saved_game.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
@@ -35,10 +36,11 @@
 #include "shell/screen_windows.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
+#include "view/interface_inks.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 WindowHandle hwndLoadSave = NO_WINDOW;
 LOCAL_STATE(hwndLoadSave);
@@ -63,10 +65,8 @@ constexpr int kCommandOk = 2;
 constexpr int kCommandList = 12;
 constexpr int kListLookup = 12;
 
-// Ink of the texts and the panel's plain colour while its picture is missing.
-constexpr int kInk = 44;
+// The panel's plain colour while its picture is missing.
 constexpr int kPlainPanel = 230;
-constexpr int kSelectedInk = 240;
 constexpr int kRefusedInk = 249;  // the static red
 constexpr int kTextMargin = 6;
 
@@ -292,7 +292,7 @@ void draw_list_row(UiControl* list, const ClipBox& row, const BitmapFont* /*font
     if (!button_font || !screen_buffer || item < 0 || item >= static_cast<int>(g_data.entries.size())) {
         return;
     }
-    const int ink = list && item == list->state ? kSelectedInk : kInk;
+    const int ink = list && item == list->state ? INTERFACE_SELECTED_INK : INTERFACE_INK;
     (void)DrawStringOneColour(ink, shown_name(g_data.entries[static_cast<std::size_t>(item)]).c_str(), button_font,
                               screen_buffer, row.left + 2, row.top + 2, &row, 0);
 }
@@ -357,7 +357,7 @@ void draw_text_in(const char* text, const BitmapFont* font, const int box[4], in
     if (align == ALIGN_CENTRE) {
         x = box[0] + std::max(0, (box[2] - box[0] + 1 - GetStringWidth(text, font)) / 2);
     }
-    (void)DrawStringOneColour(kInk, text, font, screen_buffer, x, box[1], &clip, 0);
+    (void)DrawStringOneColour(INTERFACE_INK, text, font, screen_buffer, x, box[1], &clip, 0);
 }
 
 void draw_picture(const std::string& path)
@@ -392,7 +392,7 @@ void draw_buttons()
             const int w = GetStringWidth(kCaptions[i], font);
             const int tx = x + (LOAD_SAVE_BUTTON_WIDTH - w) / 2 + down;
             const int ty = LOAD_SAVE_BUTTON_Y + (LOAD_SAVE_BUTTON_HEIGHT - get_font_height(font)) / 2 + down;
-            (void)DrawStringOneColour(kInk, kCaptions[i], font, screen_buffer, tx, ty, &full_screen_clip, 0);
+            (void)DrawStringOneColour(INTERFACE_INK, kCaptions[i], font, screen_buffer, tx, ty, &full_screen_clip, 0);
         }
     }
 }
@@ -436,7 +436,7 @@ void draw_load_save_screen()
         const int x = LOAD_SAVE_NAME_BOX[0] + GetStringWidth(before, button_font);
         const int w = std::max(3, GetStringWidth(at, button_font) - 1);
         const int y = LOAD_SAVE_NAME_BOX[1] + get_font_height(button_font) + 1;
-        fill_box(screen_buffer, x, y, x + w - 1, y, g.refused ? kRefusedInk : kInk, &full_screen_clip);
+        fill_box(screen_buffer, x, y, x + w - 1, y, g.refused ? kRefusedInk : INTERFACE_INK, &full_screen_clip);
     }
     ui_paint_controls(g.controls);
     draw_buttons();

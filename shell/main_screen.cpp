@@ -5,7 +5,7 @@
 
 #include "data/battle_state.h"
 #include "data/rule_tables.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/display.h"
 #include "platform/machine_state.h"
 #include "platform/palette.h"

@@ -8,9 +8,14 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hex_occupancy.h"
+#include "data/hooks.h"
 #include "data/question_box.h"
+#include "data/rule_tables.h"
 #include "data/saved_game.h"
-#include "data/vok_support.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -20,22 +25,19 @@
 #include "platform/support.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
-#include "data/hex_occupancy.h"
-#include "data/rule_tables.h"
-#include "data/vok_tables.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/rule_engine.h"
-#include "rules/unit_actions.h"
 #include "rules/vok/game_saves.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/rest_and_supply.h"
+#include "rules/vok/unit_actions.h"
 #include "shell/about_box.h"
-#include "shell/help_window.h"
 #include "shell/briefing_screen.h"
 #include "shell/chat_window.h"
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
+#include "shell/help_window.h"
 #include "shell/idle_step.h"
 #include "shell/load_save_screen.h"
 #include "shell/main_screen.h"
@@ -46,18 +48,21 @@
 #include "shell/window_title.h"
 #include "view/button_bar1.h"
 #include "view/map_painting.h"
+#include "view/map_view.h"
 #include "view/map_window.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_sprites.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_overview.h"
+#include "view/vok/vok_unit_sprites.h"
 #include "view/units_to_move.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_overview.h"
+#include "view/vok/vok_unit_sprites.h"
 #include "view/weapon_purchase.h"
-#include "view/map_view.h"
 
 char last_save_name[SAVE_NAME_LEN] = {};
 std::uint8_t editor_kept_options[31] = {};
@@ -77,7 +82,6 @@ constexpr int kSlotAbortGame = 214;
 constexpr int kSlotNiceTry = 379;
 constexpr int kSlotReassignRefused = 490;
 constexpr int kSlotReassignHow = 491;
-constexpr int kRefusalSound = 1051;
 constexpr int kGameControlNewGame = 10;
 constexpr int kMusicByScreen = -2;
 constexpr int kMusicRestart = -1;
@@ -409,7 +413,7 @@ void open_campaign_screen(int command)
     // The tent's objects do not react at the joining machine of a live link,
     // which would have no way back from it.
     if (command == 40052 && is_live_link_guest()) {
-        play_sound_effect(kRefusalSound, 1);
+        play_sound_effect(SFX_REFUSED, 1);
         return;
     }
     trace(command == 40040 ? "PM goto cm" : "PM goto ct");
@@ -467,9 +471,9 @@ void switch_computer_side(int command)
         return;
     }
     if (command == 40107) {
-        GameType = 3;
+        GameType = GAME_TYPE_HOT_SEAT;
     } else {
-        GameType = command == 40108 ? 0 : 1;
+        GameType = command == 40108 ? GAME_TYPE_COMPUTER_SIDE_1 : GAME_TYPE_COMPUTER_SIDE_0;
         LocalSide = command == 40108 ? 0 : 1;
     }
 }
@@ -577,7 +581,7 @@ void editor_mode(int)
 void undo(int)
 {
     if (!held_message_pending) {
-        play_sound_effect(kRefusalSound, 1);
+        play_sound_effect(SFX_REFUSED, 1);
         return;
     }
     if (!undo_held_message()) {

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "data/hex_occupancy.h"
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 #include "platform/window.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 
 inline constexpr int FIRST_MENU_COMMAND = 40001;
 inline constexpr int LAST_MENU_COMMAND = 40178;

@@ -11,7 +11,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "data/vok_campaign.h"
+#include "data/vok/vok_campaign.h"
 #include "platform/window.h"
 
 // The list's order: ScenarioList indexes sorted by full name without regard to case.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/machine_state.h"
 #include "platform/paths.h"
 #include "platform/reset_registry.h"

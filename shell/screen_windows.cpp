@@ -17,7 +17,7 @@
 #include "view/message_bar.h"
 #include "view/turn_display.h"
 #include "view/unit_panels.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 namespace {
 

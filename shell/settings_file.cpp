@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "data/text_file.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/file_locator.h"
 #include "platform/machine_state.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 #include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "net/email_link.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
@@ -19,13 +19,13 @@
 #include "shell/scenario_list.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
-#include "shell/title_screen.h"
 #include "shell/system_menu.h"
+#include "shell/title_screen.h"
 #include "shell/window_title.h"
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
 #include "view/message_box.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 
 void install_shell_hooks()
 {

@@ -54,8 +54,8 @@
 #include "view/map_view.h"
 #include "view/message_box.h"
 #include "view/screen_sprites.h"
-#include "view/vok_unit_box.h"
-#include "view/vok_unit_sprites.h"
+#include "view/vok/vok_unit_box.h"
+#include "view/vok/vok_unit_sprites.h"
 
 int exit_started = 0;
 const char* startup_steps[MAX_STARTUP_STEPS] = {};
@@ -66,9 +66,6 @@ SCRATCH_STATE(startup_steps);
 SCRATCH_STATE(startup_step_count);
 
 namespace {
-
-// The kind of game before any is chosen.
-constexpr int kNoGameYet = 6;
 
 void step(const char* name)
 {
@@ -199,7 +196,7 @@ void start_first_battle(const char* index_name)
 {
     // A battle against the computer: the player takes side 0, the computer
     // the other, as the list screen's first choice would start it.
-    GameType = kNoGameYet;
+    GameType = GAME_TYPE_UNDECIDED;
     humanside = 0;
     LocalSide = 0;
     choose_rule_engine(ENGINE_VOK);
@@ -256,7 +253,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     if (!VOK_init_game_modules(&error)) {
         return startup_fault(error);
     }
-    GameType = kNoGameYet;
+    GameType = GAME_TYPE_UNDECIDED;
     step("parse_command_line");
     parse_command_line(join_arguments(argc, argv).c_str());
     if (command_line_help_asked) {

@@ -16,8 +16,8 @@
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_records.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_records.h"
+#include "data/vok/vok_tables.h"
 #include "data/wait_message.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
@@ -25,10 +25,10 @@
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/picture.h"
-#include "platform/support.h"
 #include "platform/reset_registry.h"
 #include "platform/session_panels.h"
 #include "platform/sprite.h"
+#include "platform/support.h"
 #include "platform/surface.h"
 #include "platform/trace_log.h"
 #include "platform/work_buffers.h"
@@ -41,8 +41,8 @@
 #include "shell/load_save_screen.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
-#include "shell/title_cells.h"
 #include "shell/startup.h"
+#include "shell/title_cells.h"
 #include "view/generic_screen.h"
 #include "view/map_painting.h"
 #include "view/mouse_areas.h"
@@ -60,10 +60,6 @@ LOCAL_STATE(data_battle_of_campaign);
 
 namespace {
 
-// The solo lists' game kind until the list screen takes the side; the
-// editor's and hot seat's.
-constexpr int kGameTypeLists = 6;
-constexpr int kGameTypeHotSeat = 3;
 constexpr int kEditorMapSize = 50;
 constexpr int kCommandEditorMode = 40121;
 constexpr int kCommandScenarioSetup = 40124;
@@ -201,7 +197,7 @@ void start_multiplayer(WindowHandle window)
     }
     switch (kind) {
     case SESSION_HOT_SEAT:
-        GameType = kGameTypeHotSeat;
+        GameType = GAME_TYPE_HOT_SEAT;
         send_battle_choice();
         break;
     case SESSION_EMAIL:
@@ -232,7 +228,7 @@ void start_editor()
     choose_rule_engine(ENGINE_VOK);
     set_editor_cursor_set();
     load_all_screen_sprites();
-    GameType = kGameTypeHotSeat;
+    GameType = GAME_TYPE_HOT_SEAT;
     static const char* const kWait[] = {"Please Wait", "Loading and Initializing Data"};
     nowait_message(0, 2, kWait);
     // The empty map and tables come before the battle screen is built over them.
@@ -289,11 +285,11 @@ void run_title_action(WindowHandle window, int area_id)
         break;
     }
     case 1:
-        GameType = kGameTypeLists;
+        GameType = GAME_TYPE_UNDECIDED;
         change_phase(PHASE_CAMPAIGN_LIST);
         break;
     case 2:
-        GameType = kGameTypeLists;
+        GameType = GAME_TYPE_UNDECIDED;
         change_phase(PHASE_BATTLE_LIST);
         break;
     case 3:
@@ -350,7 +346,7 @@ int pick_and_load_saved_game(WindowHandle parent, char* name_out, int name_size)
     }
     // A game of one machine takes its kind from the sides the saved game holds.
     if (gNumMachines < 2) {
-        GameType = kGameTypeLists;
+        GameType = GAME_TYPE_UNDECIDED;
     }
     return load_over_title(name) ? TITLE_LOAD_DONE : TITLE_LOAD_REFUSED;
 }

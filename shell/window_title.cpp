@@ -12,7 +12,7 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "editor/editor_title.h"
 #include "platform/clock.h"
 #include "platform/window.h"

@@ -17,8 +17,8 @@
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/types.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
-#include "data/hooks.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/hooks.h"
 #include "platform/palette.h"
 #include "platform/picture.h"
@@ -23,7 +23,7 @@
 #include "platform/work_buffers.h"
 #include "tools/demo_scenario.h"
 #include "view/hex_tiles.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tools/map_art.h"
 #include "tools/paint_kit.h"
 #include "view/hex_tile_cells.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 namespace {
 

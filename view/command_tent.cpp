@@ -11,7 +11,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/cursor_layout.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -28,8 +28,8 @@
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
-#include "view/vok_map_view.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_overview.h"
 
 const TentHotSpot kTentHotSpots[TENT_HOT_SPOTS] = {
     {1, 103, 2102},  // the objectives report

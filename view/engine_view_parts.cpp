@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "data/map.h"
-#include "data/vok_support.h"
-#include "view/combat_report_window.h"
+#include "data/vok/vok_support.h"
 #include "view/hex_tiles.h"
 #include "view/map_view.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/combat_report_window.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_box.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "data/wait_message.h"
 #include "platform/display.h"
 #include "platform/file_dialog_panel.h"

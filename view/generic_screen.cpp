@@ -16,12 +16,12 @@
 #include "platform/surface.h"
 #include "platform/trace_log.h"
 #include "platform/work_buffers.h"
-#include "view/combat_report_window.h"
 #include "view/engine_view_parts.h"
 #include "view/game_cursor.h"
 #include "view/interlude_screens.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
+#include "view/vok/combat_report_window.h"
 #include "view/weapon_purchase.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "view/map_view.h"
 

@@ -17,7 +17,7 @@
 #include "platform/support.h"
 #include "platform/surface.h"
 #include "view/map_view.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 
 std::uint8_t* vok_hex_sprite_buffer[NUM_HEX_PAGES] = {};
 std::uint8_t* vok_half_sprite_buffer[NUM_HEX_PAGES] = {};

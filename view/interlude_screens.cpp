@@ -11,8 +11,9 @@
 #include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/screen_states.h"
-#include "data/vok_campaign.h"
-#include "data/vok_support.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/cursor_layout.h"
 #include "platform/hooks.h"
@@ -32,11 +33,11 @@
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interface_inks.h"
 #include "view/report_screens.h"
 
 namespace {
 
-constexpr int kInk = 44;  // dark brown on the parchment
 constexpr int kScrollUp = 1;
 constexpr int kScrollDown = 2;
 constexpr int kContinue = 3;
@@ -177,20 +178,21 @@ void paint_scrolled_parts()
 void paint_interlude_parts()
 {
     paint_scrolled_parts();
-    DrawInterludeTextScrolled(kInk, screen_text(), interlude_font(), screen_buffer, &kInterludeBox, 0,
+    DrawInterludeTextScrolled(INTERFACE_INK, screen_text(), interlude_font(), screen_buffer, &kInterludeBox, 0,
                               g_screen.first_line);
 }
 
 void paint_summary_parts()
 {
     paint_scrolled_parts();
-    DrawSummaryTextScrolled(kInk, screen_text(), summary_font(), screen_buffer, &kSummaryBox, 0, g_screen.first_line);
+    DrawSummaryTextScrolled(INTERFACE_INK, screen_text(), summary_font(), screen_buffer, &kSummaryBox, 0,
+                            g_screen.first_line);
     if (g_summary_level != RESULT_DRAW && sheet2_font2) {
         const int union_view = result_viewpoint(g_summary_level) == 1;
         std::string line = std::string(union_view ? "Union" : "Confederate") + " " + battle_result_name(g_summary_level);
         upper_case(&line);
-        (void)DrawStringOneColour(kInk, line.c_str(), sheet2_font2, screen_buffer, union_view ? 223 : 198, 91, nullptr,
-                                  0);
+        (void)DrawStringOneColour(INTERFACE_INK, line.c_str(), sheet2_font2, screen_buffer, union_view ? 223 : 198, 91,
+                                  nullptr, 0);
     }
 }
 
@@ -207,7 +209,7 @@ void append_line(std::string* text, const char* format, const char* a, const cha
 // else on with the campaign on every machine.
 void interlude_continue()
 {
-    play_sound_effect(3, 1);
+    play_sound_effect(SFX_BUTTON_CLICK, 1);
     if (battle_visit) {
         battle_visit = 0;
         stop_music();
@@ -221,7 +223,7 @@ void interlude_continue()
 
 void leave_summary()
 {
-    GameType = -1;
+    GameType = GAME_TYPE_NONE;
     screen_cursor = 0;
     input_mode = 0;
     change_screen_state(PHASE_TITLE_MENU);
@@ -478,7 +480,7 @@ LParam CampaignSummaryWndProc(WindowHandle window, unsigned message, WParam wpar
     }
     case MSG_CONTROL_PRESSED:
         if (static_cast<int>(wparam) == kContinue) {
-            play_sound_effect(3, 1);
+            play_sound_effect(SFX_BUTTON_CLICK, 1);
             leave_summary();
         }
         return 1;

@@ -21,7 +21,7 @@
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
 #include "view/unit_selection.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 
 WindowHandle map_window_handle = NO_WINDOW;
 WindowHandle hwndOverview = NO_WINDOW;

@@ -7,7 +7,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/hooks.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"

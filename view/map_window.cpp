@@ -8,8 +8,8 @@
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
-#include "view/vok_map_clicks.h"
+#include "view/vok/vok_map_clicks.h"
 
 int (*weapon_screen_help_filter)(int help_id) = nullptr;
 LOCAL_STATE(weapon_screen_help_filter);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/question_box.h"
+#include "data/sound_rows.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
@@ -21,6 +22,7 @@
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
 #include "view/game_cursor.h"
+#include "view/interface_inks.h"
 #include "view/screen_sprites.h"
 
 WindowHandle hwndMyMsgBox = NO_WINDOW;
@@ -34,14 +36,11 @@ namespace {
 
 constexpr const char* kClassName = "MyMsgBoxWindowClass";
 constexpr const char* kNowaitClassName = "NoWaitMessageClass";
-constexpr int kClickSound = 3;
 constexpr int kLineStep = 5;  // added to the font's height per line
 constexpr int kPanel = 32;    // the frame's tiles, and the step the box's size rounds up by
 constexpr int kButtonStep = 20;
 // The box's loop waits this long for input between idle steps.
 constexpr std::uint32_t kIdleWaitMs = 5;
-// The text's ink: dark brown, which reads on the panel's parchment whatever the font's own colour.
-constexpr int kInk = 44;
 // Where the first line starts: clear of the panel frame's wooden edge.
 constexpr int kTextInset = 13;
 
@@ -165,7 +164,7 @@ void choose_button(OpenBox* box, int index, bool by_key)
 {
     MsgBoxLayout& l = box->layout;
     box->result = l.buttons[index].id;
-    play_sound_effect(kClickSound, 1);
+    play_sound_effect(SFX_BUTTON_CLICK, 1);
     for (int i = 0; i < l.button_count; ++i) {
         l.buttons[i].flags = (l.buttons[i].flags & BUTTON_FOCUSED) |
                              (i == index ? BUTTON_PRESSED : BUTTON_UP);
@@ -394,14 +393,16 @@ void paint_message_box(const MsgBoxLayout& l, const BitmapFont* font, std::uint8
     const ClipBox inside{x, y, x + l.width - 1, y + l.height - 1};
     const int step = get_font_height(font) + kLineStep;
     for (int i = 0; i < l.line_count; ++i) {
-        DrawStringOneColour(kInk, l.lines[i], font, buffer, x + kTextInset, y + kTextInset + i * step, &inside, 0);
+        DrawStringOneColour(INTERFACE_INK, l.lines[i], font, buffer, x + kTextInset, y + kTextInset + i * step, &inside,
+                            0);
     }
     const BitmapFont* cf = caption_font(font);
     for (int i = 0; i < l.button_count; ++i) {
         const ButtonInfo& b = l.buttons[i];
         draw_button_frame(buffer, b.flags, x + b.x, y + b.y, x + b.x + b.w);
         const int shift = (b.flags & BUTTON_PRESSED) ? 1 : 0;
-        DrawStringOneColour(kInk, b.txt, cf, buffer, x + b.x + b.xt + shift, y + b.y + b.yt + shift, &inside, 0);
+        DrawStringOneColour(INTERFACE_INK, b.txt, cf, buffer, x + b.x + b.xt + shift, y + b.y + b.yt + shift, &inside,
+                            0);
     }
 }
 
@@ -524,7 +525,7 @@ void paint_nowait()
     const ClipBox inside{0, 0, b.width - 1, b.height - 1};
     for (int i = 0; i < b.count; ++i) {
         const int w = GetStringWidth(b.lines[i], font);
-        DrawStringOneColour(kInk, b.lines[i], font, pixels, (b.width - w) / 2, 12 + i * step, &inside, 0);
+        DrawStringOneColour(INTERFACE_INK, b.lines[i], font, pixels, (b.width - w) / 2, 12 + i * step, &inside, 0);
     }
     wing_bit_blt(get_window_dc(g_nowait), 0, 0, b.width, b.height, g_surface, 0, 0);
 }

@@ -9,7 +9,7 @@
 #include "data/hex_math.h"
 #include "data/hooks.h"
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 #include "platform/surface.h"
@@ -20,8 +20,8 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/message_box.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_sprites.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_sprites.h"
 
 namespace {
 

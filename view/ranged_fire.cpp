@@ -4,7 +4,7 @@
 #include "data/game_state.h"
 #include "data/hex_math.h"
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/sprite.h"
 #include "platform/support_helpers.h"
 #include "platform/surface.h"
@@ -14,7 +14,7 @@
 #include "view/move_animation.h"
 #include "view/screen_sprites.h"
 #include "view/sound_view.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 

@@ -11,11 +11,13 @@
 #include "data/battle_state.h"
 #include "data/calendar.h"
 #include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -26,7 +28,6 @@
 #include "platform/surface.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
-#include "data/hooks.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
 #include "view/interlude_screens.h"
@@ -546,7 +547,7 @@ void battle_result_click(WindowHandle window, LParam)
         send_campaign_step(CAMPAIGN_STEP_BATTLE_OVER, 0);
         return;
     }
-    GameType = -1;
+    GameType = GAME_TYPE_NONE;
     change_screen_state(PHASE_TITLE_MENU);
 }
 
@@ -563,7 +564,7 @@ void reinforcement_report_click(WindowHandle window, LParam point)
         reinf_redraw_action = area;
         break;
     case 871:
-        play_sound_effect(3, 1);
+        play_sound_effect(SFX_BUTTON_CLICK, 1);
         leave_report();
         return;
     case 889:

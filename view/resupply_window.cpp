@@ -8,8 +8,9 @@
 #include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
+#include "data/sound_rows.h"
 #include "data/terrain_effect.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "data/wait_message.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
@@ -25,6 +26,7 @@
 #include "rules/vok/rest_and_supply.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interface_inks.h"
 #include "view/map_painting.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
@@ -109,9 +111,8 @@ void copy_cell(std::uint8_t* buffer, int x, int y, int sx, int sy, int width, in
 // The lines in dark ink: the small font's light glyphs would not read on the parchment.
 void draw_line(std::uint8_t* buffer, const char* text, int x, int y, const ClipBox& box)
 {
-    constexpr int kInk = 44;
     if (small_font && text[0]) {
-        (void)DrawStringOneColour(kInk, text, small_font, buffer, x, y, &box, 0);
+        (void)DrawStringOneColour(INTERFACE_INK, text, small_font, buffer, x, y, &box, 0);
     }
 }
 
@@ -156,7 +157,7 @@ void close_window(WindowHandle window)
 void after_press(WindowHandle window)
 {
     if (gResupplyWindow.done) {
-        play_sound_effect(4, 1);
+        play_sound_effect(SFX_MOVEMENT, 1);
         close_window(window);
     } else {
         invalidate_window(window, nullptr, 0);

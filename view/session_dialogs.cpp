@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/session_panels.h"
 #include "platform/window.h"
+#include "rules/link_kinds.h"
 #include "rules/message_layer.h"
 
 namespace {
@@ -25,11 +26,11 @@ struct SessionEntry {
     int second_enabled;
 };
 constexpr SessionEntry kSessionEntries[NUM_SESSION_ENTRIES] = {
-    {"<Select connection type>", "Host", "Join", 0, 0, 0},
-    {"Hotseat Game", "Begin", "Join", 1, 1, 0},
-    {"Email Game", "Create", "Load", 2, 1, 1},
+    {"<Select connection type>", "Host", "Join", SESSION_NONE, 0, 0},
+    {"Hotseat Game", "Begin", "Join", SESSION_HOT_SEAT, 1, 0},
+    {"Email Game", "Create", "Load", SESSION_EMAIL, 1, 1},
     // The online gaming service by what it is, not by the name of its library.
-    {"Online Gaming Service", "Connect", "Join", 5, 1, 0},
+    {"Online Gaming Service", "Connect", "Join", SESSION_SERVICE, 1, 0},
 };
 constexpr const char* kSessionTexts[NUM_SESSION_ENTRIES] = {
     kSessionEntries[0].text, kSessionEntries[1].text, kSessionEntries[2].text, kSessionEntries[3].text};
@@ -84,7 +85,7 @@ int run_until(int (*finished)(void*), void* context)
 
 int session_entry_kind(int entry)
 {
-    return entry >= 0 && entry < NUM_SESSION_ENTRIES ? kSessionEntries[entry].kind : 0;
+    return entry >= 0 && entry < NUM_SESSION_ENTRIES ? kSessionEntries[entry].kind : SESSION_NONE;
 }
 
 const char* session_entry_text(int entry)

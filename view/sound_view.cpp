@@ -5,7 +5,8 @@
 #include "data/map.h"
 #include "data/media_choice.h"
 #include "data/rule_tables.h"
-#include "data/vok_tables.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_tables.h"
 #include "platform/sound.h"
 #include "platform/sound_pump.h"
 #include "platform/support_helpers.h"
@@ -13,8 +14,6 @@
 #include "rules/message_layer.h"
 
 namespace {
-
-constexpr int kFormationEvent = 1;
 
 const UnitData* unit_record(int unit)
 {
@@ -52,7 +51,7 @@ void install_sound_view_hooks()
 {
     battle_view_hooks.play_unit_event_sound = VOK_play_unit_event_sound;
     battle_view_hooks.stop_unit_event_sound = VOK_stop_unit_event_sound;
-    battle_view_hooks.play_formation_sound = [](int unit) { VOK_play_unit_event_sound(unit, kFormationEvent, 1); };
+    battle_view_hooks.play_formation_sound = [](int unit) { VOK_play_unit_event_sound(unit, UNIT_EVENT_FORMATION, 1); };
     battle_view_hooks.queue_combat_video_clip = VOK_queue_combat_video_clip;
     battle_view_hooks.play_queued_combat_clips = play_queued_video_clips;
     battle_view_hooks.play_sound_effect = play_sound_effect;

@@ -7,6 +7,7 @@
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/screen_states.h"
+#include "data/sound_rows.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/message_layer.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kRefusalSound = 1051;
 // The strip's backdrops in the screen-part set: side 0's layout, side 1's.
 constexpr int kBackdropSide0 = 52;
 constexpr int kBackdropSide1 = 53;
@@ -47,7 +47,7 @@ void click(WindowHandle window, LParam lparam)
             return;
         }
         if (remote_side_moves()) {
-            play_sound_effect(kRefusalSound, 1);
+            play_sound_effect(SFX_REFUSED, 1);
             return;
         }
         // The menu's End Turn: the same player check and the same message.
@@ -66,7 +66,7 @@ void click(WindowHandle window, LParam lparam)
         return;
     case AREA_UNDO:
         if (!held_message_pending || remote_side_moves()) {
-            play_sound_effect(kRefusalSound, 1);
+            play_sound_effect(SFX_REFUSED, 1);
             return;
         }
         animate_bar_button(window, BAR_UNDO_PRESSED, BAR_UNDO_ACTIVE, UNDO_X, TURN_DISPLAY_Y);

@@ -9,7 +9,8 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_tables.h"
 #include "platform/display.h"
 #include "platform/machine_state.h"
 #include "platform/name_change_panel.h"
@@ -28,9 +29,9 @@
 #include "view/message_bar.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_box.h"
 
 PanelPart panel_page_table[NUM_PANEL_PARTS];
 int saved_panel_page_states[NUM_SAVED_PANEL_PAGES] = {1, 1, 1, 1, 1, 1};
@@ -109,7 +110,7 @@ void turn_panel_pages(WindowHandle window, int side, int area)
 
 bool is_multiplayer_game()
 {
-    return gSessionType != 0 || net_game != 0 || modem_game != 0 || gNumMachines > 1;
+    return gSessionType != SESSION_NONE || net_game != 0 || modem_game != 0 || gNumMachines > 1;
 }
 
 void panel_left_click(WindowHandle window, int side, LParam lparam)

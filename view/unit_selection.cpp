@@ -2,7 +2,8 @@
 #include "view/unit_selection.h"
 
 #include "data/game_state.h"
-#include "data/vok_tables.h"
+#include "data/hooks.h"
+#include "data/vok/vok_tables.h"
 #include "platform/surface.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
@@ -10,9 +11,9 @@
 #include "view/game_cursor.h"
 #include "view/map_painting.h"
 #include "view/unit_panels.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_box.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
@@ -18,8 +18,8 @@
 #include "view/sound_view.h"
 #include "view/unit_panels.h"
 #include "view/unit_selection.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
 
 MoveOrderRow move_order_list[VOK_MAX_UNITS] = {};
 int move_order_count = 0;

@@ -6,7 +6,7 @@
 // once no listed unit can act.
 #pragma once
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 struct MoveOrderRow {
     int unit;

@@ -3,12 +3,12 @@
 // move and fire animations, the selection and the units to move, the unit
 // panels, the combat report, the sounds and the wait boxes).
 
+#include "view/view_hooks.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/surface.h"
 #include "view/button_bar1.h"
-#include "view/combat_report_window.h"
 #include "view/file_dialog.h"
 #include "view/game_cursor.h"
 #include "view/hex_tiles.h"
@@ -21,16 +21,16 @@
 #include "view/resupply_window.h"
 #include "view/screen_sprites.h"
 #include "view/sound_view.h"
+#include "view/terrain_modifier_sprites.h"
 #include "view/unit_panels.h"
 #include "view/unit_selection.h"
 #include "view/units_to_move.h"
-#include "view/view_hooks.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/terrain_modifier_sprites.h"
-#include "view/vok_overview.h"
-#include "view/vok_unit_box.h"
-#include "view/vok_unit_sprites.h"
+#include "view/vok/combat_report_window.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_overview.h"
+#include "view/vok/vok_unit_box.h"
+#include "view/vok/vok_unit_sprites.h"
 #include "view/weapon_purchase.h"
 
 int light_art_reloads = 0;

@@ -17,8 +17,9 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/screen_states.h"
-#include "data/vok_campaign.h"
-#include "data/vok_tables.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_tables.h"
 #include "data/wait_message.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
@@ -38,12 +39,13 @@
 #include "view/control_kit.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
+#include "view/interface_inks.h"
 #include "view/message_box.h"
 #include "view/mouse_areas.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_unit_box.h"
 #include "view/weapon_purchase_cells.h"
 
 WeaponScreenState wp;
@@ -59,9 +61,6 @@ constexpr int kFilterOfCommand[4] = {1, 2, 4, 3};
 // Colours of the screen's numbers: gains and refunds green, losses and payments red.
 constexpr int kGainColour = 92;
 constexpr int kLossColour = 186;
-constexpr int kInk = 44;
-constexpr int kClickSound = 3;
-constexpr int kRefusedSound = 4;
 constexpr int kAnimationMs = 60;
 
 constexpr const char* kInstructions =
@@ -194,7 +193,7 @@ void show_box(int x, int y, int width, int height)
 // The down look drawn and shown, a wait, the up look, a wait.
 void animate_button(int down, int up, int x, int y)
 {
-    play_sound_effect(kClickSound, 1);
+    play_sound_effect(SFX_BUTTON_CLICK, 1);
     if (screen_buffer && g_parts_cut) {
         const Sprite& s = g_parts[down];
         PutSprite(down, g_parts, screen_buffer, x, y, nullptr, __FILE__, __LINE__);
@@ -435,7 +434,7 @@ void page(int command)
 
 void set_filter(int value)
 {
-    play_sound_effect(kClickSound, 1);
+    play_sound_effect(SFX_BUTTON_CLICK, 1);
     if (value == wp.filter) {
         // Back to the chain of command where it was left.
         wp.filter = 0;
@@ -482,7 +481,7 @@ void buy()
 void dismiss(int level)
 {
     if (!wp_dismissal_available(level) || !leader_of(selected_org(level))) {
-        play_sound_effect(kRefusedSound, 1);
+        play_sound_effect(SFX_MOVEMENT, 1);
         return;
     }
     animate_button(WP_PART_DISMISS_DOWN, WP_PART_DISMISS_UP, 21 + 100 * level, 440);
@@ -503,7 +502,7 @@ void done()
     }
     set_cursor_area_veto(nullptr);
     // The Done button is part of the background: only its click and pause.
-    play_sound_effect(kClickSound, 1);
+    play_sound_effect(SFX_BUTTON_CLICK, 1);
     busy_wait_ms(2 * kAnimationMs);
     wp.closing = 1;
     if (battle_visit) {
@@ -622,10 +621,10 @@ void text_at(const char* text, const BitmapFont* font, int x, int y, int width =
     }
     // The drawer wants a whole cell of room for the first glyph, however narrow the field.
     const ClipBox box{x, y, x + std::max(width, font->cell_width) - 1, y + get_font_height(font)};
-    (void)DrawStringOneColour(kInk, text, font, screen_buffer, x, y, &box, 0);
+    (void)DrawStringOneColour(INTERFACE_INK, text, font, screen_buffer, x, y, &box, 0);
 }
 
-void text_right(const char* text, const BitmapFont* font, int right, int y, int colour = kInk)
+void text_right(const char* text, const BitmapFont* font, int right, int y, int colour = INTERFACE_INK)
 {
     if (!font || !screen_buffer) {
         return;
@@ -636,7 +635,7 @@ void text_right(const char* text, const BitmapFont* font, int right, int y, int 
     (void)DrawStringOneColour(colour, text, font, screen_buffer, x, y, &box, 0);
 }
 
-void number_right(int value, int right, int y, int colour = kInk)
+void number_right(int value, int right, int y, int colour = INTERFACE_INK)
 {
     char t[24];
     (void)std::snprintf(t, sizeof t, "%d", value);
@@ -681,7 +680,7 @@ void draw_card(int position, int slot)
     // Pips leftwards: the ones small, then the fives large.
     int px = x + 105;
     for (int i = 0; i < w.full_supply % 5; ++i, px -= 3) {
-        fill(px - 2, y + 40, 2, 2, kInk);
+        fill(px - 2, y + 40, 2, 2, INTERFACE_INK);
     }
     for (int i = 0; i < std::min(w.full_supply / 5, 10); ++i, px -= 5) {
         put_part(WP_PART_PIP, px - 9, y + 39);

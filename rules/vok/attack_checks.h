@@ -5,6 +5,8 @@
 // so every machine resolves the attack with the same choices.
 #pragma once
 
+#include "data/sound_rows.h"
+
 // What a check returns: 0 the attack may go ahead, -1 doubtful (the caller
 // asks the player), else the refusal.
 enum AttackCheckCode : int {
@@ -26,7 +28,7 @@ enum AttackCheckCode : int {
 };
 
 // The effect row of the sound that a refusal without a message plays.
-inline constexpr int COMBAT_ERROR_SOUND = 4;
+inline constexpr int COMBAT_ERROR_SOUND = SFX_MOVEMENT;
 
 // Fire at a distance (weapon range 2 or more) from the unit's hex. Writes the
 // fire choices into fire_values (the caller zeroes the first four first); an

@@ -2,13 +2,13 @@
 #include "rules/vok/attack_orders.h"
 
 #include "data/question_box.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/message_layer.h"
-#include "rules/unit_actions.h"
 #include "rules/vok/attack_checks.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/unit_actions.h"
 #include "rules/vok/unit_orders.h"
 
 namespace {

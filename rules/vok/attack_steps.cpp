@@ -2,12 +2,13 @@
 // volleys, the break and result steps and the removal of units that left.
 #include "rules/vok/attack_steps.h"
 
+#include "data/game_state.h"
 #include "data/hex_occupancy.h"
 #include "data/hooks.h"
 #include "data/map.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
-#include "data/game_state.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
@@ -327,7 +328,7 @@ bool prologue(int attacker, int attacker_hex, int attacked_hex, int kind, bool f
 
     VOK_show_attacker_panel(attacker);
     if (kind != ATTACK_FIRE) {
-        battle_view_hooks.play_unit_event_sound(attacker, 3, 1);
+        battle_view_hooks.play_unit_event_sound(attacker, UNIT_EVENT_FIRE, 1);
     }
     VOK_do_combat_rule(CR_MOVE_UNIT_UP_TO_BATTLE_HEX, -1, -1, -1, -1.0);
     VOK_ASSERT(!g_short_circuit);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 // The next battle's organisations and leaders, read from its files; emptied
 // once merged.

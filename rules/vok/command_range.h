@@ -3,7 +3,7 @@
 // pulled toward those of nearby commanders.
 #pragma once
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 // Recomputes every unit's senior_in_range and commander_in_range.
 void update_command_range_flags();

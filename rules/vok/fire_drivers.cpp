@@ -2,12 +2,12 @@
 // and close fire.
 #include "rules/vok/combat_drivers.h"
 
+#include "data/hooks.h"
 #include "data/joined_features.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
-#include "data/hooks.h"
 #include "rules/vok/attack_steps.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/casualties.h"

@@ -6,8 +6,8 @@
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 
 bool is_formula_unit(int unit)
 {
@@ -94,14 +94,14 @@ bool is_computer_side_unit(int unit)
 bool is_computer_side(int side)
 {
     switch (GameType) {
-    case 0:
-    case 10:
+    case GAME_TYPE_COMPUTER_SIDE_1:
+    case GAME_TYPE_CAMPAIGN + GAME_TYPE_COMPUTER_SIDE_1:
         return side == 1;
-    case 1:
-    case 11:
+    case GAME_TYPE_COMPUTER_SIDE_0:
+    case GAME_TYPE_CAMPAIGN + GAME_TYPE_COMPUTER_SIDE_0:
         return side == 0;
-    case 2:
-    case 12:
+    case GAME_TYPE_COMPUTER_BOTH:
+    case GAME_TYPE_CAMPAIGN + GAME_TYPE_COMPUTER_BOTH:
         return true;
     default:
         return false;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/rule_tables.h"
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 // A unit index of the table in play.
 bool is_formula_unit(int unit);

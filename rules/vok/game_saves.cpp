@@ -21,11 +21,6 @@
 
 namespace {
 
-// The session dialog's kind that looks for a saved game to join.
-constexpr int kSessionJoinsSavedGame = 2;
-// A game whose kind is still to be decided from the sides.
-constexpr int kGameTypeFromSides = 6;
-
 const char* const kSavingLines[] = {"Please Wait", "Game is being saved."};
 const char* const kLoadingLines[] = {"Please Wait", "Loading and Initializing Data"};
 
@@ -97,7 +92,7 @@ int load_game_files(const char* index_name, std::string* error)
     if (read != SavedGameRead::Read) {
         close_nowait_message();
     }
-    if (read == SavedGameRead::NoIndex && gSessionType == kSessionJoinsSavedGame) {
+    if (read == SavedGameRead::NoIndex && gSessionType == SESSION_EMAIL) {
         if (error) {
             *error = fault;
         }
@@ -149,8 +144,8 @@ int load_game_files(const char* index_name, std::string* error)
     update_command_range_flags();
     // A game against the computer takes its kind from the sides; a game of
     // two machines stays one.
-    if (GameType == kGameTypeFromSides && gNumMachines < 2) {
-        GameType = humanside == CurrentScenario.first_player ? 0 : 1;
+    if (GameType == GAME_TYPE_UNDECIDED && gNumMachines < 2) {
+        GameType = humanside == CurrentScenario.first_player ? GAME_TYPE_COMPUTER_SIDE_1 : GAME_TYPE_COMPUTER_SIDE_0;
     }
 
     // A campaign battle saved at its end, as the end offers: it is over, and

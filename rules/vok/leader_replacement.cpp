@@ -8,7 +8,7 @@
 
 #include "data/question_box.h"
 #include "data/rule_tables.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/support.h"

@@ -3,7 +3,7 @@
 // and the ids and names that newly made leaders take.
 #pragma once
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 // The last leader id given, per side (side 0 from 40000, side 1 from 80000).
 extern int gNextLeaderId[2];

@@ -10,10 +10,11 @@
 #include "data/map.h"
 #include "data/question_box.h"
 #include "data/rule_tables.h"
+#include "data/sound_rows.h"
 #include "data/terrain_effect.h"
-#include "data/vok_records.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_records.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/random.h"
 #include "platform/sound_pump.h"
@@ -116,10 +117,6 @@ bool visible(int unit)
     return battle_view_hooks.VOK_is_unit_visible(unit) != 0;
 }
 
-constexpr int kErrorSound = 4;
-constexpr int kRefusalSound = 1051;
-constexpr int kMoveEvent = 0;
-constexpr int kFleeEvent = 2;
 constexpr int kExitQuestion = 118;
 constexpr int kRetreatQuestion = 116;
 
@@ -324,14 +321,14 @@ int VOK_can_unit_move_to_hex(int unit, int hex, int /*attack*/, int fleeing, int
                                    "attacks.\nOrder them to attack a spotted enemy unit\nwithin range or have them "
                                    "change formation to move.");
         } else if (ask) {
-            battle_view_hooks.play_sound_effect(kErrorSound, 1);
+            battle_view_hooks.play_sound_effect(SFX_MOVEMENT, 1);
         }
         return 0;
     }
     *moved = 1;
     if (reach == MOVE_BEYOND_POINTS) {
         if (ask) {
-            battle_view_hooks.play_sound_effect(kErrorSound, 1);
+            battle_view_hooks.play_sound_effect(SFX_MOVEMENT, 1);
         }
         return 0;
     }
@@ -386,7 +383,7 @@ int VOK_move_unit_along_path(int unit, int hex, int attacking, int fleeing, int 
         return 0;
     }
     *moved = 1;
-    const int move_event = fleeing ? kFleeEvent : kMoveEvent;
+    const int move_event = fleeing ? UNIT_EVENT_FLEE : UNIT_EVENT_MOVE;
     if (visible(unit)) {
         view().play_unit_event_sound(unit, move_event, 0);
         service_sound();
@@ -471,7 +468,7 @@ void notice(int unit, const char* caption, const char* text, bool refusal_sound)
         return;
     }
     if (refusal_sound && !is_ai_turn()) {
-        battle_view_hooks.play_sound_effect(kRefusalSound, 1);
+        battle_view_hooks.play_sound_effect(SFX_REFUSED, 1);
     }
     request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
 }

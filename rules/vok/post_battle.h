@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "data/vok_records.h"
+#include "data/vok/vok_records.h"
 
 // Each unit's battle points and men go into its organisation, which is marked
 // in battle; leaders marked to leave are taken out of command, record and

@@ -15,8 +15,9 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -49,15 +50,10 @@ int g_battles_ended = 0;
 SCRATCH_STATE(g_battles_ended);
 
 constexpr int kNightClass = 1;
-// The time-of-day sound of each light class (none by day).
-constexpr int kNightSound = 2;
-constexpr int kDawnSound = 0;
-constexpr int kDuskSound = 1;
 constexpr int kDawnClass = 2;
 constexpr int kDuskClass = 3;
 
 constexpr int kSaveAsCommand = 40143;
-constexpr int kHotSeatGame = 3;
 constexpr int kTraceWindow = 9999;
 
 int light_class(int time)
@@ -181,13 +177,13 @@ void play_time_of_day_sound()
 {
     switch (light_class(currenttime)) {
     case kNightClass:
-        battle_view_hooks.play_sound_effect(kNightSound, 1);
+        battle_view_hooks.play_sound_effect(SFX_NIGHT, 1);
         break;
     case kDawnClass:
-        battle_view_hooks.play_sound_effect(kDawnSound, 1);
+        battle_view_hooks.play_sound_effect(SFX_DAWN, 1);
         break;
     case kDuskClass:
-        battle_view_hooks.play_sound_effect(kDuskSound, 1);
+        battle_view_hooks.play_sound_effect(SFX_DUSK, 1);
         break;
     default:
         break;
@@ -224,8 +220,9 @@ void decide_who_moves()
         AutoPlay = side_played_at_this_machine(CurrentPlayer) ? 0 : 1;
         return;
     }
-    if (((GameType == 0 || GameType == 10) && currentpart == 1) ||
-        ((GameType == 1 || GameType == 11) && currentpart == 0) || GameType == 2 || GameType == 12) {
+    const int plain_type = GameType >= GAME_TYPE_CAMPAIGN ? GameType - GAME_TYPE_CAMPAIGN : GameType;
+    if ((plain_type == GAME_TYPE_COMPUTER_SIDE_1 && currentpart == 1) ||
+        (plain_type == GAME_TYPE_COMPUTER_SIDE_0 && currentpart == 0) || plain_type == GAME_TYPE_COMPUTER_BOTH) {
         AutoPlay = 1;
     }
 }
@@ -558,7 +555,7 @@ void VOK_end_side_turn(int finish)
     }
 
     int ended = change_part();
-    if (GameType == kHotSeatGame) {
+    if (GameType == GAME_TYPE_HOT_SEAT) {
         humanside = CurrentPlayer;
     }
     // A side left without units ends the battle, whichever side it is.

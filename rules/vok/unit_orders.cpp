@@ -8,17 +8,18 @@
 #include "data/map.h"
 #include "data/question_box.h"
 #include "data/scenario_info.h"
+#include "data/sound_rows.h"
 #include "data/terrain_effect.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
 #include "platform/trace_log.h"
 #include "rules/message_layer.h"
+#include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_drivers.h"
-#include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
@@ -27,13 +28,6 @@
 
 namespace {
 
-// Unit event sounds of the effects table.
-constexpr int kDigInEventSound = 5;
-constexpr int kRestEventSound = 6;
-// Effects rows of a rally: boats, and each side's cheer.
-constexpr int kRallyBoatSound = 7;
-constexpr int kRallySoundSide0 = 6;
-constexpr int kRallySoundSide1 = 5;
 constexpr int kBoatClassA = 11;
 constexpr int kBoatClassB = 12;
 
@@ -101,9 +95,9 @@ void play_rally_sound(int unit)
 {
     const int c = unit_class(unit);
     if (c == kBoatClassA || c == kBoatClassB) {
-        battle_view_hooks.play_sound_effect(kRallyBoatSound, 1);
+        battle_view_hooks.play_sound_effect(SFX_RALLY_BOATS, 1);
     } else {
-        battle_view_hooks.play_sound_effect(gUnitDataTable[unit].side == 1 ? kRallySoundSide1 : kRallySoundSide0, 1);
+        battle_view_hooks.play_sound_effect(gUnitDataTable[unit].side == 1 ? SFX_RALLY_SIDE_1 : SFX_RALLY_SIDE_0, 1);
     }
 }
 
@@ -243,7 +237,7 @@ void VOK_carry_out_dig_in(const DigInPayload& p)
     const auto announce = [unit] {
         if (visible(unit)) {
             battle_view_hooks.VOK_center_view_on_hex(gUnitDataTable[unit].hex, unit);
-            view().play_unit_event_sound(unit, kDigInEventSound, 1);
+            view().play_unit_event_sound(unit, UNIT_EVENT_DIG_IN, 1);
         }
     };
     if (engineers && p.engineer && VOK_can_engineers_work(unit)) {
@@ -280,7 +274,7 @@ void VOK_carry_out_rest(const RestPayload& p)
         CurrentUnit = unit;
         const bool seen = visible(unit);
         if (seen && !p.quiet && !is_ai_turn()) {
-            view().play_unit_event_sound(unit, kRestEventSound, 1);
+            view().play_unit_event_sound(unit, UNIT_EVENT_REST, 1);
         }
         VOK_rest_unit(unit, p.amount);
         VOK_morale_event_effect(unit, NO_NOTHING, 0, ME_RESTED);

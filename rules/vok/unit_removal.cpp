@@ -3,7 +3,7 @@
 
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/vok/turn_changeover.h"
 
 void VOK_remove_unit(int unit)

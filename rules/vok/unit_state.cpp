@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "data/battle_state.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/random.h"
 #include "platform/support.h"
 #include "platform/types.h"

@@ -13,7 +13,7 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/text_file.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/support.h"
 #include "rules/vok/line_of_sight.h"

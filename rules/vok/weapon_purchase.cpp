@@ -11,7 +11,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
@@ -34,7 +34,6 @@ GameMessage weapon_screen_message(int sub_op, int first, int second)
     return m;
 }
 
-constexpr int kGameTypeTwoMachines = 6;
 // The campaign's step at which the weapon purchase is open.
 constexpr int kPurchaseStep = 2;
 
@@ -65,7 +64,7 @@ int both_sides_buy_weapons()
 {
     // Each player buys for his own side at his own machine; at one machine
     // (hot seat too) one purchase is made.
-    return gNumMachines > 1 && GameType == kGameTypeTwoMachines ? 1 : 0;
+    return gNumMachines > 1 && GameType == GAME_TYPE_UNDECIDED ? 1 : 0;
 }
 
 int weapon_purchase_open_for(int side)

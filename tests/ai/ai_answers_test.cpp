@@ -11,7 +11,7 @@
 #include "data/question_box.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "rules/combat_state.h"

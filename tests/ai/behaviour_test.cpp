@@ -20,7 +20,7 @@
 #include "data/joined_features.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/formula_support.h"

@@ -16,7 +16,7 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/message_layer.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"

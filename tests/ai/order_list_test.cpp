@@ -9,7 +9,7 @@
 #include "ai/order_source.h"
 #include "data/game_state.h"
 #include "data/hex_occupancy.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/system_box.h"
 #include "tests/ai/computer_battle_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "data/battle_state.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "demo_battle_fixture.h"
 
 namespace {

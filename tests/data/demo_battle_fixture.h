@@ -14,7 +14,7 @@
 
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "game_path_fixture.h"
 
 class DemoBattleFixture : public GamePathFixture {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/rule_tables.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "data/saved_game.h"
 #include "data/scenario_info.h"
 #include "data/text_file.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "demo_battle_fixture.h"
 #include "killed_save.h"
 #include "platform/machine_state.h"

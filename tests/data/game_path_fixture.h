@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 
 class GamePathFixture : public testing::Test {
 protected:

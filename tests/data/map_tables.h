@@ -14,8 +14,8 @@
 #include "data/hex_patterns.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 
 namespace map_tables {
 

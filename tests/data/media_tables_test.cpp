@@ -10,7 +10,8 @@
 #include <string>
 
 #include "data/media_choice.h"
-#include "data/vok_support.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_support.h"
 #include "game_path_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "game_path_fixture.h"
 
 namespace {

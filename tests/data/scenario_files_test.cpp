@@ -15,13 +15,13 @@
 #include <set>
 
 #include "data/battle_state.h"
+#include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/terrain_effect.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "demo_battle_fixture.h"
-#include "data/game_state.h"
 
 namespace {
 

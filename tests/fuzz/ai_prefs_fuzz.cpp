@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ai/ai_prefs.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
 

@@ -12,8 +12,8 @@
 #include "data/battle_state.h"
 #include "data/campaign_index.h"
 #include "data/scenario_info.h"
-#include "data/vok_campaign.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_support.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
 

@@ -1,7 +1,7 @@
 // The fuzz targets' game path: the scratch folder, falling back to the source tree's gamedata.
 #include <cstdio>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "tests/fuzz/fuzz_support.h"
 
 void use_fuzz_game_path()

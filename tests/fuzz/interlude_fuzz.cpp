@@ -12,7 +12,7 @@
 #include "data/battle_state.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/bitmap_font.h"
 #include "platform/surface.h"
 #include "rules/vok/post_battle.h"

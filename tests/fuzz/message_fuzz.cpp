@@ -12,7 +12,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_files.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
 #include "rules/battle_start.h"
 #include "rules/control_messages.h"

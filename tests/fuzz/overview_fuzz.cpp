@@ -10,7 +10,7 @@
 #include "platform/surface.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
-#include "view/vok_overview.h"
+#include "view/vok/vok_overview.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
-#include "rules/unit_actions.h"
 #include "rules/vok/attack_checks.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
@@ -18,6 +17,7 @@
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/unit_actions.h"
 #include "rules/vok/unit_orders.h"
 
 // The view wired as start-up wires it; each machine sees its own side and

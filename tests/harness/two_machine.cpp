@@ -12,7 +12,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
 #include "platform/digest.h"

@@ -11,7 +11,7 @@
 #include "data/campaign_deltas.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/campaign_steps.h"
 #include "rules/vok/weapon_purchase.h"
 

@@ -10,7 +10,7 @@
 
 #include "data/game_state.h"
 #include "data/hooks.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "net/email_codec.h"
 #include "net/email_link.h"
 #include "net/link_hooks.h"
@@ -18,7 +18,7 @@
 #include "net/session.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
-#include "rules/unit_actions.h"
+#include "rules/vok/unit_actions.h"
 #include "tests/data/game_path_fixture.h"
 #include "tests/rules/question_recorder.h"
 

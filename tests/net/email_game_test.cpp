@@ -16,7 +16,7 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "data/wait_message.h"
 #include "harness/demo_battle_play.h"
 #include "net/email_codec.h"

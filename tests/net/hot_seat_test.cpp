@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kMaxParts = 40;
-constexpr int kHotSeatGame = 3;
 
 int g_link_calls = 0;
 
@@ -40,10 +39,10 @@ TEST_F(HotSeatDemoBattle, BothPlayersPlayTheirPartsAtOneMachineToTheEndWithNothi
     }
     install_question_recorder(BOX_OK);
     ASSERT_EQ(host_network_game(SESSION_HOT_SEAT), 0);
-    GameType = kHotSeatGame;  // as the title's hot-seat start sets it
+    GameType = GAME_TYPE_HOT_SEAT;  // as the title's hot-seat start sets it
     load_demo();
     ready_loaded_battle_for_play();
-    GameType = kHotSeatGame;
+    GameType = GAME_TYPE_HOT_SEAT;
     int parts = 0;
     for (; parts < kMaxParts && BattlePhase != PHASE_BATTLE_RESULT; ++parts) {
         ASSERT_EQ(AutoPlay, 0) << "part " << parts << ": the side to move is played here";

@@ -8,15 +8,15 @@
 #include "data/game_state.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "net/loopback_link.h"
 #include "platform/random.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"
 #include "rules/vok/line_of_sight.h"
-#include "tests/rules/question_recorder.h"
 #include "tests/harness/formula_log_folder.h"
+#include "tests/rules/question_recorder.h"
 
 namespace {
 

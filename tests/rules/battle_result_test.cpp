@@ -10,7 +10,7 @@
 #include "data/game_state.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/vok/turn_changeover.h"
 
 namespace {

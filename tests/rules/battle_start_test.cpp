@@ -8,7 +8,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "tests/rules/started_battle_fixture.h"
 
 namespace {

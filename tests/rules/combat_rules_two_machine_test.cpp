@@ -5,9 +5,8 @@
 
 #include <cstring>
 
-#include "combat_rule_fixture.h"
-#include "harness/two_machine.h"
 #include "data/hooks.h"
+#include "harness/two_machine.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "rules/message_layer.h"
@@ -15,6 +14,7 @@
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/rule_routines.h"
+#include "tests/rules/vok/combat_rule_fixture.h"
 
 namespace {
 

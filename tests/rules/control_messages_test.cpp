@@ -278,7 +278,7 @@ TEST_F(ControlMessages, ANewGameAtOneMachineEndsTheBattleAtTheTitle)
         int closes;
     } cases[] = {
         {"a battle against the computer", 0, 0, 0, 0},
-        {"hot seat", 3, kSessionHotSeat, 1, 1},
+        {"hot seat", 3, SESSION_HOT_SEAT, 1, 1},
     };
     for (const auto& c : cases) {
         closed = 0;

@@ -12,8 +12,8 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/scenario_files.h"
-#include "data/vok_campaign.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_tables.h"
 #include "rules/battle_start.h"
 
 inline void start_demo_campaign()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/rule_tables.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/rest_and_supply.h"
 

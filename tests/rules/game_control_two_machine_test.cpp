@@ -14,7 +14,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "harness/two_machine.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"

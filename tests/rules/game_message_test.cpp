@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/system_box.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "rules/message_layer.h"
 
 namespace {

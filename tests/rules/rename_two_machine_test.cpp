@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "harness/two_machine.h"
 #include "rules/message_layer.h"
 #include "rules/rename_message.h"

@@ -21,7 +21,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "game_folder.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"

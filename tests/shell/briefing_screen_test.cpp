@@ -15,7 +15,7 @@
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
 #include "net/session.h"
@@ -38,7 +38,7 @@
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_unit_box.h"
 
 namespace {
 

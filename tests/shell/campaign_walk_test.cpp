@@ -15,8 +15,8 @@
 #include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_campaign.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/palette.h"
@@ -24,6 +24,7 @@
 #include "platform/surface.h"
 #include "platform/system_box.h"
 #include "platform/work_buffers.h"
+#include "png_file.h"
 #include "rules/battle_start.h"
 #include "rules/campaign_steps.h"
 #include "rules/message_layer.h"
@@ -31,11 +32,10 @@
 #include "shell/frame_window.h"
 #include "shell/layer_wiring.h"
 #include "shell/phase_change.h"
-#include "png_file.h"
-#include "view/game_cursor.h"
-#include "view/screen_sprites.h"
 #include "tests/rules/demo_campaign_start.h"
 #include "tests/rules/started_battle_fixture.h"
+#include "view/game_cursor.h"
+#include "view/screen_sprites.h"
 
 namespace {
 

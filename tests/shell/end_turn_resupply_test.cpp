@@ -11,7 +11,7 @@
 #include "data/game_state.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/hooks.h"
 #include "platform/window.h"
 #include "rules/game_message.h"

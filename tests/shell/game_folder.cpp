@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "shell/settings_file.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 
 #include "data/game_state.h"
 #include "data/screen_states.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "game_folder.h"
 #include "platform/clock.h"
 #include "platform/display.h"

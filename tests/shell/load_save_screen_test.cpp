@@ -13,7 +13,8 @@
 
 #include "data/game_state.h"
 #include "data/question_box.h"
-#include "data/vok_support.h"
+#include "data/sound_rows.h"
+#include "data/vok/vok_support.h"
 #include "game_folder.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"

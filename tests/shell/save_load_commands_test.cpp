@@ -16,7 +16,7 @@
 #include "data/hooks.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/surface.h"
@@ -35,6 +35,7 @@
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
 #include "tests/rules/started_battle_fixture.h"
+#include "view/screen_sprites.h"
 
 namespace {
 

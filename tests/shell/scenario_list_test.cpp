@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "game_folder.h"
 #include "platform/trace_log.h"
 

@@ -13,13 +13,15 @@
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hex_math.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
+#include "harness/demo_battle_play.h"
 #include "platform/display.h"
 #include "platform/imgui_layer.h"
 #include "platform/menu_bar_panel.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
+#include "rules/message_layer.h"
 #include "sdl_battle_run.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
@@ -27,9 +29,7 @@
 #include "view/map_view.h"
 #include "view/map_window.h"
 #include "view/message_box.h"
-#include "view/vok_map_view.h"
-#include "harness/demo_battle_play.h"
-#include "rules/message_layer.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 

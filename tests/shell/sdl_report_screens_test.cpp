@@ -13,7 +13,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"

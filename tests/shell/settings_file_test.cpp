@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "game_folder.h"
 #include "platform/file_locator.h"
 #include "rules/combat_state.h"

@@ -24,9 +24,9 @@
 #include "data/question_box.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_campaign.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_campaign.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "game_folder.h"
 #include "net/email_codec.h"
 #include "net/email_link.h"
@@ -65,7 +65,7 @@
 #include "view/message_box.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 #include "view/weapon_purchase.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "rules/message_layer.h"
 
@@ -54,9 +54,9 @@ TEST_F(WindowTitle, AVokBattleShowsTheDateAndTimeOfItsTurnOnEveryLink)
         int autoplay;
     } cases[] = {
         {"a single battle, the player's part", 1, 0, 1, 0, 0},
-        {"hot seat", 3, kSessionHotSeat, 2, 1, 0},
-        {"an e-mail game, this machine's part", 6, kSessionEmail, 2, 1, 0},
-        {"an e-mail game, the other player's part replayed", 6, kSessionEmail, 2, 1, 1},
+        {"hot seat", 3, SESSION_HOT_SEAT, 2, 1, 0},
+        {"an e-mail game, this machine's part", 6, SESSION_EMAIL, 2, 1, 0},
+        {"an e-mail game, the other player's part replayed", 6, SESSION_EMAIL, 2, 1, 1},
         {"a live link", 6, 3, 2, 1, 1},
     };
     gVokEngine = 1;

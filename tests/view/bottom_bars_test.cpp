@@ -22,7 +22,7 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/message_strings.h"
 #include "platform/surface.h"

@@ -25,13 +25,13 @@
 #include "rules/vok/rest_and_supply.h"
 #include "tests/rules/engineer_units.h"
 #include "view/hex_tiles.h"
-#include "view/unit_selection.h"
-#include "view/units_to_move.h"
 #include "view/map_painting.h"
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_sprites.h"
+#include "view/unit_selection.h"
+#include "view/units_to_move.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_sprites.h"
 
 namespace {
 

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "../platform/test_frame.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
+#include "demo_view_battle.h"
+#include "full_screen_frame.h"
 #include "platform/bitmap_font.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
@@ -27,10 +30,7 @@
 #include "view/generic_screen.h"
 #include "view/message_bar.h"
 #include "view/report_screens.h"
-#include "view/vok_overview.h"
-#include "../platform/test_frame.h"
-#include "demo_view_battle.h"
-#include "full_screen_frame.h"
+#include "view/vok/vok_overview.h"
 #include "view_pictures.h"
 
 namespace {
@@ -226,7 +226,7 @@ TEST_F(CommandTent, TheJoinerOfAnEmailGamePlaysTheTentsObjectsAndTheGuestOfALive
 {
     CurrentPlayer = 0;
     net_guest = 1;
-    gSessionType = kSessionEmail;
+    gSessionType = SESSION_EMAIL;
     const WindowHandle w = open("CommandTentClass", PHASE_COMMAND_TENT);
     int x = 0;
     int y = 0;

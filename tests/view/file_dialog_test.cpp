@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../data/game_path_fixture.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"

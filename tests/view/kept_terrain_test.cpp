@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "data/hooks.h"
-#include "data/vok_support.h"
+#include "data/vok/vok_support.h"
 #include "demo_units_fixture.h"
 #include "platform/bitmap_font.h"
 #include "platform/machine_state.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/movement_area.h"
 #include "view/terrain_modifier_sprites.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/picture.h"
 #include "platform/surface.h"
@@ -33,9 +33,9 @@
 #include "view/terrain_modifier_sprites.h"
 #include "view/unit_selection.h"
 #include "view/view_hooks.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_sprites.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_sprites.h"
 #include "view_pictures.h"
 
 namespace {

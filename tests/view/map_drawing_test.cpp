@@ -18,7 +18,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/digest.h"
 #include "platform/hooks.h"
 #include "platform/picture.h"
@@ -31,7 +31,7 @@
 #include "view/map_window.h"
 #include "view/screen_sprites.h"
 #include "view/unit_selection.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_view.h"
 #include "view_pictures.h"
 
 namespace {

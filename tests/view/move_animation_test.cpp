@@ -22,7 +22,8 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
+#include "demo_units_fixture.h"
 #include "platform/clock.h"
 #include "platform/file_locator.h"
 #include "platform/sound.h"
@@ -33,8 +34,7 @@
 #include "view/ranged_fire.h"
 #include "view/screen_sprites.h"
 #include "view/view_hooks.h"
-#include "view/vok_map_view.h"
-#include "demo_units_fixture.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 

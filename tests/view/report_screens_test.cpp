@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../platform/test_frame.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
@@ -15,7 +16,7 @@
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
 #include "data/screen_states.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
@@ -25,16 +26,15 @@
 #include "rules/battle_result.h"
 #include "rules/combat_state.h"
 #include "tools/report_art.h"
-#include "view/combat_report_window.h"
 #include "view/game_cursor.h"
 #include "view/generic_screen.h"
 #include "view/interlude_screens.h"
 #include "view/mouse_areas.h"
 #include "view/report_screens.h"
 #include "view/resupply_window.h"
-#include "view/weapon_purchase.h"
 #include "view/screen_sprites.h"
-#include "../platform/test_frame.h"
+#include "view/vok/combat_report_window.h"
+#include "view/weapon_purchase.h"
 #include "view_pictures.h"
 
 namespace {

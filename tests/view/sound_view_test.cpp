@@ -15,7 +15,7 @@
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/file_locator.h"
 #include "platform/sound.h"
 #include "platform/sound_recorder.h"

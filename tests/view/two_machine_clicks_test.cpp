@@ -14,8 +14,8 @@
 #include "data/hooks.h"
 #include "data/joined_features.h"
 #include "data/map.h"
-#include "data/vok_support.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_support.h"
+#include "data/vok/vok_tables.h"
 #include "demo_view_battle.h"
 #include "harness/demo_battle_play.h"
 #include "harness/two_machine.h"
@@ -36,8 +36,8 @@
 #include "view/mouse_areas.h"
 #include "view/unit_selection.h"
 #include "view/units_to_move.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "data/hooks.h"
 #include "data/rule_tables.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
 #include "platform/bitmap_font.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
@@ -38,9 +38,9 @@
 #include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "view/vok_unit_box.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_box.h"
 #include "view_pictures.h"
 
 namespace {

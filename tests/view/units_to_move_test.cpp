@@ -15,7 +15,8 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/scenario_info.h"
-#include "data/vok_tables.h"
+#include "data/vok/vok_tables.h"
+#include "demo_view_battle.h"
 #include "platform/surface.h"
 #include "rules/battle_start.h"
 #include "rules/message_layer.h"
@@ -23,9 +24,8 @@
 #include "rules/vok/unit_orders.h"
 #include "view/map_view.h"
 #include "view/unit_selection.h"
-#include "view/vok_map_clicks.h"
-#include "view/vok_map_view.h"
-#include "demo_view_battle.h"
+#include "view/vok/vok_map_clicks.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "../platform/test_frame.h"
 #include "data/armory.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/screen_states.h"
+#include "data/vok/vok_campaign.h"
 #include "harness/weapon_screen_fixture.h"
 #include "platform/bitmap_font.h"
 #include "platform/clock.h"
@@ -20,13 +22,11 @@
 #include "platform/work_buffers.h"
 #include "rules/message_layer.h"
 #include "rules/vok/weapon_purchase.h"
-#include "data/vok_campaign.h"
-#include "view/report_screens.h"
 #include "view/generic_screen.h"
+#include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/unit_panels.h"
-#include "view/vok_unit_box.h"
-#include "../platform/test_frame.h"
+#include "view/vok/vok_unit_box.h"
 #include "view_pictures.h"
 
 namespace {
