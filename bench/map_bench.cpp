@@ -79,6 +79,7 @@ void BM_TerrainEffectOfEveryHex(benchmark::State& state)
 {
     const UnitData unit = make_map();
     for (auto _ : state) {
+        (void)_;
         int sum = 0;
         for (const auto& column : gWorld) {
             for (const WorldHex& h : column) {
@@ -95,6 +96,7 @@ void BM_StepIntoEveryNeighbour(benchmark::State& state)
 {
     const UnitData unit = make_map();
     for (auto _ : state) {
+        (void)_;
         int sum = 0;
         for (int x = 1; x < 98; ++x) {
             for (int y = 1; y < 98; ++y) {
@@ -114,6 +116,7 @@ void BM_RefreshEveryHex(benchmark::State& state)
 {
     make_map();
     for (auto _ : state) {
+        (void)_;
         update_all_hex_links();
         benchmark::ClobberMemory();
     }

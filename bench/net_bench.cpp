@@ -40,8 +40,8 @@ constexpr int kLargestFileRecords = (4 << 20) / (EMAIL_RECORD_CHARS + 2);
 // A battle started at the machine of side 1, which reads side 0's file.
 MachineStateImage start_battle(const char* game_path, const char* index)
 {
-    std::snprintf(gGamePath, BASE_PATH_LEN, "%s", game_path);
-    std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", game_path);
+    (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::filesystem::create_directories(std::filesystem::path(game_path) / "netsaves");
     std::filesystem::create_directories(std::filesystem::path(game_path) / "savegame");
     host_hooks.scripted_answer = [](int, const char*, const char*) { return 1; };
@@ -50,7 +50,7 @@ MachineStateImage start_battle(const char* game_path, const char* index)
     LocalSide = 1;
     humanside = 1;
     if (!load_rule_tables(&error) || join_network_game(SESSION_EMAIL) != 0 || !load_and_start_battle(index, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        (void)std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
     for (int i = 0; i < gNumUnits; ++i) {
@@ -97,7 +97,7 @@ std::string move_file()
         }
     }
     if (legs.empty()) {
-        std::fprintf(stderr, "no unit of side 0 can move\n");
+        (void)std::fprintf(stderr, "no unit of side 0 can move\n");
         std::exit(1);
     }
     std::string text;
@@ -123,6 +123,7 @@ void replay_largest_file(benchmark::State& state, const char* game_path, const c
     std::ofstream(std::filesystem::path(game_path) / "netsaves" / "largest.sav", std::ios::binary).flush();
     int carried_out = 0;
     for (auto _ : state) {
+        (void)_;
         state.PauseTiming();
         restore_machine_state(start);
         state.ResumeTiming();
@@ -163,6 +164,7 @@ void DecodeLargestEmailFile(benchmark::State& state)
     const std::string text = move_file();
     int records = 0;
     for (auto _ : state) {
+        (void)_;
         EmailRecordReader reader(text);
         GameMessage record{};
         records = 0;

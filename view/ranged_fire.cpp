@@ -42,6 +42,19 @@ void bring_into_view(int hex)
     }
 }
 
+// Shows the box of the screen buffer a combat effect's picture at (x, y)
+// covers, cut to the view.
+void show_effect_box(int effect, int x, int y)
+{
+    const Sprite& s = combat_effect_sprites[effect];
+    int x1 = x;
+    int y1 = y;
+    int x2 = x + s.width;
+    int y2 = y + s.height;
+    clamp_rect_to_view(&x1, &y1, &x2, &y2);
+    blit_box_to_window(screen_buffer, x1, y1, x2, y2);
+}
+
 // One combat effect over the map with its sound, shown for a moment, then
 // the hexes under it drawn again and shown.
 void show_effect(int effect, int hex, int x, int y, int sounding, int event)
@@ -51,13 +64,7 @@ void show_effect(int effect, int hex, int x, int y, int sounding, int event)
     }
     VOK_play_unit_event_sound(sounding, event, 0);
     if (effect < combat_effect_count) {
-        const Sprite& s = combat_effect_sprites[effect];
-        int x1 = x;
-        int y1 = y;
-        int x2 = x + s.width;
-        int y2 = y + s.height;
-        clamp_rect_to_view(&x1, &y1, &x2, &y2);
-        blit_box_to_window(screen_buffer, x1, y1, x2, y2);
+        show_effect_box(effect, x, y);
     }
     busy_wait_ms(FIRE_PICTURE_MS);
     int left = 0;
@@ -121,11 +128,5 @@ void show_battle_smoke(int hex)
     hex_position_at_zoom(hex, &x, &y);
     y -= 5;
     draw_smoke_sprite(kind, x, y);
-    const Sprite& s = combat_effect_sprites[kind];
-    int x1 = x;
-    int y1 = y;
-    int x2 = x + s.width;
-    int y2 = y + s.height;
-    clamp_rect_to_view(&x1, &y1, &x2, &y2);
-    blit_box_to_window(screen_buffer, x1, y1, x2, y2);
+    show_effect_box(kind, x, y);
 }

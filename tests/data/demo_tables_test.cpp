@@ -16,12 +16,12 @@ class DemoTables : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::snprintf(saved_, sizeof saved_, "%s", gGamePath);
-        std::snprintf(gGamePath, sizeof gGamePath, "%s/gamedata", IRONVALE_SOURCE_DIR);
+        (void)std::snprintf(saved_, sizeof saved_, "%s", gGamePath);
+        (void)std::snprintf(gGamePath, sizeof gGamePath, "%s/gamedata", IRONVALE_SOURCE_DIR);
         std::string error;
         ASSERT_TRUE(load_rule_tables(&error)) << error;
     }
-    void TearDown() override { std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_); }
+    void TearDown() override { (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", saved_); }
 
 private:
     char saved_[BASE_PATH_LEN] = "";

@@ -418,7 +418,7 @@ TEST_F(MenuCommands, F1AndShiftF1OpenTheHelpOnItsContentsAndItsSearch)
         if (g_help_turns++ == 0) {
             g_help_seen = *m;
             if (m->tab == HELP_TAB_SEARCH) {
-                std::snprintf(m->query, sizeof m->query, "oversupply");
+                (void)std::snprintf(m->query, sizeof m->query, "oversupply");
             }
             return;
         }

@@ -133,12 +133,12 @@ protected:
 TEST_F(MapDisplays, EachNumberOverlayWritesInItsPlaceOfTheHex)
 {
     const struct {
-        int command;
         const char* name;
+        int command;
         int top;  // the text's top, full zoom
     } cases[] = {
-        {40156, "firepower", 5}, {40157, "natural-cover", 5}, {40160, "prepared-cover", 27},
-        {40170, "morale-boost", 49},
+        {"firepower", 40156, 5}, {"natural-cover", 40157, 5}, {"prepared-cover", 40160, 27},
+        {"morale-boost", 40170, 49},
     };
     const std::vector<std::uint8_t> plain = draw();
     for (const auto& c : cases) {
@@ -328,9 +328,10 @@ TEST_F(MapDisplays, AWholeBattleReloadsTheArtOncePerChangeOfLight)
             ASSERT_EQ(load_lbm(path.c_str(), page.data(), nullptr), PICTURE_LOADED);
             const std::uint8_t* sprite = tile_sprite(tile, 0);
             ASSERT_NE(sprite, nullptr);
-            EXPECT_EQ(std::memcmp(sprite + 30 * FULL_TILE_W + 20,
-                                  page.data() + (t.page_row * FULL_TILE_H + 30) * SCREEN_PITCH + t.page_column * FULL_TILE_W + 20, 30),
-                      0);
+            const std::ptrdiff_t in_sprite = std::ptrdiff_t{30} * FULL_TILE_W + 20;
+            const std::ptrdiff_t in_page = static_cast<std::ptrdiff_t>(t.page_row * FULL_TILE_H + 30) * SCREEN_PITCH +
+                                           static_cast<std::ptrdiff_t>(t.page_column) * FULL_TILE_W + 20;
+            EXPECT_EQ(std::memcmp(sprite + in_sprite, page.data() + in_page, 30), 0);
             CurrentUnit = -1;
             gZoomedOut = 0;
             center_view_on_hex_number(make_hex_num(column_, row_));

@@ -523,7 +523,8 @@ TEST_F(DemoMap, AMaskedOverlayIsBlendedIntoTheGroundWhereItsHexAsks)
         std::vector<std::uint8_t> cell(FULL_TILE_BYTES);
         for (int r = 0; r < FULL_TILE_H; ++r) {
             for (int c = 0; c < FULL_TILE_W; ++c) {
-                cell[static_cast<std::size_t>(r * FULL_TILE_W + c)] = screen_buffer[(*y + r) * SCREEN_PITCH + *x + c];
+                cell[static_cast<std::size_t>(r) * FULL_TILE_W + static_cast<std::size_t>(c)] =
+                    screen_buffer[static_cast<std::ptrdiff_t>(*y + r) * SCREEN_PITCH + *x + c];
             }
         }
         return cell;
@@ -721,7 +722,7 @@ TEST_F(DemoMap, AtHalfZoomTheGreyOutLeavesNoSeamsBetweenHexes)
     int seams = 0;
     for (int y = map_view_y + 2; y < map_view_y + map_view_bottom - 2; ++y) {
         for (int x = map_view_x + 2; x < map_view_x + map_view_right - 2; ++x) {
-            const std::uint8_t* p = screen_buffer + y * SCREEN_PITCH + x;
+            const std::uint8_t* p = screen_buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + x;
             seams += p[0] != colour && p[1] != colour;
         }
     }

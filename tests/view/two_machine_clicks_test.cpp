@@ -137,6 +137,23 @@ protected:
         game.peek(machine, [&] { unit = CurrentUnit; });
         return unit;
     }
+    // Both machines in the first side's part with its units to move listed;
+    // the unit selected at machine 0, and the hex of its step toward its
+    // nearest enemy.
+    int select_in_first_part(TwoMachineGame& game, int unit)
+    {
+        game.seat_each_side_at_its_machine();
+        for (int m = 0; m < 2; ++m) {
+            game.on(m, [] {
+                CurrentPhase = PHASE_FIRST_PART;
+                build_units_to_move_list(CurrentPlayer);
+            });
+        }
+        click(game, 0, gUnitDataTable[unit].hex, true);
+        int toward = -1;
+        game.peek(0, [&] { toward = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex); });
+        return toward;
+    }
 
     int actions_ = 0;
     int compared_ = 0;
@@ -238,16 +255,7 @@ TEST_F(ClicksOnTwoMachines, AWoundedCommandersReplacementTravelsWithTheMove)
     }
     ASSERT_LE(get_effective_leader(unit).curr_health, 60);
     TwoMachineGame game;
-    game.seat_each_side_at_its_machine();
-    for (int m = 0; m < 2; ++m) {
-        game.on(m, [] {
-            CurrentPhase = PHASE_FIRST_PART;
-            build_units_to_move_list(CurrentPlayer);
-        });
-    }
-    click(game, 0, gUnitDataTable[unit].hex, true);
-    int toward = -1;
-    game.peek(0, [&] { toward = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex); });
+    const int toward = select_in_first_part(game, unit);
 
     // Refused: no order goes out and the commander stays.
     g_answer = BOX_NO;
@@ -301,16 +309,7 @@ TEST_F(ClicksOnTwoMachines, AWoundedAttachedCommanderIsReplacedOnBothAndNotAsked
         }
     }
     TwoMachineGame game;
-    game.seat_each_side_at_its_machine();
-    for (int m = 0; m < 2; ++m) {
-        game.on(m, [] {
-            CurrentPhase = PHASE_FIRST_PART;
-            build_units_to_move_list(CurrentPlayer);
-        });
-    }
-    click(game, 0, gUnitDataTable[unit].hex, true);
-    int toward = -1;
-    game.peek(0, [&] { toward = hex_toward(unit, gUnitDataTable[nearest_enemy(unit)].hex); });
+    const int toward = select_in_first_part(game, unit);
     g_answer = BOX_YES;
     g_asked.clear();
     click(game, 0, toward, false);

@@ -52,6 +52,7 @@ protected:
     static std::vector<int> column_path(int hex, int count)
     {
         std::vector<int> path;
+        path.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             path.push_back(hex + i);
         }
