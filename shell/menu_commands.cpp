@@ -8,8 +8,6 @@
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
-#include "data/hex_occupancy.h"
-#include "data/hooks.h"
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/saved_game.h"

@@ -2,7 +2,6 @@
 #include "view/unit_selection.h"
 
 #include "data/game_state.h"
-#include "data/hooks.h"
 #include "data/vok/vok_tables.h"
 #include "platform/surface.h"
 #include "rules/vok/formula_support.h"
