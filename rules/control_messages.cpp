@@ -76,6 +76,7 @@ bool may_go_to_battle_choice()
 void enter_battle_choice()
 {
     g_leaving_game = 0;
+    forget_scenario_check();
     link_hooks.battle_choice_started();
     enter_screen_state(PHASE_BATTLE_LIST);
 }
@@ -250,6 +251,7 @@ void go_to_new_game(int how)
 void start_online_battle_selection()
 {
     const int kind = gSessionType;
+    forget_scenario_check();
     link_hooks.close_network_link();
     enter_screen_state(PHASE_TITLE_MENU);
     // Through the online service both players wait at the title for the

@@ -310,3 +310,9 @@ void exchange_scenario_checksum(int step, int value, const char* name)
         break;
     }
 }
+
+void forget_scenario_check()
+{
+    g_checked_name[0] = '\0';
+    g_peer_sum_parts = 0;
+}

@@ -82,3 +82,6 @@ bool read_check_sum_part(const char* digits, std::uint32_t* half);
 // shown in a box and the host stays on the list. A step that arrives when no
 // check waits for it does nothing.
 void exchange_scenario_checksum(int step, int value, const char* name);
+// No check waits any more, at the host or at the guest: the lists were left
+// or entered afresh, and an answer or a compare of the old check does nothing.
+void forget_scenario_check();

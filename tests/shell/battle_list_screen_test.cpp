@@ -672,6 +672,30 @@ TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
 }
 
+// Back while the host waits for the guest's answer: an answer that comes
+// later, on the lists entered afresh, starts nothing.
+TEST_F(BattleList, LeavingTheListsForgetsTheCheckThatWaited)
+{
+    use_live_link(0);
+    open(PHASE_BATTLE_LIST);
+    click(kFlag0[0], kFlag0[1]);
+    (void)process_game_messages();
+    click_row(LIST_SECOND_X, 0);
+    click(kStart[0], kStart[1]);
+    ASSERT_EQ(link_sent.size(), 6U) << "the flag, the choice, the options, the sum's parts and the compare";
+    click(kBack[0], kBack[1]);
+    (void)process_game_messages();
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_TITLE_MENU});
+    destroy_window(window);
+
+    g_phase_changes.clear();
+    open(PHASE_BATTLE_LIST);
+    click(kFlag0[0], kFlag0[1]);
+    (void)process_game_messages();
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, CHECK_SAME, "dummy")));
+    EXPECT_TRUE(g_phase_changes.empty());
+}
+
 TEST_F(BattleList, AHostThatCannotReadItsOwnSetSaysWhichFileAndSendsNothing)
 {
     use_live_link(0);
