@@ -620,7 +620,7 @@ TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
     ASSERT_TRUE(scenario_checksum("ashford", &sum, &missing)) << missing;
     std::uint64_t carried = 0;
     for (int part = 0; part < CHECK_SUM_PARTS; ++part) {
-        const auto p = decode_payload<GameControlPayload>(sent[static_cast<std::size_t>(1 + part)]);
+        const auto p = decode_payload<GameControlPayload>(sent[1 + static_cast<std::size_t>(part)]);
         EXPECT_EQ(p.sub_op, GC_FILE_CHECK);
         EXPECT_EQ(p.value(), CHECK_SUM_PART);
         EXPECT_EQ(p.byte_at(17), part);
