@@ -294,6 +294,9 @@ struct ShellHooks {
     // name; for a campaign, whose game state the rules have set, its first battle.
     WatchedHook<void(int side, const char* name, const char* first_battle)> start_chosen_battle{
         "start_chosen_battle", [](int, const char*, const char*) {}};
+    // 1 when this machine's battle list holds the scenario of that base name,
+    // so that a start of it could be carried out here.
+    WatchedHook<int(const char* name)> lists_scenario{"lists_scenario", [](const char*) { return 1; }};
     // A start that could not be carried out, with the reason, at this machine.
     WatchedHook<void(const char* error)> start_chosen_battle_failed{"start_chosen_battle_failed",
                                                                      [](const char*) {}};
@@ -367,6 +370,12 @@ struct LinkHooks {
     // ---- the way back from the battle and campaign lists ----
     // Closes the link to the other machines: this machine plays alone afterwards.
     void (*close_network_link)() = [] {};
+    // Back at the title from a game of the online service: the service's
+    // gathering place shown again and its next game awaited. 1 when a game was
+    // joined, the link open again with gPlayerIds, net_guest, gNumMachines and
+    // net_game set for it; 0 when none was (the service's session closed, or
+    // none is built).
+    int (*wait_for_next_service_game)() = [] { return 0; };
 };
 
 // The scenario editor (editor/editor_hooks.cpp fills it).

@@ -76,6 +76,7 @@ bool may_go_to_battle_choice()
 void enter_battle_choice()
 {
     g_leaving_game = 0;
+    forget_scenario_check();
     link_hooks.battle_choice_started();
     enter_screen_state(PHASE_BATTLE_LIST);
 }
@@ -244,6 +245,29 @@ void go_to_new_game(int how)
         AutoPlay = 0;
         shell_hooks.show_game_cursor(1);
         shell_hooks.enable_top_level_window(true);
+    }
+}
+
+void start_online_battle_selection()
+{
+    const int kind = gSessionType;
+    forget_scenario_check();
+    link_hooks.close_network_link();
+    enter_screen_state(PHASE_TITLE_MENU);
+    // Through the online service both players wait at the title for the
+    // service's next game, which sends them to the battle choice again.
+    if (kind == SESSION_SERVICE && link_hooks.wait_for_next_service_game()) {
+        send_game_message(make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0));
+    }
+    shell_hooks.leave_battle_selection();
+}
+
+void remote_start_chosen_battle(const GameControlPayload& p)
+{
+    // The e-mail game's start was carried out at the machine that chose;
+    // the reader pauses at this message and the player starts by hand.
+    if (gSessionType != SESSION_EMAIL) {
+        carry_out_start_message(p);
     }
 }
 
@@ -459,9 +483,7 @@ void handle_game_control_message(const GameControlPayload& p)
             tarni_log(TRACE_WARNING, "Back to the title refused outside the battle lists (screen %d)", CurrentPhase);
             break;
         }
-        link_hooks.close_network_link();
-        shell_hooks.leave_battle_selection();
-        enter_screen_state(PHASE_TITLE_MENU);
+        start_online_battle_selection();
         break;
     case GC_SIDE_BUTTON:
         // Each machine plays its own side: the sender's side, or the other one.
@@ -481,11 +503,7 @@ void handle_game_control_message(const GameControlPayload& p)
         }
         break;
     case GC_START_BATTLE:
-        // The e-mail game's start was carried out at the machine that chose;
-        // the reader pauses at this message and the player starts by hand.
-        if (gSessionType != SESSION_EMAIL) {
-            carry_out_start_message(p);
-        }
+        remote_start_chosen_battle(p);
         break;
     case GC_START_BRIEFED:
         // Every machine opens the named battle at this point of the message stream.

@@ -68,6 +68,14 @@ void broadcast_load_saved_game(const char* name);
 // how 1: leave the game and send every machine to the battle choice; how 0:
 // back to the title screen at this machine. Other values do nothing.
 void go_to_new_game(int how);
+// Back from the battle lists (game control 0, at every machine): the link is
+// closed and the title screen shown; through the online service the players
+// then wait for the service's next game, which brings both back to the
+// battle choice; the scenario list is released.
+void start_online_battle_selection();
+// A start from the lists (game control 6) carried out here, except in an
+// e-mail game, whose start was carried out where it was chosen.
+void remote_start_chosen_battle(const GameControlPayload& p);
 // The e-mail game's turn is handed on (or nothing was to be sent): the link
 // is closed, so that a later battle here is no e-mail game and cannot save
 // over this one, and this machine goes back to the title.

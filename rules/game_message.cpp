@@ -297,7 +297,10 @@ bool check_message(const GameMessage& m, char* why, std::size_t why_size, bool w
             return false;
         }
         if (p.sub_op == 2) {
-            return c.range("side", p.byte_at(18), 0, 1);
+            return c.range("sender", p.byte_at(17), 0, 1) && c.range("side", p.byte_at(18), 0, 1);
+        }
+        if (p.sub_op == 3 && !c.range("list choice", p.raw[0], 0, 1)) {
+            return false;
         }
         if (p.sub_op == 4) {
             return c.range("rules level", p.byte_at(17), 0, kMaxPlayLevel) &&
@@ -314,6 +317,18 @@ bool check_message(const GameMessage& m, char* why, std::size_t why_size, bool w
             if (!is_plain_file_name(name)) {
                 return c.fail("file name that is not a plain name of letters and digits");
             }
+            // A list choice and the scenario checked name an item a start can
+            // carry: a base name of at most 11 letters and digits.
+            const bool item = (p.sub_op == 3 && p.raw[0] == 0) || (p.sub_op == 5 && p.raw[0] == 1);
+            if (item && std::strcspn(name, ".") >= GAME_CONTROL_NAME_LEN) {
+                return c.fail("scenario name longer than 11 letters and digits");
+            }
+        }
+        // The check's steps that travel: the compare and the sum's parts from
+        // the host, the answer from the guest.
+        if (p.sub_op == 5) {
+            return c.range("check step", p.raw[0], 1, 3) &&
+                   c.range("check value", p.byte_at(17), 0, p.raw[0] == 2 ? 2 : 1);
         }
         return true;
     }

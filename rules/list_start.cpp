@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/battle_state.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
+#include "data/scenario_files.h"
 #include "data/screen_states.h"
 #include "data/text_file.h"
 #include "data/vok/vok_campaign.h"
 #include "data/vok/vok_support.h"
+#include "platform/digest.h"
 #include "platform/machine_state.h"
 #include "platform/trace_log.h"
 #include "rules/control_messages.h"
@@ -25,6 +28,17 @@ namespace {
 // The scenario the host checks, between its step 0 and the guest's answer.
 char g_checked_name[GAME_CONTROL_NAME_LEN + 1] = "";
 LOCAL_STATE(g_checked_name);
+
+// The half sums of the host's set that came before its compare, and which of them came.
+std::uint32_t g_peer_sum[CHECK_SUM_PARTS] = {};
+int g_peer_sum_parts = 0;
+LOCAL_STATE(g_peer_sum);
+LOCAL_STATE(g_peer_sum_parts);
+
+void show_could_not_open(const std::string& path)
+{
+    (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, 0, "Error", "Could not open \"%s\"", path.c_str());
+}
 
 void show_mismatch()
 {
@@ -113,6 +127,13 @@ void carry_out_start_message(const GameControlPayload& p)
         tarni_log(TRACE_WARNING, "Start refused: side %d, kind %d, name \"%s\"", chosen, kind, name);
         return;
     }
+    // Over a live link a battle of the list starts only after the
+    // scenario-file check, never from a start message that skips it.
+    if (CurrentPhase == PHASE_BATTLE_LIST && kind == START_LIST_CHOICE && gNumMachines > 1 &&
+        gSessionType != SESSION_HOT_SEAT && gSessionType != SESSION_EMAIL) {
+        tarni_log(TRACE_WARNING, "Start of \"%s\" refused: over a live link the scenario-file check starts it", name);
+        return;
+    }
     // Each machine plays its own side: the sender's, or the other one.
     const int side = p.byte_at(17) == net_guest ? chosen : 1 - chosen;
     std::string error;
@@ -139,53 +160,148 @@ void carry_out_start_message(const GameControlPayload& p)
     shell_hooks.start_chosen_battle(side, name, first_battle.c_str());
 }
 
-int scenario_checksum(const char* base_name)
+bool read_check_sum_part(const char* digits, std::uint32_t* half)
 {
-    int sum = 0;
-    for (const char* extension : {".udt", ".mhx", ".ldr"}) {
-        const std::string name = std::string(base_name) + extension;
-        const char* path = locate_data_file(name.c_str(), FOLDER_SCENARIO);
-        std::string content;
-        std::string error;
-        if (!path || !read_whole_file(path, &content, &error)) {
-            const char* shown = path ? path : make_data_file_path(name.c_str(), FOLDER_SCENARIO);
-            (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, 0, "Error", "Could not open \"%s\"",
-                                         shown ? shown : name.c_str());
+    std::uint32_t value = 0;
+    int n = 0;
+    for (; digits[n] != '\0'; ++n) {
+        const char c = digits[n];
+        const bool digit = c >= '0' && c <= '9';
+        if (n >= CHECK_SUM_PART_DIGITS || !(digit || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+        value = value << 4 | static_cast<std::uint32_t>(digit ? c - '0' : c - 'a' + 10);
+    }
+    if (n != CHECK_SUM_PART_DIGITS) {
+        return false;
+    }
+    *half = value;
+    return true;
+}
+
+bool scenario_checksum(const char* base_name, std::uint64_t* sum, std::string* missing)
+{
+    const std::string index_name = std::string(base_name) + ".nsc";
+    const auto path_of = [](const std::string& name) {
+        const char* path = make_data_file_path(name.c_str(), FOLDER_SCENARIO);
+        return std::string(path ? path : name.c_str());
+    };
+    ScenarioIndex index;
+    std::string error;
+    if (!locate_data_file(index_name.c_str(), FOLDER_SCENARIO) ||
+        !read_scenario_index(index_name.c_str(), &index, &error)) {
+        *missing = path_of(index_name);
+        return false;
+    }
+    const std::pair<const char*, const std::string*> members[] = {
+        {"scenario", &index.scenario}, {"maplabel", &index.maplabel}, {"terrmod", &index.terrmod},
+        {"maphex", &index.maphex},     {"mapdesc", &index.mapdesc},   {"leader", &index.leader},
+        {"unitdata", &index.unitdata}, {"org", &index.org},
+    };
+    Digest digest;
+    for (const auto& [key, name] : members) {
+        digest.add_bytes(key, std::strlen(key) + 1);
+        if (name->empty()) {
+            digest.add_int(-1);  // the index names no such member
             continue;
         }
-        for (const char c : content) {
-            if (c != '\r' && c != '\n') {
-                sum += static_cast<unsigned char>(c);
-            }
+        const char* path = locate_data_file(name->c_str(), FOLDER_SCENARIO);
+        std::string content;
+        if (!path || !read_whole_file(path, &content, &error)) {
+            *missing = path ? std::string(path) : path_of(*name);
+            return false;
         }
+        // Line by line, each ended by one line feed whatever the file had.
+        std::size_t at = 0;
+        while (at < content.size()) {
+            std::size_t end = content.find('\n', at);
+            const std::size_t next = end == std::string::npos ? content.size() : end + 1;
+            end = end == std::string::npos ? content.size() : end;
+            if (end > at && content[end - 1] == '\r') {
+                --end;
+            }
+            digest.add_bytes(content.data() + at, end - at);
+            digest.add_bytes("\n", 1);
+            at = next;
+        }
+        digest.add_int(0);  // the member's end
     }
-    return sum % 256;
+    *sum = digest.value();
+    return true;
 }
 
 void exchange_scenario_checksum(int step, int value, const char* name)
 {
     switch (step) {
-    case 0:
+    case CHECK_START: {
+        std::uint64_t sum = 0;
+        std::string missing;
+        if (!scenario_checksum(name, &sum, &missing)) {
+            show_could_not_open(missing);
+            shell_hooks.start_chosen_battle_failed("");
+            break;
+        }
         (void)std::snprintf(g_checked_name, sizeof g_checked_name, "%s", name);
-        send_game_message(make_file_check_message(1, scenario_checksum(name), name));
+        for (int part = 0; part < CHECK_SUM_PARTS; ++part) {
+            char digits[CHECK_SUM_PART_DIGITS + 1];
+            const auto half = static_cast<std::uint32_t>(part == 0 ? sum >> 32 : sum);
+            (void)std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(half));
+            send_game_message(make_file_check_message(CHECK_SUM_PART, part, digits));
+        }
+        send_game_message(make_file_check_message(CHECK_COMPARE, 0, name));
         break;
-    case 1: {
-        const bool same = scenario_checksum(name) == value;
-        send_game_message(make_file_check_message(2, same ? 0 : 1, "dummy"));
-        if (same) {
+    }
+    case CHECK_SUM_PART: {
+        std::uint32_t half = 0;
+        if ((value != 0 && value != 1) || !read_check_sum_part(name, &half)) {
+            tarni_log(TRACE_WARNING, "Scenario check: part %d of the other machine's sum \"%s\" refused", value, name);
+            break;
+        }
+        g_peer_sum[value] = half;
+        g_peer_sum_parts |= 1 << value;
+        break;
+    }
+    case CHECK_COMPARE: {
+        const bool whole_sum = g_peer_sum_parts == (1 << CHECK_SUM_PARTS) - 1;
+        const std::uint64_t theirs = static_cast<std::uint64_t>(g_peer_sum[0]) << 32 | g_peer_sum[1];
+        g_peer_sum_parts = 0;
+        std::uint64_t sum = 0;
+        std::string missing;
+        int answer = CHECK_DIFFERENT;
+        if (!shell_hooks.lists_scenario(name)) {
+            tarni_log(TRACE_WARNING, "Scenario check: this machine does not list \"%s\"", name);
+            answer = CHECK_NOT_HELD;
+        } else if (!scenario_checksum(name, &sum, &missing)) {
+            answer = CHECK_NOT_HELD;
+        } else if (whole_sum && sum == theirs) {
+            answer = CHECK_SAME;
+        }
+        // The answer goes before any box, so that the host is never kept waiting on this player.
+        send_game_message(make_file_check_message(CHECK_ANSWER, answer, "dummy"));
+        if (answer == CHECK_SAME) {
             set_single_battle_start();
             shell_hooks.start_chosen_battle(-1, name, "");
-        } else {
+        } else if (!missing.empty()) {
+            show_could_not_open(missing);
+        } else if (answer == CHECK_DIFFERENT) {
             show_mismatch();
         }
         break;
     }
-    case 2:
-        if (value == 0 && g_checked_name[0] != '\0') {
+    case CHECK_ANSWER:
+        if (g_checked_name[0] == '\0') {
+            tarni_log(TRACE_WARNING, "Scenario check: an answer %d came while no check waits for one", value);
+            break;
+        }
+        if (value == CHECK_SAME) {
             set_single_battle_start();
             shell_hooks.start_chosen_battle(-1, g_checked_name, "");
         } else {
-            show_mismatch();
+            if (value == CHECK_NOT_HELD) {
+                shell_hooks.select_from_list(1, "");  // the box that the other player lacks it
+            } else {
+                show_mismatch();
+            }
             shell_hooks.start_chosen_battle_failed("");
         }
         g_checked_name[0] = '\0';
@@ -193,4 +309,10 @@ void exchange_scenario_checksum(int step, int value, const char* name)
     default:
         break;
     }
+}
+
+void forget_scenario_check()
+{
+    g_checked_name[0] = '\0';
+    g_peer_sum_parts = 0;
 }

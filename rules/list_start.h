@@ -3,6 +3,7 @@
 // its first battle; and the choice of the next battle of a campaign.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "rules/game_message.h"
@@ -43,16 +44,44 @@ bool set_next_battle_choice(const char* base_name, std::string* error);
 // logged and does nothing.
 void carry_out_start_message(const GameControlPayload& p);
 
-// The 8-bit sum over every character of every line (line ends not counted)
-// of the scenario's unit data, map hexes and leaders (".udt", ".mhx",
-// ".ldr" of the base name, scenario folder): equal on two machines that hold
-// the same files, whatever their line ends. A file that cannot be opened
-// adds nothing and is shown in a box with its path.
-int scenario_checksum(const char* base_name);
+// The scenario-file check's value of a scenario's file set (its index file,
+// base name plus ".nsc", in the scenario folder): a 64-bit FNV-1a digest over
+// every member the index names, key by key in a fixed order, each member's
+// lines with their line ends cut (CR LF and LF alike, a last line without its
+// line break as one with it). The members' names are not digested, so a set
+// named in other letter case on the other machine gives the same value. False
+// when the index or a member cannot be found or read, with the path (or the
+// name) of the first one in *missing; nothing is asked of the player, no disc
+// is asked for.
+bool scenario_checksum(const char* base_name, std::uint64_t* sum, std::string* missing);
+
+// The steps of the scenario-file check (game control 5, byte 16).
+enum FileCheckStep : int {
+    CHECK_START = 0,     // at the host, never sent: the check begins
+    CHECK_COMPARE = 1,   // host to guest: the scenario's base name; compare
+    CHECK_ANSWER = 2,    // guest to host: a FileCheckAnswer
+    CHECK_SUM_PART = 3,  // host to guest, before CHECK_COMPARE: half of the sum
+};
+// The guest's answer (byte 17 of CHECK_ANSWER).
+enum FileCheckAnswer : int { CHECK_SAME = 0, CHECK_DIFFERENT = 1, CHECK_NOT_HELD = 2 };
+// The 64-bit sum travels in two CHECK_SUM_PART messages, byte 17 the part (0
+// the high 32 bits, 1 the low), the name field its 8 lower-case hex digits.
+inline constexpr int CHECK_SUM_PARTS = 2;
+inline constexpr int CHECK_SUM_PART_DIGITS = 8;
+// The half of the sum that 8 hex digits spell; false for any other text.
+bool read_check_sum_part(const char* digits, std::uint32_t* half);
 
 // The scenario-file check between two machines before a battle starts from
-// the list (game control 5): step 0 at the host sends its sum for the name;
-// step 1 at the guest compares its own, answers, and on a match starts the
-// battle; step 2 at the host starts it on a match. A mismatch is shown in a
-// box on each machine that sees it and both stay on the list.
+// the list (game control 5). Step 0 at the host: its sum for the scenario of
+// that base name goes to the guest in parts, then the name (a set the host
+// cannot read itself is shown in a box and the start is given up). At the
+// guest, the compare: the answer goes back (not held when the guest lacks the
+// scenario in its list or any member of its set, whose path a box then
+// shows), and on a match the guest starts the battle. At the host, the answer:
+// a match starts the battle; a mismatch, or a guest without the scenario, is
+// shown in a box and the host stays on the list. A step that arrives when no
+// check waits for it does nothing.
 void exchange_scenario_checksum(int step, int value, const char* name);
+// No check waits any more, at the host or at the guest: the lists were left
+// or entered afresh, and an answer or a compare of the old check does nothing.
+void forget_scenario_check();

@@ -89,8 +89,11 @@ struct ListScreen {
     ListScreenSprites sprites;
     int start_pressed = 0;  // Start sent; pressed again it does nothing
 };
-// Heap parts of the screen in force; not machine state (freed by the reset entry).
+// The screen this machine shows, its heap parts owned here (freed by the
+// reset entry): this machine's state, so that two machines of one process
+// each keep their own.
 ListScreen g_screen;
+LOCAL_STATE(g_screen);
 
 // The name up to its first '.'.
 std::string base_of(const std::string& name)
@@ -515,36 +518,51 @@ void select_side_button(int side)
 void select_from_list(int value, const char* name)
 {
     if (value == 1) {
-        char text[160];
-        (void)std::snprintf(text, sizeof text, "\"Other player does not have that scenario.  Please choose another");
-        show_list_notice("Error", text);
+        show_list_notice("Error", "\"Other player does not have that scenario.  Please choose another");
         return;
     }
-    if (!battle_list_state()) {
+    const bool battles = battle_list_state();
+    if (!battles && CurrentPhase != PHASE_CAMPAIGN_LIST) {
         return;
     }
-    const int index = find_scenario_by_file_name(name);
+    // The item's index in the table the screen lists.
+    int index = -1;
+    if (battles) {
+        index = find_scenario_by_file_name(name);
+    } else {
+        for (std::size_t i = 0; i < CampaignList.size() && index < 0; ++i) {
+            const std::string file = base_of(list_field_text(CampaignList[i].file, sizeof CampaignList[i].file));
+            if (compare_names_ignoring_case(file.c_str(), base_of(name).c_str()) == 0) {
+                index = static_cast<int>(i);
+            }
+        }
+    }
+    char text[80];
     if (index < 0) {
         send_game_message(make_list_choice_message(1, ""));
-        char text[80];
         (void)std::snprintf(text, sizeof text, "File not found: %.40s", name);
         show_list_notice("select_from_list()", text);
         return;
     }
+    bool shown = false;
     for (const int id : {ID_FIRST_LIST, ID_SECOND_LIST}) {
         const std::vector<int>& rows = rows_of(id);
         const auto at = std::find(rows.begin(), rows.end(), index);
         UiControl* list = control(id);
-        UiControl* other = control(id == ID_FIRST_LIST ? ID_SECOND_LIST : ID_FIRST_LIST);
-        if (at != rows.end() && list) {
-            list->state = static_cast<int>(at - rows.begin());
-            ui_repaint_control(list);
-            if (other) {
-                other->state = -1;
-                ui_repaint_control(other);
-            }
-            break;
+        if (shown || at == rows.end() || !list) {
+            continue;
         }
+        list->state = static_cast<int>(at - rows.begin());
+        ui_repaint_control(list);
+        if (UiControl* other = battles ? control(id == ID_FIRST_LIST ? ID_SECOND_LIST : ID_FIRST_LIST) : nullptr) {
+            other->state = -1;
+            ui_repaint_control(other);
+        }
+        shown = true;
+    }
+    if (!shown) {
+        (void)std::snprintf(text, sizeof text, "Index not found for file: %.40s", name);
+        show_list_notice("select_from_list()", text);
     }
     redraw_selection();
 }
@@ -691,6 +709,9 @@ void install_battle_list_hooks()
     shell_hooks.select_side_button = select_side_button;
     shell_hooks.select_from_list = select_from_list;
     shell_hooks.start_chosen_battle = start_chosen_battle;
+    shell_hooks.lists_scenario = [](const char* name) {
+        return battle_list_state() && find_scenario_by_file_name(name) >= 0 ? 1 : 0;
+    };
     shell_hooks.next_battle_chosen = next_battle_chosen;
     shell_hooks.offer_next_battle_choice = offer_next_battle_choice;
     shell_hooks.start_chosen_battle_failed = [](const char* error) {

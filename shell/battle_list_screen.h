@@ -50,9 +50,10 @@ int selected_campaign();
 
 // Presses the side's flag and releases the other; the flag already pressed changes nothing.
 void select_side_button(int side);
-// The other machine's list choice: its row selected here (the other list's
-// cleared), or, when this machine lacks it, the answer to the host and a box;
-// value 1: the box telling the host that the other machine lacks it.
+// The other machine's list choice, a scenario's or (on the campaign list) a
+// campaign's base name: its row selected here (the other list's cleared), or,
+// when this machine lacks it, the answer to the host and a box; value 1: the
+// box telling the host that the other machine lacks it.
 void select_from_list(int value, const char* name);
 // Start pressed: without a side or an item a box says so and nothing else
 // happens; else the start message goes out (over a live link, the game

@@ -26,6 +26,10 @@ void init_message_fuzzing();
 void fuzz_message_input(const std::uint8_t* data, std::size_t size);
 std::vector<std::string> message_seeds();
 
+// The battle list's game-control messages from the peer, at the guest and at
+// the host, with the scenario-file check.
+const FuzzTarget& list_message_fuzz_target();
+
 // The readers: text tables, key=value files, each rule table alone, and each
 // member of a scenario set and of a saved game in place in a whole set.
 std::span<const FuzzTarget> reader_fuzz_targets();

@@ -273,6 +273,9 @@ void TwoMachineGame::switch_to(int machine)
                 std::memcpy(live, same_machine ? mine : other, n);
             }
         });
+    if (!same_machine && on_switch_) {
+        on_switch_(in_force_, machine);
+    }
     in_force_ = machine;
     discard_ = false;
 }

@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/page_writes.h"
@@ -89,6 +91,12 @@ public:
     // (the victory weights), as two players' machines are set up.
     void give_each_machine_its_own_settings();
 
+    // Called whenever the globals change from one machine's image to the
+    // other's, with both machines: a test swaps there what a layer above the
+    // rules keeps outside the registered globals (a list in a vector, a
+    // folder), so that each machine keeps its own.
+    void on_machine_switch(std::function<void(int from, int to)> swap) { on_switch_ = std::move(swap); }
+
     // Plays a script, one message at a time, 10 ms apart, comparing the two
     // digests after every message that both machines have carried out (a
     // held message counts once the next message has sent it on). Returns the
@@ -139,4 +147,5 @@ private:
     int running_ = -1;      // the machine whose code runs, -1 between runs
     int sender_ = -1;       // the machine whose player sent the message in play
     bool waiting_ = false;
+    std::function<void(int from, int to)> on_switch_;
 };

@@ -120,6 +120,23 @@ TEST_F(ControlMessages, TheCheckRefusesOptionsOutOfRangeAndNamesThatAreNotPlain)
         {make_list_choice_message(0, "eldenmil.nsc"), true, ""},
         {twelve_dots, false, "file name that is not a plain name of letters and digits"},
         {twelve_separated, false, "file name that is not a plain name of letters and digits"},
+        // The host's choices on the lists as another program could craft them.
+        {make_game_control_message(GC_SIDE_BUTTON, 0, 1, 0, 0), true, ""},
+        {make_game_control_message(GC_SIDE_BUTTON, 0, 2, 0, 0), false, "field side out of range (2)"},
+        {make_game_control_message(GC_SIDE_BUTTON, 0, 255, 0, 0), false, "field side out of range (255)"},
+        {make_game_control_message(GC_SIDE_BUTTON, 2, 0, 0, 0), false, "field sender out of range (2)"},
+        {make_list_choice_message(2, "ashford"), false, "field list choice out of range (2)"},
+        {make_list_choice_message(0, "..\\ashford"), false, "file name that is not a plain name of letters and digits"},
+        {make_list_choice_message(0, "abcdefghijkl"), false, "scenario name longer than 11 letters and digits"},
+        {make_list_choice_message(0, "abcdefghijk"), true, ""},
+        // The scenario check: only its compare, the sum's parts and the answer travel.
+        {make_file_check_message(0, 0, "ashford"), false, "field check step out of range (0)"},
+        {make_file_check_message(4, 0, "ashford"), false, "field check step out of range (4)"},
+        {make_file_check_message(1, 0, "abcdefghijkl"), false, "scenario name longer than 11 letters and digits"},
+        {make_file_check_message(3, 1, "00c0ffee"), true, ""},
+        {make_file_check_message(3, 2, "00c0ffee"), false, "field check value out of range (2)"},
+        {make_file_check_message(2, 2, "dummy"), true, ""},
+        {make_file_check_message(2, 3, "dummy"), false, "field check value out of range (3)"},
     };
     EXPECT_EQ(twelve.bytes[29], 'v') << "the name fills its field";
     for (const Case& c : cases) {
@@ -219,7 +236,7 @@ TEST_F(ControlMessages, EachMachineTakesOnlyWhatTheOtherMaySendOnEveryLinkKind)
         make_list_choice_message(0, "ashford.nsc"),
         make_list_choice_message(1, ""),  // the guest lacks the scenario: its answer
         make_game_control_message(GC_BATTLE_CHOICE, 0, 0, 0, 0),
-        make_file_check_message(1, 7, "ashford"),  // the host's sum
+        make_file_check_message(1, 0, "ashford"),  // the host's compare
         make_file_check_message(2, 0, "dummy"),    // the guest's answer
         make_start_battle_message(0, "ashford", START_LIST_CHOICE),
         make_start_briefed_message("ashford"),

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "data/screen_states.h"
 #include "data/vok/vok_support.h"
 #include "game_folder.h"
+#include "harness/two_machine.h"
 #include "platform/bitmap_font.h"
 #include "platform/hooks.h"
 #include "platform/picture.h"
@@ -506,37 +509,98 @@ TEST_F(BattleList, BetweenMachinesTheChatLineTakesTheKeysAndShowsTheLinesReceive
     EXPECT_STREQ(chat_input_line(), "");
 }
 
-TEST_F(BattleList, TheScenarioChecksumSumsTheCharactersOfThreeFilesWhateverTheirLineEnds)
+// A small scenario set "sumtest" of six members, each line given once with
+// the line end the case asks for.
+struct SumSet {
+    const char* line_end = "\n";
+    bool last_line_ended = true;
+    bool names_in_capitals = false;  // the index names its members in capitals
+    const char* leader_line = "7\tJ. Grey\t3";
+    bool leaders_missing = false;
+    bool index_missing = false;
+};
+
+std::uint64_t write_and_sum(const TestGameFolder& game, const SumSet& set, bool* read, std::string* missing)
 {
+    for (const char* ext : {".nsc", ".scf", ".mhx", ".mpf", ".ldr", ".udt", ".org"}) {
+        fs::remove(game.path() / "scenario" / (std::string("sumtest") + ext));
+    }
+    const auto text = [&](std::vector<std::string> lines) {
+        std::string out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            out += lines[i];
+            if (i + 1 < lines.size() || set.last_line_ended) {
+                out += set.line_end;
+            }
+        }
+        return out;
+    };
+    const auto name = [&](const char* ext) {
+        std::string n = std::string(set.names_in_capitals ? "SUMTEST" : "sumtest") + ext;
+        if (set.names_in_capitals) {
+            std::transform(n.begin(), n.end(), n.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+        }
+        return n;
+    };
+    if (!set.index_missing) {
+        game.write("scenario/sumtest.nsc",
+                   text({"scenario=" + name(".scf"), "maphex=" + name(".mhx"), "mapdesc=" + name(".mpf"),
+                         "leader=" + name(".ldr"), "unitdata=" + name(".udt"), "org=" + name(".org")}));
+    }
+    game.write("scenario/sumtest.scf", text({"filename=sumtest.scf", "full_filename=Sum Test", "f_historical=1"}));
+    game.write("scenario/sumtest.mhx", text({"header", "101\t1\t0", "102\t2\t0"}));
+    game.write("scenario/sumtest.mpf", text({"xsize=2", "ysize=2", "description=Two fields"}));
+    if (!set.leaders_missing) {
+        game.write("scenario/sumtest.ldr", text({"header", set.leader_line}));
+    }
+    game.write("scenario/sumtest.udt", text({"header", "1\t7\t101"}));
+    game.write("scenario/sumtest.org", text({"header", "3\t7\t1"}));
+    std::uint64_t sum = 0;
+    *read = scenario_checksum("sumtest", &sum, missing);
+    return sum;
+}
+
+TEST_F(BattleList, TheScenarioSumCoversEverySetMemberWhateverItsLineEndsOrTheCaseOfItsNames)
+{
+    bool read = false;
+    std::string missing;
+    const std::uint64_t plain = write_and_sum(game, {}, &read, &missing);
+    ASSERT_TRUE(read) << missing;
     const struct {
-        const char* udt;
-        const char* mhx;
-        const char* ldr;  // null: missing
-        int sum;
+        const char* what;
+        SumSet set;
+        bool same;
     } cases[] = {
-        {"abc\n", "", "", 38},  // 97 + 98 + 99 = 294
-        {"abc\r\nab\r\n", "", "", (294 + 195) % 256},
-        {"abc\nab\n", "", "", (294 + 195) % 256},
-        {"abc\nab", "", "", (294 + 195) % 256},  // the last line without its line break
-        {"a", "b", "c", 38},
-        {"a", "bc", nullptr, 38},
+        {"CR LF in place of LF", {.line_end = "\r\n"}, true},
+        {"the last lines without their line ends", {.last_line_ended = false}, true},
+        {"CR LF and the last lines unended", {.line_end = "\r\n", .last_line_ended = false}, true},
+        {"the members named in capitals", {.names_in_capitals = true}, true},
+        {"one letter of a leader changed", {.leader_line = "7\tJ. Gray\t3"}, false},
+        {"a leader's rating changed", {.leader_line = "7\tJ. Grey\t4"}, false},
+        {"a blank added to a line", {.leader_line = "7\tJ. Grey\t3 "}, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.udt);
-        g_boxes.clear();
-        game.write("scenario/sumtest.udt", c.udt);
-        game.write("scenario/sumtest.mhx", c.mhx);
-        fs::remove(game.path() / "scenario" / "sumtest.ldr");
-        if (c.ldr) {
-            game.write("scenario/sumtest.ldr", c.ldr);
-        }
-        EXPECT_EQ(scenario_checksum("sumtest"), c.sum);
-        EXPECT_EQ(g_boxes.size(), c.ldr ? 0U : 1U);
-        if (!c.ldr && !g_boxes.empty()) {
-            EXPECT_NE(g_boxes[0].find("Error|Could not open \""), std::string::npos) << g_boxes[0];
-            EXPECT_NE(g_boxes[0].find("sumtest.ldr\""), std::string::npos) << g_boxes[0];
-        }
+        SCOPED_TRACE(c.what);
+        const std::uint64_t sum = write_and_sum(game, c.set, &read, &missing);
+        ASSERT_TRUE(read) << missing;
+        EXPECT_EQ(sum == plain, c.same);
     }
+    // The old sum of characters could not tell two swapped lines apart; this one does.
+    game.write("scenario/sumtest.mhx", "header\n102\t2\t0\n101\t1\t0\n");
+    std::uint64_t swapped = 0;
+    ASSERT_TRUE(scenario_checksum("sumtest", &swapped, &missing));
+    EXPECT_NE(swapped, plain);
+
+    // A member or the index missing: no value, the path said, and nothing asked
+    // of the player (no box, no disc).
+    g_boxes.clear();
+    (void)write_and_sum(game, {.leaders_missing = true}, &read, &missing);
+    EXPECT_FALSE(read);
+    EXPECT_NE(missing.find("sumtest.ldr"), std::string::npos) << missing;
+    (void)write_and_sum(game, {.index_missing = true}, &read, &missing);
+    EXPECT_FALSE(read);
+    EXPECT_NE(missing.find("sumtest.nsc"), std::string::npos) << missing;
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
 TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
@@ -549,24 +613,58 @@ TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
     click_row(LIST_SECOND_X, 0);  // Ashford Crossing
     sent.clear();
     click(kStart[0], kStart[1]);
-    ASSERT_EQ(sent.size(), 2U) << "the options, then the host's sum";
+    ASSERT_EQ(sent.size(), 4U) << "the options, the host's sum in two parts, then the compare";
     EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).sub_op, GC_OPTIONS);
-    const auto check = decode_payload<GameControlPayload>(sent[1]);
-    EXPECT_EQ(check.sub_op, GC_FILE_CHECK);
-    EXPECT_EQ(check.value(), 1);
-    EXPECT_EQ(check.byte_at(17), scenario_checksum("ashford"));
+    std::uint64_t sum = 0;
+    std::string missing;
+    ASSERT_TRUE(scenario_checksum("ashford", &sum, &missing)) << missing;
+    std::uint64_t carried = 0;
+    for (int part = 0; part < CHECK_SUM_PARTS; ++part) {
+        const auto p = decode_payload<GameControlPayload>(sent[1 + static_cast<std::size_t>(part)]);
+        EXPECT_EQ(p.sub_op, GC_FILE_CHECK);
+        EXPECT_EQ(p.value(), CHECK_SUM_PART);
+        EXPECT_EQ(p.byte_at(17), part);
+        char digits[GAME_CONTROL_NAME_LEN + 1];
+        p.name(digits);
+        std::uint32_t half = 0;
+        ASSERT_TRUE(read_check_sum_part(digits, &half)) << digits;
+        carried = carried << 32 | half;
+    }
+    EXPECT_EQ(carried, sum);
+    const auto compare = decode_payload<GameControlPayload>(sent[3]);
+    EXPECT_EQ(compare.value(), CHECK_COMPARE);
+    char name[GAME_CONTROL_NAME_LEN + 1];
+    compare.name(name);
+    EXPECT_STREQ(name, "ashford");
     (void)process_game_messages();
     EXPECT_TRUE(g_phase_changes.empty()) << "the host waits for the answer";
 
-    // The guest found other files: a box, and Start can be pressed again.
-    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, 1, "dummy")));
-    ASSERT_EQ(g_boxes.size(), 1U);
-    EXPECT_NE(g_boxes[0].find("Scenario files are not the same"), std::string::npos);
-    EXPECT_EQ(find(8)->enabled, 1);
-    EXPECT_TRUE(g_phase_changes.empty());
+    // The guest found other files, or has not the scenario: a box, and Start
+    // can be pressed again.
+    const struct {
+        int answer;
+        const char* box;
+    } refusals[] = {
+        {CHECK_DIFFERENT,
+         "Error|Scenario files are not the same between the two computers.\nPlease fix this problem or choose a "
+         "different scenario."},
+        {CHECK_NOT_HELD, "Error|\"Other player does not have that scenario.  Please choose another"},
+    };
+    for (const auto& r : refusals) {
+        g_boxes.clear();
+        handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, r.answer, "dummy")));
+        ASSERT_EQ(g_boxes.size(), 1U);
+        EXPECT_EQ(g_boxes[0], r.box);
+        EXPECT_EQ(find(8)->enabled, 1);
+        EXPECT_TRUE(g_phase_changes.empty());
+        // A second answer, when no check waits for one, does nothing.
+        handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, r.answer, "dummy")));
+        EXPECT_EQ(g_boxes.size(), 1U);
+        sent.clear();
+        click(kStart[0], kStart[1]);
+        ASSERT_EQ(sent.size(), 4U);
+    }
 
-    sent.clear();
-    click(kStart[0], kStart[1]);
     handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, 0, "dummy")));
     EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "ashford.scf");
     EXPECT_EQ(humanside, 0);
@@ -574,31 +672,46 @@ TEST_F(BattleList, OverALiveLinkTheHostStartsOnlyAfterTheGuestFoundTheSameFiles)
     EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
 }
 
-TEST_F(BattleList, TheGuestAnswersTheHostsSumAndStartsOnAMatchWithItsOwnSide)
+// Back while the host waits for the guest's answer: an answer that comes
+// later, on the lists entered afresh, starts nothing.
+TEST_F(BattleList, LeavingTheListsForgetsTheCheckThatWaited)
 {
-    use_live_link(1);
-    std::vector<GameMessage>& sent = link_sent;
+    use_live_link(0);
     open(PHASE_BATTLE_LIST);
-    // The host chose side 0: the guest plays side 1.
-    handle_game_control_message(
-        decode_payload<GameControlPayload>(make_game_control_message(GC_SIDE_BUTTON, 0, 0, 0, 0)));
-    ASSERT_EQ(chosen_side, 1);
-    const int sum = scenario_checksum("ashford");
+    click(kFlag0[0], kFlag0[1]);
+    (void)process_game_messages();
+    click_row(LIST_SECOND_X, 0);
+    click(kStart[0], kStart[1]);
+    ASSERT_EQ(link_sent.size(), 6U) << "the flag, the choice, the options, the sum's parts and the compare";
+    click(kBack[0], kBack[1]);
+    (void)process_game_messages();
+    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_TITLE_MENU});
+    destroy_window(window);
 
-    handle_game_control_message(
-        decode_payload<GameControlPayload>(make_file_check_message(1, (sum + 1) % 256, "ashford")));
-    ASSERT_EQ(sent.size(), 1U);
-    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).byte_at(17), 1) << "a mismatch answered";
-    EXPECT_EQ(g_boxes.size(), 1U);
+    g_phase_changes.clear();
+    open(PHASE_BATTLE_LIST);
+    click(kFlag0[0], kFlag0[1]);
+    (void)process_game_messages();
+    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(2, CHECK_SAME, "dummy")));
     EXPECT_TRUE(g_phase_changes.empty());
+}
 
-    sent.clear();
-    handle_game_control_message(decode_payload<GameControlPayload>(make_file_check_message(1, sum, "ashford")));
-    ASSERT_EQ(sent.size(), 1U);
-    EXPECT_EQ(decode_payload<GameControlPayload>(sent[0]).byte_at(17), 0);
-    EXPECT_STREQ(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename, "ashford.scf");
-    EXPECT_EQ(humanside, 1);
-    EXPECT_EQ(g_phase_changes, std::vector<int>{PHASE_BRIEFING});
+TEST_F(BattleList, AHostThatCannotReadItsOwnSetSaysWhichFileAndSendsNothing)
+{
+    use_live_link(0);
+    open(PHASE_BATTLE_LIST);
+    fs::remove(game.path() / "scenario" / "ashford.ldr");
+    click(kFlag0[0], kFlag0[1]);
+    (void)process_game_messages();
+    click_row(LIST_SECOND_X, 0);  // Ashford Crossing
+    link_sent.clear();
+    click(kStart[0], kStart[1]);
+    ASSERT_EQ(link_sent.size(), 1U) << "the options only";
+    ASSERT_EQ(g_boxes.size(), 1U);
+    EXPECT_EQ(g_boxes[0].rfind("Error|Could not open \"", 0), 0U) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find("ashford.ldr\""), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(find(8)->enabled, 1);
+    EXPECT_TRUE(g_phase_changes.empty());
 }
 
 TEST_F(BattleList, PicturesOfBothLists)
@@ -618,6 +731,408 @@ TEST_F(BattleList, PicturesOfBothLists)
     click_row(LIST_FIRST_X, 0);
     redraw();
     write_picture("campaign-list");
+}
+
+// What of a machine's lists lies outside the registered globals: the lists
+// themselves and the folder its files are read from.
+struct MachineLists {
+    std::vector<ScenarioInfo> scenarios;
+    std::vector<int> historical;
+    std::vector<int> alternate;
+    std::vector<CampaignListEntry> campaigns;
+    std::vector<int> campaign_rows;
+    std::string game_path;
+    std::string second_location;
+};
+
+void swap_lists(MachineLists& kept)
+{
+    std::swap(ScenarioList, kept.scenarios);
+    std::swap(hist_indices, kept.historical);
+    std::swap(alt_indices, kept.alternate);
+    std::swap(CampaignList, kept.campaigns);
+    std::swap(campaign_indices, kept.campaign_rows);
+    const std::string in_force = gGamePath;
+    (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", kept.game_path.c_str());
+    kept.game_path = in_force;
+    const std::string second = gSecondLocation;
+    (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", kept.second_location.c_str());
+    kept.second_location = second;
+}
+
+// The screen changes and the boxes of each machine, by its seat.
+std::vector<int> g_phases_at[2];
+std::vector<std::string> g_boxes_at[2];
+
+// The lists of the two machines of one game, joined by the loopback link:
+// each machine shows its own list screen, read from its own game folder; the
+// host chooses, and the guest's screen follows through the messages.
+class ListsOnTwoMachines : public BattleList {
+protected:
+    void SetUp() override
+    {
+        BattleList::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "ironvale-guest-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        guest_ = pattern;
+        fs::copy(game.path() / "scenario", guest_ / "scenario", fs::copy_options::recursive);
+        fs::copy(game.path() / "campaign", guest_ / "campaign", fs::copy_options::recursive);
+        for (int m = 0; m < 2; ++m) {
+            g_phases_at[m].clear();
+            g_boxes_at[m].clear();
+            kept_[m] = MachineLists{};
+        }
+        shell_hooks.change_phase = [](int from, int to) {
+            g_phases_at[net_guest].push_back(to);
+            CurrentPhase = from;
+        };
+        host_hooks.scripted_answer = [](int, const char* caption, const char* text) {
+            g_boxes_at[net_guest].push_back(std::string(caption) + "|" + text);
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        BattleList::TearDown();
+        std::error_code ignored;
+        fs::remove_all(guest_, ignored);
+    }
+
+    // The two machines of a live link, the guest reading its own folder.
+    void seat(TwoMachineGame& two)
+    {
+        kept_[0] = kept_[1] = MachineLists{};
+        two.on_machine_switch([this](int from, int to) {
+            swap_lists(kept_[from]);
+            swap_lists(kept_[to]);
+        });
+        // The host reads the test's game folder, the guest its own alone.
+        kept_[0].game_path = gGamePath;
+        kept_[0].second_location = gSecondLocation;
+        two.on(1, [this] {
+            (void)std::snprintf(gGamePath, sizeof gGamePath, "%s", guest_.string().c_str());
+            (void)std::snprintf(gSecondLocation, sizeof gSecondLocation, "%s", guest_.string().c_str());
+        });
+        for (int m = 0; m < 2; ++m) {
+            two.on(m, [] { gSessionType = 3; });
+        }
+    }
+    void open_both(TwoMachineGame& two, int state)
+    {
+        for (int m = 0; m < 2; ++m) {
+            two.on(m, [&] {
+                open(state);
+                windows_[m] = window;
+            });
+        }
+    }
+    void close_both(TwoMachineGame& two)
+    {
+        for (int m = 0; m < 2; ++m) {
+            two.on(m, [&] {
+                if (is_window(windows_[m])) {
+                    destroy_window(windows_[m]);
+                }
+            });
+            windows_[m] = NO_WINDOW;
+        }
+        window = NO_WINDOW;
+    }
+    // A click at a machine's screen, then both machines carry out what it sent.
+    void click_at(TwoMachineGame& two, int m, int x, int y)
+    {
+        two.on(m, [&] {
+            window = windows_[m];
+            click(x, y);
+        });
+        two.settle();
+    }
+    void click_row_at(TwoMachineGame& two, int m, int list_x, int row)
+    {
+        const int height = get_font_height(button_font) + 2;
+        click_at(two, m, list_x + 20, LIST_Y + row * height + height / 2);
+    }
+    // A message that a machine's program sends to the other alone, as a
+    // program of another make could.
+    static void send_crafted(TwoMachineGame& two, int m, GameMessage message)
+    {
+        message.set_recipients(TO_OTHER_MACHINES);
+        two.on(m, [&] { send_game_message(message); });
+        two.settle();
+    }
+    static void expect_alike(TwoMachineGame& two) { EXPECT_EQ(two.digest(0), two.digest(1)) << two.differences(); }
+    void picture_at(TwoMachineGame& two, int m, const char* name)
+    {
+        two.on(m, [&] {
+            window = windows_[m];
+            redraw();
+            write_picture(name);
+        });
+    }
+    template <class F>
+    static auto at(TwoMachineGame& two, int m, F&& f)
+    {
+        decltype(f()) value{};
+        two.on(m, [&] { value = f(); });
+        return value;
+    }
+    static std::string selected_file(TwoMachineGame& two, int m)
+    {
+        return at(two, m, [] {
+            const int i = selected_scenario();
+            return i < 0 ? std::string() : std::string(ScenarioList[static_cast<std::size_t>(i)].filename);
+        });
+    }
+    // The host takes side 0 and the first alternate battle, Ashford Crossing.
+    void host_chooses_ashford(TwoMachineGame& two)
+    {
+        click_at(two, 0, kFlag0[0], kFlag0[1]);
+        click_row_at(two, 0, LIST_SECOND_X, 0);
+    }
+
+    fs::path guest_;
+    MachineLists kept_[2];
+    WindowHandle windows_[2] = {NO_WINDOW, NO_WINDOW};
+};
+
+constexpr int kHost = 0;
+constexpr int kGuest = 1;
+
+TEST_F(ListsOnTwoMachines, TheHostsChoicesShowOnTheGuestAndAMatchTakesBothToTheBriefingWithTheHostsOptions)
+{
+    TwoMachineGame two;
+    seat(two);
+    two.on(kHost, [] { play_level = 2; });
+    open_both(two, PHASE_BATTLE_LIST);
+    // The guest's flags and lists do nothing.
+    click_at(two, kGuest, kFlag0[0], kFlag0[1]);
+    click_row_at(two, kGuest, LIST_FIRST_X, 1);
+    EXPECT_EQ(at(two, kGuest, [] { return chosen_side; }), -1);
+    EXPECT_EQ(selected_file(two, kGuest), "");
+
+    click_at(two, kHost, kFlag0[0], kFlag0[1]);
+    EXPECT_EQ(at(two, kHost, [] { return chosen_side; }), 0);
+    EXPECT_EQ(at(two, kGuest, [] { return chosen_side; }), 1) << "each machine plays its own side";
+    EXPECT_EQ(at(two, kGuest, [] { return find(4)->state; }), 2) << "the guest's other flag pressed";
+    EXPECT_EQ(at(two, kGuest, [] { return find(3)->state; }), 0);
+    click_row_at(two, kHost, LIST_SECOND_X, 0);
+    EXPECT_EQ(selected_file(two, kHost), "ashford.scf");
+    EXPECT_EQ(selected_file(two, kGuest), "ashford.scf") << "the host's row selected at the guest";
+    // A choice in the other list clears the first on both.
+    click_row_at(two, kHost, LIST_FIRST_X, 0);
+    const std::string historical = selected_file(two, kHost);
+    EXPECT_EQ(selected_file(two, kGuest), historical);
+    EXPECT_EQ(at(two, kGuest, [] { return find(2)->state; }), -1);
+    click_row_at(two, kHost, LIST_SECOND_X, 0);
+    picture_at(two, kHost, "battle-list-host");
+    picture_at(two, kGuest, "battle-list-guest");
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_TRUE(g_boxes_at[m].empty()) << m << ": " << g_boxes_at[m].front();
+    }
+
+    click_at(two, kHost, kStart[0], kStart[1]);
+    expect_alike(two);
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(g_phases_at[m], std::vector<int>{PHASE_BRIEFING});
+        EXPECT_TRUE(g_boxes_at[m].empty()) << g_boxes_at[m].front();
+        EXPECT_EQ(at(two, m, [] { return humanside; }), m);
+        EXPECT_EQ(at(two, m, [] { return play_level; }), 2) << "the host's options";
+        EXPECT_EQ(at(two, m, [] { return battlenum; }), -1);
+        EXPECT_EQ(
+            at(two, m, [] { return std::string(ScenarioList[static_cast<std::size_t>(chosen_scenario)].filename); }),
+            "ashford.scf");
+        EXPECT_EQ(at(two, m, [] { return gDroppedIncomingMessages; }), 0);
+    }
+    close_both(two);
+}
+
+TEST_F(ListsOnTwoMachines, TheCampaignListsChoiceIsMirroredToo)
+{
+    TwoMachineGame two;
+    seat(two);
+    open_both(two, PHASE_CAMPAIGN_LIST);
+    click_row_at(two, kHost, LIST_FIRST_X, 0);
+    const auto chosen = [](TwoMachineGame& t, int m) {
+        return at(t, m, [] {
+            const int c = selected_campaign();
+            return c < 0 ? std::string() : std::string(CampaignList[static_cast<std::size_t>(c)].file);
+        });
+    };
+    EXPECT_EQ(chosen(two, kHost), "tallow.cmp");
+    EXPECT_EQ(chosen(two, kGuest), "tallow.cmp");
+    close_both(two);
+    // A guest without that campaign says so, and the host is told.
+    fs::remove(guest_ / "campaign" / "tallow.cmp");
+    open_both(two, PHASE_CAMPAIGN_LIST);
+    click_row_at(two, kHost, LIST_FIRST_X, 0);
+    EXPECT_EQ(g_boxes_at[kGuest], std::vector<std::string>{"select_from_list()|File not found: tallow"});
+    EXPECT_EQ(g_boxes_at[kHost],
+              std::vector<std::string>{"Error|\"Other player does not have that scenario.  Please choose another"});
+    close_both(two);
+}
+
+TEST_F(ListsOnTwoMachines, AGuestWithoutTheBattleAnswersAndTheHostIsToldAtTheChoiceAndAtTheStart)
+{
+    for (const char* ext : {".nsc", ".scf", ".mhx", ".mpf", ".ldr", ".udt", ".org", ".mlb", ".tmd", ".ftd", ".ovw"}) {
+        fs::remove(guest_ / "scenario" / (std::string("ashford") + ext));
+    }
+    TwoMachineGame two;
+    seat(two);
+    open_both(two, PHASE_BATTLE_LIST);
+    host_chooses_ashford(two);
+    const std::string lacks = "Error|\"Other player does not have that scenario.  Please choose another";
+    EXPECT_EQ(g_boxes_at[kGuest], std::vector<std::string>{"select_from_list()|File not found: ashford"});
+    EXPECT_EQ(g_boxes_at[kHost], std::vector<std::string>{lacks});
+    // Started all the same, the guest answers that it has not the battle.
+    click_at(two, kHost, kStart[0], kStart[1]);
+    EXPECT_EQ(g_boxes_at[kHost], (std::vector<std::string>{lacks, lacks}));
+    EXPECT_EQ(g_boxes_at[kGuest].size(), 1U);
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_TRUE(g_phases_at[m].empty()) << m << " stays on the list";
+    }
+    EXPECT_EQ(at(two, kHost, [] { return find(8)->enabled; }), 1) << "the host may choose again";
+    close_both(two);
+}
+
+TEST_F(ListsOnTwoMachines, TheCheckPassesOverOtherLineEndsAndFailsOnAChangedOrMissingMember)
+{
+    const std::string mismatch =
+        "Error|Scenario files are not the same between the two computers.\nPlease fix this problem or choose a "
+        "different scenario.";
+    const std::string lacks = "Error|\"Other player does not have that scenario.  Please choose another";
+    const fs::path leaders = guest_ / "scenario" / "ashford.ldr";
+    std::string original;
+    {
+        std::ifstream in(leaders, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string crlf;
+    for (const char c : original) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    std::string changed = original;
+    changed[changed.find('\t') + 1] ^= 1;
+    const struct {
+        const char* what;
+        const std::string* leaders;  // null: the guest lacks the file
+        bool started;
+        std::vector<std::string> host_boxes;
+        std::string guest_box_start;
+    } cases[] = {
+        {"CR LF on the guest", &crlf, true, {}, ""},
+        {"a leader changed on the guest", &changed, false, {mismatch}, mismatch},
+        {"the leaders missing on the guest", nullptr, false, {lacks}, "Error|Could not open \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(leaders);
+        if (c.leaders) {
+            std::ofstream(leaders, std::ios::binary) << *c.leaders;
+        }
+        for (int m = 0; m < 2; ++m) {
+            g_phases_at[m].clear();
+            g_boxes_at[m].clear();
+        }
+        TwoMachineGame two;
+        seat(two);
+        open_both(two, PHASE_BATTLE_LIST);
+        host_chooses_ashford(two);
+        expect_alike(two);
+        click_at(two, kHost, kStart[0], kStart[1]);
+        expect_alike(two);
+        for (int m = 0; m < 2; ++m) {
+            EXPECT_EQ(g_phases_at[m], c.started ? std::vector<int>{PHASE_BRIEFING} : std::vector<int>{}) << m;
+        }
+        EXPECT_EQ(g_boxes_at[kHost], c.host_boxes);
+        if (c.guest_box_start.empty()) {
+            EXPECT_TRUE(g_boxes_at[kGuest].empty()) << g_boxes_at[kGuest].front();
+        } else {
+            ASSERT_EQ(g_boxes_at[kGuest].size(), 1U);
+            EXPECT_EQ(g_boxes_at[kGuest][0].rfind(c.guest_box_start, 0), 0U) << g_boxes_at[kGuest][0];
+        }
+        if (!c.started) {
+            EXPECT_EQ(at(two, kHost, [] { return find(8)->enabled; }), 1);
+        }
+        close_both(two);
+    }
+}
+
+TEST_F(ListsOnTwoMachines, CraftedChoicesAndTheGuestsHostOnlyMessagesAreDropped)
+{
+    TwoMachineGame two;
+    seat(two);
+    open_both(two, PHASE_BATTLE_LIST);
+    host_chooses_ashford(two);
+    // From the host: choices no list screen makes.
+    GameMessage twelve = make_list_choice_message(0, "abcdefghijkl");
+    const GameMessage from_host[] = {
+        make_game_control_message(GC_SIDE_BUTTON, 0, 2, 0, 0),
+        make_game_control_message(GC_SIDE_BUTTON, 7, 0, 0, 0),
+        make_list_choice_message(0, "../ashford"),
+        make_list_choice_message(0, "scen\\ashford"),
+        twelve,
+        make_file_check_message(0, 0, "ashford"),
+        make_file_check_message(3, 0, "nothexzz"),
+    };
+    for (const GameMessage& m : from_host) {
+        send_crafted(two, kHost, m);
+    }
+    EXPECT_EQ(at(two, kGuest, [] { return gDroppedIncomingMessages; }), 6) << "the sum's part is taken to its handler";
+    EXPECT_EQ(at(two, kGuest, [] { return chosen_side; }), 1);
+    EXPECT_EQ(selected_file(two, kGuest), "ashford.scf");
+    // The player is told once that the other machine sent what was refused.
+    ASSERT_EQ(g_boxes_at[kGuest].size(), 1U);
+    EXPECT_EQ(g_boxes_at[kGuest][0].rfind("Order refused|", 0), 0U) << g_boxes_at[kGuest][0];
+    // A start that skips the scenario-file check is taken from the host but starts nothing.
+    send_crafted(two, kHost, make_start_battle_message(0, "ashford", START_LIST_CHOICE));
+    EXPECT_TRUE(g_phases_at[kGuest].empty());
+    expect_alike(two);
+
+    // From the guest: what only the host sends.
+    const GameMessage from_guest[] = {
+        make_side_button_message(1),
+        make_list_choice_message(0, "eldenmill"),
+        make_options_message(),
+        make_file_check_message(1, 0, "ashford"),
+        make_file_check_message(3, 0, "00c0ffee"),
+        make_start_battle_message(0, "ashford", START_LIST_CHOICE),
+        make_start_briefed_message("ashford"),
+    };
+    two.on(kGuest, [] { play_level = 1; });
+    for (const GameMessage& m : from_guest) {
+        send_crafted(two, kGuest, m);
+    }
+    EXPECT_EQ(at(two, kHost, [] { return gDroppedIncomingMessages; }), 7);
+    EXPECT_EQ(at(two, kHost, [] { return chosen_side; }), 0);
+    EXPECT_EQ(at(two, kHost, [] { return play_level; }), 0);
+    EXPECT_EQ(selected_file(two, kHost), "ashford.scf");
+    EXPECT_TRUE(g_phases_at[kHost].empty());
+    ASSERT_EQ(g_boxes_at[kHost].size(), 1U);
+    EXPECT_EQ(g_boxes_at[kHost][0].rfind("Order refused|", 0), 0U) << g_boxes_at[kHost][0];
+    // The guest's answer when the host checks nothing is taken but does nothing.
+    send_crafted(two, kGuest, make_file_check_message(2, CHECK_SAME, "dummy"));
+    EXPECT_TRUE(g_phases_at[kHost].empty());
+    close_both(two);
+}
+
+TEST_F(ListsOnTwoMachines, BackOnEitherMachineReturnsBothToTheTitle)
+{
+    for (const int m : {kHost, kGuest}) {
+        SCOPED_TRACE(m);
+        for (auto& phases : g_phases_at) {
+            phases.clear();
+        }
+        TwoMachineGame two;
+        seat(two);
+        open_both(two, PHASE_BATTLE_LIST);
+        click_at(two, m, kBack[0], kBack[1]);
+        for (int n = 0; n < 2; ++n) {
+            EXPECT_EQ(g_phases_at[n], std::vector<int>{PHASE_TITLE_MENU}) << n;
+            EXPECT_TRUE(at(two, n, [] { return ScenarioList.empty(); })) << n;
+        }
+        close_both(two);
+    }
 }
 
 // A campaign after its first battle that offers the three others.
