@@ -3,9 +3,9 @@
 // to an enemy pulls back away from it at once; a gun in column with a target
 // in reach and no enemy near first takes the best ground near it; a
 // sharpshooter in column deploys before it fires; cavalry near an enemy rides
-// on past it, and with nowhere to go stays mounted; a deployed gun comes up to
-// fire from its best range; a regiment its morale holds next to an enemy
-// attacks what the rules allow.
+// on past it, with nowhere to go stays mounted, and rests mounted on a dig-in
+// order; a deployed gun comes up to fire from its best range; a regiment its
+// morale holds next to an enemy attacks what the rules allow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -521,6 +521,21 @@ TEST_F(EldenMills, CavalryWithNowhereToGoStaysMounted)
         VOK_carry_out_ai_order(left);
     }
     EXPECT_EQ(gUnitDataTable[u].formation, 0) << "it turned to foot: " << g_sent;
+}
+
+// A dig-in order (its night's order near an enemy) rests mounted cavalry
+// mounted: turned to foot, it stayed on foot next morning with an enemy
+// within two hexes, and rode on its objectives no more.
+TEST_F(EldenMills, ADigInOrderRestsMountedCavalryMounted)
+{
+    const int u = cavalry_at(1413);
+    ASSERT_GE(u, 0);
+    gUnitDataTable[u].formation = 0;
+    AiOrder o = order_for(u, AI_ORDER_DIG_IN, -1);
+    VOK_execute_ai_order(o);
+    VOK_carry_out_ai_order(o);
+    EXPECT_EQ(gUnitDataTable[u].formation, 0) << g_sent;
+    EXPECT_EQ(g_sent.find('F'), std::string::npos) << g_sent;
 }
 
 // Fenwick Church, where each side has an engineer company.
