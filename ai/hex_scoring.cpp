@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "ai/ai_prefs.h"
 #include "ai/ai_records.h"
-#include "ai/global_strategy.h"
 #include "ai/group_places.h"
 #include "ai/unit_behaviours.h"
 #include "data/battle_state.h"
@@ -538,21 +536,7 @@ int attack_hex(int group)
 {
     const int centre = group_centre(group);
     static int around[MAX_AI_HEXES];
-    // The hexes the side's other attacking groups make for: a place one of
-    // them takes care of is worth less to this one, so that the side's
-    // groups spread over the objectives instead of all making for the best.
-    std::vector<int> taken;
-    if (ai_active_table >= 0) {
-        const AiSideTable& table = ai_side_tables[ai_active_table];
-        for (int g = 1; g < MAX_AI_GROUPS; ++g) {
-            const AiGroup& other = table.groups[g];
-            if (g != group && other.in_use && other.luig.count > 0 && other.th >= 0 && other.th != NO_NOTHING &&
-                (other.go == AI_MISSION_ATTACK || other.go == AI_MISSION_ATTACK_AFTER_WAIT)) {
-                taken.push_back(other.th);
-            }
-        }
-    }
-    return best_candidate(group, 250, centre, [&taken](const Valued& v, int h, int* score) {
+    return best_candidate(group, 250, centre, [](const Valued& v, int h, int* score) {
         int count = 0;
         hexes_within(h, 3, around, &count);
         if (count == 0) {
@@ -563,11 +547,7 @@ int attack_hex(int group)
             const WorldHex& a = gWorld[around[i] / 100][around[i] % 100];
             sum += attack_of(v, around[i]) + (a.owner != v.as.side && a.owner != kNoOwner ? 40 : 0);
         }
-        int sharing = 1;
-        for (const int t : taken) {
-            sharing += get_hex_distance(h, t) <= 3 ? 1 : 0;
-        }
-        *score = sum / count / sharing;
+        *score = sum / count;
         return true;
     });
 }

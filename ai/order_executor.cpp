@@ -117,7 +117,11 @@ void dig_in(int unit)
         return;
     }
     const UnitData& u = gUnitDataTable[unit];
-    if (type_changes_formation(unit) && world_hex(u.hex)) {
+    // Mounted cavalry rest mounted: turned to foot for the night, a regiment
+    // with an enemy within two hexes next morning stayed on foot, and its
+    // ride on the objectives went on at a walk.
+    const bool mounted = unit_class(unit) == kChargeClass && u.formation == 0;
+    if (type_changes_formation(unit) && world_hex(u.hex) && !mounted) {
         UnitData other = u;
         other.formation = 1 - u.formation;
         if (get_terrain_effect(other, *world_hex(u.hex)).value[TFX_MAY_DIG_IN] > 0 && VOK_check_formation_change(unit)) {

@@ -33,11 +33,16 @@ namespace {
 
 int g_path[MAX_MOVE_PATH];
 
-// The order copy a behaviour works on, and the unit it stands for.
+// Beyond this many hexes a gun's fire falls off: it comes up to fire.
+constexpr int kGunBestRange = 3;
+
+// The order copy a behaviour works on, the unit it stands for, and the kind
+// the order came with (before the morale checks rewrote the copy's).
 struct Act {
     AiOrder& c;
     int unit;
     int id;
+    int ordered;
 
     const UnitData& u() const { return gUnitDataTable[unit]; }
     // The unit is still the one the order was for and may still act.
@@ -54,9 +59,11 @@ struct Act {
     void dig_in() const { as(AI_ORDER_DIG_IN, u().hex); }
     void rest() const { as(AI_ORDER_REST, u().hex); }
     void formation() const { as(AI_ORDER_FORMATION, u().hex); }
+    // A move to where it stands is none: sent, it found no path and became
+    // a dig-in, which turned mounted cavalry to foot each time.
     void move(int hex) const
     {
-        if (hex >= 0 && hex != NO_NOTHING) {
+        if (hex >= 0 && hex != NO_NOTHING && hex != u().hex) {
             as(AI_ORDER_MOVE, hex);
         }
     }
@@ -254,6 +261,27 @@ void approach(const Act& a, int h, int later_kind, bool short_of_enemies, bool f
     }
 }
 
+// A deployed gun whose target stands beyond its best range, with no enemy
+// near, limbers once a part to come up to the best ground within three hexes
+// nearer the enemy, and comes back to the attack (which moves it there and
+// deploys it); false when it fires from where it stands.
+bool came_up(const Act& a, int target, int enemy)
+{
+    const int here = a.u().hex;
+    if (a.c.arg1 != 0 || !unit_type(a.unit).may_change_formation ||
+        get_hex_distance(here, gUnitDataTable[target].hex) <= kGunBestRange) {
+        return false;
+    }
+    const int h = best_hex_within(a.unit, 3);
+    const int enemy_hex = gUnitDataTable[enemy].hex;
+    if (h == here || get_hex_distance(h, enemy_hex) >= get_hex_distance(here, enemy_hex)) {
+        return false;
+    }
+    a.formation();
+    come_back(a);
+    return true;
+}
+
 void attack_7_10(Act& a)
 {
     if (dug_in_for_supply(a)) {
@@ -276,7 +304,10 @@ void attack_7_10(Act& a)
             }
         }
         if (a.formation_now() == 1) {
-            a.attack(best_target(a.unit, targets, n));
+            const int t = best_target(a.unit, targets, n);
+            if (!(far && enemy != NO_NOTHING && came_up(a, t, enemy))) {
+                a.attack(t);
+            }
         } else {
             a.formation();
         }
@@ -392,6 +423,11 @@ void attack_class_1(Act& a)
     approach(a, move_destination(a.c, 0), AI_ORDER_ATTACK, false);
 }
 
+int any_odds(int /*unit*/, int /*target*/)
+{
+    return 1;
+}
+
 void defend_class_1(Act& a)
 {
     if (dug_in_for_supply(a)) {
@@ -399,7 +435,10 @@ void defend_class_1(Act& a)
     }
     if (a.u().hex == a.c.dest) {
         int t = NO_NOTHING;
-        if (attacked_weakest(a, odds_class_1_defend, &t)) {
+        // On an attack order that only its morale turned into a defence, it
+        // takes the attack the rules allow it: the defence odds held it next
+        // to the enemy, neither attacking nor stepping back.
+        if (attacked_weakest(a, a.ordered == AI_ORDER_ATTACK ? any_odds : odds_class_1_defend, &t)) {
             return;
         }
         if (t == NO_NOTHING) {
@@ -661,7 +700,7 @@ void ExecuteUnitOrder(AiOrder& o)
         c.order_type = AI_ORDER_DEFEND;
         c.dest = gUnitDataTable[unit].hex;
     }
-    Act a{c, unit, gUnitDataTable[unit].id};
+    Act a{c, unit, gUnitDataTable[unit].id, o.order_type};
     const BehaviourRun run = behaviours_for(c.order_type, unit_class(unit));
     for (int i = 0; i < run.count; ++i) {
         run_behaviour(run.behaviour[i], a);

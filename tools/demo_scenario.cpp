@@ -1361,7 +1361,9 @@ const CampaignBattleSpec& historical_battle_spec()
         3,
         6,
         DateTime{8, 2, 1, {0, 0, 0}, 0, 0},
-        DateTime{8, 3, 1, {0, 0, 0}, 8, 0},
+        // Three days: against a defender that comes down to fight for the
+        // ridge, the attackers need the third to carry and hold it.
+        DateTime{8, 4, 1, {0, 0, 0}, 8, 0},
         {560, 620},
         {2750, 3000},
         {"Isham Culpepper", "Cornelius Banfield"},

@@ -3,7 +3,9 @@
 // to an enemy pulls back away from it at once; a gun in column with a target
 // in reach and no enemy near first takes the best ground near it; a
 // sharpshooter in column deploys before it fires; cavalry near an enemy rides
-// on past it.
+// on past it, with nowhere to go stays mounted, and rests mounted on a dig-in
+// order; a deployed gun comes up to fire from its best range; a regiment its
+// morale holds next to an enemy attacks what the rules allow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +24,9 @@
 #include "data/scenario_info.h"
 #include "data/vok/vok_tables.h"
 #include "rules/message_layer.h"
+#include "rules/vok/attack_checks.h"
 #include "rules/vok/attack_tests.h"
+#include "rules/vok/fire_power.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "tests/ai/computer_battle_fixture.h"
@@ -79,11 +83,36 @@ protected:
         return -1;
     }
 
-    // Puts an enemy unit in the hex.
-    static void enemy_at(int hex)
+    // A hex with no unit within r of it, nor along the line of k hexes in
+    // direction d from it; -1 when the map has none.
+    static int open_ground(int r, int d, int k)
+    {
+        for (int x = r; x < gMapDesc.xsize - r; ++x) {
+            for (int y = r; y < gMapDesc.ysize - r; ++y) {
+                const int hex = make_hex_num(x, y);
+                bool open = true;
+                for (int i = 0; i < gNumUnits && open; ++i) {
+                    open = gUnitDataTable[i].arrival_turn != 0 || get_hex_distance(gUnitDataTable[i].hex, hex) > r;
+                }
+                int end = hex;
+                for (int s = 0; s < k && open; ++s) {
+                    end = get_neighbour_hex(end, d);
+                    open = world_hex(end) != nullptr && gWorld[end / 100][end % 100].num_units == 0 &&
+                           VOK_line_of_sight_xy(x, y, end / 100, end % 100);
+                }
+                if (open) {
+                    return hex;
+                }
+            }
+        }
+        return -1;
+    }
+
+    // Puts an enemy unit (of the class, any class for -1) in the hex.
+    static void enemy_at(int hex, int cls = -1)
     {
         for (int i = 0; i < gNumUnits; ++i) {
-            if (gUnitDataTable[i].side == 1) {
+            if (gUnitDataTable[i].side == 1 && (cls < 0 || unit_class(i) == cls)) {
                 gUnitDataTable[i].hex = hex;
                 gUnitDataTable[i].arrx = hex / 100;
                 gUnitDataTable[i].arry = hex % 100;
@@ -263,6 +292,121 @@ TEST_F(Behaviours, AGunInColumnWithATargetAndNoEnemyNearTakesTheBestGroundFirst)
     EXPECT_EQ(g_sent, "MF") << "it moves, then deploys there in the same step; no fire yet";
 }
 
+// A deployed gun fires at a target within its best range; at one beyond it,
+// with no enemy near, it limbers to come up to better ground nearer the enemy
+// and comes back to the attack later in the part, which takes it there and
+// deploys it.
+TEST_F(Behaviours, ADeployedGunComesUpToFireFromItsBestRange)
+{
+    struct Case {
+        int distance;
+        const char* first;  // the messages of the order
+        bool comes_back;
+    };
+    const Case cases[] = {{3, "C", false}, {5, "F", true}};
+    for (const Case& c : cases) {
+        SetUp();
+        const int u = unit_of_class(7);
+        ASSERT_GE(u, 0);
+        ASSERT_GE(unit_weapon_range(u), c.distance);
+        const int hex = open_ground(3, 2, 6);
+        ASSERT_GE(hex, 0) << "open ground";
+        put(u, hex);
+        gUnitDataTable[u].formation = 1;
+        gUnitDataTable[u].move_points = 30;
+        int target_hex = hex;
+        for (int i = 0; i < c.distance; ++i) {
+            target_hex = get_neighbour_hex(target_hex, 2);
+        }
+        enemy_at(target_hex);
+        int targets[MAX_AI_TARGETS];
+        ASSERT_GT(targets_in_reach(u, targets), 0) << c.distance;
+        // A rise nearer the enemy, off the line of sight, is the best ground
+        // within three hexes.
+        int around[MAX_AI_HEXES];
+        int count = 0;
+        hexes_within(hex, 3, around, &count);
+        int rise = -1;
+        for (int i = 0; i < count && rise < 0; ++i) {
+            const int n = around[i];
+            if (get_hex_distance(n, target_hex) >= c.distance) {
+                continue;
+            }
+            int& elevation = gWorld[n / 100][n % 100].elevation;
+            const int ground = elevation;
+            for (int up = 1; up <= 5 && rise < 0; ++up) {
+                elevation = ground + up;
+                rise = targets_in_reach(u, targets) > 0 && best_hex_within(u, 3) == n ? n : -1;
+            }
+            elevation = rise < 0 ? ground : elevation;
+        }
+        ASSERT_GE(rise, 0) << "a rise nearer the enemy";
+        const int orders = num_of_ai_orders;
+        AiOrder o = order_for(u, AI_ORDER_ATTACK, target_hex);
+        ExecuteUnitOrder(o);
+        EXPECT_EQ(g_sent, c.first) << "target " << c.distance << " hexes off";
+        int back = -1;
+        for (int i = orders; i < num_of_ai_orders; ++i) {
+            back = ai_orders[i].order_type == AI_ORDER_ATTACK ? i : back;
+        }
+        ASSERT_EQ(back >= 0, c.comes_back) << "the attack comes back, target " << c.distance << " hexes off";
+        if (c.comes_back) {
+            g_sent.clear();
+            AiOrder again = ai_orders[back];
+            ExecuteUnitOrder(again);
+            EXPECT_EQ(gUnitDataTable[u].hex, rise);
+            EXPECT_EQ(g_sent, "MF") << "it comes up and deploys there";
+        }
+    }
+}
+
+// A regiment whose morale the computer's check holds on defence, next to an
+// enemy it may attack by the rules' own test, attacks on an attack order: the
+// defence odds kept it standing there, neither attacking nor stepping back.
+// On a defend order the defence odds still stand.
+TEST_F(Behaviours, ARegimentHeldByItsMoraleNextToAnEnemyAttacksWhatTheRulesAllow)
+{
+    for (const int kind : {AI_ORDER_ATTACK, AI_ORDER_DEFEND}) {
+        SetUp();
+        const int u = unit_of_class(1);
+        ASSERT_GE(u, 0);
+        const int hex = open_ground(3, 0, 1);
+        ASSERT_GE(hex, 0) << "open ground";
+        put(u, hex);
+        UnitData& unit = gUnitDataTable[u];
+        unit.formation = 1;
+        unit.move_points = unit_type(u).movement;
+        while (unit.morale > 0 && VOK_morale_ok_to_attack(u, 0.1)) {
+            --unit.morale;
+        }
+        ASSERT_GE(unit.morale, 50) << "worn, not shaken";
+        // A neighbour where the rules let it attack the enemy.
+        int enemy_hex = -1;
+        for (int d = 0; d < 6 && enemy_hex < 0; ++d) {
+            const int n = get_neighbour_hex(hex, d);
+            if (world_hex(n) && gWorld[n / 100][n % 100].num_units == 0) {
+                enemy_at(n, 1);
+                enemy_hex = VOK_attack_refusal(u, n) == ATTACK_ALLOWED ? n : -1;
+            }
+        }
+        ASSERT_GE(enemy_hex, 0) << "an enemy the rules let it attack";
+        ASSERT_EQ(should_defend(u), 1);
+        // An enemy three times its strength.
+        const int enemy = gWorld[enemy_hex / 100][enemy_hex % 100].unit_num[0];
+        gUnitDataTable[enemy].men = gUnitDataTable[enemy].men_start = 3 * unit.men;
+        gUnitDataTable[enemy].formation = 1;
+        ASSERT_EQ(VOK_attack_refusal(u, enemy_hex), ATTACK_ALLOWED);
+        ASSERT_EQ(odds_class_1_defend(u, enemy), 0) << "the defence odds refuse it";
+        AiOrder o = order_for(u, kind, kind == AI_ORDER_ATTACK ? enemy_hex : hex);
+        ExecuteUnitOrder(o);
+        if (kind == AI_ORDER_ATTACK) {
+            EXPECT_NE(g_sent.find('C'), std::string::npos) << "no attack: " << g_sent;
+        } else {
+            EXPECT_EQ(g_sent.find('C'), std::string::npos) << "attacked on a defend order: " << g_sent;
+        }
+    }
+}
+
 // A sharpshooter in column with an enemy two hexes off deploys and fires in
 // the same step: fire from column is refused, and the attack changed nothing.
 TEST_F(Behaviours, ASharpshooterInColumnDeploysAndFires)
@@ -352,6 +496,46 @@ TEST_F(EldenMills, CavalryNearAnEnemyRidesOnPastIt)
     EXPECT_LT(get_hex_distance(now, dest), get_hex_distance(hex, dest)) << g_sent;
     EXPECT_GT(get_hex_distance(now, enemy_hex), 1) << "it keeps off the enemy";
     EXPECT_EQ(g_sent.find('C'), std::string::npos) << g_sent;
+}
+
+// Mounted cavalry whose move leads nowhere (its destination is where it
+// stands) sends nothing and leaves no order behind: the move, sent, found no
+// path and became a dig-in, which turned the regiment to foot, and the next
+// order mounted it again.
+TEST_F(EldenMills, CavalryWithNowhereToGoStaysMounted)
+{
+    const int hex = 1413;
+    const int u = cavalry_at(hex);
+    ASSERT_GE(u, 0);
+    gUnitDataTable[u].formation = 0;
+    ASSERT_EQ(enemy_within_two_hexes(u), 0);
+    const int orders = num_of_ai_orders;
+    AiOrder o = order_for(u, AI_ORDER_MOVE, hex);
+    ASSERT_EQ(move_destination(o, 0), hex);
+    ExecuteUnitOrder(o);
+    EXPECT_EQ(g_sent, "");
+    EXPECT_EQ(num_of_ai_orders, orders) << "an order was left: kind " << ai_orders[num_of_ai_orders - 1].order_type;
+    for (int i = orders; i < num_of_ai_orders; ++i) {
+        AiOrder left = ai_orders[i];
+        VOK_execute_ai_order(left);
+        VOK_carry_out_ai_order(left);
+    }
+    EXPECT_EQ(gUnitDataTable[u].formation, 0) << "it turned to foot: " << g_sent;
+}
+
+// A dig-in order (its night's order near an enemy) rests mounted cavalry
+// mounted: turned to foot, it stayed on foot next morning with an enemy
+// within two hexes, and rode on its objectives no more.
+TEST_F(EldenMills, ADigInOrderRestsMountedCavalryMounted)
+{
+    const int u = cavalry_at(1413);
+    ASSERT_GE(u, 0);
+    gUnitDataTable[u].formation = 0;
+    AiOrder o = order_for(u, AI_ORDER_DIG_IN, -1);
+    VOK_execute_ai_order(o);
+    VOK_carry_out_ai_order(o);
+    EXPECT_EQ(gUnitDataTable[u].formation, 0) << g_sent;
+    EXPECT_EQ(g_sent.find('F'), std::string::npos) << g_sent;
 }
 
 // Fenwick Church, where each side has an engineer company.

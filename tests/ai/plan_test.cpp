@@ -5,6 +5,7 @@
 // bonus, and searches that leave every unit and hex as they were.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "ai/ai_prefs.h"
@@ -541,6 +542,28 @@ TEST_F(Plan, ScoringLeavesUnitsAndHexesUntouched)
     }
     EXPECT_NE(attack, group_centre(1)) << "a candidate in reach wins";
     EXPECT_TRUE(world_hex(defence) != nullptr);
+}
+
+// Two attacking groups make for the best of the enemy's objectives together:
+// a hex another group makes for is worth as much to the next, so that the
+// side's attack falls on one objective instead of spreading thin.
+TEST_F(Plan, AttackingGroupsMassOnTheBestObjective)
+{
+    const int u = add(0, 811);
+    const int v = add(0, 1111);
+    add(1, 1818);
+    // Two objectives of the enemy's, the one at (8, 8) worth a little more.
+    for (const auto& [x, points] : {std::pair{8, 10}, std::pair{14, 8}}) {
+        gWorld[x][8].owner = 1;
+        gWorld[x][8].victory_points[0] = points;
+        gWorld[x][8].victory_points[1] = points;
+    }
+    group_of(1, {u}, AI_MISSION_ATTACK, -1);
+    group_of(2, {v}, AI_MISSION_ATTACK, -1);
+    const int first = attack_hex(1);
+    ASSERT_EQ(first, 808);
+    ai_group(1).th = first;
+    EXPECT_EQ(attack_hex(2), 808) << "the second group makes for the same objective";
 }
 
 TEST_F(Plan, AGroupWithEveryCandidateOutOfReachKeepsItsCentre)

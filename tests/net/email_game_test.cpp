@@ -36,7 +36,8 @@
 namespace {
 
 constexpr int kOrdersPerUnit = 3;
-constexpr int kMaxParts = 40;
+// The longest demo battle, Fenwick Church, has three days of nine turns.
+constexpr int kMaxParts = 60;
 
 // The state the sender saved, taken when it hands its file on.
 std::uint64_t g_handed_digest = 0;
