@@ -368,15 +368,15 @@ bool settle_toward_goal(const UnitData& u, bool avoid_own, int start, int goal, 
     static std::vector<EstimateEntry> open;
     open.clear();
     unsigned order = 0;
-    const auto put = [&](int hex, int cost) {
+    // The hex put in at its cost so far, with the estimate of the rest.
+    const auto put = [&](int hex, int cost, int rest) {
         EstimateHex& e = at(hex);
         e.waiting = cost;
         e.order = order;
-        const int estimated = cost + estimate(hex / 100, hex % 100);
-        open.push_back({static_cast<std::uint64_t>(estimated) << 32 | order++, hex, cost});
+        open.push_back({static_cast<std::uint64_t>(cost + rest) << 32 | order++, hex, cost});
         std::push_heap(open.begin(), open.end(), EstimateLater{});
     };
-    put(start, 0);
+    put(start, 0, estimate(start / 100, start % 100));
     int best = NO_NOTHING;  // the goal's cost, once settled
     unsigned popped = 0;
     while (!open.empty()) {
@@ -427,7 +427,7 @@ bool settle_toward_goal(const UnitData& u, bool avoid_own, int start, int goal, 
             }
             EstimateHex& n = at(next);
             if (n.waiting == NO_NOTHING || n.waiting > total) {
-                put(next, total);
+                put(next, total, rest);
             }
         }
     }
