@@ -4,10 +4,14 @@
 // in which they were put in, so equal costs come out first in, first out and
 // every machine of a game settles ties, and so finds paths, alike. A hex that
 // gets cheaper is put in again; its older entry is passed over when it comes up.
+// A search toward one hex goes first where the cost so far and the distance
+// left are least, so that it leaves out most of the hexes the whole search
+// would settle, and then works out the whole search's ties on its path.
 #include "rules/vok/movement_area.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "data/hooks.h"
@@ -21,6 +25,7 @@
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/line_of_sight.h"
 
 MoveCostCell gMoveCostGrid[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
 int gAvoidOwnHexes = 0;
@@ -304,6 +309,235 @@ int step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
     return cost <= 0 ? NO_NOTHING : cost;
 }
 
+// What the search toward a goal keeps of each hex (scratch: a hex counts only
+// for the search that stamped it).
+struct EstimateHex {
+    unsigned search;
+    int cost;     // the cost it was settled at, NO_NOTHING until then
+    int waiting;  // the cost by which it waits in the heap, NO_NOTHING for none
+    unsigned order;
+    bool on_best;  // on a cheapest path to the goal
+    int rank;      // its place in the order the whole search settles the hexes of cheapest paths
+    int parent;    // the hex the whole search reaches it from
+    int from_direction;
+};
+EstimateHex g_estimate[VOK_MAX_MAP_X][VOK_MAX_MAP_Y];
+unsigned g_estimate_search = 0;
+
+struct EstimateEntry {
+    std::uint64_t key;  // the cost so far and the estimate of the rest, above the order put in
+    int hex;
+    int cost;
+    int estimated() const { return static_cast<int>(key >> 32); }
+    unsigned order() const { return static_cast<unsigned>(key); }
+};
+
+struct EstimateLater {
+    bool operator()(const EstimateEntry& a, const EstimateEntry& b) const { return a.key > b.key; }
+};
+
+// The search toward a goal, cheapest first by the cost so far plus the hexes
+// still between it and the goal (every step costs a point at least), and the
+// path to the goal shown in gMoveCostGrid as the whole search gives it: it
+// settles every hex of a cheapest path to the goal, each at its true cost.
+// The whole search reaches a hex from the first settled of its neighbours
+// that give its cost; among equal costs it settles first the hex put in
+// first, that is the one reached from the earlier settled hex, and from one
+// hex by the lower direction. That order is worked out afresh over the hexes
+// of cheapest paths, which is all a path reads of it. False, with nothing
+// shown, when a step costs less than the distance it closes (the estimate
+// would not be a lower bound): the whole search must be made.
+template <class Step>
+bool settle_toward_goal(const UnitData& u, bool avoid_own, int start, int goal, int budget, const Step& step)
+{
+    if (++g_estimate_search == 0) {
+        std::memset(g_estimate, 0, sizeof g_estimate);
+        g_estimate_search = 1;
+    }
+    const unsigned stamp = g_estimate_search;
+    const auto at = [stamp](int hex) -> EstimateHex& {
+        EstimateHex& e = g_estimate[hex / 100][hex % 100];
+        if (e.search != stamp) {
+            e = {stamp, NO_NOTHING, NO_NOTHING, 0, false, -1, NO_NOTHING, -1};
+        }
+        return e;
+    };
+    const int gx = goal / 100;
+    const int gy = goal % 100;
+    const auto estimate = [gx, gy](int x, int y) { return get_hex_distance_xy(x, y, gx, gy); };
+    static std::vector<EstimateEntry> open;
+    open.clear();
+    unsigned order = 0;
+    // The hex put in at its cost so far, with the estimate of the rest.
+    const auto put = [&](int hex, int cost, int rest) {
+        EstimateHex& e = at(hex);
+        e.waiting = cost;
+        e.order = order;
+        open.push_back({static_cast<std::uint64_t>(cost + rest) << 32 | order++, hex, cost});
+        std::push_heap(open.begin(), open.end(), EstimateLater{});
+    };
+    put(start, 0, estimate(start / 100, start % 100));
+    int best = NO_NOTHING;  // the goal's cost, once settled
+    unsigned popped = 0;
+    while (!open.empty()) {
+        if ((++popped & 63) == 0) {
+            service_sound();
+        }
+        std::pop_heap(open.begin(), open.end(), EstimateLater{});
+        const EstimateEntry e = open.back();
+        open.pop_back();
+        EstimateHex& h = at(e.hex);
+        if (h.cost != NO_NOTHING || h.waiting != e.cost || h.order != e.order()) {
+            continue;  // settled, or put in again at a lower cost
+        }
+        if (best != NO_NOTHING && e.estimated() > best) {
+            break;  // every hex of a cheapest path is settled
+        }
+        h.cost = e.cost;
+        h.waiting = NO_NOTHING;
+        const int x = e.hex / 100;
+        const int y = e.hex % 100;
+        if (e.hex == goal) {
+            best = e.cost;
+            continue;
+        }
+        SearchHex& left = search_hex(u, x, y, avoid_own);
+        if (left.enemy) {
+            continue;  // reached, to be attacked, but not passed through
+        }
+        const int here = estimate(x, y);
+        for (int d = 0; d < 6; ++d) {
+            int nx = 0;
+            int ny = 0;
+            const int next = get_neighbour_xy(x, y, &nx, &ny, d);
+            if (next < 0 || combat_hex(next) || at(next).cost != NO_NOTHING) {
+                continue;
+            }
+            const int cost = step(x, y, left, e.cost, d, nx, ny);
+            if (cost == NO_NOTHING) {
+                continue;
+            }
+            const int rest = estimate(nx, ny);
+            if (here > cost + rest) {
+                return false;
+            }
+            const int total = e.cost + cost;
+            if (total + rest > budget) {
+                continue;  // no path through it reaches the goal within the budget
+            }
+            EstimateHex& n = at(next);
+            if (n.waiting == NO_NOTHING || n.waiting > total) {
+                put(next, total, rest);
+            }
+        }
+    }
+    const auto show = [](int hex, int cost, int parent) {
+        gMoveCostGrid[hex / 100][hex % 100] = {cost, parent};
+        gWorld[hex / 100][hex % 100].map_mark = 1;
+        g_settled[g_num_settled++] = hex;
+    };
+    if (best == NO_NOTHING) {
+        show(start, 0, start);
+        return true;
+    }
+    // The neighbours of a hex of a cheapest path that the whole search could
+    // reach it from at its cost, each by the lowest direction that does.
+    const auto each_way_in = [&](int hex, auto&& visit) {
+        const EstimateHex& h = at(hex);
+        for (int back = 0; back < 6; ++back) {
+            int fx = 0;
+            int fy = 0;
+            const int from = get_neighbour_xy(hex / 100, hex % 100, &fx, &fy, back);
+            if (from < 0) {
+                continue;
+            }
+            const EstimateHex& f = at(from);
+            if (f.cost == NO_NOTHING || f.cost >= h.cost) {
+                continue;
+            }
+            SearchHex& left = search_hex(u, fx, fy, avoid_own);
+            if (left.enemy) {
+                continue;
+            }
+            for (int d = 0; d < 6; ++d) {
+                int nx = 0;
+                int ny = 0;
+                if (get_neighbour_xy(fx, fy, &nx, &ny, d) != hex) {
+                    continue;
+                }
+                const int cost = step(fx, fy, left, f.cost, d, nx, ny);
+                if (cost != NO_NOTHING && f.cost + cost == h.cost) {
+                    visit(from, d);
+                    break;
+                }
+            }
+        }
+    };
+    static std::vector<int> best_hexes;
+    best_hexes.clear();
+    at(goal).on_best = true;
+    best_hexes.push_back(goal);
+    for (std::size_t i = 0; i < best_hexes.size(); ++i) {
+        if (best_hexes[i] == start) {
+            continue;
+        }
+        each_way_in(best_hexes[i], [&](int from, int) {
+            EstimateHex& f = at(from);
+            if (!f.on_best) {
+                f.on_best = true;
+                best_hexes.push_back(from);
+            }
+        });
+    }
+    // The order of the whole search, cost by cost: the parent of each hex is
+    // the earliest of its ways in, and among equal costs a hex comes before
+    // another when its parent does, or the same parent reaches it by a lower
+    // direction.
+    std::sort(best_hexes.begin(), best_hexes.end(), [&](int a, int b) { return at(a).cost < at(b).cost; });
+    int rank = 0;
+    for (std::size_t first = 0; first < best_hexes.size();) {
+        std::size_t last = first;
+        while (last < best_hexes.size() && at(best_hexes[last]).cost == at(best_hexes[first]).cost) {
+            ++last;
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            EstimateHex& h = at(best_hexes[i]);
+            if (best_hexes[i] == start) {
+                h.parent = start;
+                continue;
+            }
+            int earliest = -1;
+            each_way_in(best_hexes[i], [&](int from, int d) {
+                const EstimateHex& f = at(from);
+                if (earliest < 0 || f.rank < earliest) {
+                    earliest = f.rank;
+                    h.parent = from;
+                    h.from_direction = d;
+                }
+            });
+        }
+        std::sort(best_hexes.begin() + static_cast<std::ptrdiff_t>(first),
+                  best_hexes.begin() + static_cast<std::ptrdiff_t>(last), [&](int a, int b) {
+                      const EstimateHex& ha = at(a);
+                      const EstimateHex& hb = at(b);
+                      const int ra = ha.parent == a ? -1 : at(ha.parent).rank;
+                      const int rb = hb.parent == b ? -1 : at(hb.parent).rank;
+                      return ra != rb ? ra < rb : ha.from_direction < hb.from_direction;
+                  });
+        for (std::size_t i = first; i < last; ++i) {
+            at(best_hexes[i]).rank = rank++;
+        }
+        first = last;
+    }
+    for (int hex = goal;; hex = at(hex).parent) {
+        show(hex, at(hex).cost, at(hex).parent);
+        if (hex == start || at(hex).parent == NO_NOTHING) {
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int VOK_step_cost(int x, int y, int to_x, int to_y, int unit, int free, int fleeing)
@@ -413,6 +647,12 @@ int search_from_unit(int unit, int redraw, int budget, int free, int fleeing, in
         }
         return cost <= 0 ? NO_NOTHING : cost;
     };
+    if (goal >= 0 && settle_toward_goal(u, avoid_own, start, goal, budget, search_step)) {
+        if (redraw) {
+            battle_view_hooks.refresh_map_window(0);
+        }
+        return 1;
+    }
     // The music is fed every so many hexes: a search of a few hexes does not
     // stop for it at each.
     unsigned popped = 0;

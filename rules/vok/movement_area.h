@@ -29,11 +29,11 @@ extern int gAvoidOwnHexes;
 int VOK_calculate_movement_area(int unit, int redraw, int budget, int free, int fleeing);
 int VOK_find_reachable_hexes(int unit, int redraw, int budget, int free, int fleeing);
 
-// The search of VOK_calculate_movement_area (no redraw, an ordinary move)
-// ended as soon as the goal hex is settled: the goal, its path and every hex
-// settled before it have the cost and the hex reached from that the whole
-// search gives them; the hexes it did not come to stand out of reach. For a
-// path to one hex at a fraction of the whole search's work.
+// The path of VOK_calculate_movement_area (no redraw, an ordinary move) to
+// one hex, at a fraction of the whole search's work: the goal and the hexes of
+// its path have the cost and the hex reached from that the whole search gives
+// them (its ties settled alike); every other hex but the unit's own stands out
+// of reach, and so does the goal when the whole search would not reach it.
 int VOK_search_toward_hex(int unit, int budget, int goal);
 
 // The cost of one step, NO_NOTHING when it cannot be made.

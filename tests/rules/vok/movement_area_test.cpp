@@ -185,6 +185,57 @@ TEST_F(MovementArea, PathsAreReadBackThroughTheParents)
     EXPECT_EQ(count, 4);
 }
 
+// A search toward one hex on ground where most steps cost a point, so that
+// many paths tie and many hexes of a cheapest path are no nearer by cost than
+// by distance: for every goal of the map and every budget, the path is the one
+// the whole search gives (its tie settled the same way), and a goal the whole
+// search does not reach within the budget stays out of reach.
+TEST_F(MovementArea, SearchTowardAHexOnEvenGroundGivesTheWholeSearchsPath)
+{
+    for (const auto& [x, y] : {std::pair{9, 9}, std::pair{10, 9}, std::pair{4, 12}, std::pair{13, 3}}) {
+        gWorld[x][y].features = kWoods;
+    }
+    const int u = add(0, 6, 6);
+    add(1, 9, 4);  // a visible enemy: reached, not passed through
+    gUnitDataTable[gNumUnits - 1].spotted = 1;
+    add(0, 8, 8);
+    add(0, 8, 8);  // a full hex of its own side
+    int reached = 0;
+    int missed = 0;
+    for (const int budget : {-1, 3, 9, 40}) {
+        for (const int avoid_own : {0, 1}) {
+            gAvoidOwnHexes = avoid_own;
+            VOK_find_reachable_hexes(u, 0, budget, 0, 0);
+            std::vector<MoveCostCell> whole(&gMoveCostGrid[0][0], &gMoveCostGrid[0][0] + MAX_MOVE_PATH);
+            const auto at = [&whole](int hex) {
+                return whole[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)];
+            };
+            for (int gx = 0; gx < 20; ++gx) {
+                for (int gy = 0; gy < 20; ++gy) {
+                    const int goal = make_hex_num(gx, gy);
+                    std::vector<int> want;
+                    for (int hex = goal; at(hex).cost != NO_NOTHING; hex = at(hex).parent) {
+                        want.insert(want.begin(), hex);
+                        if (hex == 606) {
+                            break;
+                        }
+                    }
+                    VOK_search_toward_hex(u, budget, goal);
+                    int count = 0;
+                    int path[MAX_MOVE_PATH];
+                    VOK_get_move_path(u, 606, goal, &count, path);
+                    ASSERT_EQ(std::vector<int>(path, path + count), want)
+                        << "goal " << goal << ", budget " << budget << ", avoiding own hexes " << avoid_own;
+                    (want.empty() ? missed : reached) += 1;
+                }
+            }
+        }
+    }
+    gAvoidOwnHexes = 0;
+    EXPECT_GT(reached, 400);
+    EXPECT_GT(missed, 400);
+}
+
 // The search as it was first written, working every step's cost out from the
 // tables alone: the reference of the search that keeps each hex's facts.
 std::vector<MoveCostCell> reference_search(int unit, int budget, int free, int fleeing)
