@@ -343,6 +343,7 @@ void make_controls()
     // The buttons' faces are drawn by the screen from the button pieces.
     g.controls = add_push_buttons(g.controls, buttons, g_data.background.data(), nullptr, 3);
     g.controls = add_list_boxes(g.controls, list, g_data.background.data(), g.scroll_sprites, 1);
+    ui_refuse_input_when(g.controls, UI_LIST_BOX, guest_lists_follow_host);
 }
 
 // ---- drawing ----
