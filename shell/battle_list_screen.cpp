@@ -34,9 +34,9 @@
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "shell/title_screen.h"
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
+#include "ui/message_box.h"
 #include "view/generic_screen.h"
-#include "view/message_box.h"
 #include "view/report_screens.h"
 #include "view/vok/vok_overview.h"
 

@@ -24,7 +24,7 @@
 #include "shell/battle_list_screen.h"
 #include "shell/list_screen_parts.h"
 #include "shell/scenario_list.h"
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
 

@@ -13,10 +13,10 @@
 #include "data/vok/vok_support.h"
 #include "data/wait_message.h"
 #include "platform/display.h"
-#include "platform/file_dialog_panel.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
-#include "view/game_cursor.h"
+#include "ui/file_dialog_panel.h"
+#include "ui/game_cursor.h"
 
 namespace {
 

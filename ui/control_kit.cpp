@@ -1,6 +1,6 @@
 // The control kit: builders, the dispatch of mouse messages over a list, and
 // each kind's message, paint, hit test and free.
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,8 @@
 #include "platform/message_strings.h"
 #include "platform/reset_registry.h"
 #include "platform/surface.h"
-#include "view/game_cursor.h"
-#include "view/mouse_areas.h"
+#include "ui/game_cursor.h"
+#include "ui/mouse_areas.h"
 
 namespace {
 

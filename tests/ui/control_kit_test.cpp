@@ -1,7 +1,7 @@
 // The control kit under scripted input on the test clock: which control a
 // press reaches, what a release posts, the repeat cadence, the scroll bar's
 // parts and values, the list's rows, and a screen freed while a button is held.
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "../platform/test_frame.h"
 #include "platform/clock.h"
-#include "view/game_cursor.h"
-#include "view/mouse_areas.h"
+#include "ui/game_cursor.h"
+#include "ui/mouse_areas.h"
 
 namespace {
 
