@@ -311,7 +311,8 @@ TEST_F(MessageBox, StaysShownWhileTheScreenBelowPaintsAndLeavesNoTraceOfItself)
     int box_pixels_left = 0;
     for (int y = where.top; y < where.bottom; ++y) {
         for (int x = where.left; x < where.right; ++x) {
-            box_pixels_left += shown_while_up[static_cast<std::size_t>(y * DISPLAY_WIDTH + x)] != 5 ? 1 : 0;
+            box_pixels_left +=
+                shown_while_up[static_cast<std::size_t>(y) * DISPLAY_WIDTH + static_cast<std::size_t>(x)] != 5 ? 1 : 0;
         }
     }
     const int area = (where.right - where.left) * (where.bottom - where.top);
