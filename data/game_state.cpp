@@ -6,6 +6,7 @@
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
+#include "ui/game_cursor.h"
 
 int GameType = GAME_TYPE_NONE;
 int AutoPlay = 0;
@@ -24,6 +25,11 @@ int CurrentHex = -1;
 int EnemyHex = -1;
 int gEditTurn = 0;
 int gLoading = 0;
+
+namespace {
+// The drawn cursor's save-under belongs to the screen in force.
+[[maybe_unused]] const bool kCursorScreens = (set_cursor_screen_source([] { return CurrentPhase; }), true);
+}  // namespace
 
 GAME_STATE(GameType);
 LOCAL_STATE(AutoPlay);

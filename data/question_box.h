@@ -4,6 +4,8 @@
 // returns the answer as a button id.
 #pragma once
 
+#include "ui/box_buttons.h"
+
 // Who is asked.
 enum QuestionMode : int {
     ASK_THIS_MACHINE = 0,
@@ -11,21 +13,6 @@ enum QuestionMode : int {
     ASK_SIDE_NOT_TO_MOVE = 2,
     ASK_SIDE_TO_MOVE = 3,
 };
-
-// Button sets of the program's message box.
-enum BoxType : int {
-    BOX_TYPE_OK = 0,
-    BOX_TYPE_YES_NO_CANCEL = 3,
-    BOX_TYPE_YES_NO = 4,
-    BOX_TYPE_YES_NO_ALT = 9999,
-    BOX_TYPE_ARTILLERY_OR_COMBAT = 10090,  // "Just Artillery" / "Just Combat"
-    BOX_TYPE_ARTILLERY_OR_BOTH = 10091,    // "Just Artillery" / "Both Units"
-};
-
-// The answers of the special button sets.
-inline constexpr int CHOICE_JUST_ARTILLERY = 2345;
-inline constexpr int CHOICE_JUST_COMBAT = 2346;
-inline constexpr int CHOICE_BOTH_UNITS = 2347;
 
 // The one question that expires: its box closes by itself after 30 seconds.
 inline constexpr int QUESTION_TIME_RAN_OUT = 120;

@@ -10,7 +10,6 @@
 
 #include "platform/display.h"
 #include "platform/hooks.h"
-#include "platform/menu_bar_panel.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 
@@ -65,8 +64,8 @@ std::string frame_probe_state_text()
     line("frames", std::to_string(display_frames_presented()));
     line("window_frames", std::to_string(display_window_frames()));
     line("picture_offset", std::to_string(display_picture_offset()));
-    line("menu_open", menu_bar_menu_open() ? "1" : "0");
-    line("menu_locked", menu_bar_locked() ? "1" : "0");
+    line("menu_open", host_hooks.menu_open() ? "1" : "0");
+    line("menu_locked", host_hooks.menu_locked() ? "1" : "0");
     line("system_cursor", std::to_string(system_cursor_visible()));
     line("title", get_window_text(get_main_window()));
     line("windows", shown_window_classes());

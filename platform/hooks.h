@@ -40,6 +40,9 @@ struct HostHooks {
     // Lines of the game's own state for the frame probe of the real-window
     // tests (the screen shown, what of the army is in view), added to lines.
     void (*describe_for_probe)(std::string* lines) = [](std::string*) {};
+    // Whether a menu of the menu bar is open, and whether the bar is locked, for the same probe.
+    bool (*menu_open)() = [] { return false; };
+    bool (*menu_locked)() = [] { return false; };
     // The program's own message box: shows a question with a button set and
     // returns the button chosen; a time-out of 0 waits for ever. Until the
     // program's box is drawn, questions go to the system box.

@@ -2,7 +2,8 @@
 // drawn into it each frame (the menu bar, the system-style dialogs), the
 // player's input it takes first, and a headless path that runs its frames
 // without a window so that tests can drive menus and dialogs. Only modules of
-// platform/ include ImGui; the layers above hand panels and data in.
+// platform/ and ui/ include ImGui (the panels are ui/'s); the layers above
+// hand panels and data in.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/question_box.h"
+#include "data/screen_states.h"
 #include "data/vok/vok_tables.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
@@ -271,6 +272,11 @@ int side_played_at_this_machine(int side)
 int is_live_link_guest()
 {
     return net_guest && gSessionType != SESSION_EMAIL ? 1 : 0;
+}
+
+int guest_lists_follow_host()
+{
+    return net_guest && CurrentPhase != PHASE_TITLE_MENU ? 1 : 0;
 }
 
 int game_between_machines()

@@ -40,6 +40,9 @@ extern int gSessionType;  // a link kind of rules/link_kinds.h
 // 1 at the joining machine of a live link, whose screens follow the host's
 // choices; the joiner of an e-mail game plays its screens itself.
 int is_live_link_guest();
+// 1 at the joining machine (of either link) away from the title menu: the
+// lists of its screens show the host's choice and take no pick of their own.
+int guest_lists_follow_host();
 // 1 while two machines play the game, each its own side (not hot seat).
 int game_between_machines();
 // The letters whose handlers carry out a unit order or the end of a part:

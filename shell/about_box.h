@@ -1,7 +1,7 @@
 // The About box: the program's notice and version line, closed by OK only.
 #pragma once
 
-#include "platform/about_panel.h"
+#include "ui/about_panel.h"
 
 // The notice at the top of the box.
 extern const char* const ABOUT_NOTICE;

@@ -34,9 +34,9 @@
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "shell/title_screen.h"
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
+#include "ui/message_box.h"
 #include "view/generic_screen.h"
-#include "view/message_box.h"
 #include "view/report_screens.h"
 #include "view/vok/vok_overview.h"
 
@@ -249,6 +249,9 @@ void make_controls()
          LIST_SECOND_X + LIST_SCROLL_OFFSET, draw_row},
     };
     list = add_list_boxes(list, lists, bg, g_screen.sprites.scroll, battle_list_state() ? 2 : 1);
+    // The guest's flags and lists follow the host's choice.
+    ui_refuse_input_when(list, UI_SHAPED_BUTTON, [] { return net_guest; });
+    ui_refuse_input_when(list, UI_LIST_BOX, guest_lists_follow_host);
     g_screen.controls = list;
     ui_set_list_item_count(control(ID_FIRST_LIST),
                            static_cast<int>(battle_list_state() ? hist_indices.size() : campaign_indices.size()));

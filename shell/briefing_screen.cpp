@@ -41,7 +41,7 @@
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
 #include "shell/scenario_list.h"
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 #include "view/generic_screen.h"
 #include "view/map_view.h"
 #include "view/report_screens.h"

@@ -21,9 +21,9 @@
 #include "shell/chat_layout.h"
 #include "shell/idle_step.h"
 #include "shell/phase_change.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
+#include "ui/interface_inks.h"
 #include "view/generic_screen.h"
-#include "view/interface_inks.h"
 
 namespace {
 

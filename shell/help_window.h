@@ -4,7 +4,7 @@
 #pragma once
 
 #include "data/help_file.h"
-#include "platform/help_panel.h"
+#include "ui/help_panel.h"
 
 inline constexpr const char* HELP_FILE_NAME = "resources\\help.txt";
 

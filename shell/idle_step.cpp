@@ -9,9 +9,9 @@
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "rules/message_layer.h"
-#include "view/control_kit.h"
-#include "view/game_cursor.h"
-#include "view/message_box.h"
+#include "ui/control_kit.h"
+#include "ui/game_cursor.h"
+#include "ui/message_box.h"
 
 int pending_scroll_dir = 0;
 int app_active = 1;

@@ -16,7 +16,7 @@
 #include "shell/phase_change.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/generic_screen.h"
 
 int credit_countdown = 0;

@@ -16,10 +16,10 @@
 #include "platform/surface.h"
 #include "platform/trace_log.h"
 #include "platform/work_buffers.h"
-#include "view/control_kit.h"
-#include "view/game_cursor.h"
+#include "ui/control_kit.h"
+#include "ui/game_cursor.h"
+#include "ui/interface_inks.h"
 #include "view/generic_screen.h"
-#include "view/interface_inks.h"
 
 namespace {
 

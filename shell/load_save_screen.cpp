@@ -34,9 +34,9 @@
 #include "shell/load_save_layout.h"
 #include "shell/main_screen.h"
 #include "shell/screen_windows.h"
-#include "view/control_kit.h"
-#include "view/game_cursor.h"
-#include "view/interface_inks.h"
+#include "ui/control_kit.h"
+#include "ui/game_cursor.h"
+#include "ui/interface_inks.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
@@ -343,6 +343,7 @@ void make_controls()
     // The buttons' faces are drawn by the screen from the button pieces.
     g.controls = add_push_buttons(g.controls, buttons, g_data.background.data(), nullptr, 3);
     g.controls = add_list_boxes(g.controls, list, g_data.background.data(), g.scroll_sprites, 1);
+    ui_refuse_input_when(g.controls, UI_LIST_BOX, guest_lists_follow_host);
 }
 
 // ---- drawing ----

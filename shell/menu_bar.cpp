@@ -5,7 +5,6 @@
 #include "data/game_state.h"
 #include "platform/display.h"
 #include "platform/machine_state.h"
-#include "platform/menu_bar_panel.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/window.h"
@@ -17,7 +16,8 @@
 #include "shell/main_screen.h"
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
+#include "ui/menu_bar_panel.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
 

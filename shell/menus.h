@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/menu_bar_panel.h"
+#include "ui/menu_bar_panel.h"
 
 inline constexpr const char* MENU_TABLE_NAME = "resources\\menus.txt";
 inline constexpr int GAME_MENU_ID = 102;

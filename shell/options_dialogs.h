@@ -3,7 +3,7 @@
 // the modal runs behind the menu commands.
 #pragma once
 
-#include "platform/options_panel.h"
+#include "ui/options_panel.h"
 
 inline constexpr int OPTIONS_BAR_MAX = 150;
 inline constexpr int GAME_SPEED_BAR_MAX = 255;

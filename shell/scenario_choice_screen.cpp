@@ -24,7 +24,7 @@
 #include "shell/battle_list_screen.h"
 #include "shell/list_screen_parts.h"
 #include "shell/scenario_list.h"
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
 
@@ -126,6 +126,7 @@ void make_choice_controls()
     const ListBoxRow rows[] = {{ID_LIST, LIST_FIRST_X, LIST_Y, LIST_WIDTH, LIST_HEIGHT, CMD_LIST,
                                 LIST_FIRST_X + LIST_SCROLL_OFFSET, draw_choice_row}};
     g_choice.controls = add_list_boxes(list, rows, background_buffer, g_choice.sprites.scroll, 1);
+    ui_refuse_input_when(g_choice.controls, UI_LIST_BOX, guest_lists_follow_host);
     ui_set_list_item_count(ui_find_control(g_choice.controls, ID_LIST), choice_count);
 }
 

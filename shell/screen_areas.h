@@ -2,14 +2,14 @@
 // areas (a click reports the id under the mouse), help areas (the message
 // bar's text) and cursor areas (the cursor's shape), each in a window's
 // client coordinates or, without a window, the picture's. The rows are kept
-// in the view's area tables (view/mouse_areas.h), which the cursor and the
+// in the kit's area tables (ui/mouse_areas.h), which the cursor and the
 // message bar read; here they are added by rectangle (right and bottom edges
 // outside) and counted.
 #pragma once
 
 #include "platform/pixel_rect.h"
 #include "platform/window.h"
-#include "view/mouse_areas.h"
+#include "ui/mouse_areas.h"
 
 // One of the three tables, by its count.
 struct ScreenAreaList {

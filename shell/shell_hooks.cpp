@@ -19,12 +19,12 @@
 #include "shell/scenario_list.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
-#include "shell/system_menu.h"
 #include "shell/title_screen.h"
 #include "shell/window_title.h"
-#include "view/control_kit.h"
-#include "view/game_cursor.h"
-#include "view/message_box.h"
+#include "ui/control_kit.h"
+#include "ui/game_cursor.h"
+#include "ui/message_box.h"
+#include "ui/system_menu.h"
 #include "view/vok/vok_map_view.h"
 
 void install_shell_hooks()
@@ -59,6 +59,8 @@ void install_shell_hooks()
     // The screens, the menu bar and the frame's commands.
     host_hooks.draw_overlay = draw_imgui_overlay;
     host_hooks.pointer_left_picture = hide_game_cursor;
+    host_hooks.menu_open = menu_bar_menu_open;
+    host_hooks.menu_locked = menu_bar_locked;
     host_hooks.describe_for_probe = [](std::string* lines) {
         *lines += "phase " + std::to_string(CurrentPhase) + "\n";
         if (screen_has(CurrentPhase, SCREEN_ORDERS)) {

@@ -15,10 +15,10 @@
 #include "rules/vok/rest_and_supply.h"
 #include "rules/vok/unit_actions.h"
 #include "rules/vok/unit_orders.h"
+#include "ui/game_cursor.h"
+#include "ui/mouse_areas.h"
 #include "view/bar_buttons.h"
-#include "view/game_cursor.h"
 #include "view/map_painting.h"
-#include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 
 int pending_button_id = 0;

@@ -4,8 +4,8 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/screen_states.h"
+#include "ui/mouse_areas.h"
 #include "view/bar_buttons.h"
-#include "view/mouse_areas.h"
 
 namespace {
 

@@ -22,10 +22,11 @@
 #include "platform/surface.h"
 #include "platform/trace_log.h"
 #include "platform/work_buffers.h"
+#include "rules/message_layer.h"
 #include "rules/vok/formula_support.h"
+#include "ui/control_kit.h"
+#include "ui/game_cursor.h"
 #include "view/campaign_screen_cells.h"
-#include "view/control_kit.h"
-#include "view/game_cursor.h"
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
 #include "view/vok/vok_map_view.h"
@@ -339,6 +340,8 @@ LParam CommandTentScreenWndProc(WindowHandle window, unsigned message, WParam wp
         }
         g_tent.controls = add_hot_spots(nullptr, rows, picture_buffer, TENT_HOT_SPOTS,
                                         command_tent_hover_cursor(side), command_tent_cursor(side));
+        // The guest of a live link follows the host's screens.
+        ui_refuse_input_when(g_tent.controls, UI_HOT_SPOT, is_live_link_guest);
         screen_cursor = command_tent_cursor(side);
         return 0;
     }

@@ -29,11 +29,11 @@
 #include "platform/work_buffers.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
+#include "ui/control_kit.h"
+#include "ui/game_cursor.h"
+#include "ui/interface_inks.h"
 #include "view/campaign_screen_cells.h"
-#include "view/control_kit.h"
-#include "view/game_cursor.h"
 #include "view/generic_screen.h"
-#include "view/interface_inks.h"
 #include "view/report_screens.h"
 
 namespace {

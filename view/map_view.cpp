@@ -12,8 +12,8 @@
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/support_helpers.h"
+#include "ui/game_cursor.h"
 #include "view/engine_view_parts.h"
-#include "view/game_cursor.h"
 #include "view/map_painting.h"
 
 int map_origin_x = 0;

@@ -28,12 +28,12 @@
 #include "platform/surface.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
+#include "ui/mouse_areas.h"
 #include "view/generic_screen.h"
 #include "view/interlude_screens.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
-#include "view/mouse_areas.h"
 
 int stats_shown = 0;
 int return_to_tent = 0;

@@ -24,11 +24,11 @@
 #include "platform/trace_log.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/rest_and_supply.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
+#include "ui/interface_inks.h"
+#include "ui/mouse_areas.h"
 #include "view/generic_screen.h"
-#include "view/interface_inks.h"
 #include "view/map_painting.h"
-#include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 
 ResupplyWindowState gResupplyWindow;

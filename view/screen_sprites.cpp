@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/sound_rows.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/work_buffers.h"
+#include "ui/message_box.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -278,6 +280,13 @@ void draw_button_frame(std::uint8_t* buffer, int state, int x1, int y, int x2)
         PutSprite(piece, button_sprites, buffer, x1 + i * kPiece, y, nullptr, __FILE__, __LINE__);
     }
 }
+
+namespace {
+// The program's message box draws its frame and buttons with these sets and
+// clicks with the button sound.
+[[maybe_unused]] const bool kMessageBoxArt =
+    (register_message_box_art(MessageBoxArt{draw_box_frame, draw_button_frame, SFX_BUTTON_CLICK}), true);
+}  // namespace
 
 void draw_picture_frame(const ClipBox& rectangle, const Sprite* tiles)
 {

@@ -8,6 +8,7 @@
 
 #include "platform/sprite.h"
 #include "platform/window.h"
+#include "ui/box_buttons.h"
 #include "view/screen_sprite_cells.h"
 
 inline constexpr int MAX_HEX_CURSOR_SPRITES = 20;
@@ -94,10 +95,6 @@ void load_interface_sprites();
 // A frame of 32 x 32 panel tiles over the box, its size rounded up to whole
 // tiles and at least two tiles each way.
 void draw_box_frame(std::uint8_t* buffer, int x1, int y1, int x2, int y2);
-// Button state flags of draw_button_frame.
-inline constexpr int BUTTON_UP = 1;
-inline constexpr int BUTTON_PRESSED = 2;
-inline constexpr int BUTTON_FOCUSED = 4;
 // A button of ceil((x2 - x1) / 20) pieces of 20 x 22 with its top at y.
 void draw_button_frame(std::uint8_t* buffer, int state, int x1, int y, int x2);
 // Frames a picture's rectangle (inclusive) enlarged by 3 pixels with the

@@ -7,10 +7,10 @@
 #include "data/question_box.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/session_panels.h"
 #include "platform/window.h"
 #include "rules/link_kinds.h"
 #include "rules/message_layer.h"
+#include "ui/session_panels.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/message_layer.h"
+#include "ui/mouse_areas.h"
 #include "view/bar_buttons.h"
-#include "view/mouse_areas.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/map_painting.h"
 #include "view/unit_panels.h"
 #include "view/vok/vok_map_clicks.h"

@@ -40,7 +40,7 @@
 #include "shell/scenario_choice_screen.h"
 #include "shell/scenario_list.h"
 #include "shell/shell_screens.h"
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 #include "view/generic_screen.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"

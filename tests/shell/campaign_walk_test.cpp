@@ -34,7 +34,7 @@
 #include "shell/phase_change.h"
 #include "tests/rules/demo_campaign_start.h"
 #include "tests/rules/started_battle_fixture.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/screen_sprites.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/imgui_layer.h"
-#include "platform/menu_bar_panel.h"
 #include "platform/window.h"
 #include "shell/idle_step.h"
+#include "ui/menu_bar_panel.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "shell/layer_wiring.h"
 #include "shell/phase_change.h"
 #include "shell/settings_file.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/sound_recorder.h"
 #include "platform/system_box.h"
 #include "shell/window_title.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/map_view.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "shell/load_save_layout.h"
 #include "shell/load_save_screen.h"
 #include "shell/settings_file.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/screen_sprites.h"
 
 namespace {

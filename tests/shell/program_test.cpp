@@ -17,13 +17,13 @@
 #include "platform/system_box.h"
 #include "platform/window.h"
 #include "platform/work_buffers.h"
-#include "shell/frame_window.h"
 #include "shell/command_line.h"
+#include "shell/frame_window.h"
 #include "shell/main_loop.h"
 #include "shell/single_instance.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
-#include "view/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "shell/screen_areas.h"
 #include "shell/screen_layouts.h"
 #include "shell/shell_screens.h"
-#include "shell/system_menu.h"
+#include "ui/system_menu.h"
 #include "view/generic_screen.h"
 #include "view/message_bar.h"
 

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <string>
 
-#include "game_folder.h"
 #include "data/game_state.h"
 #include "data/screen_states.h"
-#include "png_file.h"
+#include "game_folder.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/sdl/display_sdl.h"
+#include "png_file.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
-#include "view/message_box.h"
+#include "ui/message_box.h"
 
 int run_demo_battle_in_window(TimerCallback drive, std::uint32_t interval_ms)
 {

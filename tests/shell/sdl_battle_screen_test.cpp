@@ -17,7 +17,6 @@
 #include "harness/demo_battle_play.h"
 #include "platform/display.h"
 #include "platform/imgui_layer.h"
-#include "platform/menu_bar_panel.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
@@ -25,10 +24,11 @@
 #include "sdl_battle_run.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
+#include "ui/menu_bar_panel.h"
+#include "ui/message_box.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/map_window.h"
-#include "view/message_box.h"
 #include "view/vok/vok_map_view.h"
 
 namespace {

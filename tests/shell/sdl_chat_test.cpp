@@ -10,8 +10,9 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "platform/display.h"
-#include "platform/sdl/display_sdl.h"
+#include "platform/imgui_layer.h"
 #include "platform/mini_caption.h"
+#include "platform/sdl/display_sdl.h"
 #include "platform/window.h"
 #include "png_file.h"
 #include "rules/message_layer.h"
@@ -19,9 +20,8 @@
 #include "shell/chat_window.h"
 #include "shell/idle_step.h"
 #include "shell/phase_change.h"
-#include "view/message_box.h"
+#include "ui/message_box.h"
 #include "view/session_dialogs.h"
-#include "platform/imgui_layer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "png_file.h"
 #include "sdl_battle_run.h"
 #include "shell/phase_change.h"
-#include "view/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "rules/vok/turn_changeover.h"
 #include "sdl_battle_run.h"
 #include "shell/phase_change.h"
-#include "view/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // filters and the listing, a save that needs no existing file, names kept in
 // the game's folders, the path fitting its buffer, Cancel leaving the buffer
 // untouched, and the working folder never changed.
-#include "view/file_dialog.h"
+#include "view/game_file_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // area, the save-under that leaves the buffer as it was, the union box copied
 // to the window, hiding by a flag, the cursor sheet loaded from the pictures
 // folder (written as build/screens/cursors.png), and the board's point-to-hex test.
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "platform/display.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
-#include "view/mouse_areas.h"
+#include "ui/mouse_areas.h"
 #include "view_pictures.h"
 
 namespace {

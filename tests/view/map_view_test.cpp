@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/test_frame.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/map.h"
@@ -16,9 +17,8 @@
 #include "platform/hooks.h"
 #include "platform/sprite.h"
 #include "platform/system_box.h"
-#include "view/game_cursor.h"
-#include "../platform/test_frame.h"
 #include "redraw_recorder.h"
+#include "ui/game_cursor.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // rules, keys and Tab order, clicks and dragging, the time-out, a quit while
 // it is up, a box over a box, the question box showing it, and a picture of
 // it over the test card (build/screens/message-box.png).
-#include "view/message_box.h"
+#include "ui/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include "platform/hooks.h"
 #include "platform/picture.h"
 #include "platform/system_box.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/screen_sprites.h"
 #include "view/view_hooks.h"
 #include "view_pictures.h"
@@ -311,7 +311,8 @@ TEST_F(MessageBox, StaysShownWhileTheScreenBelowPaintsAndLeavesNoTraceOfItself)
     int box_pixels_left = 0;
     for (int y = where.top; y < where.bottom; ++y) {
         for (int x = where.left; x < where.right; ++x) {
-            box_pixels_left += shown_while_up[static_cast<std::size_t>(y * DISPLAY_WIDTH + x)] != 5 ? 1 : 0;
+            box_pixels_left +=
+                shown_while_up[static_cast<std::size_t>(y) * DISPLAY_WIDTH + static_cast<std::size_t>(x)] != 5 ? 1 : 0;
         }
     }
     const int area = (where.right - where.left) * (where.bottom - where.top);

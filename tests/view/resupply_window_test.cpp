@@ -21,8 +21,8 @@
 #include "platform/window.h"
 #include "rules/vok/rest_and_supply.h"
 #include "tests/platform/test_frame.h"
+#include "ui/mouse_areas.h"
 #include "view/generic_screen.h"
-#include "view/mouse_areas.h"
 #include "view/resupply_window.h"
 
 namespace {

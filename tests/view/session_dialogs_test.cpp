@@ -14,9 +14,9 @@
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
-#include "platform/session_panels.h"
 #include "platform/window.h"
-#include "view/message_box.h"
+#include "ui/message_box.h"
+#include "ui/session_panels.h"
 
 namespace {
 

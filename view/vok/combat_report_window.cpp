@@ -20,9 +20,9 @@
 #include "platform/trace_log.h"
 #include "rules/combat_state.h"
 #include "rules/vok/combat_report.h"
+#include "ui/interface_inks.h"
+#include "ui/mouse_areas.h"
 #include "view/generic_screen.h"
-#include "view/interface_inks.h"
-#include "view/mouse_areas.h"
 #include "view/screen_sprites.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "rules/vok/movement_area.h"
 #include "rules/vok/unit_actions.h"
 #include "rules/vok/unit_orders.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/hex_pick.h"
 #include "view/map_painting.h"
 #include "view/sound_view.h"

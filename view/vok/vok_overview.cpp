@@ -26,7 +26,7 @@
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/types.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/hex_tile_cells.h"
 #include "view/hex_tiles.h"
 #include "view/map_painting.h"

@@ -28,7 +28,7 @@
 #include "rules/vok/formula_support.h"
 #include "tests/rules/question_recorder.h"
 #include "tests/view/demo_view_battle.h"
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 #include "view/hex_pick.h"
 #include "view/hex_tiles.h"
 #include "view/map_view.h"

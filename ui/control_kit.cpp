@@ -1,20 +1,17 @@
 // The control kit: builders, the dispatch of mouse messages over a list, and
 // each kind's message, paint, hit test and free.
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "data/game_state.h"
-#include "data/screen_states.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
 #include "platform/reset_registry.h"
 #include "platform/surface.h"
-#include "rules/message_layer.h"
-#include "view/game_cursor.h"
-#include "view/mouse_areas.h"
+#include "ui/game_cursor.h"
+#include "ui/mouse_areas.h"
 
 namespace {
 
@@ -161,6 +158,11 @@ void button_paint(UiControl* c)
     }
 }
 
+bool input_refused(const UiControl* c)
+{
+    return c->refused && c->refused();
+}
+
 // ---- shaped buttons ----
 
 int pixel_test(const UiControl* c, int x, int y)
@@ -183,7 +185,7 @@ int pixel_test(const UiControl* c, int x, int y)
 
 void shaped_message(UiControl* c, WindowHandle owner, unsigned message, int x, int y)
 {
-    if (net_guest) {
+    if (input_refused(c)) {
         return;
     }
     const int on = pixel_test(c, x, y);
@@ -232,7 +234,7 @@ int mask_test(const UiControl* c, int x, int y)
 
 void hot_spot_message(UiControl* c, WindowHandle owner, unsigned message, int x, int y)
 {
-    if (is_live_link_guest()) {
+    if (input_refused(c)) {
         return;
     }
     const int on = mask_test(c, x, y);
@@ -274,7 +276,7 @@ void paint_nothing(UiControl*) {}
 
 void list_message(UiControl* c, WindowHandle owner, unsigned message, int /*x*/, int y)
 {
-    if (net_guest && CurrentPhase != PHASE_TITLE_MENU) {
+    if (input_refused(c)) {
         return;
     }
     if (message != MSG_MOUSE_MOVE && message != MSG_LEFT_DOWN && message != MSG_REPEAT_TICK) {
@@ -774,6 +776,15 @@ int ui_set_control_enabled(UiControl* control, int value)
     control->enabled = value;
     ui_repaint_control(control);
     return 1;
+}
+
+void ui_refuse_input_when(UiControl* list, int kind, UiInputRefusal refused)
+{
+    for (UiControl* c = list; c; c = c->next) {
+        if (c->kind == kind) {
+            c->refused = refused;
+        }
+    }
 }
 
 UiControl* ui_free_controls(UiControl* list)

@@ -1,6 +1,6 @@
-// The file dialog: each command's dialog, the listing of a data folder, the
-// checked name, and the choosers.
-#include "view/file_dialog.h"
+// The file dialog: the listing of a folder, the checked name, the choosers
+// and the dialog's run.
+#include "ui/file_dialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,28 +10,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/vok/vok_support.h"
-#include "data/wait_message.h"
 #include "platform/display.h"
-#include "platform/file_dialog_panel.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
-#include "view/game_cursor.h"
+#include "ui/file_dialog_panel.h"
+#include "ui/game_cursor.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Each command's own title and filter; a save does not ask for an existing file.
-constexpr FileDialogSpec kSpecs[] = {
-    {CMD_SAVE_GAME, 1, FOLDER_SAVEGAME, 0, "Save Game", "Save Games(*.sav)", "*.sav", "*.sav", "sav"},
-    {CMD_LOAD_GAME, 0, FOLDER_SAVEGAME, 1, "Load Saved Game", "Save Games(*.sav)", "*.sav", "*.sav", "sav"},
-    {CMD_OPEN_SCENARIO, 0, FOLDER_SCENARIO, 1, "Open Scenario", "New Scenario File(*.nsc)", "*.nsc", "*.nsc", "nsc"},
-    {CMD_SAVE_SCENARIO, 1, FOLDER_SCENARIO, 0, "Save Scenario", "New Scenario File(*.nsc)", "*.nsc", "*.nsc", "nsc"},
-    {CMD_OPEN_CAMPAIGN, 0, FOLDER_CAMPAIGN, 1, "Open Campaign", "Campaign File(*.cmp)", "*.cmp", "*.cmp", "cmp"},
-};
-// The folders a player may look in: those the game keeps its files in.
-constexpr int kAllowedFolders[] = {FOLDER_SCENARIO, FOLDER_SAVEGAME, FOLDER_CAMPAIGN, FOLDER_NETSAVES};
 
 FileChooser g_chooser = nullptr;
 struct ScriptedAnswer {
@@ -56,9 +43,9 @@ std::string lower(std::string s)
     return s;
 }
 
-fs::path folder_path(int folder)
+fs::path folder_path(const FileDialogState& state, int folder)
 {
-    const char* probe = make_data_file_path("probe", folder);
+    const char* probe = state.where && state.where->file_path ? state.where->file_path("probe", folder) : nullptr;
     return probe ? fs::path(probe).parent_path() : fs::path();
 }
 
@@ -109,7 +96,9 @@ int imgui_file_chooser(FileDialogState& state)
     model.title = state.spec ? state.spec->title : "";
     model.save = state.spec ? state.spec->save : 0;
     for (std::size_t i = 0; i < state.folders.size(); ++i) {
-        std::string name = data_folder_name(state.folders[i]);
+        const char* shown =
+            state.where && state.where->folder_name ? state.where->folder_name(state.folders[i]) : nullptr;
+        std::string name = shown ? shown : "";
         if (!name.empty() && name.back() == '\\') {
             name.pop_back();
         }
@@ -139,22 +128,12 @@ int imgui_file_chooser(FileDialogState& state)
     return 1;
 }
 
-const FileDialogSpec* file_dialog_spec(int command)
-{
-    for (const FileDialogSpec& s : kSpecs) {
-        if (s.command == command) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
 void list_file_dialog_folder(FileDialogState* state)
 {
     state->files.clear();
     const std::string suffix = state->spec && !state->all_files ? lower(std::string(".") + state->spec->extension) : "";
     std::error_code ec;
-    for (fs::directory_iterator it(folder_path(state->folder), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder_path(*state, state->folder), ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) {
             continue;
         }
@@ -180,14 +159,16 @@ std::string file_dialog_choice_path(const FileDialogState& state, std::string* r
         *reason = "Please give the file's name alone; its folder is chosen above the list.";
         return {};
     }
-    if (std::find(std::begin(kAllowedFolders), std::end(kAllowedFolders), state.folder) == std::end(kAllowedFolders)) {
+    const int* allowed = state.where ? state.where->allowed : nullptr;
+    const int* allowed_end = allowed ? allowed + state.where->allowed_count : nullptr;
+    if (std::find(allowed, allowed_end, state.folder) == allowed_end) {
         *reason = "That folder is not one of the game's.";
         return {};
     }
     if (state.spec && fs::path(name).extension().empty()) {
         name += std::string(".") + state.spec->extension;
     }
-    const char* path = make_data_file_path(name.c_str(), state.folder);
+    const char* path = state.where->file_path ? state.where->file_path(name.c_str(), state.folder) : nullptr;
     if (!path) {
         *reason = "That name cannot be used.";
         return {};
@@ -220,20 +201,18 @@ const std::vector<FileDialogState>& scripted_file_dialogs_shown()
     return g_shown;
 }
 
-int show_file_dialog(char* path_out, int size, int command)
+int run_file_dialog(char* path_out, int size, const FileDialogSpec& spec, const FileDialogFolders& where)
 {
-    const FileDialogSpec* spec = file_dialog_spec(command);
-    // The commands are the program's own.
-    VOK_ASSERT(spec != nullptr);
-    if (!spec || !path_out || size <= 0) {
+    if (!path_out || size <= 0) {
         return 0;
     }
     hide_game_cursor();
     FileDialogState state;
-    state.spec = spec;
-    state.folder = spec->folder;
-    state.folders.assign(std::begin(kAllowedFolders), std::end(kAllowedFolders));
-    state.name = spec->default_name;
+    state.spec = &spec;
+    state.where = &where;
+    state.folder = spec.folder;
+    state.folders.assign(where.allowed, where.allowed + where.allowed_count);
+    state.name = spec.default_name;
     list_file_dialog_folder(&state);
     int chosen = 0;
     while (g_chooser && g_chooser(state)) {
@@ -244,7 +223,9 @@ int show_file_dialog(char* path_out, int size, int command)
             chosen = 1;
             break;
         }
-        wait_message(1, "%s", path.empty() ? reason.c_str() : "That path is too long for the game to keep.");
+        if (where.refuse) {
+            where.refuse(path.empty() ? reason.c_str() : "That path is too long for the game to keep.");
+        }
         list_file_dialog_folder(&state);
     }
     show_game_cursor();

@@ -1,22 +1,14 @@
 // The open and save dialog of the commands that read or write a file: the
-// title, folder, filter, default name and extension of each command, the
-// list of the folder's matching files, the name field, folders confined to
-// the game's data folders, and the full path handed back. A chooser answers
-// it: the drawn dialog in the game, a script in tests. The program's working
-// folder never changes.
+// title, folder, filter, default name and extension it is given, the list of
+// the folder's matching files, the name field, folders confined to those it
+// is given, and the full path handed back. A chooser answers it: the drawn
+// dialog in the game, a script in tests. The program's working folder never
+// changes. The folders are numbers of the floors above, which say where they
+// are (view/game_file_dialogs.h puts up the game's own).
 #pragma once
 
 #include <string>
 #include <vector>
-
-// The commands that use it.
-enum FileDialogCommand : int {
-    CMD_SAVE_GAME = 40005,
-    CMD_LOAD_GAME = 40006,
-    CMD_OPEN_SCENARIO = 40114,
-    CMD_SAVE_SCENARIO = 40117,
-    CMD_OPEN_CAMPAIGN = 40126,
-};
 
 inline constexpr int FILE_DIALOG_NAME_LEN = 256;
 
@@ -31,8 +23,18 @@ struct FileDialogSpec {
     const char* default_name;
     const char* extension;
 };
-// Null for a command without a dialog.
-const FileDialogSpec* file_dialog_spec(int command);
+
+// The folders a dialog may show and where they are.
+struct FileDialogFolders {
+    const int* allowed = nullptr;  // the folders a player may look in
+    int allowed_count = 0;
+    // A file's full path in a folder, null for a name that cannot be used there.
+    const char* (*file_path)(const char* name, int folder) = nullptr;
+    // A folder's name as the dialog lists it.
+    const char* (*folder_name)(int folder) = nullptr;
+    // Tells the player why the name given was refused.
+    void (*refuse)(const char* reason) = nullptr;
+};
 
 // What the dialog shows and what its chooser fills in.
 struct FileDialogState {
@@ -42,6 +44,8 @@ struct FileDialogState {
     std::vector<std::string> files; // the folder's files matching the pattern, sorted
     std::string name;               // the name field
     int all_files = 0;              // 1 while the filter "All Files (*.*)" is chosen
+    // The folders as the dialog's run was given them.
+    const FileDialogFolders* where = nullptr;
 };
 // Lists the state's folder again for its filter.
 void list_file_dialog_folder(FileDialogState* state);
@@ -63,7 +67,7 @@ int imgui_file_chooser(FileDialogState& state);
 void script_file_dialog_answer(const char* name, int folder = -1);
 const std::vector<FileDialogState>& scripted_file_dialogs_shown();
 
-// Puts up the dialog of the command; 1 with the chosen file's full path in
-// the buffer of the given size, 0 on Cancel (the buffer left untouched). A
-// path that does not fit the buffer is refused with a notice.
-int show_file_dialog(char* path_out, int size, int command);
+// Puts up the dialog of the spec over the folders; 1 with the chosen file's
+// full path in the buffer of the given size, 0 on Cancel (the buffer left
+// untouched). A path that does not fit the buffer is refused with a notice.
+int run_file_dialog(char* path_out, int size, const FileDialogSpec& spec, const FileDialogFolders& where);

@@ -1,5 +1,5 @@
 // The file dialog's ImGui panel.
-#include "platform/file_dialog_panel.h"
+#include "ui/file_dialog_panel.h"
 
 #include <cstdio>
 

@@ -1,19 +1,18 @@
 // The drawn game cursor, its table and shapes, and the board map's hit test.
-#include "view/game_cursor.h"
+#include "ui/game_cursor.h"
 
 #include <cstdio>
 
 #include <algorithm>
 #include <cstring>
 
-#include "data/game_state.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
 #include "platform/picture.h"
 #include "platform/reset_registry.h"
 #include "platform/support.h"
 #include "platform/surface.h"
-#include "view/mouse_areas.h"
+#include "ui/mouse_areas.h"
 
 int input_mode = INPUT_NORMAL;
 int screen_cursor = 0;
@@ -42,7 +41,8 @@ struct CursorState {
     int draw_y = 220;
     CursorBox saved{0, 0, 0, 0};
     int saved_valid = 0;  // the saved box is on the window and not yet taken off
-    int saved_phase = -1;
+    // The screen in force when the box was saved.
+    int saved_screen = -1;
     CursorBox previous{0, 0, 0, 0};
     int previous_valid = 0;
     CursorBox copied{0, 0, 0, 0};
@@ -56,6 +56,8 @@ CursorState g_cursor;
 LOCAL_STATE(g_cursor);
 int g_loaded = 0;
 LOCAL_STATE(g_loaded);
+// Set once from above, kept across resets.
+CursorScreenSource g_screen_source = nullptr;
 std::uint8_t* g_cursor_sheet = nullptr;  // "mouse02.lbm", which the cursor cells point into
 
 // The window the cursor is drawn over: over a screen that keeps its own
@@ -63,6 +65,11 @@ std::uint8_t* g_cursor_sheet = nullptr;  // "mouse02.lbm", which the cursor cell
 // the frame beneath.
 WindowHandle g_shown_over = NO_WINDOW;
 LOCAL_STATE(g_shown_over);
+
+int screen_in_force()
+{
+    return g_screen_source ? g_screen_source() : 0;
+}
 
 void reset_game_cursor()
 {
@@ -229,6 +236,11 @@ void ShapeCursor(int shape)
     g_cursor.redraw = 1;
 }
 
+void set_cursor_screen_source(CursorScreenSource source)
+{
+    g_screen_source = source;
+}
+
 void reset_mouse_cursor_state()
 {
     g_cursor.shown = 0;
@@ -306,7 +318,7 @@ void draw_game_cursor(std::uint8_t* buffer)
     }
     const CursorBox box{x, y, w, h};
     g_cursor.saved = box;
-    g_cursor.saved_phase = CurrentPhase;
+    g_cursor.saved_screen = screen_in_force();
     for (int r = 0; r < h; ++r) {
         std::memcpy(g_cursor.under + static_cast<std::ptrdiff_t>(r) * CURSOR_SIZE, buffer + static_cast<std::ptrdiff_t>(y + r) * SCREEN_PITCH + x,
                     static_cast<std::size_t>(w));
@@ -343,7 +355,7 @@ void hide_game_cursor()
     g_cursor.redraw = 0;
     // The flag, not a pixel's colour, says whether the cursor is on the window;
     // after a screen change the saved pixels belong to the old screen.
-    if (g_cursor.saved_valid && g_cursor.saved_phase == CurrentPhase && screen_buffer) {
+    if (g_cursor.saved_valid && g_cursor.saved_screen == screen_in_force() && screen_buffer) {
         const CursorBox& s = g_cursor.saved;
         for (int r = 0; r < s.height; ++r) {
             std::memcpy(screen_buffer + static_cast<std::ptrdiff_t>(s.y + r) * SCREEN_PITCH + s.x,

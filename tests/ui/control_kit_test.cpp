@@ -1,7 +1,7 @@
 // The control kit under scripted input on the test clock: which control a
 // press reaches, what a release posts, the repeat cadence, the scroll bar's
 // parts and values, the list's rows, and a screen freed while a button is held.
-#include "view/control_kit.h"
+#include "ui/control_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "../platform/test_frame.h"
 #include "platform/clock.h"
-#include "view/game_cursor.h"
-#include "view/mouse_areas.h"
+#include "ui/game_cursor.h"
+#include "ui/mouse_areas.h"
 
 namespace {
 
@@ -131,6 +131,50 @@ TEST_F(ControlKit, HoverSendsLeaveAndEnterAndAHotSpotShowsItsHelp)
     mouse(MSG_LEFT_DOWN, 310, 210);
     mouse(MSG_LEFT_UP, 310, 210);
     EXPECT_EQ(posted(), (std::vector<int>{604, 603}));
+}
+
+// A screen refuses its controls to the player here (a guest following the
+// host): while its answer holds, a hot spot, a shaped button and a list take
+// no press and change no look; a push button of the same list is not asked.
+TEST_F(ControlKit, AControlTheScreenRefusesTakesNoPressWhileTheRefusalHolds)
+{
+    static int refusing;
+    refusing = 1;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(SCREEN_BYTES), 0);
+    for (int y = 200; y < 220; ++y) {
+        for (int x = 300; x < 340; ++x) {
+            mask[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] = 44;
+        }
+    }
+    const HotSpotRow spots[] = {{3, 44, 603, 0}};
+    list = add_hot_spots(list, spots, mask.data(), 1, 10, 9);
+    const ShapedButtonRow shapes[] = {{4, 100, 100, 19, 19, 0, 0, 604}};
+    list = add_shaped_buttons(list, shapes, background.data(), sprites, 1);
+    const ListBoxRow lists[] = {{6, 400, 100, 200, 60, 706, 601, nullptr}};
+    list = add_list_boxes(list, lists, background.data(), sprites, 1);
+    const PushButtonRow pushes[] = {{7, 10, 10, 19, 19, 0, 0, 707, 0, 0}};
+    list = add_push_buttons(list, pushes, background.data(), sprites, 1);
+    ui_set_list_item_count(ui_find_control(list, 6), 2);
+    const UiInputRefusal refusal = [] { return refusing; };
+    for (const int kind : {UI_HOT_SPOT, UI_SHAPED_BUTTON, UI_LIST_BOX}) {
+        ui_refuse_input_when(list, kind, refusal);
+    }
+    const auto click_each = [this] {
+        for (const auto& [x, y] : {std::pair{310, 210}, std::pair{105, 105}, std::pair{450, 105}, std::pair{15, 15}}) {
+            mouse(MSG_MOUSE_MOVE, x, y);
+            mouse(MSG_LEFT_DOWN, x, y);
+            mouse(MSG_LEFT_UP, x, y);
+        }
+    };
+    click_each();
+    EXPECT_EQ(posted(), std::vector<int>{707});
+    EXPECT_EQ(ui_find_control(list, 4)->state, 0);
+    EXPECT_EQ(ui_find_control(list, 6)->state, -1);
+
+    refusing = 0;
+    click_each();
+    EXPECT_EQ(posted(), (std::vector<int>{603, 604, 706, 707}));
+    EXPECT_EQ(ui_find_control(list, 6)->state, 0);
 }
 
 TEST_F(ControlKit, ARepeatButtonPostsAtThePressAndThenEveryTickPast31Milliseconds)

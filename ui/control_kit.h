@@ -38,6 +38,9 @@ inline constexpr std::uint32_t UI_REPEAT_MS = 31;
 inline constexpr std::uint32_t UI_THUMB_REPEAT_MS = 200;
 
 struct UiControl;
+// The owning screen's answer whether the player here may not use a control
+// now (non-zero refuses its mouse input).
+using UiInputRefusal = int (*)();
 // Draws item index of a list into its row box (inclusive corners) with the font.
 using ListRowDrawer = void (*)(UiControl* list, const ClipBox& row, const BitmapFont* font, int item);
 
@@ -68,6 +71,7 @@ struct UiControl {
     int help_id = 0;
     int enter_cursor = 0;
     int leave_cursor = 0;
+    UiInputRefusal refused = nullptr;  // none: the control always takes input
 };
 
 // Layout rows the builders read.
@@ -119,6 +123,8 @@ void ui_repaint_control(UiControl* control);
 UiControl* ui_find_control(UiControl* list, int lookup_id);
 int ui_set_control_state(UiControl* control, int value);
 int ui_set_control_enabled(UiControl* control, int value);
+// Gives every control of the kind in the list the screen's refusal (null lifts it).
+void ui_refuse_input_when(UiControl* list, int kind, UiInputRefusal refused);
 // Frees every control and forgets any of them that is pressed, hovered over
 // or holds the capture; returns null.
 UiControl* ui_free_controls(UiControl* list);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/mini_caption.h"
-#include "platform/system_menu_panel.h"
+#include "ui/system_menu_panel.h"
 
 // The thin caption bar's menu handler: shows the menu at the client point
 // (x, y) beside the bar and returns the system command chosen (0 none), or -1

@@ -11,7 +11,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/window.h"
-#include "view/screen_sprites.h"
+#include "ui/box_buttons.h"
 
 inline constexpr int MAX_STRINGS = 40;  // a box shows at most 39 lines
 inline constexpr int MAX_LINE_CHARS = 2048;
@@ -26,7 +26,7 @@ inline constexpr int MSGBOX_MOST_HEIGHT = 416;
 inline constexpr int MAX_STACKED_MSGBOXES = 4;
 inline constexpr int MAX_NOWAIT_LINES = 7;
 
-// The button looks are those of draw_button_frame: BUTTON_UP, BUTTON_PRESSED, BUTTON_FOCUSED.
+// A button's flags are the looks of ui/box_buttons.h: BUTTON_UP, BUTTON_PRESSED, BUTTON_FOCUSED.
 
 // The choice sets beyond the question box's own.
 inline constexpr int BOX_TYPE_ARTILLERY_OR_COMBAT_SHORT = 10092;  // "Artillery" / "Combat"
@@ -57,6 +57,17 @@ int MyMsgBox(WindowHandle parent, const char* text, const char* caption, int box
 int MyMsgBoxEx(WindowHandle parent, const char* text, const char* caption, int box_type, int timeout_ms);
 // Returns the font registered before.
 const BitmapFont* register_message_box_font(const BitmapFont* font);
+// What the box draws with, from the game's screen sprites: a frame of panel
+// tiles over a box (corners x1, y1, x2, y2 of a 640-pitch buffer), a button
+// of the given looks from x1 to x2 with its top at y, and the sound effect row
+// played when a button is chosen. Without them the box draws no frame and no
+// button faces and plays nothing.
+struct MessageBoxArt {
+    void (*frame)(std::uint8_t* buffer, int x1, int y1, int x2, int y2) = nullptr;
+    void (*button)(std::uint8_t* buffer, int looks, int x1, int y, int x2) = nullptr;
+    int click_sound = -1;
+};
+void register_message_box_art(const MessageBoxArt& art);
 
 // The box's layout for a text, as it would be shown.
 struct MsgBoxLayout {

@@ -1,5 +1,5 @@
 // The help window's ImGui panel.
-#include "platform/help_panel.h"
+#include "ui/help_panel.h"
 
 #include <imgui.h>
 

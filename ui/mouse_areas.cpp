@@ -1,5 +1,5 @@
 // The click, cursor and message-bar area tables and their hit tests.
-#include "view/mouse_areas.h"
+#include "ui/mouse_areas.h"
 
 #include <cstring>
 

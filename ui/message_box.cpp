@@ -1,6 +1,6 @@
 // The program's message box: layout, painting, its loop, keys, dragging,
 // time-out, boxes over boxes, and the no-wait message.
-#include "view/message_box.h"
+#include "ui/message_box.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "data/question_box.h"
-#include "data/sound_rows.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/hooks.h"
@@ -21,9 +19,8 @@
 #include "platform/surface.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
-#include "view/game_cursor.h"
-#include "view/interface_inks.h"
-#include "view/screen_sprites.h"
+#include "ui/game_cursor.h"
+#include "ui/interface_inks.h"
 
 WindowHandle hwndMyMsgBox = NO_WINDOW;
 int message_box_timed_out = 0;
@@ -74,6 +71,16 @@ struct OpenBox {
 };
 
 const BitmapFont* g_font = nullptr;
+// Set once from above, kept across resets.
+MessageBoxArt g_art;
+
+void draw_frame(std::uint8_t* buffer, int x1, int y1, int x2, int y2)
+{
+    if (g_art.frame) {
+        g_art.frame(buffer, x1, y1, x2, y2);
+    }
+}
+
 // One drawing surface for every box, kept for the run: each box is drawn whole just before it is shown.
 DeviceContext g_surface;
 std::uint8_t* g_pixels = nullptr;
@@ -164,7 +171,9 @@ void choose_button(OpenBox* box, int index, bool by_key)
 {
     MsgBoxLayout& l = box->layout;
     box->result = l.buttons[index].id;
-    play_sound_effect(SFX_BUTTON_CLICK, 1);
+    if (g_art.click_sound >= 0) {
+        play_sound_effect(g_art.click_sound, 1);
+    }
     for (int i = 0; i < l.button_count; ++i) {
         l.buttons[i].flags = (l.buttons[i].flags & BUTTON_FOCUSED) |
                              (i == index ? BUTTON_PRESSED : BUTTON_UP);
@@ -305,6 +314,11 @@ void ensure_class()
 
 }  // namespace
 
+void register_message_box_art(const MessageBoxArt& art)
+{
+    g_art = art;
+}
+
 const BitmapFont* register_message_box_font(const BitmapFont* font)
 {
     const BitmapFont* previous = g_font;
@@ -389,7 +403,7 @@ bool layout_message_box(const char* text, int box_type, const BitmapFont* font, 
 
 void paint_message_box(const MsgBoxLayout& l, const BitmapFont* font, std::uint8_t* buffer, int x, int y)
 {
-    draw_box_frame(buffer, x, y, x + l.width, y + l.height);
+    draw_frame(buffer, x, y, x + l.width, y + l.height);
     const ClipBox inside{x, y, x + l.width - 1, y + l.height - 1};
     const int step = get_font_height(font) + kLineStep;
     for (int i = 0; i < l.line_count; ++i) {
@@ -399,7 +413,9 @@ void paint_message_box(const MsgBoxLayout& l, const BitmapFont* font, std::uint8
     const BitmapFont* cf = caption_font(font);
     for (int i = 0; i < l.button_count; ++i) {
         const ButtonInfo& b = l.buttons[i];
-        draw_button_frame(buffer, b.flags, x + b.x, y + b.y, x + b.x + b.w);
+        if (g_art.button) {
+            g_art.button(buffer, b.flags, x + b.x, y + b.y, x + b.x + b.w);
+        }
         const int shift = (b.flags & BUTTON_PRESSED) ? 1 : 0;
         DrawStringOneColour(INTERFACE_INK, b.txt, cf, buffer, x + b.x + b.xt + shift, y + b.y + b.yt + shift, &inside,
                             0);
@@ -519,7 +535,7 @@ void paint_nowait()
     if (!pixels || !is_window(g_nowait)) {
         return;
     }
-    draw_box_frame(pixels, 0, 0, b.width, b.height);
+    draw_frame(pixels, 0, 0, b.width, b.height);
     const BitmapFont* font = g_font ? g_font : small_font;
     const int step = get_font_height(font) + kLineStep;
     const ClipBox inside{0, 0, b.width - 1, b.height - 1};

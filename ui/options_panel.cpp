@@ -1,5 +1,5 @@
 // The Options and Game Speed dialogs' ImGui panel.
-#include "platform/options_panel.h"
+#include "ui/options_panel.h"
 
 #include <imgui.h>
 

@@ -66,6 +66,13 @@ void ShapeCursor(int shape);
 // Not shown, at (320, 220).
 void reset_mouse_cursor_state();
 
+// The screen in force, as the floors above number their screens: the pixels
+// saved under a drawn cursor belong to the screen they were saved on, and a
+// cursor hidden after a change of screen leaves the new one alone. Without a
+// source every screen counts as one.
+using CursorScreenSource = int (*)();
+void set_cursor_screen_source(CursorScreenSource source);
+
 // A screen may refuse a cursor area by its index (non-zero refuses).
 using CursorAreaVeto = int (*)(int area_index);
 void set_cursor_area_veto(CursorAreaVeto veto);

@@ -1,5 +1,5 @@
 // The menu bar panel of the ImGui layer.
-#include "platform/menu_bar_panel.h"
+#include "ui/menu_bar_panel.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

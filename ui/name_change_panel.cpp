@@ -1,5 +1,5 @@
 // The Name Change dialog's ImGui panel.
-#include "platform/name_change_panel.h"
+#include "ui/name_change_panel.h"
 
 #include <imgui.h>
 

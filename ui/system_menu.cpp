@@ -1,5 +1,5 @@
 // The tool windows' system menu and its modal run.
-#include "shell/system_menu.h"
+#include "ui/system_menu.h"
 
 #include "platform/display.h"
 #include "platform/imgui_layer.h"

@@ -1,5 +1,5 @@
 // The tool windows' system menu as an ImGui popup.
-#include "platform/system_menu_panel.h"
+#include "ui/system_menu_panel.h"
 
 #include <imgui.h>
 

@@ -1,6 +1,6 @@
 // The mouse areas: edge-inclusive hits, the first row winning, a full table
 // refusing its next row, and the message bar's help shown on change.
-#include "view/mouse_areas.h"
+#include "ui/mouse_areas.h"
 
 #include <gtest/gtest.h>
 

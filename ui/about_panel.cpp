@@ -1,5 +1,5 @@
 // The About box's ImGui panel.
-#include "platform/about_panel.h"
+#include "ui/about_panel.h"
 
 #include <imgui.h>
 

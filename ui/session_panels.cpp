@@ -1,5 +1,5 @@
 // The "Name Game", waiting and "Select a Session" dialogs' ImGui panels.
-#include "platform/session_panels.h"
+#include "ui/session_panels.h"
 
 #include <imgui.h>
 
