@@ -182,42 +182,45 @@ bool is_peer_probe(const unsigned char* in, std::size_t length)
     return length == PEER_PROBE_SIZE && std::memcmp(in, PEER_PROBE, PEER_PROBE_SIZE) == 0;
 }
 
-int encode_peer_answer(unsigned char* out, int port, int players, const char* name)
+int encode_peer_answer(unsigned char* out, const PeerAnswer& answer)
 {
     std::memcpy(out, kAnswerMark, 8);
-    out[8] = static_cast<unsigned char>(port & 0xff);
-    out[9] = static_cast<unsigned char>((port >> 8) & 0xff);
-    out[10] = static_cast<unsigned char>(players);
-    std::size_t length = std::strlen(name);
+    out[8] = static_cast<unsigned char>(answer.port & 0xff);
+    out[9] = static_cast<unsigned char>((answer.port >> 8) & 0xff);
+    out[10] = static_cast<unsigned char>(answer.players);
+    put_u32(out + 11, answer.instance);
+    std::size_t length = strnlen(answer.name, sizeof answer.name);
     if (length > PEER_SESSION_NAME_MAX) {
         length = PEER_SESSION_NAME_MAX;
     }
-    out[11] = static_cast<unsigned char>(length);
-    std::memcpy(out + 12, name, length);
-    return 12 + static_cast<int>(length);
+    out[15] = static_cast<unsigned char>(length);
+    std::memcpy(out + PEER_ANSWER_HEAD, answer.name, length);
+    return PEER_ANSWER_HEAD + static_cast<int>(length);
 }
 
-bool decode_peer_answer(const unsigned char* in, std::size_t length, int* port, int* players,
-                        char name[PEER_SESSION_NAME_MAX + 1])
+bool decode_peer_answer(const unsigned char* in, std::size_t length, PeerAnswer* out)
 {
-    if (length < 12 || length > PEER_ANSWER_MAX || std::memcmp(in, kAnswerMark, 8) != 0) {
+    if (length < PEER_ANSWER_HEAD || length > PEER_ANSWER_MAX || std::memcmp(in, kAnswerMark, 8) != 0) {
         return false;
     }
-    const std::size_t name_length = in[11];
-    if (name_length > PEER_SESSION_NAME_MAX || 12 + name_length != length) {
+    const std::size_t name_length = in[15];
+    if (name_length > PEER_SESSION_NAME_MAX || PEER_ANSWER_HEAD + name_length != length) {
         return false;
     }
     for (std::size_t i = 0; i < name_length; ++i) {
-        if (in[12 + i] < 0x20 || in[12 + i] > 0x7e) {
+        if (in[PEER_ANSWER_HEAD + i] < 0x20 || in[PEER_ANSWER_HEAD + i] > 0x7e) {
             return false;
         }
     }
-    *port = in[8] | (in[9] << 8);
-    *players = in[10];
-    if (*port == 0) {
+    PeerAnswer a;
+    a.port = in[8] | (in[9] << 8);
+    a.players = in[10];
+    a.instance = get_u32(in + 11);
+    if (a.port == 0) {
         return false;
     }
-    std::memcpy(name, in + 12, name_length);
-    name[name_length] = '\0';
+    std::memcpy(a.name, in + PEER_ANSWER_HEAD, name_length);
+    a.name[name_length] = '\0';
+    *out = a;
     return true;
 }

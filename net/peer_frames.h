@@ -69,15 +69,22 @@ bool peer_identities_match(const PeerIdentity& mine, const PeerIdentity& theirs,
 std::string decode_peer_refusal(const unsigned char* in, int length);
 
 // The session announcement over UDP: a finder's probe and the host's answer
-// (its TCP port, the players it has and the session's name).
+// (its TCP port, the players it has, the session's own number, which tells
+// one host answering at two addresses apart from two hosts, and its name).
 inline constexpr int PEER_PROBE_SIZE = 8;
 inline constexpr int PEER_SESSION_NAME_MAX = 32;
-inline constexpr int PEER_ANSWER_MAX = 8 + 2 + 1 + 1 + PEER_SESSION_NAME_MAX;
+inline constexpr int PEER_ANSWER_HEAD = 8 + 2 + 1 + 4 + 1;
+inline constexpr int PEER_ANSWER_MAX = PEER_ANSWER_HEAD + PEER_SESSION_NAME_MAX;
 extern const unsigned char PEER_PROBE[PEER_PROBE_SIZE];
 
 bool is_peer_probe(const unsigned char* in, std::size_t length);
 // The answer's size.
-int encode_peer_answer(unsigned char* out, int port, int players, const char* name);
-// False for anything but a well-formed answer; name gets at most 32 characters.
-bool decode_peer_answer(const unsigned char* in, std::size_t length, int* port, int* players,
-                        char name[PEER_SESSION_NAME_MAX + 1]);
+struct PeerAnswer {
+    int port = 0;
+    int players = 0;
+    std::uint32_t instance = 0;
+    char name[PEER_SESSION_NAME_MAX + 1] = {};
+};
+int encode_peer_answer(unsigned char* out, const PeerAnswer& answer);
+// False for anything but a well-formed answer; the name has at most 32 characters.
+bool decode_peer_answer(const unsigned char* in, std::size_t length, PeerAnswer* out);

@@ -100,6 +100,7 @@ using ConnectionPtr = std::shared_ptr<Connection>;
 
 struct Found {
     PeerSession session{};
+    std::uint32_t instance = 0;
     Clock::time_point seen;
 };
 
@@ -118,6 +119,7 @@ struct Link {
     Clock::time_point next_probe = Clock::now();
     ConnectionPtr peer;
     bool hosting = false;
+    std::uint32_t instance = 0;  // the hosted session's own number
     std::string name;
     int port = 0;
     PeerIdentity identity{};
@@ -508,12 +510,45 @@ void answer_probes(Link& link)
             // Only a session with room is offered.
             if (is_peer_probe(link.announce_buffer.data(), n) && players < 2 && link.hosting) {
                 auto answer = std::make_shared<std::array<unsigned char, PEER_ANSWER_MAX>>();
-                const int size = encode_peer_answer(answer->data(), link.port, players, link.name.c_str());
+                PeerAnswer a;
+                a.port = link.port;
+                a.players = players;
+                a.instance = link.instance;
+                (void)std::snprintf(a.name, sizeof a.name, "%s", link.name.c_str());
+                const int size = encode_peer_answer(answer->data(), a);
                 link.announcer->async_send_to(asio::buffer(answer->data(), static_cast<std::size_t>(size)),
                                               link.announce_from, [answer](const asio::error_code&, std::size_t) {});
             }
             answer_probes(link);
         });
+}
+
+// A host's answer to a probe, kept in the list of found sessions. A host
+// heard at two addresses (this machine's own and the local network's) is one
+// session, listed at the first.
+void keep_answer(Link& link, std::size_t n)
+{
+    PeerAnswer a;
+    if (!decode_peer_answer(link.finder_buffer.data(), n, &a)) {
+        return;
+    }
+    Found f;
+    (void)std::snprintf(f.session.name, sizeof f.session.name, "%s", a.name);
+    (void)std::snprintf(f.session.address, sizeof f.session.address, "%s:%d",
+                        link.finder_from.address().to_string().c_str(), a.port);
+    f.instance = a.instance;
+    f.seen = Clock::now();
+    const std::lock_guard<std::mutex> lock(link.m);
+    for (Found& old : link.found) {
+        if (old.instance == f.instance) {
+            old.seen = f.seen;
+            (void)std::snprintf(old.session.name, sizeof old.session.name, "%s", a.name);
+            return;
+        }
+    }
+    if (link.found.size() < kMaxFound) {
+        link.found.push_back(f);
+    }
 }
 
 void take_answers(Link& link)
@@ -523,34 +558,12 @@ void take_answers(Link& link)
     }
     link.finder->async_receive_from(asio::buffer(link.finder_buffer), link.finder_from,
                                     [&link](const asio::error_code& error, std::size_t n) {
-                                        if (error) {
-                                            if (error != asio::error::operation_aborted) {
-                                                take_answers(link);
-                                            }
-                                            return;
+                                        if (!error) {
+                                            keep_answer(link, n);
                                         }
-                                        int port = 0;
-                                        int players = 0;
-                                        char name[PEER_SESSION_NAME_MAX + 1];
-                                        if (decode_peer_answer(link.finder_buffer.data(), n, &port, &players, name)) {
-                                            Found f;
-                                            (void)std::snprintf(f.session.name, sizeof f.session.name, "%s", name);
-                                            (void)std::snprintf(f.session.address, sizeof f.session.address, "%s:%d",
-                                                                link.finder_from.address().to_string().c_str(), port);
-                                            f.seen = Clock::now();
-                                            const std::lock_guard<std::mutex> lock(link.m);
-                                            bool known = false;
-                                            for (Found& old : link.found) {
-                                                if (std::strcmp(old.session.address, f.session.address) == 0) {
-                                                    old = f;
-                                                    known = true;
-                                                }
-                                            }
-                                            if (!known && link.found.size() < kMaxFound) {
-                                                link.found.push_back(f);
-                                            }
+                                        if (error != asio::error::operation_aborted) {
+                                            take_answers(link);
                                         }
-                                        take_answers(link);
                                     });
 }
 
@@ -729,6 +742,7 @@ int peer_host_session(const char* name, int port)
         link.hosting = true;
         link.name = name ? name : "";
         link.local_id = fresh_player_id();
+        link.instance = fresh_player_id();
         link.players_seen = 1;
         {
             const std::lock_guard<std::mutex> lock(link.m);

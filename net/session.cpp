@@ -72,6 +72,14 @@ int join_progress()
     return state > 0 ? 2 : state < 0 ? -1 : 1;
 }
 
+// The host's progress: the other player in, or the session gone (a player
+// who joined and left at once ends it) - then the box closes too.
+int host_progress()
+{
+    const int players = peer_players_present();
+    return players > 1 ? 2 : players < 1 ? -1 : 1;
+}
+
 int host_peer_session()
 {
     char name[PEER_SESSION_NAME_MAX + 1] = {};
@@ -85,7 +93,7 @@ int host_peer_session()
         return -1;
     }
     gPlayerIds[0] = static_cast<int>(peer_local_player_id());
-    if (wait_for(peer_players_present, WAIT_FOR_PLAYER_TEXT) != 0 || peer_players_present() < 2) {
+    if (wait_for(host_progress, WAIT_FOR_PLAYER_TEXT) != 0 || peer_players_present() < 2) {
         close_network_link();
         return -1;
     }

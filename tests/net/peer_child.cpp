@@ -12,6 +12,8 @@
 
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/rule_tables.h"
+#include "data/vok/vok_support.h"
 #include "data/screen_states.h"
 #include "net/link_hooks.h"
 #include "net/link_switch.h"
@@ -244,6 +246,13 @@ int main(int argc, char** argv)
         return 1;
     };
     install_link_hooks();
+    // The rule tables the game loads, whose digest the introduction carries.
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    std::string error;
+    if (!load_rule_tables(&error)) {
+        say("NO TABLES %s", error.c_str());
+        return 1;
+    }
     g_name = argc > 3 ? argv[3] : "";
     CurrentPhase = PHASE_BATTLE_LIST;
     const std::string role = argv[1];
@@ -259,7 +268,10 @@ int main(int argc, char** argv)
             (void)std::snprintf(other.build, sizeof other.build, "%s", "0.99-other");
             set_peer_identity(&other);
         }
-        (void)join(argv[2]);
+        // A third argument keeps the joined machine in the game for that many seconds.
+        if (join(argv[2]) < 0 && argc > 3) {
+            pull_until_title(std::atoi(argv[3]));
+        }
         return 0;
     }
     return 2;

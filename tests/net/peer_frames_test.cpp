@@ -137,22 +137,32 @@ TEST(PeerFrames, TheAnnouncementCarriesPortPlayersAndNameAndNothingElseIsTaken)
 {
     EXPECT_TRUE(is_peer_probe(PEER_PROBE, PEER_PROBE_SIZE));
     EXPECT_FALSE(is_peer_probe(PEER_PROBE, PEER_PROBE_SIZE - 1));
-    unsigned char answer[PEER_ANSWER_MAX];
-    const int size = encode_peer_answer(answer, 28460, 1, "Sunday skirmish");
-    int port = 0;
-    int players = 0;
-    char name[PEER_SESSION_NAME_MAX + 1];
-    ASSERT_TRUE(decode_peer_answer(answer, static_cast<std::size_t>(size), &port, &players, name));
-    EXPECT_EQ(port, 28460);
-    EXPECT_EQ(players, 1);
-    EXPECT_STREQ(name, "Sunday skirmish");
-    EXPECT_FALSE(decode_peer_answer(answer, static_cast<std::size_t>(size) - 1, &port, &players, name));
-    answer[12] = '\n';  // a name that is not one line of text
-    EXPECT_FALSE(decode_peer_answer(answer, static_cast<std::size_t>(size), &port, &players, name));
-    // A name of more than 32 characters goes out cut to 32.
-    const int cut = encode_peer_answer(answer, 1, 1, "0123456789012345678901234567890123456789");
-    ASSERT_TRUE(decode_peer_answer(answer, static_cast<std::size_t>(cut), &port, &players, name));
-    EXPECT_EQ(std::strlen(name), 32u);
+    unsigned char bytes[PEER_ANSWER_MAX];
+    PeerAnswer sent;
+    sent.port = 28460;
+    sent.players = 1;
+    sent.instance = 0xcafe0001;
+    std::snprintf(sent.name, sizeof sent.name, "%s", "Sunday skirmish");
+    const int size = encode_peer_answer(bytes, sent);
+    PeerAnswer got;
+    ASSERT_TRUE(decode_peer_answer(bytes, static_cast<std::size_t>(size), &got));
+    EXPECT_EQ(got.port, 28460);
+    EXPECT_EQ(got.players, 1);
+    EXPECT_EQ(got.instance, 0xcafe0001u);
+    EXPECT_STREQ(got.name, "Sunday skirmish");
+    EXPECT_FALSE(decode_peer_answer(bytes, static_cast<std::size_t>(size) - 1, &got));
+    bytes[PEER_ANSWER_HEAD] = '\n';  // a name that is not one line of text
+    EXPECT_FALSE(decode_peer_answer(bytes, static_cast<std::size_t>(size), &got));
+    sent.port = 0;  // no port to join
+    EXPECT_FALSE(decode_peer_answer(bytes, static_cast<std::size_t>(encode_peer_answer(bytes, sent)), &got));
+    // The longest name goes out whole: 32 characters.
+    sent.port = 1;
+    std::memset(sent.name, 'n', PEER_SESSION_NAME_MAX);
+    sent.name[PEER_SESSION_NAME_MAX] = '\0';
+    const int longest = encode_peer_answer(bytes, sent);
+    EXPECT_EQ(longest, PEER_ANSWER_MAX);
+    ASSERT_TRUE(decode_peer_answer(bytes, static_cast<std::size_t>(longest), &got));
+    EXPECT_EQ(std::strlen(got.name), 32u);
 }
 
 }  // namespace
