@@ -123,6 +123,11 @@ struct Link {
     std::string name;
     int port = 0;
     PeerIdentity identity{};
+    // The settings in force when the link opened: the link's thread reads
+    // these copies, never the game thread's globals.
+    int discovery_port = PEER_DEFAULT_PORT;
+    int loopback_only = 0;
+    int timeout_ms = 10000;
 
     // Shared with the game thread, under m.
     std::mutex m;
@@ -573,9 +578,9 @@ void send_probes(Link& link)
         return;
     }
     std::vector<udp::endpoint> targets;
-    const auto port = static_cast<unsigned short>(g_discovery_port);
+    const auto port = static_cast<unsigned short>(link.discovery_port);
     targets.emplace_back(asio::ip::address_v4::loopback(), port);
-    if (!g_loopback_only) {
+    if (!link.loopback_only) {
         targets.emplace_back(asio::ip::address_v4::broadcast(), port);
     }
     for (const udp::endpoint& to : targets) {
@@ -591,7 +596,7 @@ void on_tick(Link& link)
         if (c->state == ConnState::Handshake && now - c->opened > kHandshakeTime) {
             end_connection(link, c, EventKind::Lost, "the other machine did not introduce itself in time");
         } else if (c->state == ConnState::Playing) {
-            if (now - c->last_heard > std::chrono::milliseconds(g_timeout_ms)) {
+            if (now - c->last_heard > std::chrono::milliseconds(link.timeout_ms)) {
                 end_connection(link, c, EventKind::Left, "nothing was heard from the other machine");
             } else if (now - c->last_sent >= kKeepAlive) {
                 queue_frame(link, c, PEER_KEEP_ALIVE, link.local_id, nullptr, 0);
@@ -634,6 +639,9 @@ Link& open_link()
     if (!g_link) {
         g_link = std::make_unique<Link>();
         g_link->identity = local_peer_identity();
+        g_link->discovery_port = g_discovery_port;
+        g_link->loopback_only = g_loopback_only;
+        g_link->timeout_ms = g_timeout_ms;
         Link& link = *g_link;
         link.thread = std::thread([&link] { link.io.run(); });
         asio::post(link.io, [&link] { on_tick(link); });
@@ -715,6 +723,11 @@ void set_peer_discovery(int port, int loopback_only)
 void set_peer_timeout_ms(int ms)
 {
     g_timeout_ms = ms > 0 ? ms : 10000;
+    if (g_link) {
+        Link* link = g_link.get();
+        const int timeout = g_timeout_ms;
+        asio::post(link->io, [link, timeout] { link->timeout_ms = timeout; });
+    }
 }
 
 int peer_host_session(const char* name, int port)
@@ -753,7 +766,7 @@ int peer_host_session(const char* name, int port)
         asio::error_code quiet;
         announcer.open(udp::v4(), quiet);
         announcer.set_option(udp::socket::reuse_address(true), quiet);
-        announcer.bind(udp::endpoint(udp::v4(), static_cast<unsigned short>(g_discovery_port)), quiet);
+        announcer.bind(udp::endpoint(udp::v4(), static_cast<unsigned short>(link.discovery_port)), quiet);
         if (quiet) {
             tarni_log(TRACE_WARNING, "Network link: the game is not announced: %s", quiet.message().c_str());
         } else {
