@@ -1,20 +1,24 @@
 // One machine of the network tests, run as a process of its own: it hosts,
-// finds and joins, or is refused, as its first argument says, and prints what
-// happens (the boxes it shows among them) one line at a time for the test.
+// finds and joins, or is refused, or plays its side of the demo battle, as
+// its first argument says, and prints what happens (the boxes it shows, the
+// game's digest after each message) one line at a time for the test.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "data/rule_tables.h"
-#include "data/vok/vok_support.h"
 #include "data/screen_states.h"
+#include "data/vok/vok_support.h"
+#include "harness/demo_battle_play.h"
+#include "harness/two_machine.h"
 #include "net/link_hooks.h"
 #include "net/link_switch.h"
 #include "net/peer_link.h"
@@ -23,8 +27,11 @@
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/system_box.h"
+#include "rules/battle_start.h"
+#include "rules/control_messages.h"
 #include "rules/link_kinds.h"
 #include "rules/message_layer.h"
+#include "rules/vok/rest_and_supply.h"
 
 namespace {
 
@@ -67,7 +74,7 @@ bool exchange(char mine, char theirs)
     int sent = 0;
     int taken = 0;
     const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
-    while (taken < kMessages && Clock::now() < end) {
+    while ((taken < kMessages || sent < kMessages) && Clock::now() < end) {
         // The guest speaks first: the host's messages come once the guest
         // has its join behind it.
         if (sent < kMessages && (mine == 'g' || taken > 0)) {
@@ -104,6 +111,11 @@ bool exchange(char mine, char theirs)
             return false;
         }
         ++taken;
+    }
+    if (taken < kMessages) {
+        std::printf("STALLED sent %d taken %d players %d dropped %d\n", sent, taken, peer_players_present(),
+                    peer_dropped_messages());
+        std::fflush(stdout);
     }
     return taken == kMessages;
 }
@@ -230,6 +242,109 @@ int guest(int discovery)
     return 0;
 }
 
+// ---- the demo battle between two processes ----
+
+int g_carried = 0;
+
+// Carries out what is queued or on the link, one message at a time, and
+// prints the game's digest after each; the other player's messages run with
+// this machine's own state scrambled.
+void carry_out_printing(bool others)
+{
+    for (;;) {
+        char letter = 0;
+        {
+            std::optional<LocalStateScramble> scramble;
+            if (others) {
+                scramble.emplace();
+            }
+            letter = carry_out_next_game_message();
+        }
+        if (letter == 0) {
+            return;
+        }
+        std::printf("D %d %c %016llx %d\n", g_carried++, letter, static_cast<unsigned long long>(game_state_digest()),
+                    held_message_pending);
+        std::fflush(stdout);
+    }
+}
+
+// Plays parts of the demo battle: this machine's side gives its scripted
+// orders and ends its part; the other side's part is carried out as it comes.
+int play_battle(int parts)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+    for (int part = 0; part < parts && CurrentPhase != PHASE_BATTLE_RESULT; ++part) {
+        const int side = CurrentPlayer;
+        const int turn = currentturn;
+        if (side == LocalSide) {
+            for (int unit = 0; unit < gNumUnits; ++unit) {
+                GameMessage order{};
+                if (peek_next_order(unit, &order)) {
+                    send_game_message(order);
+                    carry_out_printing(false);
+                }
+            }
+            send_game_message(make_end_turn_message(side, SUPPLY_FULL));
+            carry_out_printing(false);
+        }
+        while (CurrentPlayer == side && currentturn == turn && CurrentPhase != PHASE_BATTLE_RESULT) {
+            if (Clock::now() > end || gNumMachines < 2) {
+                say("STUCK%s", "");
+                return 1;
+            }
+            pull_incoming_messages();
+            carry_out_printing(side != LocalSide);
+            sleep_ms(1);
+        }
+    }
+    std::printf("DONE %d %016llx\n", g_carried, static_cast<unsigned long long>(game_state_digest()));
+    std::fflush(stdout);
+    // The other machine may still be carrying out this machine's last part.
+    const Clock::time_point linger = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < linger && gNumMachines > 1) {
+        pull_incoming_messages();
+        sleep_ms(5);
+    }
+    return 0;
+}
+
+int battle(const std::string& role, const char* where, const char* folder, int parts)
+{
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder);
+    (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    std::string error;
+    wire_view_for_play();
+    if (!load_and_start_battle("ashford.nsc", &error)) {
+        say("NO BATTLE %s", error.c_str());
+        return 1;
+    }
+    ready_loaded_battle_for_play();
+    // The link's own state is read while the other player's messages run.
+    for (const char* name : {"g_transports", "gPlayerIds", "g_discovery_port", "g_loopback_only", "g_timeout_ms"}) {
+        keep_local_state_from_scramble(name);
+    }
+    const bool hosting = role == "battle-host";
+    LocalSide = hosting ? 0 : 1;
+    humanside = LocalSide;
+    if (hosting) {
+        set_peer_discovery(std::atoi(where), 1);
+        set_host_port(0);
+        SessionDialogs dialogs;
+        dialogs.wait = wait_keeping_messages;
+        set_session_dialogs(dialogs);
+        if (host_network_game(SESSION_NETWORK) != 0) {
+            say("FAILED %s", peer_last_error());
+            return 1;
+        }
+    } else if (join(where) >= 0) {
+        return 1;
+    }
+    ready_loaded_battle_for_play();
+    say("JOINED%s", "");
+    return play_battle(parts);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -256,6 +371,9 @@ int main(int argc, char** argv)
     g_name = argc > 3 ? argv[3] : "";
     CurrentPhase = PHASE_BATTLE_LIST;
     const std::string role = argv[1];
+    if ((role == "battle-host" || role == "battle-guest") && argc > 4) {
+        return battle(role, argv[2], argv[3], std::atoi(argv[4]));
+    }
     if (role == "host") {
         return host(std::atoi(argv[2]));
     }

@@ -2,7 +2,8 @@
 // host announces its session, the guest finds and joins it, 500 messages go
 // each way in order, a third player and a player of another build are
 // refused with their texts on both machines, and when the guest is killed the
-// host shows the dropped-out box and goes back to the title screen.
+// host shows the dropped-out box and goes back to the title screen. The demo
+// battle played between two such processes stays alike after every message.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,7 +170,7 @@ TEST(PeerProcesses, HostAndGuestFindEachOtherPlayInOrderAndTheHostSeesTheGuestGo
     EXPECT_EQ(joined.back(), '1') << joined;
     EXPECT_EQ(joined.find(" 0 "), std::string::npos) << joined;
     ASSERT_FALSE(host.wait_line("JOINED").empty()) << host.seen();
-    EXPECT_FALSE(guest.wait_line("EXCHANGED").empty()) << guest.seen();
+    EXPECT_FALSE(guest.wait_line("EXCHANGED").empty()) << guest.seen() << "\n----\n" << host.seen();
     EXPECT_FALSE(host.wait_line("EXCHANGED").empty()) << host.seen();
 
     // Two players only.
@@ -206,6 +208,76 @@ TEST(PeerProcesses, TheGuestSeesTheHostGoAndAJoinWhereNoGameIsFails)
     const std::string told = late.wait_line("BOX ");
     EXPECT_NE(told.find("No game answers there"), std::string::npos) << late.seen();
     EXPECT_FALSE(late.wait_line("FAILED").empty()) << late.seen();
+}
+
+}  // namespace
+
+namespace {
+
+// The digest lines a child printed ("D ..."), up to its "DONE" line.
+std::vector<std::string> digests_until_done(Child& child)
+{
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::string line = child.wait_line("D", 60000);  // "D " and "DONE"
+        if (line.empty()) {
+            return lines;
+        }
+        lines.push_back(line);
+        if (line.rfind("DONE", 0) == 0) {
+            return lines;
+        }
+    }
+}
+
+// The demo battle between two processes over TCP: each side's player gives
+// the scripted orders of its parts at its own machine, the other machine
+// carries them out with its own state scrambled, and after every message
+// both machines hold the same game state.
+TEST(PeerProcesses, TheDemoBattlePlayedBetweenTwoProcessesStaysAlikeAfterEveryMessage)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / ("peer-battle-" + std::to_string(getpid()));
+    for (const char* machine : {"host", "guest"}) {
+        fs::create_directories(root / machine / "savegame");
+        fs::create_directories(root / machine / "netsaves");
+    }
+    const std::string parts = "6";
+    Child host({"battle-host", std::to_string(free_udp_port()), (root / "host").string(), parts});
+    const std::string port_line = host.wait_line("PORT ");
+    ASSERT_FALSE(port_line.empty()) << host.seen();
+    Child guest({"battle-guest", "127.0.0.1:" + port_line.substr(5), (root / "guest").string(), parts});
+    const std::vector<std::string> at_host = digests_until_done(host);
+    const std::vector<std::string> at_guest = digests_until_done(guest);
+    ASSERT_FALSE(at_host.empty() || at_host.back().rfind("DONE", 0) != 0) << host.seen();
+    ASSERT_FALSE(at_guest.empty() || at_guest.back().rfind("DONE", 0) != 0) << guest.seen();
+    // Both parts of three turns: orders of both sides and the ends of their parts.
+    EXPECT_GT(at_host.size(), 20u);
+    // "D <n> <letter> <digest> <held>": the states each machine passed
+    // through, one after each message. A message that changes nothing at one
+    // machine (a held move sent on again with the attack it led to) adds no
+    // state; every other state is the same on both, in the same order.
+    auto states = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            const std::size_t third = line.find(' ', line.find(' ', 2) + 1);
+            const std::string digest =
+                line.rfind("DONE", 0) == 0 ? line.substr(line.rfind(' ') + 1) : line.substr(third + 1, 16);
+            if (out.empty() || out.back() != digest) {
+                out.push_back(digest);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> host_states = states(at_host);
+    const std::vector<std::string> guest_states = states(at_guest);
+    ASSERT_EQ(host_states.size(), guest_states.size()) << host.seen() << "\n----\n" << guest.seen();
+    for (std::size_t i = 0; i < host_states.size(); ++i) {
+        EXPECT_EQ(host_states[i], guest_states[i]) << "state " << i;
+    }
+    EXPECT_EQ(host.wait_exit(), 0);
+    EXPECT_EQ(guest.wait_exit(), 0);
+    fs::remove_all(root);
 }
 
 }  // namespace
