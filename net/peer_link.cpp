@@ -878,6 +878,8 @@ int peer_begin_join(const char* address)
         const std::lock_guard<std::mutex> lock(link.m);
         link.join_state = 0;
         link.join_error.clear();
+        // Set here, before the link's thread hears of the join.
+        link.hosting = false;
         link.other_id = 0;
         link.local_id = 0;
     }
@@ -885,7 +887,6 @@ int peer_begin_join(const char* address)
         auto resolver = std::make_shared<tcp::resolver>(link.io);
         auto c = std::make_shared<Connection>(link.io);
         link.peer = c;
-        link.hosting = false;
         resolver->async_resolve(
             host, port, [&link, c, resolver, host](const asio::error_code& error, tcp::resolver::results_type found) {
                 if (error) {
