@@ -151,6 +151,28 @@ TEST_F(SessionDialogs, TheWaitingBoxPullsTheLinkUntilTheOtherPlayerJoinsOrIsCanc
     EXPECT_EQ(run_waiting_box([] { return g_players; }), -1);
 }
 
+// The joiner's box: a join that fails (refused, nothing there) closes it with
+// -1, and the player may cancel it as the host's.
+TEST_F(SessionDialogs, TheJoinersBoxClosesWhenTheJoinFailsAndCanBeCancelled)
+{
+    for (int i = 0; i < 12; ++i) {
+        g_steps.push_back([] {});
+    }
+    g_steps.push_back([] { g_players = -1; });
+    for (int i = 0; i < 12; ++i) {
+        g_steps.push_back([] {});
+    }
+    EXPECT_EQ(run_waiting_box([] { return g_players; }, "Joining the game..."), -1);
+    EXPECT_LT(g_next, g_steps.size()) << "closed by the failure, not by running out of steps";
+
+    g_steps.clear();
+    g_next = 0;
+    g_players = 1;
+    g_steps.push_back([] {});
+    press(KEY_ESCAPE);
+    EXPECT_EQ(run_waiting_box([] { return g_players; }, "Joining the game..."), -1);
+}
+
 }  // namespace
 
 namespace {
