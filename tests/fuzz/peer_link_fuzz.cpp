@@ -9,7 +9,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,7 +45,11 @@ void fuzz_peer_input(const std::uint8_t* data, std::size_t size)
     if (peer_host_session("fuzz", 0) != 0) {
         fuzz_failure(std::string("the host could not listen: ") + peer_last_error());
     }
+    // The peer's end closes at once, leaving no port waiting behind it: a long
+    // run makes many connections.
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const linger at_once{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &at_once, sizeof at_once);
     timeval t{3, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
     sockaddr_in a{};
@@ -52,7 +58,7 @@ void fuzz_peer_input(const std::uint8_t* data, std::size_t size)
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         close(fd);
-        fuzz_failure("the host took no connection");
+        fuzz_failure(std::string("the host took no connection: ") + std::strerror(errno));
     }
     std::size_t sent = 0;
     while (sent < size) {
