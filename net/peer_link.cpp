@@ -888,7 +888,7 @@ int peer_begin_join(const char* address)
         auto c = std::make_shared<Connection>(link.io);
         link.peer = c;
         resolver->async_resolve(
-            host, port, [&link, c, resolver, host](const asio::error_code& error, tcp::resolver::results_type found) {
+            host, port, [&link, c, resolver, host](const asio::error_code& error, const tcp::resolver::results_type& found) {
                 if (error) {
                     end_connection(link, c, EventKind::Lost, "\"" + host + "\" cannot be found: " + error.message());
                     return;

@@ -59,7 +59,7 @@ void say(const char* format, const char* text)
 {
     std::printf(format, text);
     std::printf("\n");
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
 }
 
 void sleep_ms(int ms)
@@ -107,7 +107,7 @@ bool exchange(char mine, char theirs)
         }
         if (!good) {
             std::printf("OUT OF ORDER at %d: got %d\n", taken, in.get_int(12));
-            std::fflush(stdout);
+            (void)std::fflush(stdout);
             return false;
         }
         ++taken;
@@ -115,7 +115,7 @@ bool exchange(char mine, char theirs)
     if (taken < kMessages) {
         std::printf("STALLED sent %d taken %d players %d dropped %d\n", sent, taken, peer_players_present(),
                     peer_dropped_messages());
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
     }
     return taken == kMessages;
 }
@@ -129,7 +129,7 @@ void pull_until_title(int seconds)
         pull_incoming_messages();
         if (CurrentPhase == PHASE_TITLE_MENU) {
             std::printf("TITLE %d %d\n", gNumMachines, gSessionType);
-            std::fflush(stdout);
+            (void)std::fflush(stdout);
             return;
         }
         sleep_ms(5);
@@ -143,7 +143,7 @@ int wait_keeping_messages(int (*progress)(), const char*)
 {
     if (peer_host_port() > 0) {
         std::printf("PORT %d\n", peer_host_port());
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
     }
     const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < end) {
@@ -201,7 +201,7 @@ int join(const char* address)
     }
     std::printf("JOINED %u %u %d\n", peer_local_player_id(), peer_other_player_id(),
                 gPlayerIds[1] == static_cast<int>(peer_other_player_id()) ? 1 : 0);
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     return -1;
 }
 
@@ -265,7 +265,7 @@ void carry_out_printing(bool others)
         }
         std::printf("D %d %c %016llx %d\n", g_carried++, letter, static_cast<unsigned long long>(game_state_digest()),
                     held_message_pending);
-        std::fflush(stdout);
+        (void)std::fflush(stdout);
     }
 }
 
@@ -299,7 +299,7 @@ int play_battle(int parts)
         }
     }
     std::printf("DONE %d %016llx\n", g_carried, static_cast<unsigned long long>(game_state_digest()));
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
     // The other machine may still be carrying out this machine's last part.
     const Clock::time_point linger = Clock::now() + std::chrono::seconds(2);
     while (Clock::now() < linger && gNumMachines > 1) {
@@ -350,7 +350,7 @@ int battle(const std::string& role, const char* where, const char* folder, int p
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: peer_child host|guest|join|foreign <port or address> [name]\n");
+        (void)std::fprintf(stderr, "usage: peer_child host|guest|join|foreign <port or address> [name]\n");
         return 2;
     }
     restore_initial_machine_state();

@@ -76,8 +76,8 @@ TEST(PeerFrames, AWrittenFrameReadsBackAndNoFrameIsLongerThanTheReadersBuffer)
 PeerIdentity identity(const char* program, const char* build, std::uint64_t digest)
 {
     PeerIdentity id;
-    std::snprintf(id.program, sizeof id.program, "%s", program);
-    std::snprintf(id.build, sizeof id.build, "%s", build);
+    (void)std::snprintf(id.program, sizeof id.program, "%s", program);
+    (void)std::snprintf(id.build, sizeof id.build, "%s", build);
     id.tables_digest = digest;
     return id;
 }
@@ -142,7 +142,7 @@ TEST(PeerFrames, TheAnnouncementCarriesPortPlayersAndNameAndNothingElseIsTaken)
     sent.port = 28460;
     sent.players = 1;
     sent.instance = 0xcafe0001;
-    std::snprintf(sent.name, sizeof sent.name, "%s", "Sunday skirmish");
+    (void)std::snprintf(sent.name, sizeof sent.name, "%s", "Sunday skirmish");
     const int size = encode_peer_answer(bytes, sent);
     PeerAnswer got;
     ASSERT_TRUE(decode_peer_answer(bytes, static_cast<std::size_t>(size), &got));

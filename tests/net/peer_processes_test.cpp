@@ -43,6 +43,7 @@ public:
         std::vector<std::string> all = {PEER_CHILD};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(all.size() + 1);
         for (std::string& a : all) {
             argv.push_back(a.data());
         }

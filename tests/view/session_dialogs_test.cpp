@@ -229,8 +229,8 @@ FakeDirectory g_dir;
 FoundSessionEntry session(const char* name, const char* address)
 {
     FoundSessionEntry e{};
-    std::snprintf(e.name, sizeof e.name, "%s", name);
-    std::snprintf(e.address, sizeof e.address, "%s", address);
+    (void)std::snprintf(e.name, sizeof e.name, "%s", name);
+    (void)std::snprintf(e.address, sizeof e.address, "%s", address);
     return e;
 }
 
@@ -348,7 +348,7 @@ TEST_F(SelectSessionSteps, TheSessionListRefreshesEachSecondAndKeepsItsSelection
     EXPECT_EQ(dialog.model.session, -1);
     EXPECT_EQ(dialog.model.second_enabled, 0);
     // An address typed for a host the announcement cannot reach joins too.
-    std::snprintf(dialog.model.address, sizeof dialog.model.address, "%s", "192.0.2.7:28460");
+    (void)std::snprintf(dialog.model.address, sizeof dialog.model.address, "%s", "192.0.2.7:28460");
     step_select_session(&dialog, 7100);
     EXPECT_EQ(dialog.model.second_enabled, 1);
     dialog.model.answer = SESSION_PANEL_SECOND;
