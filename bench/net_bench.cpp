@@ -260,6 +260,7 @@ void PlainTcpEchoOf100Bytes(benchmark::State& state)
     const int s = connect_to_loopback(port);
     unsigned char bytes[GAME_MESSAGE_SIZE] = {'K'};
     for (auto _ : state) {
+        (void)_;
         write_all(s, bytes, GAME_MESSAGE_SIZE);
         if (!read_exactly(s, bytes, GAME_MESSAGE_SIZE)) {
             state.SkipWithError("the echo stopped");
@@ -315,6 +316,7 @@ void GameMessageRoundTripOverTheTcpLink(benchmark::State& state)
     GameMessage message{};
     message.set_type('K');
     for (auto _ : state) {
+        (void)_;
         (void)peer_send_message(message, 1);
         GameMessage back{};
         int slot = 0;

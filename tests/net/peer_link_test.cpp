@@ -76,7 +76,7 @@ public:
         encode_peer_hello(local_peer_identity(), hello);
         send_frame(PEER_HELLO, 0, hello, PEER_HELLO_SIZE);
         PeerFrameHeader h;
-        unsigned char payload[PEER_FRAME_MAX_PAYLOAD];
+        unsigned char payload[PEER_FRAME_MAX_PAYLOAD] = {};
         if (!read_frame(&h, payload) || h.kind != PEER_HELLO || !read_frame(&h, payload) || h.kind != PEER_WELCOME) {
             return 0;
         }
