@@ -334,7 +334,7 @@ BENCHMARK(GameMessageRoundTripOverTheTcpLink)->Repetitions(5)->ReportAggregatesO
 int main(int argc, char** argv)
 {
     return bench::run_with_ratios(
-        argc, argv, "The replay against reading the same records alone",
+        argc, argv, "The replay against reading the same records alone, the link's round trip against a plain echo",
         {
             {"LargestEmailFileOnTheLargestBattle/iterations:3", "DecodeLargestEmailFile/iterations:3"},
             {"LargestEmailFileOnTheDemoBattle/iterations:3", "DecodeLargestEmailFile/iterations:3"},
