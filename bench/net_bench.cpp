@@ -2,8 +2,18 @@
 // the battle of the largest size, where a part may need that many records and
 // the file is carried out, and on the demo battle, whose turn cannot hold
 // them and which refuses the file before its replay; the time per record,
-// against the yardstick of reading the same records alone.
+// against the yardstick of reading the same records alone. And a game
+// message's round trip over the TCP link against a plain TCP echo of 100 bytes.
 #include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +33,7 @@
 #include "net/email_link.h"
 #include "net/link_hooks.h"
 #include "net/link_switch.h"
+#include "net/peer_link.h"
 #include "net/session.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -181,14 +192,152 @@ void DecodeLargestEmailFile(benchmark::State& state)
 }
 BENCHMARK(DecodeLargestEmailFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- a game message's round trip over the TCP link, against a plain echo ----
+
+int listen_on_loopback(int* port)
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    (void)bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    (void)listen(s, 1);
+    (void)getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    *port = ntohs(a.sin_port);
+    return s;
+}
+
+int connect_to_loopback(int port)
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    (void)setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        (void)std::fprintf(stderr, "no connection to 127.0.0.1:%d\n", port);
+        std::exit(1);
+    }
+    return s;
+}
+
+bool read_exactly(int s, unsigned char* out, int size)
+{
+    int got = 0;
+    while (got < size) {
+        const ssize_t n = recv(s, out + got, static_cast<std::size_t>(size - got), 0);
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<int>(n);
+    }
+    return true;
+}
+
+void write_all(int s, const unsigned char* bytes, int size)
+{
+    (void)send(s, bytes, static_cast<std::size_t>(size), MSG_NOSIGNAL);
+}
+
+// The yardstick: 100 bytes to an echo thread over 127.0.0.1 and back.
+void PlainTcpEchoOf100Bytes(benchmark::State& state)
+{
+    int port = 0;
+    const int listener = listen_on_loopback(&port);
+    std::thread echo([listener] {
+        const int s = accept(listener, nullptr, nullptr);
+        const int on = 1;
+        (void)setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        unsigned char bytes[GAME_MESSAGE_SIZE];
+        while (read_exactly(s, bytes, GAME_MESSAGE_SIZE)) {
+            write_all(s, bytes, GAME_MESSAGE_SIZE);
+        }
+        close(s);
+    });
+    const int s = connect_to_loopback(port);
+    unsigned char bytes[GAME_MESSAGE_SIZE] = {'K'};
+    for (auto _ : state) {
+        (void)_;
+        write_all(s, bytes, GAME_MESSAGE_SIZE);
+        if (!read_exactly(s, bytes, GAME_MESSAGE_SIZE)) {
+            state.SkipWithError("the echo stopped");
+            break;
+        }
+    }
+    close(s);
+    echo.join();
+    close(listener);
+}
+BENCHMARK(PlainTcpEchoOf100Bytes)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A game message through the link's host to a peer that sends every message
+// back, and taken on the game thread as the message layer's pull takes it.
+void GameMessageRoundTripOverTheTcpLink(benchmark::State& state)
+{
+    gSessionType = SESSION_NETWORK;
+    gNumMachines = 2;
+    install_peer_link();
+    set_peer_discovery(1, 1);
+    if (peer_host_session("bench", 0) != 0) {
+        state.SkipWithError(peer_last_error());
+        return;
+    }
+    const int port = peer_host_port();
+    std::atomic<bool> ready{false};
+    std::thread echo([port, &ready] {
+        const int s = connect_to_loopback(port);
+        unsigned char frame[PEER_FRAME_MAX];
+        unsigned char hello[PEER_HELLO_SIZE];
+        encode_peer_hello(local_peer_identity(), hello);
+        write_all(s, frame, write_peer_frame(frame, PEER_HELLO, 0, hello, PEER_HELLO_SIZE));
+        std::uint32_t id = 0;
+        PeerFrameHeader h;
+        unsigned char payload[PEER_FRAME_MAX_PAYLOAD];
+        while (read_exactly(s, frame, PEER_FRAME_HEADER) && parse_peer_frame_header(frame, &h, nullptr, 0) &&
+               read_exactly(s, payload, h.length)) {
+            if (h.kind == PEER_WELCOME) {
+                id = payload[0] | payload[1] << 8 | payload[2] << 16 | static_cast<std::uint32_t>(payload[3]) << 24;
+                ready = true;
+            } else if (h.kind == PEER_MESSAGE) {
+                write_all(s, frame, write_peer_frame(frame, PEER_MESSAGE, id, payload, GAME_MESSAGE_SIZE));
+            }
+        }
+        close(s);
+    });
+    while (!ready || peer_players_present() < 2) {
+        GameMessage none{};
+        int slot = 0;
+        peer_receive_message(none, slot);
+        std::this_thread::yield();
+    }
+    GameMessage message{};
+    message.set_type('K');
+    for (auto _ : state) {
+        (void)_;
+        (void)peer_send_message(message, 1);
+        GameMessage back{};
+        int slot = 0;
+        while (back.bytes[0] == 0) {
+            peer_receive_message(back, slot);
+        }
+    }
+    peer_close_session();
+    echo.join();
+}
+BENCHMARK(GameMessageRoundTripOverTheTcpLink)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     return bench::run_with_ratios(
-        argc, argv, "The replay against reading the same records alone",
+        argc, argv, "The replay against reading the same records alone, the link's round trip against a plain echo",
         {
             {"LargestEmailFileOnTheLargestBattle/iterations:3", "DecodeLargestEmailFile/iterations:3"},
             {"LargestEmailFileOnTheDemoBattle/iterations:3", "DecodeLargestEmailFile/iterations:3"},
+            {"GameMessageRoundTripOverTheTcpLink/repeats:5", "PlainTcpEchoOf100Bytes/repeats:5", 2.0},
         });
 }

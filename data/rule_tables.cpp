@@ -10,6 +10,7 @@
 #include "data/terrain_effect.h"
 #include "data/text_file.h"
 #include "data/vok/vok_support.h"
+#include "platform/digest.h"
 #include "platform/reset_registry.h"
 
 TerrFXTable gTerrFX;
@@ -541,7 +542,31 @@ void install(RuleTables& t)
     gNumTurnTimes = static_cast<int>(gTurnTimes.size());
 }
 
+std::uint64_t g_rule_tables_digest = 0;
+
+std::uint64_t digest_rule_texts(const RuleTexts& x)
+{
+    Digest d;
+    for (const TextTable* text :
+         {&x.terrfx, &x.transfx, &x.tiles, &x.ranks, &x.branches, &x.unit_types, &x.weapons, &x.turn_times}) {
+        d.add_int(static_cast<std::int64_t>(text->rows.size()));
+        for (const TextRow& row : text->rows) {
+            d.add_int(static_cast<std::int64_t>(row.fields.size()));
+            for (const std::string_view field : row.fields) {
+                d.add_int(static_cast<std::int64_t>(field.size()));
+                d.add_bytes(field.data(), field.size());
+            }
+        }
+    }
+    return d.value();
+}
+
 }  // namespace
+
+std::uint64_t rule_tables_digest()
+{
+    return g_rule_tables_digest;
+}
 
 bool load_rule_tables(std::string* error)
 {
@@ -552,6 +577,7 @@ bool load_rule_tables(std::string* error)
     }
     link_rule_tables(tables->unit_types, tables->branches, tables->ranks);
     install(*tables);
+    g_rule_tables_digest = digest_rule_texts(texts);
     return true;
 }
 
@@ -572,6 +598,7 @@ void reset_rule_tables()
     auto empty = std::make_unique<RuleTables>();
     clear_terrfx(empty->terrfx);
     install(*empty);
+    g_rule_tables_digest = 0;
 }
 
 RESET_ENTRY(reset_rule_tables);

@@ -213,6 +213,11 @@ const WeaponData* weapon_row(int index);
 
 bool load_rule_tables(std::string* error);
 
+// A digest of the rule tables in play, taken from every row's fields as the
+// last load read them (line ends and layout aside): two machines that loaded
+// the same tables have the same digest. 0 before any load.
+std::uint64_t rule_tables_digest();
+
 // Reads tileinfo.txt again (every scenario load and map-size change) into fresh
 // rows with no tile in use, and swaps it in when it reads without a fault.
 bool reload_tile_info(std::string* error);

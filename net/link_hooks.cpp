@@ -5,6 +5,7 @@
 #include "net/answer_exchange.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
+#include "net/peer_link.h"
 #include "net/session.h"
 
 void install_link_hooks()
@@ -16,5 +17,6 @@ void install_link_hooks()
     link_hooks.email_turn_handed_over = [] { (void)finish_email_turn(); };
     link_hooks.battle_choice_started = [] { gEmailReadPaused = 0; };
     install_answer_exchange();
+    install_peer_link();
     link_hooks.close_network_link = close_network_link;
 }

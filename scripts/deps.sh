@@ -28,6 +28,7 @@ packages=(
   libx11-dev
   libxtst-dev
   libxfixes-dev
+  libasio-dev
 )
 # Installed without their recommendations, which would pull a large sound
 # font and a synthesiser's desktop front end.

@@ -397,12 +397,16 @@ void start_data_battle_now()
 int select_session()
 {
     int kind = 0;
-    const int button = run_select_session_dialog(&kind);
+    char address[SESSION_ADDRESS_MAX + 1] = {};
+    const int button = run_select_session_dialog(&kind, address, sizeof address);
     if (button == SESSION_PANEL_OK) {
         return host_network_game(kind) == 0 ? kind : 0;
     }
     if (button == SESSION_PANEL_SECOND) {
-        return join_network_game(kind) == 0 ? kind : 0;
+        set_session_to_join(address);
+        // The joining machine of a game hosted over the modem plays an ordinary network game.
+        const int joined = kind == SESSION_NETWORK_MODEM ? SESSION_NETWORK : kind;
+        return join_network_game(kind) == 0 ? joined : 0;
     }
     return 0;
 }

@@ -69,7 +69,7 @@ void waiting_panel()
     if (!begin_dialog("Please Wait")) {
         return;
     }
-    ImGui::TextUnformatted("Waiting for player to join...");
+    ImGui::TextUnformatted(m->text ? m->text : "");
     if (ImGui::Button("Cancel", ImVec2(90, 0)) || escape_pressed()) {
         m->answer = SESSION_PANEL_CANCEL;
     }
@@ -103,6 +103,25 @@ void select_session_panel()
             }
         }
         ImGui::EndCombo();
+    }
+    if (m->show_sessions) {
+        ImGui::TextUnformatted("Sessions:");
+        if (ImGui::BeginListBox("##sessions", ImVec2(260, 6 * ImGui::GetTextLineHeightWithSpacing()))) {
+            for (int i = 0; i < m->session_count; ++i) {
+                ImGui::PushID(i);
+                if (ImGui::Selectable(m->sessions[i], i == m->session)) {
+                    m->session = i;
+                    m->address[0] = '\0';
+                }
+                ImGui::PopID();
+            }
+            ImGui::EndListBox();
+        }
+        ImGui::TextUnformatted("Or a host's address:");
+        ImGui::SetNextItemWidth(260);
+        if (ImGui::InputText("##address", m->address, sizeof m->address) && m->address[0] != '\0') {
+            m->session = -1;
+        }
     }
     if (dialog_button(m->first_label, m->first_enabled)) {
         m->answer = SESSION_PANEL_OK;

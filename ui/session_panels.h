@@ -21,15 +21,25 @@ struct NameGamePanelModel {
 
 struct WaitingPanelModel {
     int answer = SESSION_PANEL_OPEN;
+    const char* text = "Waiting for player to join...";
 };
 
+inline constexpr int SESSION_ADDRESS_MAX = 63;
+
 // "Select a Session": a drop-down list of the connection types and two
-// buttons, labelled and enabled by the runner for the type selected. The
-// first button answers SESSION_PANEL_OK, the second SESSION_PANEL_SECOND.
+// buttons, labelled and enabled by the runner for the type selected; for a
+// network type also the list of the sessions found (session -1: none
+// selected) and a field for an address typed. The first button answers
+// SESSION_PANEL_OK, the second SESSION_PANEL_SECOND.
 struct SelectSessionPanelModel {
     const char* const* entries = nullptr;
     int entry_count = 0;
     int entry = 0;  // the type selected
+    int show_sessions = 0;
+    const char* const* sessions = nullptr;
+    int session_count = 0;
+    int session = -1;
+    char address[SESSION_ADDRESS_MAX + 1] = {};
     const char* first_label = "Host";
     int first_enabled = 0;
     const char* second_label = "Join";

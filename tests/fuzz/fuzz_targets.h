@@ -58,3 +58,5 @@ const FuzzTarget& interlude_fuzz_target();
 const FuzzTarget& wav_fuzz_target();
 // The game's help file, read and searched.
 const FuzzTarget& help_fuzz_target();
+// What a peer writes to the network link's host: frames and handshake.
+const FuzzTarget& peer_link_fuzz_target();

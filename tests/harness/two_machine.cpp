@@ -86,54 +86,41 @@ bool scrambled(const StateBlock& b)
     return true;
 }
 
+// The pattern of the scramble: no byte of the small numbers and flags the game keeps.
 constexpr std::byte kScramble{0xA5};
 
-// Scrambles this machine's state in force for the life of the object; at its
-// end, every byte that the code run meanwhile did not write gets its value
-// back, and what the code wrote stays. (A write of exactly the scrambled
-// byte counts as none; the pattern is no byte of the small numbers and flags
-// the game keeps.)
-class LocalStateScramble {
-public:
-    LocalStateScramble()
-    {
-        for (const StateBlock& b : machine_state_blocks()) {
-            if (!scrambled(b)) {
-                continue;
-            }
-            auto* live = static_cast<std::byte*>(b.address);
-            saved_.emplace_back(live, live + b.size);
-            for (std::size_t i = 0; i < b.size; ++i) {
-                live[i] ^= kScramble;
-            }
-        }
-    }
-
-    ~LocalStateScramble()
-    {
-        std::size_t k = 0;
-        for (const StateBlock& b : machine_state_blocks()) {
-            if (!scrambled(b)) {
-                continue;
-            }
-            auto* live = static_cast<std::byte*>(b.address);
-            const std::vector<std::byte>& before = saved_[k++];
-            for (std::size_t i = 0; i < b.size; ++i) {
-                if (live[i] == (before[i] ^ kScramble)) {
-                    live[i] = before[i];
-                }
-            }
-        }
-    }
-
-    LocalStateScramble(const LocalStateScramble&) = delete;
-    LocalStateScramble& operator=(const LocalStateScramble&) = delete;
-
-private:
-    std::vector<std::vector<std::byte>> saved_;
-};
-
 }  // namespace
+
+LocalStateScramble::LocalStateScramble()
+{
+    for (const StateBlock& b : machine_state_blocks()) {
+        if (!scrambled(b)) {
+            continue;
+        }
+        auto* live = static_cast<std::byte*>(b.address);
+        saved_.emplace_back(live, live + b.size);
+        for (std::size_t i = 0; i < b.size; ++i) {
+            live[i] ^= kScramble;
+        }
+    }
+}
+
+LocalStateScramble::~LocalStateScramble()
+{
+    std::size_t k = 0;
+    for (const StateBlock& b : machine_state_blocks()) {
+        if (!scrambled(b)) {
+            continue;
+        }
+        auto* live = static_cast<std::byte*>(b.address);
+        const std::vector<std::byte>& before = saved_[k++];
+        for (std::size_t i = 0; i < b.size; ++i) {
+            if (live[i] == (before[i] ^ kScramble)) {
+                live[i] = before[i];
+            }
+        }
+    }
+}
 
 std::vector<std::string> local_state_kept_from_scramble()
 {

@@ -26,6 +26,22 @@ std::vector<std::string> local_state_kept_from_scramble();
 // reads on purpose while the other machine's message is carried out.
 void keep_local_state_from_scramble(const std::string& name);
 
+// Scrambles this machine's state in force for the life of the object; at its
+// end, every byte that the code run meanwhile did not write gets its value
+// back, and what the code wrote stays. (A write of exactly the scrambled
+// byte counts as none.) The harness runs the other machine's messages under
+// it; a machine of its own process can too.
+class LocalStateScramble {
+public:
+    LocalStateScramble();
+    ~LocalStateScramble();
+    LocalStateScramble(const LocalStateScramble&) = delete;
+    LocalStateScramble& operator=(const LocalStateScramble&) = delete;
+
+private:
+    std::vector<std::vector<std::byte>> saved_;
+};
+
 struct ScriptStep {
     int machine;          // the machine whose player sends the message
     GameMessage message;  // as a builder made it

@@ -151,6 +151,28 @@ TEST_F(SessionDialogs, TheWaitingBoxPullsTheLinkUntilTheOtherPlayerJoinsOrIsCanc
     EXPECT_EQ(run_waiting_box([] { return g_players; }), -1);
 }
 
+// The joiner's box: a join that fails (refused, nothing there) closes it with
+// -1, and the player may cancel it as the host's.
+TEST_F(SessionDialogs, TheJoinersBoxClosesWhenTheJoinFailsAndCanBeCancelled)
+{
+    for (int i = 0; i < 12; ++i) {
+        g_steps.push_back([] {});
+    }
+    g_steps.push_back([] { g_players = -1; });
+    for (int i = 0; i < 12; ++i) {
+        g_steps.push_back([] {});
+    }
+    EXPECT_EQ(run_waiting_box([] { return g_players; }, "Joining the game..."), -1);
+    EXPECT_LT(g_next, g_steps.size()) << "closed by the failure, not by running out of steps";
+
+    g_steps.clear();
+    g_next = 0;
+    g_players = 1;
+    g_steps.push_back([] {});
+    press(KEY_ESCAPE);
+    EXPECT_EQ(run_waiting_box([] { return g_players; }, "Joining the game..."), -1);
+}
+
 }  // namespace
 
 namespace {
@@ -188,6 +210,193 @@ TEST_F(SessionDialogs, SelectSessionCancelledWithEscapeSetsUpNothing)
     int kind = -1;
     EXPECT_EQ(run_select_session_dialog(&kind), SESSION_PANEL_CANCEL);
     EXPECT_EQ(kind, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The network link as the dialog sees it, scripted: the providers, whether
+// finding starts, the sessions found and how often all was released.
+struct FakeDirectory {
+    int finding_works = 1;
+    std::vector<FoundSessionEntry> found;
+    int starts = 0;
+    int releases = 0;
+};
+FakeDirectory g_dir;
+
+FoundSessionEntry session(const char* name, const char* address)
+{
+    FoundSessionEntry e{};
+    (void)std::snprintf(e.name, sizeof e.name, "%s", name);
+    (void)std::snprintf(e.address, sizeof e.address, "%s", address);
+    return e;
+}
+
+class SelectSessionSteps : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_dir = FakeDirectory{};
+        static const char* const kProviders[] = {"Local network (TCP/IP)", "Modem"};
+        SessionDirectory d;
+        d.provider_count = 2;
+        d.provider_names = kProviders;
+        d.modem_provider = 1;
+        d.start_finding = [](int) {
+            ++g_dir.starts;
+            return g_dir.finding_works ? 0 : -1;
+        };
+        d.found_sessions = [](FoundSessionEntry* out, int max) {
+            int n = 0;
+            for (const FoundSessionEntry& e : g_dir.found) {
+                if (n < max) {
+                    out[n++] = e;
+                }
+            }
+            return n;
+        };
+        d.release = [] { ++g_dir.releases; };
+        set_session_directory(d);
+        open_select_session(&dialog, 5000);
+    }
+    void TearDown() override { set_session_directory(SessionDirectory{}); }
+    void choose(int entry, std::uint32_t now = 5000)
+    {
+        dialog.model.entry = entry;
+        step_select_session(&dialog, now);
+    }
+    const char* selected_address() const
+    {
+        const int s = dialog.model.session;
+        return s >= 0 && s < dialog.session_count ? dialog.sessions[s].address : "";
+    }
+    SelectSessionDialog dialog;
+};
+
+TEST_F(SelectSessionSteps, EveryEntryOfTheListGivesItsLabelsEnabledButtonsAndTimer)
+{
+    const struct {
+        int entry;
+        const char* text;
+        int kind;
+        const char* first;
+        int first_enabled;
+        const char* second;
+        int second_enabled;
+        int timer;
+    } cases[] = {
+        {0, "<Select connection type>", 0, "Host", 0, "Join", 0, 0},
+        {1, "Hotseat Game", 1, "Begin", 1, "Join", 0, 0},
+        {2, "Email Game", 2, "Create", 1, "Load", 1, 0},
+        {3, "Online Gaming Service", 5, "Connect", 1, "Join", 0, 0},
+        {4, "Local network (TCP/IP)", 3, "Host", 1, "Join", 0, 1},
+        {5, "Modem", 4, "Host", 1, "Connect", 1, 1},
+    };
+    ASSERT_EQ(dialog.model.entry_count, 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        choose(c.entry);
+        EXPECT_STREQ(dialog.model.entries[c.entry], c.text);
+        EXPECT_EQ(dialog.kind, c.kind);
+        EXPECT_STREQ(dialog.model.first_label, c.first);
+        EXPECT_EQ(dialog.model.first_enabled, c.first_enabled);
+        EXPECT_STREQ(dialog.model.second_label, c.second);
+        EXPECT_EQ(dialog.model.second_enabled, c.second_enabled);
+        EXPECT_EQ(dialog.timer_on, c.timer);
+    }
+    // Each new entry first releases what the last one held.
+    EXPECT_EQ(g_dir.releases, 6);
+}
+
+TEST_F(SelectSessionSteps, AProviderThatCannotBeUsedPutsTheListBackToItsFirstEntry)
+{
+    g_dir.finding_works = 0;
+    choose(4);
+    EXPECT_EQ(dialog.model.entry, 0);
+    EXPECT_EQ(dialog.kind, 0);
+    EXPECT_EQ(dialog.model.first_enabled, 0);
+    EXPECT_EQ(dialog.model.second_enabled, 0);
+    EXPECT_EQ(dialog.timer_on, 0);
+}
+
+TEST_F(SelectSessionSteps, TheSessionListRefreshesEachSecondAndKeepsItsSelection)
+{
+    g_dir.found = {session("Alpha", "10.0.0.1:28460"), session("Bravo", "10.0.0.2:28460")};
+    choose(4, 5000);
+    ASSERT_EQ(dialog.model.session_count, 2);
+    EXPECT_EQ(dialog.model.second_enabled, 0);  // no session chosen yet
+    dialog.model.session = 1;
+    step_select_session(&dialog, 5100);
+    EXPECT_EQ(dialog.model.second_enabled, 1);
+    const int refreshes = dialog.refreshes;
+
+    g_dir.found = {session("Charlie", "10.0.0.3:28460"), session("Alpha", "10.0.0.1:28460"),
+                   session("Bravo", "10.0.0.2:28460")};
+    step_select_session(&dialog, 5999);
+    EXPECT_EQ(dialog.refreshes, refreshes);  // not before the second is up
+    step_select_session(&dialog, 6000);
+    EXPECT_EQ(dialog.refreshes, refreshes + 1);
+    ASSERT_EQ(dialog.model.session_count, 3);
+    EXPECT_STREQ(selected_address(), "10.0.0.2:28460");
+    EXPECT_STREQ(dialog.model.sessions[dialog.model.session], "Bravo");
+
+    // The session chosen is gone: nothing is selected and Join is disabled.
+    g_dir.found = {session("Charlie", "10.0.0.3:28460")};
+    step_select_session(&dialog, 7000);
+    EXPECT_EQ(dialog.model.session, -1);
+    EXPECT_EQ(dialog.model.second_enabled, 0);
+    // An address typed for a host the announcement cannot reach joins too.
+    (void)std::snprintf(dialog.model.address, sizeof dialog.model.address, "%s", "192.0.2.7:28460");
+    step_select_session(&dialog, 7100);
+    EXPECT_EQ(dialog.model.second_enabled, 1);
+    dialog.model.answer = SESSION_PANEL_SECOND;
+    ASSERT_EQ(step_select_session(&dialog, 7200), 1);
+    int kind = 0;
+    char address[64] = {};
+    EXPECT_EQ(finish_select_session(&dialog, &kind, address, sizeof address), SESSION_PANEL_SECOND);
+    EXPECT_EQ(kind, 3);
+    EXPECT_STREQ(address, "192.0.2.7:28460");
+}
+
+TEST_F(SelectSessionSteps, TheModemListsItsSessionsOnConnectThenJoins)
+{
+    g_dir.found = {session("Alpha", "10.0.0.1:28460")};
+    choose(5);
+    EXPECT_EQ(dialog.model.show_sessions, 0);
+    step_select_session(&dialog, 9000);
+    EXPECT_EQ(dialog.model.session_count, 0);  // no list before "Connect"
+    dialog.model.answer = SESSION_PANEL_SECOND;
+    EXPECT_EQ(step_select_session(&dialog, 9100), 0);  // stays open
+    EXPECT_EQ(dialog.modem_listed, 1);
+    EXPECT_EQ(dialog.model.first_enabled, 0);
+    EXPECT_STREQ(dialog.model.second_label, "Join");
+    EXPECT_EQ(dialog.model.second_enabled, 0);
+    dialog.model.session = 0;
+    step_select_session(&dialog, 9200);
+    EXPECT_EQ(dialog.model.second_enabled, 1);
+    dialog.model.answer = SESSION_PANEL_SECOND;
+    ASSERT_EQ(step_select_session(&dialog, 9300), 1);
+    int kind = 0;
+    char address[64] = {};
+    EXPECT_EQ(finish_select_session(&dialog, &kind, address, sizeof address), SESSION_PANEL_SECOND);
+    EXPECT_EQ(kind, 4);
+    EXPECT_STREQ(address, "10.0.0.1:28460");
+}
+
+TEST_F(SelectSessionSteps, ADisabledButtonEndsNothingAndCancelReleasesEverything)
+{
+    choose(4);
+    dialog.model.answer = SESSION_PANEL_SECOND;  // Join without a session
+    EXPECT_EQ(step_select_session(&dialog, 5100), 0);
+    EXPECT_EQ(dialog.model.answer, SESSION_PANEL_OPEN);
+    const int releases = g_dir.releases;
+    dialog.model.answer = SESSION_PANEL_CANCEL;
+    ASSERT_EQ(step_select_session(&dialog, 5200), 1);
+    int kind = -1;
+    EXPECT_EQ(finish_select_session(&dialog, &kind, nullptr, 0), SESSION_PANEL_CANCEL);
+    EXPECT_EQ(g_dir.releases, releases + 1);
 }
 
 }  // namespace

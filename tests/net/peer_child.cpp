@@ -1,0 +1,396 @@
+// One machine of the network tests, run as a process of its own: it hosts,
+// finds and joins, or is refused, or plays its side of the demo battle, as
+// its first argument says, and prints what happens (the boxes it shows, the
+// game's digest after each message) one line at a time for the test.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "data/game_state.h"
+#include "data/hooks.h"
+#include "data/rule_tables.h"
+#include "data/screen_states.h"
+#include "data/vok/vok_support.h"
+#include "harness/demo_battle_play.h"
+#include "harness/two_machine.h"
+#include "net/link_hooks.h"
+#include "net/link_switch.h"
+#include "net/peer_link.h"
+#include "net/session.h"
+#include "platform/hooks.h"
+#include "platform/machine_state.h"
+#include "platform/reset_registry.h"
+#include "platform/system_box.h"
+#include "rules/battle_start.h"
+#include "rules/control_messages.h"
+#include "rules/link_kinds.h"
+#include "rules/message_layer.h"
+#include "rules/vok/rest_and_supply.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMessages = 500;
+const char* g_name = "";
+// Messages that came while this machine still waited for its join: the
+// exchange takes them first.
+std::deque<GameMessage> g_early;
+
+// One message from the link, the early ones first.
+void take_message(GameMessage& in, int& slot)
+{
+    if (!g_early.empty()) {
+        in = g_early.front();
+        g_early.pop_front();
+        slot = 1;
+        return;
+    }
+    net_receive_message(in, slot);
+}
+
+void say(const char* format, const char* text)
+{
+    std::printf(format, text);
+    std::printf("\n");
+    (void)std::fflush(stdout);
+}
+
+void sleep_ms(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Sends kMessages numbered messages and takes as many, in their order, from
+// the other machine: a fault prints what came instead.
+bool exchange(char mine, char theirs)
+{
+    int sent = 0;
+    int taken = 0;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+    while ((taken < kMessages || sent < kMessages) && Clock::now() < end) {
+        // The guest speaks first: the host's messages come once the guest
+        // has its join behind it.
+        if (sent < kMessages && (mine == 'g' || taken > 0)) {
+            GameMessage m{};
+            m.set_type('K');
+            m.bytes[16] = static_cast<std::uint8_t>(mine);
+            m.set_int(12, sent);
+            for (int i = 20; i < GAME_MESSAGE_SIZE; ++i) {
+                m.bytes[i] = static_cast<std::uint8_t>(sent + i);
+            }
+            if (net_send_message(m, 1) != 0) {
+                say("SEND FAILED %s", "");
+                return false;
+            }
+            ++sent;
+        }
+        GameMessage in{};
+        int slot = -1;
+        take_message(in, slot);
+        if (in.bytes[0] == 0) {
+            if (sent >= kMessages) {
+                sleep_ms(1);
+            }
+            continue;
+        }
+        bool good = in.type() == 'K' && slot == 1 && in.bytes[16] == static_cast<std::uint8_t>(theirs) &&
+                    in.get_int(12) == taken;
+        for (int i = 20; good && i < GAME_MESSAGE_SIZE; ++i) {
+            good = in.bytes[i] == static_cast<std::uint8_t>(taken + i);
+        }
+        if (!good) {
+            std::printf("OUT OF ORDER at %d: got %d\n", taken, in.get_int(12));
+            (void)std::fflush(stdout);
+            return false;
+        }
+        ++taken;
+    }
+    if (taken < kMessages) {
+        std::printf("STALLED sent %d taken %d players %d dropped %d\n", sent, taken, peer_players_present(),
+                    peer_dropped_messages());
+        (void)std::fflush(stdout);
+    }
+    return taken == kMessages;
+}
+
+// Pulls the link as the idle step does until the game ends here (the title
+// screen back) or the time is up.
+void pull_until_title(int seconds)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+        pull_incoming_messages();
+        if (CurrentPhase == PHASE_TITLE_MENU) {
+            std::printf("TITLE %d %d\n", gNumMachines, gSessionType);
+            (void)std::fflush(stdout);
+            return;
+        }
+        sleep_ms(5);
+    }
+    say("NO TITLE%s", "");
+}
+
+// The waiting box of these machines: it takes the link's events as the
+// box's pull does, keeping the messages for the exchange.
+int wait_keeping_messages(int (*progress)(), const char*)
+{
+    if (peer_host_port() > 0) {
+        std::printf("PORT %d\n", peer_host_port());
+        (void)std::fflush(stdout);
+    }
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        GameMessage in{};
+        int slot = -1;
+        net_receive_message(in, slot);
+        if (in.bytes[0] != 0) {
+            g_early.push_back(in);
+        }
+        const int p = progress();
+        if (p > 1) {
+            return 0;
+        }
+        if (p < 0) {
+            return -1;
+        }
+        sleep_ms(5);
+    }
+    return -1;
+}
+
+int host(int discovery)
+{
+    set_peer_discovery(discovery, 1);
+    set_host_port(0);
+    SessionDialogs dialogs;
+    dialogs.name_game = [](char* name, int size) {
+        (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", g_name);
+        return 0;
+    };
+    dialogs.wait = wait_keeping_messages;
+    set_session_dialogs(dialogs);
+    if (host_network_game(SESSION_NETWORK) != 0) {
+        say("FAILED %s", peer_last_error());
+        return 1;
+    }
+    say("JOINED%s", "");
+    if (!exchange('h', 'g')) {
+        return 1;
+    }
+    say("EXCHANGED%s", "");
+    pull_until_title(30);
+    return 0;
+}
+
+int join(const char* address)
+{
+    SessionDialogs dialogs;
+    dialogs.wait = wait_keeping_messages;
+    set_session_dialogs(dialogs);
+    set_session_to_join(address);
+    if (join_network_game(SESSION_NETWORK) != 0) {
+        say("FAILED %s", peer_last_error());
+        return 0;
+    }
+    std::printf("JOINED %u %u %d\n", peer_local_player_id(), peer_other_player_id(),
+                gPlayerIds[1] == static_cast<int>(peer_other_player_id()) ? 1 : 0);
+    (void)std::fflush(stdout);
+    return -1;
+}
+
+int guest(int discovery)
+{
+    set_peer_discovery(discovery, 1);
+    if (peer_start_finding() != 0) {
+        say("FAILED %s", peer_last_error());
+        return 1;
+    }
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+    std::string address;
+    while (address.empty() && Clock::now() < end) {
+        PeerSession found[16];
+        const int n = peer_found_sessions(found, 16);
+        for (int i = 0; i < n; ++i) {
+            if (std::strcmp(found[i].name, g_name) == 0) {
+                address = found[i].address;
+            }
+        }
+        sleep_ms(20);
+    }
+    peer_stop_finding();
+    if (address.empty()) {
+        say("NOT FOUND%s", "");
+        return 1;
+    }
+    say("FOUND %s", address.c_str());
+    if (join(address.c_str()) >= 0) {
+        return 1;
+    }
+    if (!exchange('g', 'h')) {
+        return 1;
+    }
+    say("EXCHANGED%s", "");
+    // Until the test ends this machine; the host going ends the game here.
+    pull_until_title(30);
+    return 0;
+}
+
+// ---- the demo battle between two processes ----
+
+int g_carried = 0;
+
+// Carries out what is queued or on the link, one message at a time, and
+// prints the game's digest after each; the other player's messages run with
+// this machine's own state scrambled.
+void carry_out_printing(bool others)
+{
+    for (;;) {
+        char letter = 0;
+        {
+            std::optional<LocalStateScramble> scramble;
+            if (others) {
+                scramble.emplace();
+            }
+            letter = carry_out_next_game_message();
+        }
+        if (letter == 0) {
+            return;
+        }
+        std::printf("D %d %c %016llx %d\n", g_carried++, letter, static_cast<unsigned long long>(game_state_digest()),
+                    held_message_pending);
+        (void)std::fflush(stdout);
+    }
+}
+
+// Plays parts of the demo battle: this machine's side gives its scripted
+// orders and ends its part; the other side's part is carried out as it comes.
+int play_battle(int parts)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+    for (int part = 0; part < parts && CurrentPhase != PHASE_BATTLE_RESULT; ++part) {
+        const int side = CurrentPlayer;
+        const int turn = currentturn;
+        if (side == LocalSide) {
+            for (int unit = 0; unit < gNumUnits; ++unit) {
+                GameMessage order{};
+                if (peek_next_order(unit, &order)) {
+                    send_game_message(order);
+                    carry_out_printing(false);
+                }
+            }
+            send_game_message(make_end_turn_message(side, SUPPLY_FULL));
+            carry_out_printing(false);
+        }
+        while (CurrentPlayer == side && currentturn == turn && CurrentPhase != PHASE_BATTLE_RESULT) {
+            if (Clock::now() > end || gNumMachines < 2) {
+                say("STUCK%s", "");
+                return 1;
+            }
+            pull_incoming_messages();
+            carry_out_printing(side != LocalSide);
+            sleep_ms(1);
+        }
+    }
+    std::printf("DONE %d %016llx\n", g_carried, static_cast<unsigned long long>(game_state_digest()));
+    (void)std::fflush(stdout);
+    // The other machine may still be carrying out this machine's last part.
+    const Clock::time_point linger = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < linger && gNumMachines > 1) {
+        pull_incoming_messages();
+        sleep_ms(5);
+    }
+    return 0;
+}
+
+int battle(const std::string& role, const char* where, const char* folder, int parts)
+{
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder);
+    (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    std::string error;
+    wire_view_for_play();
+    if (!load_and_start_battle("ashford.nsc", &error)) {
+        say("NO BATTLE %s", error.c_str());
+        return 1;
+    }
+    ready_loaded_battle_for_play();
+    // The link's own state is read while the other player's messages run.
+    for (const char* name : {"g_transports", "gPlayerIds", "g_discovery_port", "g_loopback_only", "g_timeout_ms"}) {
+        keep_local_state_from_scramble(name);
+    }
+    const bool hosting = role == "battle-host";
+    LocalSide = hosting ? 0 : 1;
+    humanside = LocalSide;
+    if (hosting) {
+        set_peer_discovery(std::atoi(where), 1);
+        set_host_port(0);
+        SessionDialogs dialogs;
+        dialogs.wait = wait_keeping_messages;
+        set_session_dialogs(dialogs);
+        if (host_network_game(SESSION_NETWORK) != 0) {
+            say("FAILED %s", peer_last_error());
+            return 1;
+        }
+    } else if (join(where) >= 0) {
+        return 1;
+    }
+    ready_loaded_battle_for_play();
+    say("JOINED%s", "");
+    return play_battle(parts);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        (void)std::fprintf(stderr, "usage: peer_child host|guest|join|foreign <port or address> [name]\n");
+        return 2;
+    }
+    restore_initial_machine_state();
+    run_reset_entries();
+    use_headless_system_box();
+    host_hooks.scripted_answer = [](int, const char*, const char* text) {
+        say("BOX %s", text);
+        return 1;
+    };
+    install_link_hooks();
+    // The rule tables the game loads, whose digest the introduction carries.
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    std::string error;
+    if (!load_rule_tables(&error)) {
+        say("NO TABLES %s", error.c_str());
+        return 1;
+    }
+    g_name = argc > 3 ? argv[3] : "";
+    CurrentPhase = PHASE_BATTLE_LIST;
+    const std::string role = argv[1];
+    if ((role == "battle-host" || role == "battle-guest") && argc > 4) {
+        return battle(role, argv[2], argv[3], std::atoi(argv[4]));
+    }
+    if (role == "host") {
+        return host(std::atoi(argv[2]));
+    }
+    if (role == "guest") {
+        return guest(std::atoi(argv[2]));
+    }
+    if (role == "join" || role == "foreign") {
+        if (role == "foreign") {
+            PeerIdentity other = local_peer_identity();
+            (void)std::snprintf(other.build, sizeof other.build, "%s", "0.99-other");
+            set_peer_identity(&other);
+        }
+        // A third argument keeps the joined machine in the game for that many seconds.
+        if (join(argv[2]) < 0 && argc > 3) {
+            pull_until_title(std::atoi(argv[3]));
+        }
+        return 0;
+    }
+    return 2;
+}

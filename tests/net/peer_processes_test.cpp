@@ -1,0 +1,284 @@
+// Machines of a network game as processes of their own over 127.0.0.1: the
+// host announces its session, the guest finds and joins it, 500 messages go
+// each way in order, a third player and a player of another build are
+// refused with their texts on both machines, and when the guest is killed the
+// host shows the dropped-out box and goes back to the title screen. The demo
+// battle played between two such processes stays alike after every message.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A child machine whose printed lines the test reads, each wait bounded.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<std::string> all = {PEER_CHILD};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        argv.reserve(all.size() + 1);
+        for (std::string& a : all) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, PEER_CHILD, &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        fd_ = fds[0];
+    }
+    ~Child()
+    {
+        kill_now();
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The next line that begins with prefix, skipping others; empty after the
+    // time is up or when the child ended without it.
+    std::string wait_line(const std::string& prefix, int ms = 20000)
+    {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            for (std::size_t nl = buffer_.find('\n'); nl != std::string::npos; nl = buffer_.find('\n')) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                seen_ += line + "\n";
+                if (line.rfind(prefix, 0) == 0) {
+                    return line;
+                }
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0 || fd_ < 0) {
+                return {};
+            }
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) {
+                return {};
+            }
+            char chunk[512];
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n <= 0) {
+                return {};
+            }
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    // The exit status, waiting at most ms; -1 when it did not end.
+    int wait_exit(int ms = 20000)
+    {
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+        while (pid_ > 0 && Clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+    void kill_now()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            (void)waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+    const std::string& seen() const { return seen_; }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string buffer_;
+    std::string seen_;
+};
+
+// A UDP port of 127.0.0.1 that nothing holds now, for this test's announcement alone.
+int free_udp_port()
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    (void)bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    (void)getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+TEST(PeerProcesses, HostAndGuestFindEachOtherPlayInOrderAndTheHostSeesTheGuestGo)
+{
+    const std::string discovery = std::to_string(free_udp_port());
+    const std::string name = "Sunday skirmish " + std::to_string(getpid());
+    Child host({"host", discovery, name});
+    const std::string port_line = host.wait_line("PORT ");
+    ASSERT_FALSE(port_line.empty()) << host.seen();
+    const std::string address = "127.0.0.1:" + port_line.substr(5);
+
+    // A machine of another build is refused, and both players are told why.
+    {
+        Child foreign({"foreign", address});
+        const std::string told = foreign.wait_line("BOX ");
+        EXPECT_NE(told.find("runs build 2.01"), std::string::npos) << told;
+        EXPECT_NE(told.find("this one build 0.99-other"), std::string::npos) << told;
+        EXPECT_FALSE(foreign.wait_line("FAILED").empty()) << foreign.seen();
+        const std::string host_told = host.wait_line("BOX ");
+        EXPECT_NE(host_told.find("runs build 0.99-other"), std::string::npos) << host_told;
+        EXPECT_EQ(foreign.wait_exit(), 0);
+    }
+
+    Child guest({"guest", discovery, name});
+    const std::string found = guest.wait_line("FOUND ");
+    ASSERT_EQ(found, "FOUND " + address) << guest.seen();
+    const std::string joined = guest.wait_line("JOINED ");
+    ASSERT_FALSE(joined.empty()) << guest.seen();
+    // The joiner knows the host's id and sends to it, not to all.
+    EXPECT_EQ(joined.back(), '1') << joined;
+    EXPECT_EQ(joined.find(" 0 "), std::string::npos) << joined;
+    ASSERT_FALSE(host.wait_line("JOINED").empty()) << host.seen();
+    EXPECT_FALSE(guest.wait_line("EXCHANGED").empty()) << guest.seen() << "\n----\n" << host.seen();
+    EXPECT_FALSE(host.wait_line("EXCHANGED").empty()) << host.seen();
+
+    // Two players only.
+    {
+        Child third({"join", address});
+        EXPECT_EQ(third.wait_line("BOX "), "BOX That game already has two players.") << third.seen();
+        EXPECT_FALSE(third.wait_line("FAILED").empty()) << third.seen();
+        EXPECT_EQ(third.wait_exit(), 0);
+    }
+
+    guest.kill_now();
+    EXPECT_EQ(host.wait_line("BOX "), "BOX Other player has dropped out of game") << host.seen();
+    // Back at the title, a game of one machine again.
+    EXPECT_EQ(host.wait_line("TITLE "), "TITLE 1 0") << host.seen();
+    EXPECT_EQ(host.wait_exit(), 0);
+}
+
+TEST(PeerProcesses, TheGuestSeesTheHostGoAndAJoinWhereNoGameIsFails)
+{
+    const std::string discovery = std::to_string(free_udp_port());
+    const std::string name = "Monday skirmish " + std::to_string(getpid());
+    Child host({"host", discovery, name});
+    const std::string port_line = host.wait_line("PORT ");
+    ASSERT_FALSE(port_line.empty()) << host.seen();
+    Child guest({"guest", discovery, name});
+    ASSERT_FALSE(guest.wait_line("EXCHANGED").empty()) << guest.seen();
+    ASSERT_FALSE(host.wait_line("EXCHANGED").empty()) << host.seen();
+    host.kill_now();
+    EXPECT_EQ(guest.wait_line("BOX "), "BOX Other player has dropped out of game") << guest.seen();
+    EXPECT_EQ(guest.wait_line("TITLE "), "TITLE 1 0") << guest.seen();
+    EXPECT_EQ(guest.wait_exit(), 0);
+
+    // Nothing listens there any more: the join fails with a box and -1.
+    Child late({"join", "127.0.0.1:" + port_line.substr(5)});
+    const std::string told = late.wait_line("BOX ");
+    EXPECT_NE(told.find("No game answers there"), std::string::npos) << late.seen();
+    EXPECT_FALSE(late.wait_line("FAILED").empty()) << late.seen();
+}
+
+}  // namespace
+
+namespace {
+
+// The digest lines a child printed ("D ..."), up to its "DONE" line.
+std::vector<std::string> digests_until_done(Child& child)
+{
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::string line = child.wait_line("D", 60000);  // "D " and "DONE"
+        if (line.empty()) {
+            return lines;
+        }
+        lines.push_back(line);
+        if (line.rfind("DONE", 0) == 0) {
+            return lines;
+        }
+    }
+}
+
+// The demo battle between two processes over TCP: each side's player gives
+// the scripted orders of its parts at its own machine, the other machine
+// carries them out with its own state scrambled, and after every message
+// both machines hold the same game state.
+TEST(PeerProcesses, TheDemoBattlePlayedBetweenTwoProcessesStaysAlikeAfterEveryMessage)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / ("peer-battle-" + std::to_string(getpid()));
+    for (const char* machine : {"host", "guest"}) {
+        fs::create_directories(root / machine / "savegame");
+        fs::create_directories(root / machine / "netsaves");
+    }
+    const std::string parts = "6";
+    Child host({"battle-host", std::to_string(free_udp_port()), (root / "host").string(), parts});
+    const std::string port_line = host.wait_line("PORT ");
+    ASSERT_FALSE(port_line.empty()) << host.seen();
+    Child guest({"battle-guest", "127.0.0.1:" + port_line.substr(5), (root / "guest").string(), parts});
+    const std::vector<std::string> at_host = digests_until_done(host);
+    const std::vector<std::string> at_guest = digests_until_done(guest);
+    ASSERT_FALSE(at_host.empty() || at_host.back().rfind("DONE", 0) != 0) << host.seen();
+    ASSERT_FALSE(at_guest.empty() || at_guest.back().rfind("DONE", 0) != 0) << guest.seen();
+    // Both parts of three turns: orders of both sides and the ends of their parts.
+    EXPECT_GT(at_host.size(), 20u);
+    // "D <n> <letter> <digest> <held>": the states each machine passed
+    // through, one after each message. A message that changes nothing at one
+    // machine (a held move sent on again with the attack it led to) adds no
+    // state; every other state is the same on both, in the same order.
+    auto states = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            const std::size_t third = line.find(' ', line.find(' ', 2) + 1);
+            const std::string digest =
+                line.rfind("DONE", 0) == 0 ? line.substr(line.rfind(' ') + 1) : line.substr(third + 1, 16);
+            if (out.empty() || out.back() != digest) {
+                out.push_back(digest);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> host_states = states(at_host);
+    const std::vector<std::string> guest_states = states(at_guest);
+    ASSERT_EQ(host_states.size(), guest_states.size()) << host.seen() << "\n----\n" << guest.seen();
+    for (std::size_t i = 0; i < host_states.size(); ++i) {
+        EXPECT_EQ(host_states[i], guest_states[i]) << "state " << i;
+    }
+    EXPECT_EQ(host.wait_exit(), 0);
+    EXPECT_EQ(guest.wait_exit(), 0);
+    fs::remove_all(root);
+}
+
+}  // namespace
