@@ -18,6 +18,7 @@
 #include "rules/vok/formula_support.h"
 #include "view/engine_view_parts.h"
 #include "view/hex_tiles.h"
+#include "view/map_draw_list.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
 #include "view/unit_selection.h"
@@ -138,6 +139,12 @@ struct KeptTerrain {
     std::vector<std::uint8_t> row_whole;
     int scroll_x = 0;  // the half-size hex drawing sets the scroll from the origin
     int scroll_y = 0;
+    // The unit layer drawn over these hexes and the box's whole picture it
+    // left: while the hexes cover the whole box and the layer's list is the
+    // same, the picture is copied back in place of both passes.
+    bool frame_kept = false;
+    MapDrawList frame_drawing;
+    std::vector<std::uint8_t> frame_pixels;
 };
 KeptTerrain g_kept;
 
@@ -282,14 +289,24 @@ void copy_kept_terrain(std::uint8_t* buffer)
     }
 }
 
-// The terrain pass of a redraw, from the kept picture when nothing it is drawn from changed.
-void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
+// How the terrain pass of a redraw went.
+enum class TerrainPass {
+    Unkept,  // drawn, and nothing kept (the units are drawn straight over it)
+    Drawn,   // drawn and kept
+    Kept,    // nothing it is drawn from changed: the kept picture stands for it
+};
+
+// The terrain pass of a redraw. When nothing it is drawn from changed it
+// draws nothing and only sets the scroll as drawing would: the caller copies
+// the kept picture (copy_kept_terrain) or the kept frame.
+TerrainPass draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
 {
     KeptBox box{};
     if (!gVokEngine || any_vok_overlay_on() || !kept_box(&box)) {
         g_kept.kept = false;
+        g_kept.frame_kept = false;
         draw_hexes(c0, c1, r0, r1, buffer);
-        return;
+        return TerrainPass::Unkept;
     }
     static std::vector<HexLook> looks;
     hex_looks(c0, c1, r0, r1, &looks);
@@ -298,10 +315,9 @@ void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
         if (g_kept.drawn.empty()) {
             measure_drawn_pixels(c0, c1, r0, r1, buffer);
         }
-        copy_kept_terrain(buffer);
         map_scroll_x = g_kept.scroll_x;
         map_scroll_y = g_kept.scroll_y;
-        return;
+        return TerrainPass::Kept;
     }
     draw_hexes(c0, c1, r0, r1, buffer);
     g_kept.kept = true;
@@ -318,6 +334,56 @@ void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
     g_kept.drawn.clear();
     g_kept.scroll_x = map_scroll_x;
     g_kept.scroll_y = map_scroll_y;
+    g_kept.frame_kept = false;
+    return TerrainPass::Drawn;
+}
+
+// The box's rows between the buffer and a picture of the box.
+void copy_box(const KeptBox& box, const std::uint8_t* from, std::uint8_t* to_buffer)
+{
+    for (int r = 0; r < box.rows; ++r) {
+        std::memcpy(box_row(to_buffer, box, r), from + static_cast<std::ptrdiff_t>(r) * box.width,
+                    static_cast<std::size_t>(box.width));
+    }
+}
+void take_box(const KeptBox& box, std::uint8_t* buffer, std::uint8_t* to)
+{
+    for (int r = 0; r < box.rows; ++r) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(r) * box.width, box_row(buffer, box, r),
+                    static_cast<std::size_t>(box.width));
+    }
+}
+
+// The unit layer over kept (or just kept) hexes: its sprites listed first,
+// then the kept frame copied back when the hexes stood and the list is the
+// one it was drawn from, else the hexes' picture and the list drawn and kept
+// as the frame.
+void draw_units_over_kept_terrain(TerrainPass pass, std::uint8_t* buffer)
+{
+    static MapDrawList drawing;
+    record_map_drawing(&drawing);
+    draw_map_units_and_marks(buffer);
+    draw_engine_place_names(buffer);
+    record_map_drawing(nullptr);
+    const KeptBox& box = g_kept.box;
+    const bool whole = pass == TerrainPass::Kept && !g_kept.row_whole.empty() &&
+                       std::all_of(g_kept.row_whole.begin(), g_kept.row_whole.end(), [](std::uint8_t w) { return w; });
+    if (whole && g_kept.frame_kept && drawing == g_kept.frame_drawing) {
+        copy_box(box, g_kept.frame_pixels.data(), buffer);
+        return;
+    }
+    if (pass == TerrainPass::Kept) {
+        copy_kept_terrain(buffer);
+    }
+    play_map_drawing(drawing);
+    const ClipBox inside = {box.left, box.top, box.left + box.width - 1, box.top + box.rows - 1};
+    g_kept.frame_kept =
+        whole && map_pictures_version() == g_kept.key.pictures && map_drawing_within(drawing, buffer, inside);
+    if (g_kept.frame_kept) {
+        g_kept.frame_drawing.swap(drawing);
+        g_kept.frame_pixels.resize(g_kept.pixels.size());
+        take_box(box, buffer, g_kept.frame_pixels.data());
+    }
 }
 
 }  // namespace
@@ -411,10 +477,14 @@ void redraw_visible_map(std::uint8_t* buffer)
         r1 = r0 + view_rows();
     }
     service_sound();
-    draw_view_terrain(c0, c1, r0, r1, buffer);
+    const TerrainPass pass = draw_view_terrain(c0, c1, r0, r1, buffer);
     service_sound();
-    draw_map_units_and_marks(buffer);
-    draw_engine_place_names(buffer);
+    if (pass == TerrainPass::Unkept) {
+        draw_map_units_and_marks(buffer);
+        draw_engine_place_names(buffer);
+    } else {
+        draw_units_over_kept_terrain(pass, buffer);
+    }
     service_sound();
 }
 

@@ -1,0 +1,106 @@
+// The unit layer's drawing noted as a list and played back.
+#include "view/map_draw_list.h"
+
+#include <algorithm>
+
+#include "platform/reset_registry.h"
+
+namespace {
+
+MapDrawList* recording = nullptr;
+
+bool same_box(const ClipBox& a, const ClipBox& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The slot drawer leaves out its box's right column and bottom row.
+ClipBox inclusive_box(const MapDrawOp& op)
+{
+    return op.slot ? ClipBox{op.clip.left, op.clip.top, op.clip.right - 1, op.clip.bottom - 1} : op.clip;
+}
+
+void play(const MapDrawOp& op, const ClipBox& clip)
+{
+    if (op.slot) {
+        (void)VOK_draw_slot_measured(*op.slot, *op.spans, op.buffer, op.x, op.y, SCREEN_PITCH, &clip);
+    } else {
+        (void)put_sparse_sprite_one_colour(op.table, op.index, *op.sparse, op.colour, op.buffer, op.x, op.y, &clip);
+    }
+}
+
+}  // namespace
+
+bool MapDrawOp::operator==(const MapDrawOp& o) const
+{
+    return slot == o.slot && spans == o.spans && table == o.table && sparse == o.sparse && pixels == o.pixels &&
+           index == o.index && colour == o.colour && buffer == o.buffer && x == o.x && y == o.y &&
+           same_box(clip, o.clip);
+}
+
+void record_map_drawing(MapDrawList* list)
+{
+    recording = list;
+    if (list) {
+        list->clear();
+    }
+}
+
+void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* buffer, int x, int y,
+                   const ClipBox* clip)
+{
+    if (!recording || !clip) {
+        (void)VOK_draw_slot_measured(slot, spans, buffer, x, y, SCREEN_PITCH, clip);
+        return;
+    }
+    recording->push_back({&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, *clip});
+}
+
+void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour, std::uint8_t* buffer,
+                         int x, int y, const ClipBox* clip)
+{
+    if (!recording || !clip || clip == NO_CLIP || !table || index < 0 || index >= table[0].count) {
+        (void)put_sparse_sprite_one_colour(table, index, sparse, colour, buffer, x, y, clip);
+        return;
+    }
+    recording->push_back({nullptr, nullptr, table, &sparse, table[index].pixels, index, colour, buffer, x, y, *clip});
+}
+
+void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
+{
+    for (const MapDrawOp& op : list) {
+        if (!inside) {
+            play(op, op.clip);
+            continue;
+        }
+        // The op's own box cut to the one given, in the drawer's convention.
+        const ClipBox own = inclusive_box(op);
+        ClipBox cut = {std::max(own.left, inside->left), std::max(own.top, inside->top),
+                       std::min(own.right, inside->right), std::min(own.bottom, inside->bottom)};
+        if (cut.left > cut.right || cut.top > cut.bottom) {
+            continue;
+        }
+        if (op.slot) {
+            ++cut.right;
+            ++cut.bottom;
+        }
+        play(op, cut);
+    }
+}
+
+bool map_drawing_within(const MapDrawList& list, const std::uint8_t* buffer, const ClipBox& box)
+{
+    return std::all_of(list.begin(), list.end(), [&](const MapDrawOp& op) {
+        const ClipBox own = inclusive_box(op);
+        return op.buffer == buffer && own.left >= box.left && own.top >= box.top && own.right <= box.right &&
+               own.bottom <= box.bottom;
+    });
+}
+
+namespace {
+void stop_map_drawing_record()
+{
+    recording = nullptr;
+}
+}  // namespace
+RESET_ENTRY(stop_map_drawing_record);
