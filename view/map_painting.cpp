@@ -23,6 +23,7 @@
 #include "view/screen_sprites.h"
 #include "view/unit_selection.h"
 #include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_layer.h"
 
 WindowHandle map_window_handle = NO_WINDOW;
 WindowHandle hwndOverview = NO_WINDOW;
@@ -145,6 +146,12 @@ struct KeptTerrain {
     bool frame_kept = false;
     MapDrawList frame_drawing;
     std::vector<std::uint8_t> frame_pixels;
+    // The unit layer's last list, standing while what it is drawn from does;
+    // lists are numbered as they are made.
+    bool layer_listed = false;
+    MapDrawList layer_drawing;
+    unsigned layer_list = 0;
+    unsigned frame_list = 0;  // the list the frame was drawn from
 };
 KeptTerrain g_kept;
 
@@ -360,15 +367,23 @@ void take_box(const KeptBox& box, std::uint8_t* buffer, std::uint8_t* to)
 // as the frame.
 void draw_units_over_kept_terrain(TerrainPass pass, std::uint8_t* buffer)
 {
-    static MapDrawList drawing;
-    record_map_drawing(&drawing);
-    draw_map_units_and_marks(buffer);
-    draw_engine_place_names(buffer);
-    record_map_drawing(nullptr);
+    if (!g_kept.layer_listed || !VOK_unit_layer_inputs_kept(buffer)) {
+        static unsigned lists = 0;
+        record_map_drawing(&g_kept.layer_drawing);
+        draw_map_units_and_marks(buffer);
+        draw_engine_place_names(buffer);
+        record_map_drawing(nullptr);
+        // Kept after the layer, which sets each unit's column and row from its hex.
+        VOK_keep_unit_layer_inputs(buffer);
+        g_kept.layer_listed = true;
+        g_kept.layer_list = ++lists;
+    }
+    const MapDrawList& drawing = g_kept.layer_drawing;
     const KeptBox& box = g_kept.box;
     const bool whole = pass == TerrainPass::Kept && !g_kept.row_whole.empty() &&
                        std::all_of(g_kept.row_whole.begin(), g_kept.row_whole.end(), [](std::uint8_t w) { return w; });
-    if (whole && g_kept.frame_kept && drawing == g_kept.frame_drawing) {
+    if (whole && g_kept.frame_kept && (g_kept.frame_list == g_kept.layer_list || drawing == g_kept.frame_drawing)) {
+        g_kept.frame_list = g_kept.layer_list;
         copy_box(box, g_kept.frame_pixels.data(), buffer);
         return;
     }
@@ -380,7 +395,8 @@ void draw_units_over_kept_terrain(TerrainPass pass, std::uint8_t* buffer)
     g_kept.frame_kept =
         whole && map_pictures_version() == g_kept.key.pictures && map_drawing_within(drawing, buffer, inside);
     if (g_kept.frame_kept) {
-        g_kept.frame_drawing.swap(drawing);
+        g_kept.frame_drawing = drawing;
+        g_kept.frame_list = g_kept.layer_list;
         g_kept.frame_pixels.resize(g_kept.pixels.size());
         take_box(box, buffer, g_kept.frame_pixels.data());
     }
