@@ -20,13 +20,19 @@ ClipBox inclusive_box(const MapDrawOp& op)
     return op.slot ? ClipBox{op.clip.left, op.clip.top, op.clip.right - 1, op.clip.bottom - 1} : op.clip;
 }
 
-void play(const MapDrawOp& op, const ClipBox& clip)
+void play(const MapDrawOp& op, const ClipBox* clip)
 {
     if (op.slot) {
-        (void)VOK_draw_slot_measured(*op.slot, *op.spans, op.buffer, op.x, op.y, SCREEN_PITCH, &clip);
+        (void)VOK_draw_slot_measured(*op.slot, *op.spans, op.buffer, op.x, op.y, SCREEN_PITCH, clip);
     } else {
-        (void)put_sparse_sprite_one_colour(op.table, op.index, *op.sparse, op.colour, op.buffer, op.x, op.y, &clip);
+        (void)put_sparse_sprite_one_colour(op.table, op.index, *op.sparse, op.colour, op.buffer, op.x, op.y, clip);
     }
+}
+
+ClipBox clip_value(const ClipBox* clip, int* kind)
+{
+    *kind = clip == NO_CLIP ? 2 : clip ? 0 : 1;
+    return *kind == 0 ? *clip : ClipBox{};
 }
 
 }  // namespace
@@ -35,7 +41,7 @@ bool MapDrawOp::operator==(const MapDrawOp& o) const
 {
     return slot == o.slot && spans == o.spans && table == o.table && sparse == o.sparse && pixels == o.pixels &&
            index == o.index && colour == o.colour && buffer == o.buffer && x == o.x && y == o.y &&
-           same_box(clip, o.clip);
+           same_box(clip, o.clip) && clip_kind == o.clip_kind;
 }
 
 void record_map_drawing(MapDrawList* list)
@@ -49,28 +55,35 @@ void record_map_drawing(MapDrawList* list)
 void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* buffer, int x, int y,
                    const ClipBox* clip)
 {
-    if (!recording || !clip) {
+    if (!recording) {
         (void)VOK_draw_slot_measured(slot, spans, buffer, x, y, SCREEN_PITCH, clip);
         return;
     }
-    recording->push_back({&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, *clip});
+    int kind = 0;
+    const ClipBox box = clip_value(clip, &kind);
+    recording->push_back({&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, box, kind});
 }
 
 void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour, std::uint8_t* buffer,
                          int x, int y, const ClipBox* clip)
 {
-    if (!recording || !clip || clip == NO_CLIP || !table || index < 0 || index >= table[0].count) {
+    if (!recording) {
         (void)put_sparse_sprite_one_colour(table, index, sparse, colour, buffer, x, y, clip);
         return;
     }
-    recording->push_back({nullptr, nullptr, table, &sparse, table[index].pixels, index, colour, buffer, x, y, *clip});
+    // A bad table or row is played back as given, to be reported by the drawer.
+    const bool row = table && index >= 0 && index < table[0].count;
+    int kind = 0;
+    const ClipBox box = clip_value(clip, &kind);
+    recording->push_back({nullptr, nullptr, table, &sparse, row ? table[index].pixels : nullptr, index, colour, buffer,
+                          x, y, box, kind});
 }
 
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
 {
     for (const MapDrawOp& op : list) {
         if (!inside) {
-            play(op, op.clip);
+            play(op, op.clip_kind == 2 ? NO_CLIP : op.clip_kind == 1 ? nullptr : &op.clip);
             continue;
         }
         // The op's own box cut to the one given, in the drawer's convention.
@@ -84,7 +97,7 @@ void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
             ++cut.right;
             ++cut.bottom;
         }
-        play(op, cut);
+        play(op, &cut);
     }
 }
 
@@ -92,8 +105,8 @@ bool map_drawing_within(const MapDrawList& list, const std::uint8_t* buffer, con
 {
     return std::all_of(list.begin(), list.end(), [&](const MapDrawOp& op) {
         const ClipBox own = inclusive_box(op);
-        return op.buffer == buffer && own.left >= box.left && own.top >= box.top && own.right <= box.right &&
-               own.bottom <= box.bottom;
+        return op.buffer == buffer && op.clip_kind == 0 && own.left >= box.left && own.top >= box.top &&
+               own.right <= box.right && own.bottom <= box.bottom;
     });
 }
 

@@ -22,7 +22,8 @@ struct MapDrawOp {
     std::uint8_t* buffer;
     int x;
     int y;
-    ClipBox clip;  // as the drawer takes it
+    ClipBox clip;   // as the drawer takes it, when it was given a box
+    int clip_kind;  // 0 the box, 1 none (the full screen), 2 NO_CLIP
     bool operator==(const MapDrawOp& o) const;
 };
 using MapDrawList = std::vector<MapDrawOp>;
@@ -34,7 +35,8 @@ void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint
                    const ClipBox* clip);
 void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour, std::uint8_t* buffer,
                          int x, int y, const ClipBox* clip);
-// Draws the list in order; with a box (inclusive) only the pixels inside it.
+// Draws the list in order; with a box (inclusive) only the pixels inside it,
+// for a list whose sprites were all given boxes (map_drawing_within).
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside = nullptr);
 // True when every sprite of the list draws into that buffer and within the box (inclusive).
 bool map_drawing_within(const MapDrawList& list, const std::uint8_t* buffer, const ClipBox& box);
