@@ -44,6 +44,23 @@ bool MapDrawOp::operator==(const MapDrawOp& o) const
            same_box(clip, o.clip) && clip_kind == o.clip_kind;
 }
 
+bool map_sprite_box(const MapDrawOp& op, ClipBox* box)
+{
+    int width = 0;
+    int height = 0;
+    if (op.slot) {
+        width = std::max(op.slot->width, op.slot->draw_width);
+        height = op.slot->height;
+    } else if (op.table && op.index >= 0 && op.index < op.table[0].count) {
+        width = op.table[op.index].width;
+        height = op.table[op.index].height;
+    } else {
+        return false;
+    }
+    *box = {op.x, op.y, op.x + width - 1, op.y + height - 1};
+    return true;
+}
+
 void record_map_drawing(MapDrawList* list)
 {
     recording = list;
@@ -86,11 +103,15 @@ void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
             play(op, op.clip_kind == 2 ? NO_CLIP : op.clip_kind == 1 ? nullptr : &op.clip);
             continue;
         }
-        // The op's own box cut to the one given, in the drawer's convention.
+        // The op's own box cut to the one given, in the drawer's convention;
+        // a sprite wholly outside it is left out.
         const ClipBox own = inclusive_box(op);
         ClipBox cut = {std::max(own.left, inside->left), std::max(own.top, inside->top),
                        std::min(own.right, inside->right), std::min(own.bottom, inside->bottom)};
-        if (cut.left > cut.right || cut.top > cut.bottom) {
+        ClipBox sprite{};
+        if (cut.left > cut.right || cut.top > cut.bottom ||
+            (map_sprite_box(op, &sprite) && (sprite.right < cut.left || sprite.left > cut.right ||
+                                             sprite.bottom < cut.top || sprite.top > cut.bottom))) {
             continue;
         }
         if (op.slot) {

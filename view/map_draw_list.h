@@ -38,5 +38,8 @@ void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& spa
 // Draws the list in order; with a box (inclusive) only the pixels inside it,
 // for a list whose sprites were all given boxes (map_drawing_within).
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside = nullptr);
+// The pixels a sprite of the list may draw before its clip box cuts them;
+// false for a bad row.
+bool map_sprite_box(const MapDrawOp& op, ClipBox* box);
 // True when every sprite of the list draws into that buffer and within the box (inclusive).
 bool map_drawing_within(const MapDrawList& list, const std::uint8_t* buffer, const ClipBox& box);

@@ -257,6 +257,119 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheMapShowsIsDrawn)
     }
 }
 
+// A strip scroll that finds the last redraw's or scroll's picture on the
+// screen draws the units again only where the hexes were drawn anew: in
+// each of these states, at both zooms and in each direction, two scrolls
+// one after another leave the screen as scrolls that draw every unit again,
+// whatever changed after the redraw.
+TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
+{
+    const int own = lone_unit(0).unit;
+    ASSERT_GE(own, 0);
+    int enemy = -1;
+    int second = -1;
+    for (int u = 0; u < gNumUnits; ++u) {
+        const UnitData& d = gUnitDataTable[u];
+        if (u != own && d.hex >= 0 && d.arrival_turn <= 0) {
+            int& pick = d.side == 0 ? second : enemy;
+            pick = pick < 0 ? u : pick;
+        }
+    }
+    ASSERT_GE(second, 0);
+    ASSERT_GE(enemy, 0);
+    // The hex the view's edge shows after a step right or down, and one in the middle.
+    const auto place = [](int unit, int column, int row) {
+        gUnitDataTable[unit].hex = make_hex_num(map_origin_x + column, map_origin_y + row);
+        set_unit_xy_from_hex(unit);
+        update_all_hex_links();
+    };
+    const struct {
+        const char* state;
+        std::function<void()> make;
+        std::function<void()> after = nullptr;  // between the redraw and the scrolls
+    } states[] = {
+        {"as the part begins", [] {}},
+        {"the unit selected with its movement area and the grid",
+         [own] {
+             options_[0] = options_[1] = 1;
+             CurrentUnit = own;
+             VOK_calculate_movement_area(own, 0, -1, 0, 0);
+         }},
+        {"night", [this] { light(1); }},
+        {"an enemy unseen in the fog at the view's edge",
+         [enemy, place] {
+             place(enemy, view_columns() - 2, view_rows() - 2);
+             FOW = 1;
+             gUnitDataTable[enemy].spotted = 0;
+         }},
+        {"two units in the hex at the view's edge",
+         [own, second, place] {
+             place(own, view_columns() - 1, 1);
+             place(second, view_columns() - 1, 1);
+         }},
+        {"victory points, works and a marker at the edge",
+         [] {
+             WorldHex& h = gWorld[map_origin_x + 1][map_origin_y + 1];
+             h.victory_points[0] = 5;
+             h.terrain_modifier = 3;
+             gWorld[map_origin_x + view_columns() - 2][map_origin_y + 2].unit_marker = 100000 + 1;
+         }},
+        {"a unit dug in after the redraw", [] {}, [own] { gUnitDataTable[own].dug_in = 1; }},
+        {"a unit moved after the redraw", [] {}, [own, place] { place(own, 3, 2); }},
+        {"a hex redrawn after the redraw", [] {},
+         [own] {
+             gUnitDataTable[own].move_points = 0;
+             int x = 0;
+             int y = 0;
+             (void)VOK_redraw_hex(gUnitDataTable[own].hex, &x, &y, screen_buffer);
+         }},
+        {"the screen drawn over after the redraw", [] {},
+         [this] { std::memset(screen_.data() + 100 * SCREEN_PITCH, 7, SCREEN_PITCH); }},
+    };
+    load_terrain_modifier_sprites();
+    const MachineStateImage start = capture_machine_state();
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        for (const auto& s : states) {
+            for (const int direction : {SCROLL_UP, SCROLL_DOWN, SCROLL_RIGHT, SCROLL_LEFT}) {
+                SCOPED_TRACE(direction);
+                SCOPED_TRACE(s.state);
+                SCOPED_TRACE(zoom);
+                // Twice in the direction, then back: each scroll after the first finds the last one's picture.
+                const int steps[] = {direction, direction,
+                                     direction == SCROLL_UP     ? SCROLL_DOWN
+                                     : direction == SCROLL_DOWN ? SCROLL_UP
+                                     : direction == SCROLL_LEFT ? SCROLL_RIGHT
+                                                                : SCROLL_LEFT};
+                std::vector<std::uint8_t> shown[2][3];
+                for (int fresh = 0; fresh < 2; ++fresh) {
+                    restore_machine_state(start);
+                    options_[0] = options_[1] = 0;
+                    gZoomedOut = zoom;
+                    // The middle of the map, from where the view steps every way.
+                    center_view_on_hex_number(make_hex_num(gMapDesc.xsize / 2, gMapDesc.ysize / 2));
+                    s.make();
+                    forget_view_terrain();
+                    (void)drawn_over(0);
+                    (void)drawn_over(0);
+                    if (s.after) {
+                        s.after();
+                    }
+                    for (int i = 0; i < 3; ++i) {
+                        if (fresh) {
+                            forget_view_terrain();
+                        }
+                        ASSERT_EQ(scroll_view_one_step(nullptr, steps[i]), 0);
+                        shown[fresh][i] = screen_;
+                    }
+                }
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_TRUE(shown[0][i] == shown[1][i]) << "scroll " << i;
+                }
+            }
+        }
+    }
+}
+
 // Where no hex draws (a hex whose tile is off the table leaves a hole), a
 // redraw from the kept hexes leaves the pixels as the buffer holds them, as
 // drawing every hex does.
