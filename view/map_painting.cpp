@@ -431,22 +431,49 @@ bool meets(const ClipBox& a, const ClipBox& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// The sprites of a list that may draw inside the box, in order, each moved by (dx, dy).
-bool sprites_meeting(const MapDrawList& list, const ClipBox& box, int dx, int dy, MapDrawList* out)
+// The next sprite of a list from at that may draw inside the box once moved
+// by (dx, dy), moved; false at the list's end or at a sprite without a box.
+bool next_meeting(const MapDrawList& list, std::size_t* at, const ClipBox& box, int dx, int dy, MapDrawOp* op,
+                  bool* bad)
 {
-    out->clear();
-    for (MapDrawOp op : list) {
-        op.x += dx;
-        op.y += dy;
+    for (; *at < list.size(); ++*at) {
+        *op = list[*at];
+        op->x += dx;
+        op->y += dy;
         ClipBox own{};
-        if (op.clip_kind != 0 || !map_sprite_box(op, &own)) {
+        if (op->clip_kind != 0 || !map_sprite_box(*op, &own)) {
+            *bad = true;
             return false;
         }
         if (meets(own, box)) {
-            out->push_back(op);
+            ++*at;
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+// Whether the sprites of the two lists that may draw inside the box are the
+// same in the same order, those of the second moved by (dx, dy).
+bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, const ClipBox& box, int dx, int dy)
+{
+    std::size_t a = 0;
+    std::size_t b = 0;
+    bool bad = false;
+    for (;;) {
+        MapDrawOp x{};
+        MapDrawOp y{};
+        const bool more = next_meeting(now, &a, box, 0, 0, &x, &bad);
+        if (more != next_meeting(before, &b, box, dx, dy, &y, &bad) || bad) {
+            return false;
+        }
+        if (!more) {
+            return true;
+        }
+        if (!(x == y)) {
+            return false;
+        }
+    }
 }
 
 // The kept frame stands in the screen buffer.
@@ -464,7 +491,7 @@ void show_kept_frame(const std::uint8_t* buffer)
 }
 
 // The screen buffer's box and the list drawn last over it, kept as what it shows.
-void show_drawn_map(const MapDrawList& drawing, std::uint8_t* buffer)
+void show_drawn_map(MapDrawList* drawing, std::uint8_t* buffer, bool take)
 {
     KeptBox box{};
     if (!kept_box(&box)) {
@@ -476,7 +503,11 @@ void show_drawn_map(const MapDrawList& drawing, std::uint8_t* buffer)
     g_shown.box = box;
     g_shown.pixels.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows));
     take_box(box, buffer, g_shown.pixels.data());
-    g_shown.drawing = drawing;
+    if (take) {
+        g_shown.drawing.swap(*drawing);
+    } else {
+        g_shown.drawing = *drawing;
+    }
     g_shown.origin_x = map_origin_x;
     g_shown.origin_y = map_origin_y;
     g_shown.zoomed_out = gZoomedOut;
@@ -594,17 +625,15 @@ void draw_strip_scroll_units()
     draw_engine_place_names(screen_buffer);
     record_map_drawing(nullptr);
     ClipBox clean{};
-    static MapDrawList now;
-    static MapDrawList before;
-    if (found && moved_only(box, &clean) && sprites_meeting(drawing, clean, 0, 0, &now) &&
-        sprites_meeting(shown_drawing(), clean, -g_shown.shift_x, -g_shown.shift_y, &before) && now == before) {
+    if (found && moved_only(box, &clean) &&
+        same_sprites_meeting(drawing, shown_drawing(), clean, -g_shown.shift_x, -g_shown.shift_y)) {
         const ClipBox rest = drawn_anew(box, clean);
         play_map_drawing(drawing, &rest);
     } else {
         play_map_drawing(drawing);
     }
     if (map_drawing_within(drawing, screen_buffer, inclusive(box))) {
-        show_drawn_map(drawing, screen_buffer);
+        show_drawn_map(&drawing, screen_buffer, true);
     }
 }
 
@@ -651,7 +680,7 @@ void draw_units_over_kept_terrain(TerrainPass pass, std::uint8_t* buffer)
         take_box(box, buffer, g_kept.frame_pixels.data());
         show_kept_frame(buffer);
     } else if (buffer == screen_buffer && map_drawing_within(drawing, buffer, inside)) {
-        show_drawn_map(drawing, buffer);
+        show_drawn_map(&g_kept.layer_drawing, buffer, false);
     }
 }
 
