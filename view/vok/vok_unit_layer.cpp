@@ -203,15 +203,25 @@ std::vector<int> read_units()
 }
 
 // Of a unit's attached organisation, its leader and whether the enemy knows him.
-void append_leader(int unit, std::vector<std::uint8_t>* to)
+struct LeaderSeen {
+    int leader = -1;
+    int known = -1;
+};
+LeaderSeen leader_seen(int unit)
 {
     const UnitData& u = gUnitDataTable[unit];
-    int seen[2] = {-1, -1};
+    LeaderSeen seen;
     if (u.attached_addr >= 0 && u.attached_addr < gNumOrgs) {
-        seen[0] = gOrgTable[u.attached_addr].leader_addr;
-        seen[1] = seen[0] >= 0 && seen[0] < gNumLeaders ? gLeaderTable[seen[0]].known_to_enemy : -1;
+        seen.leader = gOrgTable[u.attached_addr].leader_addr;
+        seen.known = seen.leader >= 0 && seen.leader < gNumLeaders ? gLeaderTable[seen.leader].known_to_enemy : -1;
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(seen);
+    return seen;
+}
+
+void append_leader(int unit, std::vector<std::uint8_t>* to)
+{
+    const LeaderSeen seen = leader_seen(unit);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&seen);
     to->insert(to->end(), bytes, bytes + sizeof seen);
 }
 
@@ -234,6 +244,41 @@ void append_records(const std::vector<int>& units, const std::vector<HexSpan>& h
     for (const HexSpan& s : hexes) {
         append_rows(&gWorld[s.column][s.first_row], s.rows, to);
     }
+}
+
+// The bytes given against the kept ones from at, moved past them.
+bool same_bytes(const void* bytes, std::size_t size, const std::uint8_t** at, const std::uint8_t* end)
+{
+    if (static_cast<std::size_t>(end - *at) < size || std::memcmp(*at, bytes, size) != 0) {
+        return false;
+    }
+    *at += size;
+    return true;
+}
+
+// The records as append_records lays them out against the kept ones, in place.
+bool same_records(const std::vector<int>& units, const std::vector<HexSpan>& hexes,
+                  const std::vector<std::uint8_t>& kept)
+{
+    const std::uint8_t* at = kept.data();
+    const std::uint8_t* end = at + kept.size();
+    for (const int unit : units) {
+        const LeaderSeen leader = leader_seen(unit);
+        if (!same_bytes(&gUnitDataTable[unit], sizeof(UnitData), &at, end) ||
+            !same_bytes(&leader, sizeof leader, &at, end)) {
+            return false;
+        }
+    }
+    if (!same_bytes(gUnitTypeTable.data(), gUnitTypeTable.size() * sizeof(UnitTypeData), &at, end)) {
+        return false;
+    }
+    for (const HexSpan& h : hexes) {
+        if (!same_bytes(&gWorld[h.column][h.first_row], static_cast<std::size_t>(h.rows) * sizeof(WorldHex), &at,
+                        end)) {
+            return false;
+        }
+    }
+    return at == end;
 }
 
 struct KeptInputs {
@@ -274,10 +319,7 @@ bool VOK_unit_layer_inputs_kept(const std::uint8_t* buffer)
         return false;
     }
     // With the view and every unit's place the same, so are the units and hexes read.
-    static std::vector<std::uint8_t> now;
-    now.clear();
-    append_records(g_inputs.units, g_inputs.hexes, &now);
-    return now == g_inputs.records;
+    return same_records(g_inputs.units, g_inputs.hexes, g_inputs.records);
 }
 
 void VOK_forget_unit_layer_inputs()
