@@ -370,8 +370,6 @@ void measure_sparse_sprite(const Sprite& sprite, SparseSprite* sparse)
     sparse->width = sprite.width;
     sparse->height = sprite.height;
     sparse->offsets.clear();
-    sparse->rows.clear();
-    sparse->columns.clear();
     if (!sprite.pixels) {
         return;
     }
@@ -379,8 +377,6 @@ void measure_sparse_sprite(const Sprite& sprite, SparseSprite* sparse)
         for (int c = 0; c < sprite.width; ++c) {
             if (sprite.pixels[r * SCREEN_PITCH + c]) {
                 sparse->offsets.push_back(static_cast<std::uint32_t>(r * SCREEN_PITCH + c));
-                sparse->rows.push_back(static_cast<std::uint16_t>(r));
-                sparse->columns.push_back(static_cast<std::uint16_t>(c));
             }
         }
     }
@@ -395,30 +391,14 @@ int put_sparse_sprite_one_colour(const Sprite* table, int index, const SparseSpr
                           sparse.width == table[index].width && sparse.height == table[index].height;
     const bool inside = x >= box.left && y >= box.top && x + sparse.width - 1 <= box.right &&
                         y + sparse.height - 1 <= box.bottom && x >= 0 && y >= 0 && x + sparse.width <= SCREEN_PITCH;
-    if (!measured || sparse.rows.size() != sparse.offsets.size()) {
+    if (!measured) {
         return PutSpriteOneColour(index, table, colour, destination, x, y, clip);
     }
     const auto c = static_cast<std::uint8_t>(colour);
     if (clip != NO_CLIP && !inside) {
-        // Cut as draw_sprite cuts it: the pixels inside the box, its right
-        // column and bottom row included, from the first row and column drawn.
-        if (x > box.right || y > box.bottom) {
-            return SPRITE_RIGHT_OR_BELOW;
-        }
-        if (sparse.width - std::max(box.left - x, 0) < 0 || sparse.height - std::max(box.top - y, 0) < 0) {
-            return SPRITE_LEFT_OR_ABOVE;
-        }
-        const int left = std::max(box.left, x);
-        const int top = std::max(box.top, y);
-        std::uint8_t* first = destination + pitch_row_offset(top) + left;
-        for (std::size_t i = 0; i < sparse.offsets.size(); ++i) {
-            const int px = x + sparse.columns[i];
-            const int py = y + sparse.rows[i];
-            if (px >= left && px <= box.right && py >= top && py <= box.bottom) {
-                first[(py - top) * SCREEN_PITCH + (px - left)] = c;
-            }
-        }
-        return SPRITE_DRAWN;
+        // A cut outline is drawn row by row over the box it keeps: a
+        // test of every drawn pixel against the box costs more.
+        return PutSpriteOneColour(index, table, colour, destination, x, y, clip);
     }
     std::uint8_t* at = destination + pitch_row_offset(y) + x;
     for (const std::uint32_t offset : sparse.offsets) {

@@ -117,13 +117,11 @@ struct SparseSprite {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> offsets;
-    // Each drawn pixel's row and column in the sprite, for a draw the clip box cuts.
-    std::vector<std::uint16_t> rows;
-    std::vector<std::uint16_t> columns;
 };
 // Measures the sprite of that index again when it is not the one measured.
 void measure_sparse_sprite(const Sprite& sprite, SparseSprite* sparse);
 // The same pixels as PutSpriteOneColour through the clip box (null: the
-// full screen), which it hands the sprite to when it was not measured.
+// full screen), which it hands the sprite to when it was not measured or
+// the box cuts it.
 int put_sparse_sprite_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour,
                                  std::uint8_t* destination, int x, int y, const ClipBox* clip);

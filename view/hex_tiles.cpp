@@ -16,6 +16,7 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "platform/surface.h"
+#include "view/map_draw_list.h"
 #include "view/map_view.h"
 #include "view/vok/vok_map_view.h"
 
@@ -659,6 +660,6 @@ void draw_map_marker(std::uint8_t* buffer, int slot, int x, int y)
     const int size = gZoomedOut ? 1 : 0;
     const SpriteSlot& cell = (size ? half_map_marker_slots : map_marker_slots)[slot];
     if (cell.pixels) {
-        VOK_draw_slot_measured(cell, marker_spans[size][slot], buffer, x, y, SCREEN_PITCH, vok_map_clip());
+        draw_map_slot(cell, marker_spans[size][slot], buffer, x, y, vok_map_clip());
     }
 }

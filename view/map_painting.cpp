@@ -18,10 +18,12 @@
 #include "ui/menu_bar_panel.h"
 #include "view/engine_view_parts.h"
 #include "view/hex_tiles.h"
+#include "view/map_draw_list.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
 #include "view/unit_selection.h"
 #include "view/vok/vok_map_view.h"
+#include "view/vok/vok_unit_layer.h"
 
 WindowHandle map_window_handle = NO_WINDOW;
 WindowHandle hwndOverview = NO_WINDOW;
@@ -138,8 +140,66 @@ struct KeptTerrain {
     std::vector<std::uint8_t> row_whole;
     int scroll_x = 0;  // the half-size hex drawing sets the scroll from the origin
     int scroll_y = 0;
+    // The unit layer drawn over these hexes and the box's whole picture it
+    // left: while the hexes cover the whole box and the layer's list is the
+    // same, the picture is copied back in place of both passes.
+    bool frame_kept = false;
+    MapDrawList frame_drawing;
+    std::vector<std::uint8_t> frame_pixels;
+    // The unit layer's last list, standing while what it is drawn from does;
+    // lists are numbered as they are made.
+    bool layer_listed = false;
+    MapDrawList layer_drawing;
+    unsigned layer_list = 0;
+    unsigned frame_list = 0;  // the list the frame was drawn from
 };
 KeptTerrain g_kept;
+
+// The picture the last redraw or strip scroll left in the screen buffer's
+// clip box, the unit layer's list drawn last over it. A strip scroll that
+// finds it there, with the layer's list the same (moved with the picture)
+// wherever the picture only moved, draws the layer again only where the
+// hexes were drawn anew: elsewhere each sprite lies on itself already.
+struct ShownMap {
+    bool shown = false;
+    bool from_frame = false;  // the picture and list are the kept frame's
+    KeptBox box{};
+    std::vector<std::uint8_t> pixels;
+    MapDrawList drawing;
+    int origin_x = 0;
+    int origin_y = 0;
+    int zoomed_out = 0;
+    // Of the strip scroll under way: whether the screen held the picture,
+    // the picture's move (a pixel now shows what stood at it plus this) and
+    // the box of the hexes drawn anew.
+    bool scrolling = false;
+    bool found = false;
+    int shift_x = 0;
+    int shift_y = 0;
+    ClipBox drawn{};
+    bool drawn_any = false;
+};
+ShownMap g_shown;
+
+const std::vector<std::uint8_t>& shown_pixels()
+{
+    return g_shown.from_frame ? g_kept.frame_pixels : g_shown.pixels;
+}
+const MapDrawList& shown_drawing()
+{
+    return g_shown.from_frame ? g_kept.frame_drawing : g_shown.drawing;
+}
+
+// A hex drawn anew by a strip scroll: the box its one-hex redraw copies, widened.
+void note_hex_drawn(int x, int y)
+{
+    const ClipBox box = {x - 4, y - 4, x + 76, y + 66};
+    ClipBox& d = g_shown.drawn;
+    d = g_shown.drawn_any ? ClipBox{std::min(d.left, box.left), std::min(d.top, box.top), std::max(d.right, box.right),
+                                    std::max(d.bottom, box.bottom)}
+                          : box;
+    g_shown.drawn_any = true;
+}
 
 TerrainKey terrain_key()
 {
@@ -282,14 +342,24 @@ void copy_kept_terrain(std::uint8_t* buffer)
     }
 }
 
-// The terrain pass of a redraw, from the kept picture when nothing it is drawn from changed.
-void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
+// How the terrain pass of a redraw went.
+enum class TerrainPass {
+    Unkept,  // drawn, and nothing kept (the units are drawn straight over it)
+    Drawn,   // drawn and kept
+    Kept,    // nothing it is drawn from changed: the kept picture stands for it
+};
+
+// The terrain pass of a redraw. When nothing it is drawn from changed it
+// draws nothing and only sets the scroll as drawing would: the caller copies
+// the kept picture (copy_kept_terrain) or the kept frame.
+TerrainPass draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
 {
     KeptBox box{};
     if (!gVokEngine || any_vok_overlay_on() || !kept_box(&box)) {
         g_kept.kept = false;
+        g_kept.frame_kept = false;
         draw_hexes(c0, c1, r0, r1, buffer);
-        return;
+        return TerrainPass::Unkept;
     }
     static std::vector<HexLook> looks;
     hex_looks(c0, c1, r0, r1, &looks);
@@ -298,10 +368,9 @@ void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
         if (g_kept.drawn.empty()) {
             measure_drawn_pixels(c0, c1, r0, r1, buffer);
         }
-        copy_kept_terrain(buffer);
         map_scroll_x = g_kept.scroll_x;
         map_scroll_y = g_kept.scroll_y;
-        return;
+        return TerrainPass::Kept;
     }
     draw_hexes(c0, c1, r0, r1, buffer);
     g_kept.kept = true;
@@ -318,6 +387,301 @@ void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
     g_kept.drawn.clear();
     g_kept.scroll_x = map_scroll_x;
     g_kept.scroll_y = map_scroll_y;
+    g_kept.frame_kept = false;
+    return TerrainPass::Drawn;
+}
+
+// The box's rows between the buffer and a picture of the box.
+void copy_box(const KeptBox& box, const std::uint8_t* from, std::uint8_t* to_buffer)
+{
+    for (int r = 0; r < box.rows; ++r) {
+        std::memcpy(box_row(to_buffer, box, r), from + static_cast<std::ptrdiff_t>(r) * box.width,
+                    static_cast<std::size_t>(box.width));
+    }
+}
+void take_box(const KeptBox& box, std::uint8_t* buffer, std::uint8_t* to)
+{
+    for (int r = 0; r < box.rows; ++r) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(r) * box.width, box_row(buffer, box, r),
+                    static_cast<std::size_t>(box.width));
+    }
+}
+
+bool same_box_pixels(const KeptBox& box, std::uint8_t* buffer, const std::vector<std::uint8_t>& picture)
+{
+    if (picture.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
+        return false;
+    }
+    for (int r = 0; r < box.rows; ++r) {
+        if (std::memcmp(box_row(buffer, box, r), picture.data() + static_cast<std::ptrdiff_t>(r) * box.width,
+                        static_cast<std::size_t>(box.width)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ClipBox inclusive(const KeptBox& box)
+{
+    return {box.left, box.top, box.left + box.width - 1, box.top + box.rows - 1};
+}
+
+bool meets(const ClipBox& a, const ClipBox& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The next sprite of a list from at that may draw inside the box once moved
+// by (dx, dy), moved; false at the list's end or at a sprite without a box.
+bool next_meeting(const MapDrawList& list, std::size_t* at, const ClipBox& box, int dx, int dy, MapDrawOp* op,
+                  bool* bad)
+{
+    for (; *at < list.size(); ++*at) {
+        *op = list[*at];
+        op->x += dx;
+        op->y += dy;
+        ClipBox own{};
+        if (op->clip_kind != 0 || !map_sprite_box(*op, &own)) {
+            *bad = true;
+            return false;
+        }
+        if (meets(own, box)) {
+            ++*at;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the sprites of the two lists that may draw inside the box are the
+// same in the same order, those of the second moved by (dx, dy).
+bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, const ClipBox& box, int dx, int dy)
+{
+    std::size_t a = 0;
+    std::size_t b = 0;
+    bool bad = false;
+    for (;;) {
+        MapDrawOp x{};
+        MapDrawOp y{};
+        const bool more = next_meeting(now, &a, box, 0, 0, &x, &bad);
+        if (more != next_meeting(before, &b, box, dx, dy, &y, &bad) || bad) {
+            return false;
+        }
+        if (!more) {
+            return true;
+        }
+        if (!(x == y)) {
+            return false;
+        }
+    }
+}
+
+// The kept frame stands in the screen buffer.
+void show_kept_frame(const std::uint8_t* buffer)
+{
+    if (buffer != screen_buffer) {
+        return;
+    }
+    g_shown.shown = true;
+    g_shown.from_frame = true;
+    g_shown.box = g_kept.box;
+    g_shown.origin_x = map_origin_x;
+    g_shown.origin_y = map_origin_y;
+    g_shown.zoomed_out = gZoomedOut;
+}
+
+// The screen buffer's box and the list drawn last over it, kept as what it shows.
+void show_drawn_map(MapDrawList* drawing, std::uint8_t* buffer, bool take)
+{
+    KeptBox box{};
+    if (!kept_box(&box)) {
+        g_shown.shown = false;
+        return;
+    }
+    g_shown.shown = true;
+    g_shown.from_frame = false;
+    g_shown.box = box;
+    g_shown.pixels.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows));
+    take_box(box, buffer, g_shown.pixels.data());
+    if (take) {
+        g_shown.drawing.swap(*drawing);
+    } else {
+        g_shown.drawing = *drawing;
+    }
+    g_shown.origin_x = map_origin_x;
+    g_shown.origin_y = map_origin_y;
+    g_shown.zoomed_out = gZoomedOut;
+}
+
+// Whether a strip scroll may keep what the screen shows: the vok map
+// without numbers or names over it, its clip box inside the moved view.
+bool strip_scroll_keeps(KeptBox* box)
+{
+    if (!gVokEngine || gEditMode || any_vok_overlay_on() || !screen_buffer || !kept_box(box)) {
+        return false;
+    }
+    int vx = 0;
+    int vy = 0;
+    int width = 0;
+    int height = 0;
+    map_view_box(&vx, &vy, &width, &height);
+    return box->left >= vx && box->top >= vy && box->left + box->width <= vx + width &&
+           box->top + box->rows <= vy + height;
+}
+
+// Before a strip scroll moves the picture: whether the screen holds what
+// was shown, one step of the view before.
+void begin_strip_scroll(int direction, int row_step, int column_step)
+{
+    int dc = 0;
+    int dr = 0;
+    g_shown.shift_x = g_shown.shift_y = 0;
+    switch (direction) {
+    case SCROLL_UP:
+        dr = -1;
+        g_shown.shift_y = -row_step;
+        break;
+    case SCROLL_DOWN:
+        dr = 1;
+        g_shown.shift_y = row_step;
+        break;
+    case SCROLL_RIGHT:
+        dc = 1;
+        g_shown.shift_x = column_step;
+        break;
+    case SCROLL_LEFT:
+        dc = -1;
+        g_shown.shift_x = -column_step;
+        break;
+    default:
+        return;
+    }
+    KeptBox box{};
+    g_shown.found = g_shown.shown && strip_scroll_keeps(&box) && box == g_shown.box &&
+                    g_shown.zoomed_out == gZoomedOut && map_origin_x == g_shown.origin_x + dc &&
+                    map_origin_y == g_shown.origin_y + dr && same_box_pixels(box, screen_buffer, shown_pixels());
+    g_shown.shown = false;
+    g_shown.scrolling = true;
+    g_shown.drawn_any = false;
+}
+
+// The part of the box a strip scroll only moved: pixels whose source lay in
+// the box and on which no hex was drawn anew; false when there is none.
+bool moved_only(const KeptBox& kept, ClipBox* clean)
+{
+    const ClipBox b = inclusive(kept);
+    const ClipBox& d = g_shown.drawn;
+    const bool any = g_shown.drawn_any;
+    *clean = b;
+    if (g_shown.shift_x > 0) {
+        clean->right = std::min(b.right - g_shown.shift_x, any ? d.left - 1 : b.right);
+    } else if (g_shown.shift_x < 0) {
+        clean->left = std::max(b.left - g_shown.shift_x, any ? d.right + 1 : b.left);
+    } else if (g_shown.shift_y > 0) {
+        clean->bottom = std::min(b.bottom - g_shown.shift_y, any ? d.top - 1 : b.bottom);
+    } else if (g_shown.shift_y < 0) {
+        clean->top = std::max(b.top - g_shown.shift_y, any ? d.bottom + 1 : b.top);
+    } else {
+        return false;
+    }
+    return clean->left <= clean->right && clean->top <= clean->bottom;
+}
+
+// The rest of the box beside the part only moved.
+ClipBox drawn_anew(const KeptBox& kept, const ClipBox& clean)
+{
+    ClipBox rest = inclusive(kept);
+    if (g_shown.shift_x > 0) {
+        rest.left = clean.right + 1;
+    } else if (g_shown.shift_x < 0) {
+        rest.right = clean.left - 1;
+    } else if (g_shown.shift_y > 0) {
+        rest.top = clean.bottom + 1;
+    } else {
+        rest.bottom = clean.top - 1;
+    }
+    return rest;
+}
+
+// The unit layer of a strip scroll: where the picture only moved and the
+// layer's sprites there are the moved sprites of the picture, they lie on
+// themselves and only the rest is drawn.
+void draw_strip_scroll_units()
+{
+    KeptBox box{};
+    const bool keeps = strip_scroll_keeps(&box);
+    const bool found = g_shown.found && g_shown.scrolling;
+    g_shown.scrolling = false;
+    g_shown.found = false;
+    g_shown.shown = false;
+    if (!keeps) {
+        draw_map_units_and_marks(screen_buffer);
+        draw_engine_place_names(screen_buffer);
+        return;
+    }
+    static MapDrawList drawing;
+    record_map_drawing(&drawing);
+    draw_map_units_and_marks(screen_buffer);
+    draw_engine_place_names(screen_buffer);
+    record_map_drawing(nullptr);
+    ClipBox clean{};
+    if (found && moved_only(box, &clean) &&
+        same_sprites_meeting(drawing, shown_drawing(), clean, -g_shown.shift_x, -g_shown.shift_y)) {
+        const ClipBox rest = drawn_anew(box, clean);
+        play_map_drawing(drawing, &rest);
+    } else {
+        play_map_drawing(drawing);
+    }
+    if (map_drawing_within(drawing, screen_buffer, inclusive(box))) {
+        show_drawn_map(&drawing, screen_buffer, true);
+    }
+}
+
+// The unit layer over kept (or just kept) hexes: its sprites listed first,
+// then the kept frame copied back when the hexes stood and the list is the
+// one it was drawn from, else the hexes' picture and the list drawn and kept
+// as the frame.
+void draw_units_over_kept_terrain(TerrainPass pass, std::uint8_t* buffer)
+{
+    if (!g_kept.layer_listed || !VOK_unit_layer_inputs_kept(buffer)) {
+        static unsigned lists = 0;
+        record_map_drawing(&g_kept.layer_drawing);
+        draw_map_units_and_marks(buffer);
+        draw_engine_place_names(buffer);
+        record_map_drawing(nullptr);
+        // Kept after the layer, which sets each unit's column and row from its hex.
+        VOK_keep_unit_layer_inputs(buffer);
+        g_kept.layer_listed = true;
+        g_kept.layer_list = ++lists;
+    }
+    const MapDrawList& drawing = g_kept.layer_drawing;
+    const KeptBox& box = g_kept.box;
+    // Unless the frame is kept below, what the screen shows is not known.
+    g_shown.shown = g_shown.shown && buffer != screen_buffer;
+    const bool whole = pass == TerrainPass::Kept && !g_kept.row_whole.empty() &&
+                       std::all_of(g_kept.row_whole.begin(), g_kept.row_whole.end(), [](std::uint8_t w) { return w; });
+    if (whole && g_kept.frame_kept && (g_kept.frame_list == g_kept.layer_list || drawing == g_kept.frame_drawing)) {
+        g_kept.frame_list = g_kept.layer_list;
+        copy_box(box, g_kept.frame_pixels.data(), buffer);
+        show_kept_frame(buffer);
+        return;
+    }
+    if (pass == TerrainPass::Kept) {
+        copy_kept_terrain(buffer);
+    }
+    play_map_drawing(drawing);
+    const ClipBox inside = {box.left, box.top, box.left + box.width - 1, box.top + box.rows - 1};
+    g_kept.frame_kept =
+        whole && map_pictures_version() == g_kept.key.pictures && map_drawing_within(drawing, buffer, inside);
+    if (g_kept.frame_kept) {
+        g_kept.frame_drawing = drawing;
+        g_kept.frame_list = g_kept.layer_list;
+        g_kept.frame_pixels.resize(g_kept.pixels.size());
+        take_box(box, buffer, g_kept.frame_pixels.data());
+        show_kept_frame(buffer);
+    } else if (buffer == screen_buffer && map_drawing_within(drawing, buffer, inside)) {
+        show_drawn_map(&g_kept.layer_drawing, buffer, false);
+    }
 }
 
 }  // namespace
@@ -325,6 +689,7 @@ void draw_view_terrain(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
 void forget_view_terrain()
 {
     g_kept = KeptTerrain{};
+    g_shown = ShownMap{};
 }
 RESET_ENTRY(forget_view_terrain);
 
@@ -391,6 +756,9 @@ void draw_hex_terrain(int column, int row, int* x, int* y, std::uint8_t* buffer)
     // An engine without a painter (the board engine's) draws no hexes yet.
     if (const auto terrain = view_parts().draw_hex_terrain) {
         terrain(column, row, x, y, buffer);
+        if (g_shown.scrolling) {
+            note_hex_drawn(*x, *y);
+        }
     }
 }
 
@@ -411,10 +779,15 @@ void redraw_visible_map(std::uint8_t* buffer)
         r1 = r0 + view_rows();
     }
     service_sound();
-    draw_view_terrain(c0, c1, r0, r1, buffer);
+    const TerrainPass pass = draw_view_terrain(c0, c1, r0, r1, buffer);
     service_sound();
-    draw_map_units_and_marks(buffer);
-    draw_engine_place_names(buffer);
+    if (pass == TerrainPass::Unkept) {
+        g_shown.shown = g_shown.shown && buffer != screen_buffer;
+        draw_map_units_and_marks(buffer);
+        draw_engine_place_names(buffer);
+    } else {
+        draw_units_over_kept_terrain(pass, buffer);
+    }
     service_sound();
 }
 
@@ -438,6 +811,7 @@ bool move_view_picture(int direction, int row_step, int column_step)
     auto line = [&](int r) { return b + static_cast<std::ptrdiff_t>(vy + r) * SCREEN_PITCH + vx; };
     const auto row_bytes = static_cast<std::size_t>(width);
     const auto moved_bytes = static_cast<std::size_t>(std::max(0, width - column_step));
+    begin_strip_scroll(direction, row_step, column_step);
     switch (direction) {
     case SCROLL_UP:
         // The picture moves down: copied from the bottom row upward.
@@ -472,8 +846,7 @@ void finish_strip_scroll()
     int width = 0;
     int height = 0;
     map_view_box(&vx, &vy, &width, &height);
-    draw_map_units_and_marks(screen_buffer);
-    draw_engine_place_names(screen_buffer);
+    draw_strip_scroll_units();
     blit_back_buffer_area_to_screen(vx, vy, width, height, vx, vy);
 }
 

@@ -26,14 +26,16 @@ void blit_back_buffer_to_screen();
 void blit_back_buffer_area_to_screen(int x, int y, int width, int height, int sx, int sy);
 
 // Every visible hex's terrain and layers, then the units, marks and names.
-// The hexes' drawn picture is kept and copied back while nothing it is
-// drawn from changed.
+// The hexes' drawn picture, and the whole picture with the units over it,
+// are kept and copied back while nothing they are drawn from changed.
 void redraw_visible_map(std::uint8_t* buffer);
-// The kept picture of the hexes dropped: the next redraw draws them.
+// The kept pictures dropped: the next redraw draws the hexes and units, and
+// the next strip scroll draws every unit again.
 void forget_view_terrain();
 void draw_map_units_and_marks(std::uint8_t* buffer);
 // One step of the view (1 up, 2 down, 3 right, 4 left): the picture moved
-// inside the back buffer and only the uncovered hexes drawn.
+// inside the back buffer and only the uncovered hexes drawn; the units are
+// drawn again over those only, while the screen held the last picture.
 void scroll_map_view(int direction);
 // A strip scroll's two ends: the view's picture moved inside the back buffer
 // by a row step (up, down) or a column step (right, left) toward the band

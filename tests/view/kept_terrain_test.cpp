@@ -1,7 +1,8 @@
-// The kept picture of the map's hexes: after each change of what the hexes
-// are drawn from, a redraw that may copy the kept picture gives the same
-// screen as one that draws every hex afresh; and pixels no hex covers keep
-// what the buffer held, as a full draw leaves them.
+// The kept picture of the map's hexes and the kept frame of the units over
+// them: after each change of what the hexes or the units are drawn from, at
+// both zooms, a redraw that may copy the kept pictures gives the same screen
+// as one that draws everything afresh; and pixels no hex covers keep what
+// the buffer held, as a full draw leaves them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,33 +71,61 @@ protected:
         return -1;
     }
     static WorldHex& hex_of(int hex) { return gWorld[hex / 100][hex % 100]; }
+    static constexpr int kBothZooms = 3;
     // [0] the movement area option, [1] the grid.
     static inline int options_[2] = {};
 };
 
-// Each change after a redraw that kept the hexes (and one that copied them
-// back): the next redraw equals a redraw that draws every hex.
-TEST_F(KeptTerrain, EveryChangeOfWhatTheHexesShowIsDrawn)
+// Each change after a redraw that kept the hexes, one that copied them back
+// and kept the frame, and one that copied the frame back: the next redraw
+// equals a redraw that draws every hex and unit.
+TEST_F(KeptTerrain, EveryChangeOfWhatTheMapShowsIsDrawn)
 {
     const int own = lone_unit(0).unit;
     ASSERT_GE(own, 0);
     const int empty = empty_hex_in_view();
     ASSERT_GE(empty, 0);
+    // Another unit of each side, to share the own unit's hex or stand in the empty one.
+    int second = -1;
+    int enemy = -1;
+    for (int u = 0; u < gNumUnits; ++u) {
+        const UnitData& d = gUnitDataTable[u];
+        if (u == own || d.hex < 0 || d.arrival_turn > 0) {
+            continue;
+        }
+        int& pick = d.side == 0 ? second : enemy;
+        pick = pick < 0 ? u : pick;
+    }
+    ASSERT_GE(second, 0);
+    ASSERT_GE(enemy, 0);
+    // A unit with a leader attached, whose leader the own unit takes.
+    int led = -1;
+    for (int u = 0; u < gNumUnits && led < 0; ++u) {
+        const UnitData& d = gUnitDataTable[u];
+        led = d.side == 0 && d.attached_id != NO_NOTHING && d.attached_addr >= 0 && d.attached_addr < gNumOrgs ? u : -1;
+    }
+    ASSERT_GE(led, 0);
+    const auto move_unit = [](int unit, int hex) {
+        gUnitDataTable[unit].hex = hex;
+        set_unit_xy_from_hex(unit);
+        update_all_hex_links();
+    };
     const struct {
         const char* change;
         std::function<void()> make;
-        bool shows = true;
+        int shows = kBothZooms;                  // the zooms at which the change shows
         std::function<void()> before = nullptr;  // what stands when the hexes are kept
     } changes[] = {
-        {"nothing", [] {}, false},
+        {"nothing", [] {}, 0},
         {"a step of the view", [] { set_view_origin(map_origin_x + 1, map_origin_y); }},
         {"a strip scroll", [] { scroll_view_one_step(nullptr, SCROLL_DOWN); }},
-        {"the half zoom",
+        {"the other zoom",
          [] {
-             gZoomedOut = 1;
+             gZoomedOut = gZoomedOut ? 0 : 1;
              center_view_on_hex_number(side_centre(0));
          }},
-        {"the menu bar shown", [] { gMenuShown = 1; }},
+        // It changes the rows drawn at half size, which lie below the map window.
+        {"the menu bar shown", [] { gMenuShown = 1; }, 0},
         {"night", [this] { light(1); }},
         {"the grid", [] { options_[1] = 1; }},
         {"a unit selected with its movement area",
@@ -110,7 +139,7 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheHexesShowIsDrawn)
              gUnitDataTable[own].move_points /= 2;
              VOK_calculate_movement_area(own, 0, -1, 0, 0);
          },
-         true,
+         kBothZooms,
          [own] {
              options_[0] = 1;
              CurrentUnit = own;
@@ -150,39 +179,193 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheHexesShowIsDrawn)
              init_hex_cursor_sprites();
              VOK_load_misc_map_sprites();
          },
-         false},
+         0},
         {"the terrain works' pictures by night",
          [] {
              currenttime = time_of_light(1);
              load_terrain_modifier_sprites();
          }},
+        {"the unit selected", [own] { CurrentUnit = own; }},
+        {"the enemy's hex outlined", [empty] { EnemyHex = empty; }, kBothZooms, [own] { CurrentUnit = own; }},
+        {"the unit's points spent, its outline gone", [own] { gUnitDataTable[own].move_points = 0; }},
+        {"the outlines of the moves left off", [] { map_mark_mode = 0; }},
+        {"the other side in play", [] { CurrentPlayer = 1; }},
+        {"the unit dug in", [own] { gUnitDataTable[own].dug_in = 1; }},
+        {"the unit routed", [own] { gUnitDataTable[own].state = UNIT_ROUTED; }},
+        {"the unit in another formation",
+         [own] { gUnitDataTable[own].formation = gUnitDataTable[own].formation ? 0 : 1; }},
+        {"the unit's men lost", [own] { gUnitDataTable[own].men = 1; }},
+        {"a leader attached",
+         [own, led] {
+             gUnitDataTable[own].attached_id = gUnitDataTable[led].attached_id;
+             gUnitDataTable[own].attached_addr = gUnitDataTable[led].attached_addr;
+         }},
+        {"the times defended shown",
+         [own] {
+             gUnitDataTable[own].combats_this_turn = 2;
+             times_defended_shown = 1;
+         }},
+        {"a second unit in the hex", [own, second, move_unit] { move_unit(second, gUnitDataTable[own].hex); }},
+        {"an enemy unseen in the fog",
+         [enemy] {
+             FOW = 1;
+             gUnitDataTable[enemy].spotted = 0;
+         },
+         kBothZooms, [enemy, empty, move_unit] { move_unit(enemy, empty); }},
+        {"an unseen enemy spotted", [enemy] { gUnitDataTable[enemy].spotted = 1; }, kBothZooms,
+         [enemy, empty, move_unit] {
+             move_unit(enemy, empty);
+             FOW = 1;
+             gUnitDataTable[enemy].spotted = 0;
+         }},
+        {"a unit gone from the map", [own] { gUnitDataTable[own].hex = -1; }},
     };
     load_terrain_modifier_sprites();
     const MachineStateImage start = capture_machine_state();
     unsigned pictures = map_pictures_version();
-    for (const auto& c : changes) {
-        SCOPED_TRACE(c.change);
-        restore_machine_state(start);
-        if (map_pictures_version() != pictures) {
-            load_demo_map_pictures();
-            load_terrain_modifier_sprites();
-            pictures = map_pictures_version();
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.change);
+            SCOPED_TRACE(zoom);
+            restore_machine_state(start);
+            gZoomedOut = zoom;
+            center_view_on_hex_number(gUnitDataTable[own].hex);
+            if (map_pictures_version() != pictures) {
+                load_demo_map_pictures();
+                load_terrain_modifier_sprites();
+                pictures = map_pictures_version();
+            }
+            options_[0] = options_[1] = 0;
+            gMenuShown = 0;
+            std::fill(std::begin(vok_overlay_flags), std::end(vok_overlay_flags), 0);
+            if (c.before) {
+                c.before();
+            }
+            forget_view_terrain();
+            const std::vector<std::uint8_t> before = drawn_over(0);
+            ASSERT_EQ(drawn_over(0), before) << "the kept hexes copied back";
+            ASSERT_EQ(drawn_over(0), before) << "the kept frame copied back";
+            c.make();
+            const std::vector<std::uint8_t> kept = drawn_over(0);
+            forget_view_terrain();
+            const std::vector<std::uint8_t> fresh = drawn_over(0);
+            EXPECT_TRUE(kept == fresh);
+            if (c.shows & (1 << zoom)) {
+                EXPECT_FALSE(fresh == before) << "the change shows";
+            }
         }
-        options_[0] = options_[1] = 0;
-        std::fill(std::begin(vok_overlay_flags), std::end(vok_overlay_flags), 0);
-        if (c.before) {
-            c.before();
+    }
+}
+
+// A strip scroll that finds the last redraw's or scroll's picture on the
+// screen draws the units again only where the hexes were drawn anew: in
+// each of these states, at both zooms and in each direction, two scrolls
+// one after another leave the screen as scrolls that draw every unit again,
+// whatever changed after the redraw.
+TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
+{
+    const int own = lone_unit(0).unit;
+    ASSERT_GE(own, 0);
+    int enemy = -1;
+    int second = -1;
+    for (int u = 0; u < gNumUnits; ++u) {
+        const UnitData& d = gUnitDataTable[u];
+        if (u != own && d.hex >= 0 && d.arrival_turn <= 0) {
+            int& pick = d.side == 0 ? second : enemy;
+            pick = pick < 0 ? u : pick;
         }
-        forget_view_terrain();
-        const std::vector<std::uint8_t> before = drawn_over(0);
-        ASSERT_EQ(drawn_over(0), before) << "the kept hexes copied back";
-        c.make();
-        const std::vector<std::uint8_t> kept = drawn_over(0);
-        forget_view_terrain();
-        const std::vector<std::uint8_t> fresh = drawn_over(0);
-        EXPECT_TRUE(kept == fresh);
-        if (c.shows) {
-            EXPECT_FALSE(fresh == before) << "the change shows";
+    }
+    ASSERT_GE(second, 0);
+    ASSERT_GE(enemy, 0);
+    // The hex the view's edge shows after a step right or down, and one in the middle.
+    const auto place = [](int unit, int column, int row) {
+        gUnitDataTable[unit].hex = make_hex_num(map_origin_x + column, map_origin_y + row);
+        set_unit_xy_from_hex(unit);
+        update_all_hex_links();
+    };
+    const struct {
+        const char* state;
+        std::function<void()> make;
+        std::function<void()> after = nullptr;  // between the redraw and the scrolls
+    } states[] = {
+        {"as the part begins", [] {}},
+        {"the unit selected with its movement area and the grid",
+         [own] {
+             options_[0] = options_[1] = 1;
+             CurrentUnit = own;
+             VOK_calculate_movement_area(own, 0, -1, 0, 0);
+         }},
+        {"night", [this] { light(1); }},
+        {"an enemy unseen in the fog at the view's edge",
+         [enemy, place] {
+             place(enemy, view_columns() - 2, view_rows() - 2);
+             FOW = 1;
+             gUnitDataTable[enemy].spotted = 0;
+         }},
+        {"two units in the hex at the view's edge",
+         [own, second, place] {
+             place(own, view_columns() - 1, 1);
+             place(second, view_columns() - 1, 1);
+         }},
+        {"victory points, works and a marker at the edge",
+         [] {
+             WorldHex& h = gWorld[map_origin_x + 1][map_origin_y + 1];
+             h.victory_points[0] = 5;
+             h.terrain_modifier = 3;
+             gWorld[map_origin_x + view_columns() - 2][map_origin_y + 2].unit_marker = 100000 + 1;
+         }},
+        {"a unit dug in after the redraw", [] {}, [own] { gUnitDataTable[own].dug_in = 1; }},
+        {"a unit moved after the redraw", [] {}, [own, place] { place(own, 3, 2); }},
+        {"a hex redrawn after the redraw", [] {},
+         [own] {
+             gUnitDataTable[own].move_points = 0;
+             int x = 0;
+             int y = 0;
+             (void)VOK_redraw_hex(gUnitDataTable[own].hex, &x, &y, screen_buffer);
+         }},
+        {"the screen drawn over after the redraw", [] {},
+         [this] { std::memset(screen_.data() + 100 * SCREEN_PITCH, 7, SCREEN_PITCH); }},
+    };
+    load_terrain_modifier_sprites();
+    const MachineStateImage start = capture_machine_state();
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        for (const auto& s : states) {
+            for (const int direction : {SCROLL_UP, SCROLL_DOWN, SCROLL_RIGHT, SCROLL_LEFT}) {
+                SCOPED_TRACE(direction);
+                SCOPED_TRACE(s.state);
+                SCOPED_TRACE(zoom);
+                // Twice in the direction, then back: each scroll after the first finds the last one's picture.
+                const int steps[] = {direction, direction,
+                                     direction == SCROLL_UP     ? SCROLL_DOWN
+                                     : direction == SCROLL_DOWN ? SCROLL_UP
+                                     : direction == SCROLL_LEFT ? SCROLL_RIGHT
+                                                                : SCROLL_LEFT};
+                std::vector<std::uint8_t> shown[2][3];
+                for (int fresh = 0; fresh < 2; ++fresh) {
+                    restore_machine_state(start);
+                    options_[0] = options_[1] = 0;
+                    gZoomedOut = zoom;
+                    // The middle of the map, from where the view steps every way.
+                    center_view_on_hex_number(make_hex_num(gMapDesc.xsize / 2, gMapDesc.ysize / 2));
+                    s.make();
+                    forget_view_terrain();
+                    (void)drawn_over(0);
+                    (void)drawn_over(0);
+                    if (s.after) {
+                        s.after();
+                    }
+                    for (int i = 0; i < 3; ++i) {
+                        if (fresh) {
+                            forget_view_terrain();
+                        }
+                        ASSERT_EQ(scroll_view_one_step(nullptr, steps[i]), 0);
+                        shown[fresh][i] = screen_;
+                    }
+                }
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_TRUE(shown[0][i] == shown[1][i]) << "scroll " << i;
+                }
+            }
         }
     }
 }

@@ -29,6 +29,7 @@
 #include "rules/vok/turn_changeover.h"
 #include "view/hex_pick.h"
 #include "view/hex_tiles.h"
+#include "view/map_draw_list.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
@@ -71,7 +72,7 @@ void draw_outline(std::uint8_t* buffer, int x, int y, int colour)
     if (const Sprite* set = outline_sprites(&index)) {
         SparseSprite& sparse = outline_pixels[gZoomedOut ? 1 : 0];
         measure_sparse_sprite(set[index], &sparse);
-        put_sparse_sprite_one_colour(set, index, sparse, colour, buffer, x, y - 1, &clip_area);
+        draw_map_one_colour(set, index, sparse, colour, buffer, x, y - 1, &clip_area);
     }
 }
 

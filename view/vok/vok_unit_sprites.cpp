@@ -25,6 +25,7 @@
 #include "platform/types.h"
 #include "rules/vok/formula_support.h"
 #include "view/hex_tiles.h"
+#include "view/map_draw_list.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
@@ -91,8 +92,7 @@ bool load_unit_sheet(const char* name, std::uint8_t* work, std::size_t size)
 void draw_on_map(const SpriteSlot* slot, std::uint8_t* buffer, int x, int y)
 {
     if (slot && slot->pixels) {
-        VOK_draw_slot_measured(*slot, unit_sprite_spans[slot - unit_sprite_slots], buffer, x, y, SCREEN_PITCH,
-                               vok_map_clip());
+        draw_map_slot(*slot, unit_sprite_spans[slot - unit_sprite_slots], buffer, x, y, vok_map_clip());
     }
 }
 

@@ -1,0 +1,45 @@
+// The unit layer's drawing as a list: while a list records, the sprites the
+// units, their markers and outlines would draw are noted in order in place of
+// drawn, so a redraw can tell whether the layer shows what it showed before
+// and play the list back (whole, or inside a box only) when it does not.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sprite.h"
+#include "platform/surface.h"
+
+// One sprite of the layer with all that its pixels are drawn from.
+struct MapDrawOp {
+    const SpriteSlot* slot;      // a slot drawn over its spans, or null
+    const MeasuredSpans* spans;  // the slot's spans
+    const Sprite* table;         // or a table row drawn in one colour
+    const SparseSprite* sparse;  // the row's drawn pixels
+    const std::uint8_t* pixels;  // the slot's or the row's pixels as recorded
+    int index;
+    int colour;
+    std::uint8_t* buffer;
+    int x;
+    int y;
+    ClipBox clip;   // as the drawer takes it, when it was given a box
+    int clip_kind;  // 0 the box, 1 none (the full screen), 2 NO_CLIP
+    bool operator==(const MapDrawOp& o) const;
+};
+using MapDrawList = std::vector<MapDrawOp>;
+
+// Starts (a list) or ends (null) the recording; a started list is emptied.
+void record_map_drawing(MapDrawList* list);
+// The two drawers of the layer: drawn at once, or noted while a list records.
+void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* buffer, int x, int y,
+                   const ClipBox* clip);
+void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour, std::uint8_t* buffer,
+                         int x, int y, const ClipBox* clip);
+// Draws the list in order; with a box (inclusive) only the pixels inside it,
+// for a list whose sprites were all given boxes (map_drawing_within).
+void play_map_drawing(const MapDrawList& list, const ClipBox* inside = nullptr);
+// The pixels a sprite of the list may draw before its clip box cuts them;
+// false for a bad row.
+bool map_sprite_box(const MapDrawOp& op, ClipBox* box);
+// True when every sprite of the list draws into that buffer and within the box (inclusive).
+bool map_drawing_within(const MapDrawList& list, const std::uint8_t* buffer, const ClipBox& box);

@@ -1,0 +1,14 @@
+// What the vok map's unit layer (the units, their markers and outlines, and
+// the selection marks) is drawn from, kept at a redraw: while all of it is
+// the same at the next, the layer draws the same sprites and need not work
+// them out again. The units' and the hexes' records are compared whole.
+#pragma once
+
+#include <cstdint>
+
+// Keeps what the layer drawn into the buffer now is drawn from.
+void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer);
+// True while nothing the layer reads changed since it was kept; never
+// while a leader is being placed or in the editor, whose layer reads more.
+bool VOK_unit_layer_inputs_kept(const std::uint8_t* buffer);
+void VOK_forget_unit_layer_inputs();
