@@ -213,7 +213,11 @@ int attack_of(const Valued& v, int hex)
 }
 
 // A group's attack or defence hex: the candidate of the best mean score over
-// the hexes around it, among those the group's first unit reaches.
+// the hexes around it, among those the group's first unit reaches within the
+// budget (a score below 0 never counts; the earlier in the grid wins a tie).
+// Only whether a candidate is reached is read, and only until the best one
+// reached is found: the candidates are tried best first, each by a search
+// toward it, which spares the search of the whole map the budget covers.
 template <class Score>
 int best_candidate(int group, int budget, int fallback, Score score)
 {
@@ -224,23 +228,32 @@ int best_candidate(int group, int budget, int fallback, Score score)
     const Valued v = plain_unit(unit);
     static int grid[MAX_AI_HEXES];
     const int n = BuildAIHexList(grid);
-    // The reach is the unit's own: the search reads the table's record, which
-    // is never changed for it.
-    VOK_calculate_movement_area(unit, 0, budget, 0, 0);
-    int best = fallback;
-    int best_score = -1;
+    struct Scored {
+        int score;
+        int index;
+    };
+    static Scored scored[MAX_AI_HEXES];
+    int count = 0;
     for (int i = 0; i < n; ++i) {
-        const int h = grid[i];
-        if (gMoveCostGrid[h / 100][h % 100].cost == NO_NOTHING) {
-            continue;
-        }
         int s = 0;
-        if (score(v, h, &s) && s > best_score) {
-            best_score = s;
-            best = h;
+        if (score(v, grid[i], &s) && s >= 0) {
+            scored[count++] = {s, i};
         }
     }
-    return best;
+    const auto better = [](const Scored& a, const Scored& b) {
+        return a.score != b.score ? a.score > b.score : a.index < b.index;
+    };
+    std::sort(scored, scored + count, better);
+    // The reach is the unit's own: the search reads the table's record, which
+    // is never changed for it.
+    for (int i = 0; i < count; ++i) {
+        const int h = grid[scored[i].index];
+        VOK_search_toward_hex(unit, budget, h);
+        if (gMoveCostGrid[h / 100][h % 100].cost != NO_NOTHING) {
+            return h;
+        }
+    }
+    return fallback;
 }
 
 }  // namespace

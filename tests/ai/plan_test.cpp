@@ -17,10 +17,13 @@
 #include "ai/unit_behaviours.h"
 #include "data/battle_state.h"
 #include "data/game_state.h"
+#include "data/hex_math.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
+#include "data/terrain_effect.h"
 #include "platform/random.h"
 #include "rules/vok/combat_record.h"
+#include "rules/vok/movement_area.h"
 #include "tests/data/map_tables.h"
 
 using namespace map_tables;
@@ -564,6 +567,53 @@ TEST_F(Plan, AttackingGroupsMassOnTheBestObjective)
     ASSERT_EQ(first, 808);
     ai_group(1).th = first;
     EXPECT_EQ(attack_hex(2), 808) << "the second group makes for the same objective";
+}
+
+// The attack hex is the best scored candidate the group's first unit reaches
+// within the budget: a better one no path leads into is passed over for the
+// next best, and one reached only by a way round still wins. Whatever wins,
+// the search of the unit's whole reach reaches it.
+TEST_F(Plan, TheAttackHexIsTheBestCandidateInReach)
+{
+    constexpr int kWall = 128;
+    set_terrain(4, 1, {{TFX_MOVE_COST, 0}, {TFX_FLEE_COST, 0}, {TFX_ATTACK_COST, 0}});
+    add_transition(kWall, 4);
+    note_terrain_tables_changed();
+    struct Case {
+        const char* what;
+        int walled;  // how many of the ring's six hexes are walls, from direction 0
+        int expected;
+    };
+    const Case cases[] = {
+        {"the better objective open", 0, 808},
+        {"the better objective walled in", 6, 1408},
+        {"the better objective reached round the wall", 5, 808},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& column : gWorld) {
+            for (WorldHex& h : column) {
+                h.features = kClear;
+            }
+        }
+        for (int d = 0; d < c.walled; ++d) {
+            const int n = get_neighbour_hex(808, d);
+            gWorld[n / 100][n % 100].features = kWall;
+        }
+        gNumUnits = 0;
+        const int u = add(0, 811);
+        add(1, 1818);
+        for (const auto& [x, points] : {std::pair{8, 10}, std::pair{14, 8}}) {
+            gWorld[x][8].owner = 1;
+            gWorld[x][8].victory_points[0] = points;
+            gWorld[x][8].victory_points[1] = points;
+        }
+        group_of(1, {u}, AI_MISSION_ATTACK, -1);
+        const int chosen = attack_hex(1);
+        EXPECT_EQ(chosen, c.expected);
+        VOK_calculate_movement_area(u, 0, 250, 0, 0);
+        EXPECT_NE(gMoveCostGrid[chosen / 100][chosen % 100].cost, NO_NOTHING);
+    }
 }
 
 TEST_F(Plan, AGroupWithEveryCandidateOutOfReachKeepsItsCentre)
