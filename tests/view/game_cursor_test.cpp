@@ -188,8 +188,8 @@ TEST_F(Cursor, WhenTheWindowUnderItGoesTheCursorTakesTheNextWindowsShapeAtThePoi
     for (const Case& c : cases) {
         clear_mouse_cursor_areas();
         add_mouse_cursor_area(frame, 19, 100, 100, 399, 399);  // sprite 18, colour 19
-        const WindowHandle over = create_window("Plain", "", WINDOW_POPUP | WINDOW_VISIBLE, 300, 300, 200, 100,
-                                                NO_WINDOW, 0, 0);
+        const WindowHandle over =
+            create_window("Plain", "", WINDOW_POPUP | WINDOW_VISIBLE, 300, 300, 200, 100, NO_WINDOW, 0, 0);
         screen_cursor = 37;
         input_mode = c.mode_over_the_window;
         show_game_cursor();
