@@ -240,8 +240,7 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     game->move(kTentBackToBattle[0], kTentBackToBattle[1]);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     expect_shown("single-back-from-the-tent-pointer-moved", &answer);
-    EXPECT_TRUE(game->picture_box(answer, kTentBackToBattle[0], kTentBackToBattle[1], 32, 32) ==
-                cursor_on_return)
+    EXPECT_TRUE(game->picture_box(answer, kTentBackToBattle[0], kTentBackToBattle[1], 32, 32) == cursor_on_return)
         << "the tent's cursor stayed at the pointer on the battle screen";
     game->move_overlay(300, kMenuFile[1]);
     expect_shown("single-battle", &answer);
