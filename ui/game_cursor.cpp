@@ -400,8 +400,38 @@ void update_mouse_cursor(WindowHandle window, std::uint8_t* buffer)
     show_msg_bar_area_help(mouse_x, mouse_y, window);
 }
 
+namespace {
+
+// When the window the cursor was last over is gone (a box closed, a screen
+// left), the cursor goes to the window now under the pointer, at the
+// pointer's point in it, so its shape and place are that window's at once.
+void follow_pointer_from_a_closed_window()
+{
+    if (g_cursor.window == NO_WINDOW || is_window(g_cursor.window)) {
+        return;
+    }
+    const WindowHandle under = window_under_cursor();
+    if (under == NO_WINDOW) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    get_cursor_position(&x, &y);
+    map_window_point(NO_WINDOW, under, &x, &y);
+    mouse_x = x;
+    mouse_y = y;
+    map_window_point(under, get_top_level_window(under), &x, &y);
+    g_cursor.draw_x = x;
+    g_cursor.draw_y = y;
+    g_cursor.window = under;
+    g_cursor.chosen_area = -2;  // no area chosen yet for this window, not even "none"
+}
+
+}  // namespace
+
 void draw_pending_game_cursor()
 {
+    follow_pointer_from_a_closed_window();
     // Shown again (after a move, a box, the computer's part) but not yet drawn:
     // drawn where the pointer rests, not only at its next move.
     if (!gShuttingDown && g_cursor.shown && g_cursor.redraw && is_window(g_cursor.window) &&
@@ -412,6 +442,7 @@ void draw_pending_game_cursor()
 
 void refresh_mouse_cursor()
 {
+    follow_pointer_from_a_closed_window();
     // Before the pointer was over any window there is no cursor to draw again.
     if (!gShuttingDown && g_cursor.window != NO_WINDOW) {
         update_mouse_cursor(g_cursor.window, screen_buffer);

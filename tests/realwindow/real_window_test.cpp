@@ -39,6 +39,11 @@ constexpr int kLoadFirstRow[2] = {160, 184};
 constexpr int kLoadOk[2] = {314, 329};
 // The menu bar's File, in the overlay's own rows.
 constexpr int kMenuFile[2] = {20, 9};
+// The OK of the turn's notice on the battle screen.
+constexpr int kNoticeOk[2] = {397, 281};
+// The bottom bar's command tent button, and the tent's way back to the battle.
+constexpr int kBattleTentButton[2] = {135, 427};
+constexpr int kTentBackToBattle[2] = {322, 202};
 // A point of the map on the battle screen.
 constexpr int kMapPoint[2] = {300, 200};
 
@@ -193,7 +198,51 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     expect_shown("single-turn-notice", &answer);
     EXPECT_EQ(answer.drawn_boxes(), 1) << "the notice's box is up and drawn";
     EXPECT_GT(own_units_in_view(answer), 0) << "the battle opens with none of the player's army in view";
-    close_box();
+    // Closed by a click on its OK: the battle screen's cursor at the pointer
+    // and no other left where the box was; the pointer gone to the menu bar,
+    // the screen differs only where that cursor stood.
+    click(kNoticeOk);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
+    expect_shown("single-notice-closed-by-its-ok", &answer);
+    game->write_screen("single-notice-closed-by-its-ok");
+    const auto with_cursor_at_ok = game->picture_box(answer, 0, 0, 640, 420);
+    game->move_overlay(300, kMenuFile[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("single-notice-closed-pointer-on-the-menu-bar", &answer);
+    const auto without_cursor = game->picture_box(answer, 0, 0, 640, 420);
+    ASSERT_EQ(with_cursor_at_ok.size(), without_cursor.size());
+    int changed_elsewhere = 0;
+    const int width = 640 * game->scale();
+    for (std::size_t i = 0; i < without_cursor.size(); ++i) {
+        const int x = static_cast<int>(i) % width / game->scale();
+        const int y = static_cast<int>(i) / width / game->scale();
+        const bool under_the_cursor =
+            x >= kNoticeOk[0] && x < kNoticeOk[0] + 32 && y >= kNoticeOk[1] && y < kNoticeOk[1] + 32;
+        changed_elsewhere += !under_the_cursor && with_cursor_at_ok[i] != without_cursor[i] ? 1 : 0;
+    }
+    EXPECT_EQ(changed_elsewhere, 0) << "a cursor stayed on the battle screen where the box was";
+
+    // The command tent and back by its hot spot: the battle screen's cursor
+    // at the pointer at once, as a move away and back again shows it.
+    click(kBattleTentButton);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.value("phase") != "928"; }, &answer));
+    expect_shown("single-command-tent", &answer);
+    game->move(kTentBackToBattle[0], kTentBackToBattle[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(kTentBackToBattle);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.value("phase") == "928"; }, &answer));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("single-back-from-the-tent", &answer);
+    game->write_screen("single-back-from-the-tent");
+    const auto cursor_on_return = game->picture_box(answer, kTentBackToBattle[0], kTentBackToBattle[1], 32, 32);
+    game->move_overlay(300, kMenuFile[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game->move(kTentBackToBattle[0], kTentBackToBattle[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("single-back-from-the-tent-pointer-moved", &answer);
+    EXPECT_TRUE(game->picture_box(answer, kTentBackToBattle[0], kTentBackToBattle[1], 32, 32) == cursor_on_return)
+        << "the tent's cursor stayed at the pointer on the battle screen";
+    game->move_overlay(300, kMenuFile[1]);
     expect_shown("single-battle", &answer);
     EXPECT_EQ(answer.count("layer"), 0);
     game->write_screen("single-battle");

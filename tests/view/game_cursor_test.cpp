@@ -173,6 +173,41 @@ TEST_F(Cursor, TheSharedHandlerFollowsTheMouseAndShowsTheAreaShape)
     EXPECT_EQ(get_system_cursor(), CURSOR_NONE);
 }
 
+// A box closes, or a screen goes, under a resting pointer: the cursor takes
+// the shape of the window now under the pointer, at the pointer, at once, and
+// nothing of it stays where it was drawn over the window that went (whose
+// own coordinates, mapped nowhere, once put an arrow in the picture).
+TEST_F(Cursor, WhenTheWindowUnderItGoesTheCursorTakesTheNextWindowsShapeAtThePointer)
+{
+    add_cursor_shape(37, 32, 32, 36);
+    struct Case {
+        const char* what;
+        int mode_over_the_window;  // while the box or the screen was up
+    };
+    const Case cases[] = {{"a box closed", INPUT_MESSAGE_BOX}, {"a full screen left", INPUT_FULL_SCREEN}};
+    for (const Case& c : cases) {
+        clear_mouse_cursor_areas();
+        add_mouse_cursor_area(frame, 19, 100, 100, 399, 399);  // sprite 18, colour 19
+        const WindowHandle over =
+            create_window("Plain", "", WINDOW_POPUP | WINDOW_VISIBLE, 300, 300, 200, 100, NO_WINDOW, 0, 0);
+        screen_cursor = 37;
+        input_mode = c.mode_over_the_window;
+        show_game_cursor();
+        queue_mouse_input(MSG_MOUSE_MOVE, 320, 330);
+        handle_cursor_mouse_message(over, MSG_MOUSE_MOVE, 0, make_point_param(20, 30));
+        input_mode = INPUT_NORMAL;
+        destroy_window(over);
+        // The pointer rests over the frame, in its area.
+        queue_mouse_input(MSG_MOUSE_MOVE, 120, 130);
+        refresh_mouse_cursor();
+        EXPECT_EQ(s_mouse_cursors[current_cursor_index()].sprite, 18) << c.what;
+        EXPECT_EQ(display_picture()[130 * 640 + 120], 19) << c.what << ": no cursor at the pointer";
+        EXPECT_EQ(display_picture()[30 * 640 + 20], screen_buffer[30 * 640 + 20])
+            << c.what << ": a cursor left where the window that went had it";
+        hide_game_cursor();
+    }
+}
+
 // The cursor sheet the art builder drew, loaded as the game loads it.
 TEST(CursorSheet, LoadsOnceFromThePicturesFolderAndIsWrittenForALook)
 {
