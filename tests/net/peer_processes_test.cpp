@@ -239,7 +239,7 @@ std::string line_seen(const Child& child, const std::string& prefix)
     const std::string& seen = child.seen();
     for (std::size_t at = 0; at < seen.size();) {
         const std::size_t nl = seen.find('\n', at);
-        const std::string line = seen.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        std::string line = seen.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
         if (line.rfind(prefix, 0) == 0) {
             return line;
         }
