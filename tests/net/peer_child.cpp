@@ -1,7 +1,8 @@
 // One machine of the network tests, run as a process of its own: it hosts,
-// finds and joins, or is refused, or plays its side of the demo battle, as
-// its first argument says, and prints what happens (the boxes it shows, the
-// game's digest after each message) one line at a time for the test.
+// finds and joins, or is refused, or plays its side of the demo battle (with
+// a chat line, and a save and a load when the host is told), as its first
+// argument says, and prints what happens (the boxes it shows, the chat lines,
+// the game's digest after each message) one line at a time for the test.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +32,9 @@
 #include "rules/control_messages.h"
 #include "rules/link_kinds.h"
 #include "rules/message_layer.h"
+#include "rules/vok/game_saves.h"
 #include "rules/vok/rest_and_supply.h"
+#include "shell/chat_window.h"
 
 namespace {
 
@@ -246,6 +249,58 @@ int guest(int discovery)
 
 int g_carried = 0;
 
+// "D <n> <letter> <digest> <held>": the game's state after a message.
+void print_digest_line(char letter)
+{
+    std::printf("D %d %c %016llx %d\n", g_carried++, letter, static_cast<unsigned long long>(game_state_digest()),
+                held_message_pending);
+    (void)std::fflush(stdout);
+}
+
+// The lines each player types into the chat while the other side moves.
+constexpr const char* kChatLines[2] = {"Hold the bridge, Sir!", "Your left flank looks thin today."};
+
+// Types the line into the chat, a key at a time, and sends it with Return.
+void type_chat_line(const char* line)
+{
+    for (const char* c = line; *c; ++c) {
+        ChatPrintableChar(*c);
+    }
+    ChatKeyChar(KEY_RETURN);
+}
+
+// Prints the chat's newest line whenever it changed: "CHAT <side>: <line>".
+void print_new_chat_line()
+{
+    static std::string last;
+    char line[128];
+    chat_line_shown(CHAT_RING_LINES - 1, line, sizeof line);
+    if (line != last) {
+        last = line;
+        say("CHAT %s", line);
+    }
+}
+
+// This machine's state as its player left it, before the scramble of the
+// other player's message, and the game-control handler of the rules.
+const MachineStateImage* g_own_state = nullptr;
+void (*g_game_control)(const GameControlPayload&) = nullptr;
+
+// The other machine's save is made at this machine into its own files from
+// its own state (its seat, its selection), which it reads on purpose; the
+// scramble is back in force after it.
+void game_control_saving_own_state(const GameControlPayload& p)
+{
+    if (p.sub_op != GC_SAVE_GAME || g_own_state == nullptr) {
+        g_game_control(p);
+        return;
+    }
+    const MachineStateImage scrambled = capture_machine_state();
+    restore_machine_state(*g_own_state);
+    g_game_control(p);
+    restore_machine_state(scrambled);
+}
+
 // Carries out what is queued or on the link, one message at a time, and
 // prints the game's digest after each; the other player's messages run with
 // this machine's own state scrambled.
@@ -254,27 +309,84 @@ void carry_out_printing(bool others)
     for (;;) {
         char letter = 0;
         {
+            std::optional<MachineStateImage> own;
             std::optional<LocalStateScramble> scramble;
             if (others) {
+                own.emplace(capture_machine_state());
+                g_own_state = &*own;
                 scramble.emplace();
             }
             letter = carry_out_next_game_message();
+            g_own_state = nullptr;
         }
         if (letter == 0) {
             return;
         }
-        std::printf("D %d %c %016llx %d\n", g_carried++, letter, static_cast<unsigned long long>(game_state_digest()),
-                    held_message_pending);
-        (void)std::fflush(stdout);
+        print_digest_line(letter);
+        print_new_chat_line();
     }
+}
+
+constexpr const char* kMiddleSave = "middle.sav";
+
+// The host's player saves the game on both machines, as the menu's Save does:
+// the other machine is told first, then this one saves.
+bool save_on_both()
+{
+    broadcast_save_game(kMiddleSave);
+    std::string error;
+    if (!save_game_files(kMiddleSave, &error)) {
+        say("SAVE FAILED %s", error.c_str());
+        return false;
+    }
+    std::printf("SAVED %d %d %016llx\n", currentturn, CurrentPlayer,
+                static_cast<unsigned long long>(game_state_digest()));
+    (void)std::fflush(stdout);
+    return true;
+}
+
+// The host's player loads the game saved, as the menu's Load does: here
+// first, and once it loaded the other machine is told to load it too.
+bool load_on_both()
+{
+    std::string error;
+    if (load_game_files(kMiddleSave, &error) != LOAD_GAME_DONE) {
+        say("LOAD FAILED %s", error.c_str());
+        return false;
+    }
+    broadcast_load_saved_game(kMiddleSave);
+    std::printf("LOADED %d %d %016llx\n", currentturn, CurrentPlayer,
+                static_cast<unsigned long long>(game_state_digest()));
+    (void)std::fflush(stdout);
+    print_digest_line('L');
+    return true;
 }
 
 // Plays parts of the demo battle: this machine's side gives its scripted
 // orders and ends its part; the other side's part is carried out as it comes.
-int play_battle(int parts)
+// With save_turn, the host saves on both machines as that turn's first part
+// begins and, as the next turn's first part begins, loads that save, so that
+// the turn is played again from it.
+int play_battle(int parts, int save_turn)
 {
     const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+    bool saved = false;
+    bool loaded = false;
+    bool chatted = false;
     for (int part = 0; part < parts && CurrentPhase != PHASE_BATTLE_RESULT; ++part) {
+        if (save_turn > 0 && LocalSide == 0 && CurrentPlayer == 0) {
+            if (!saved && currentturn == save_turn) {
+                saved = save_on_both();
+                if (!saved) {
+                    return 1;
+                }
+            } else if (saved && !loaded && currentturn == save_turn + 1) {
+                loaded = load_on_both();
+                if (!loaded) {
+                    return 1;
+                }
+            }
+        }
         const int side = CurrentPlayer;
         const int turn = currentturn;
         if (side == LocalSide) {
@@ -288,6 +400,10 @@ int play_battle(int parts)
             send_game_message(make_end_turn_message(side, SUPPLY_FULL));
             carry_out_printing(false);
         }
+        if (side != LocalSide && !chatted) {
+            type_chat_line(kChatLines[LocalSide]);
+            chatted = true;
+        }
         while (CurrentPlayer == side && currentturn == turn && CurrentPhase != PHASE_BATTLE_RESULT) {
             if (Clock::now() > end || gNumMachines < 2) {
                 say("STUCK%s", "");
@@ -297,6 +413,9 @@ int play_battle(int parts)
             carry_out_printing(side != LocalSide);
             sleep_ms(1);
         }
+    }
+    if (CurrentPhase == PHASE_BATTLE_RESULT) {
+        std::printf("RESULT %d %d\n", currentturn, AutoPlay);
     }
     std::printf("DONE %d %016llx\n", g_carried, static_cast<unsigned long long>(game_state_digest()));
     (void)std::fflush(stdout);
@@ -309,7 +428,7 @@ int play_battle(int parts)
     return 0;
 }
 
-int battle(const std::string& role, const char* where, const char* folder, int parts)
+int battle(const std::string& role, const char* where, const char* folder, int parts, int save_turn)
 {
     (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder);
     (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
@@ -320,8 +439,14 @@ int battle(const std::string& role, const char* where, const char* folder, int p
         return 1;
     }
     ready_loaded_battle_for_play();
+    g_game_control = gMessageHandlers.game_control;
+    gMessageHandlers.game_control = game_control_saving_own_state;
     // The link's own state is read while the other player's messages run.
     for (const char* name : {"g_transports", "gPlayerIds", "g_discovery_port", "g_loopback_only", "g_timeout_ms"}) {
+        keep_local_state_from_scramble(name);
+    }
+    // So is the chat's, whose lines of either player are added to this machine's ring.
+    for (const char* name : {"g_input", "g_cursor", "g_lines", "g_line_sides", "g_newest", "chat_mode"}) {
         keep_local_state_from_scramble(name);
     }
     const bool hosting = role == "battle-host";
@@ -342,7 +467,8 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     }
     ready_loaded_battle_for_play();
     say("JOINED%s", "");
-    return play_battle(parts);
+    print_digest_line('S');  // the state both machines start from
+    return play_battle(parts, save_turn);
 }
 
 }  // namespace
@@ -350,7 +476,8 @@ int battle(const std::string& role, const char* where, const char* folder, int p
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        (void)std::fprintf(stderr, "usage: peer_child host|guest|join|foreign <port or address> [name]\n");
+        (void)std::fprintf(stderr, "usage: peer_child host|guest|join|foreign <port or address> [name], or "
+                                   "battle-host|battle-guest <port or address> <folder> <parts> [save turn]\n");
         return 2;
     }
     restore_initial_machine_state();
@@ -361,6 +488,7 @@ int main(int argc, char** argv)
         return 1;
     };
     install_link_hooks();
+    install_chat_hooks();
     // The rule tables the game loads, whose digest the introduction carries.
     (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     std::string error;
@@ -372,7 +500,7 @@ int main(int argc, char** argv)
     CurrentPhase = PHASE_BATTLE_LIST;
     const std::string role = argv[1];
     if ((role == "battle-host" || role == "battle-guest") && argc > 4) {
-        return battle(role, argv[2], argv[3], std::atoi(argv[4]));
+        return battle(role, argv[2], argv[3], std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 0);
     }
     if (role == "host") {
         return host(std::atoi(argv[2]));

@@ -3,7 +3,8 @@
 // each way in order, a third player and a player of another build are
 // refused with their texts on both machines, and when the guest is killed the
 // host shows the dropped-out box and goes back to the title screen. The demo
-// battle played between two such processes stays alike after every message.
+// battle played between two such processes, with a chat, and played to its
+// end with a save and a load in its middle, stays alike after every message.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,54 +233,147 @@ std::vector<std::string> digests_until_done(Child& child)
     }
 }
 
+// The first line the child printed so far that begins with prefix; empty when none.
+std::string line_seen(const Child& child, const std::string& prefix)
+{
+    const std::string& seen = child.seen();
+    for (std::size_t at = 0; at < seen.size();) {
+        const std::size_t nl = seen.find('\n', at);
+        std::string line = seen.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        if (line.rfind(prefix, 0) == 0) {
+            return line;
+        }
+        at = nl == std::string::npos ? seen.size() : nl + 1;
+    }
+    return {};
+}
+
+// "D <n> <letter> <digest> <held>": the states a machine passed through, one
+// after each message. A message that changes nothing at one machine (a held
+// move sent on again with the attack it led to, the other machine's save)
+// adds no state; every other state is the same on both, in the same order.
+std::vector<std::string> states_passed(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        const std::size_t third = line.find(' ', line.find(' ', 2) + 1);
+        const std::string digest =
+            line.rfind("DONE", 0) == 0 ? line.substr(line.rfind(' ') + 1) : line.substr(third + 1, 16);
+        if (out.empty() || out.back() != digest) {
+            out.push_back(digest);
+        }
+    }
+    return out;
+}
+
+// Two machines of the demo battle, each in a folder of its own under the
+// test's temporary folder, the host's side 0 and the guest's side 1.
+class DemoBattleBetweenProcesses : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ =
+            std::filesystem::path(testing::TempDir()) / ("peer-battle-" + std::to_string(getpid()) + "-" +
+                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const char* machine : {"host", "guest"}) {
+            std::filesystem::create_directories(root_ / machine / "savegame");
+            std::filesystem::create_directories(root_ / machine / "netsaves");
+        }
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    // Plays parts of the battle between the two processes (with a save on
+    // both and a load on the host about save_turn, when it is not 0) and
+    // checks that both passed through the same states, in the same order.
+    void play(int parts, int save_turn)
+    {
+        const std::vector<std::string> extra =
+            save_turn > 0 ? std::vector<std::string>{std::to_string(save_turn)} : std::vector<std::string>{};
+        std::vector<std::string> host_args = {"battle-host", std::to_string(free_udp_port()), (root_ / "host").string(),
+                                              std::to_string(parts)};
+        host_args.insert(host_args.end(), extra.begin(), extra.end());
+        host_ = std::make_unique<Child>(host_args);
+        const std::string port_line = host_->wait_line("PORT ");
+        ASSERT_FALSE(port_line.empty()) << host_->seen();
+        std::vector<std::string> guest_args = {"battle-guest", "127.0.0.1:" + port_line.substr(5),
+                                               (root_ / "guest").string(), std::to_string(parts)};
+        guest_args.insert(guest_args.end(), extra.begin(), extra.end());
+        guest_ = std::make_unique<Child>(guest_args);
+        at_host_ = digests_until_done(*host_);
+        at_guest_ = digests_until_done(*guest_);
+        ASSERT_FALSE(at_host_.empty() || at_host_.back().rfind("DONE", 0) != 0) << host_->seen();
+        ASSERT_FALSE(at_guest_.empty() || at_guest_.back().rfind("DONE", 0) != 0) << guest_->seen();
+        const std::vector<std::string> host_states = states_passed(at_host_);
+        const std::vector<std::string> guest_states = states_passed(at_guest_);
+        ASSERT_EQ(host_states.size(), guest_states.size()) << host_->seen() << "\n----\n" << guest_->seen();
+        for (std::size_t i = 0; i < host_states.size(); ++i) {
+            EXPECT_EQ(host_states[i], guest_states[i]) << "state " << i;
+        }
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<Child> host_;
+    std::unique_ptr<Child> guest_;
+    std::vector<std::string> at_host_;
+    std::vector<std::string> at_guest_;
+};
+
 // The demo battle between two processes over TCP: each side's player gives
 // the scripted orders of its parts at its own machine, the other machine
 // carries them out with its own state scrambled, and after every message
-// both machines hold the same game state.
-TEST(PeerProcesses, TheDemoBattlePlayedBetweenTwoProcessesStaysAlikeAfterEveryMessage)
+// both machines hold the same game state. Each player chats meanwhile.
+TEST_F(DemoBattleBetweenProcesses, ThreeTurnsStayAlikeAfterEveryMessage)
 {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(testing::TempDir()) / ("peer-battle-" + std::to_string(getpid()));
-    for (const char* machine : {"host", "guest"}) {
-        fs::create_directories(root / machine / "savegame");
-        fs::create_directories(root / machine / "netsaves");
+    play(6, 0);
+    if (HasFatalFailure()) {
+        return;
     }
-    const std::string parts = "6";
-    Child host({"battle-host", std::to_string(free_udp_port()), (root / "host").string(), parts});
-    const std::string port_line = host.wait_line("PORT ");
-    ASSERT_FALSE(port_line.empty()) << host.seen();
-    Child guest({"battle-guest", "127.0.0.1:" + port_line.substr(5), (root / "guest").string(), parts});
-    const std::vector<std::string> at_host = digests_until_done(host);
-    const std::vector<std::string> at_guest = digests_until_done(guest);
-    ASSERT_FALSE(at_host.empty() || at_host.back().rfind("DONE", 0) != 0) << host.seen();
-    ASSERT_FALSE(at_guest.empty() || at_guest.back().rfind("DONE", 0) != 0) << guest.seen();
     // Both parts of three turns: orders of both sides and the ends of their parts.
-    EXPECT_GT(at_host.size(), 20u);
-    // "D <n> <letter> <digest> <held>": the states each machine passed
-    // through, one after each message. A message that changes nothing at one
-    // machine (a held move sent on again with the attack it led to) adds no
-    // state; every other state is the same on both, in the same order.
-    auto states = [](const std::vector<std::string>& lines) {
-        std::vector<std::string> out;
-        for (const std::string& line : lines) {
-            const std::size_t third = line.find(' ', line.find(' ', 2) + 1);
-            const std::string digest =
-                line.rfind("DONE", 0) == 0 ? line.substr(line.rfind(' ') + 1) : line.substr(third + 1, 16);
-            if (out.empty() || out.back() != digest) {
-                out.push_back(digest);
-            }
-        }
-        return out;
-    };
-    const std::vector<std::string> host_states = states(at_host);
-    const std::vector<std::string> guest_states = states(at_guest);
-    ASSERT_EQ(host_states.size(), guest_states.size()) << host.seen() << "\n----\n" << guest.seen();
-    for (std::size_t i = 0; i < host_states.size(); ++i) {
-        EXPECT_EQ(host_states[i], guest_states[i]) << "state " << i;
+    EXPECT_GT(at_host_.size(), 20u);
+    // The line each player typed into the chat while the other side moved
+    // shows in the other's chat with the typist's side.
+    EXPECT_EQ(line_seen(*host_, "CHAT Union"), "CHAT Union: Your left flank looks thin today.") << host_->seen();
+    EXPECT_EQ(line_seen(*guest_, "CHAT Conf."), "CHAT Conf.: Hold the bridge, Sir!") << guest_->seen();
+    EXPECT_EQ(host_->wait_exit(), 0);
+    EXPECT_EQ(guest_->wait_exit(), 0);
+}
+
+// The whole demo battle: the host saves on both machines as turn 3 begins
+// and, a turn later, loads that save, which both machines then play on from;
+// both reach the battle's result screen after its last turn in the same state.
+TEST_F(DemoBattleBetweenProcesses, TheWholeBattleWithASaveAndALoadOnTheHostEndsAlikeOnBoth)
+{
+    constexpr int kSaveTurn = 3;
+    play(40, kSaveTurn);
+    if (HasFatalFailure()) {
+        return;
     }
-    EXPECT_EQ(host.wait_exit(), 0);
-    EXPECT_EQ(guest.wait_exit(), 0);
-    fs::remove_all(root);
+    const std::string saved = line_seen(*host_, "SAVED ");
+    const std::string loaded = line_seen(*host_, "LOADED ");
+    ASSERT_FALSE(saved.empty()) << host_->seen();
+    ASSERT_FALSE(loaded.empty()) << host_->seen();
+    // "SAVED <turn> <side> <digest>": the load brought back the turn, the
+    // side and the state saved.
+    EXPECT_EQ(saved, "SAVED " + std::to_string(kSaveTurn) + " 0 " + saved.substr(saved.rfind(' ') + 1));
+    EXPECT_EQ(loaded.substr(6), saved.substr(5)) << "the load brought back another state than the save";
+    // The guest saved under the host's name and loaded its own file.
+    EXPECT_TRUE(std::filesystem::exists(root_ / "guest" / "netsaves" / "middle.sav"));
+    EXPECT_TRUE(std::filesystem::exists(root_ / "host" / "netsaves" / "middle.sav"));
+    // The turn saved was played twice: the states after the load repeat the
+    // saved one on the guest too.
+    const std::string saved_digest = saved.substr(saved.rfind(' ') + 1);
+    int seen_on_guest = 0;
+    for (const std::string& state : states_passed(at_guest_)) {
+        seen_on_guest += state == saved_digest ? 1 : 0;
+    }
+    EXPECT_GE(seen_on_guest, 2) << "the guest never came back to the saved state";
+    // Both at the result screen after the battle's last turn, nobody's part
+    // played by the computer.
+    EXPECT_EQ(line_seen(*host_, "RESULT "), "RESULT 8 0") << host_->seen();
+    EXPECT_EQ(line_seen(*guest_, "RESULT "), "RESULT 8 0") << guest_->seen();
+    EXPECT_EQ(at_host_.back().substr(at_host_.back().rfind(' ')), at_guest_.back().substr(at_guest_.back().rfind(' ')));
+    EXPECT_EQ(host_->wait_exit(), 0);
+    EXPECT_EQ(guest_->wait_exit(), 0);
 }
 
 }  // namespace
