@@ -277,19 +277,29 @@ struct ViewSpan {
     int c1;
     int r0;
     int r1;
+    // A hex number's column is its hundreds: the view's columns' hexes are
+    // the numbers [first_hex, end_hex).
+    int first_hex;
+    int end_hex;
     bool holds(int column, int row) const { return column >= c0 && column < c1 && row >= r0 && row < r1; }
+    bool may_hold(int hex) const { return hex >= first_hex && hex < end_hex; }
 };
 
 ViewSpan view_span_at(int column, int row)
 {
-    return {column, column + view_columns(), row, row + view_rows()};
+    const int end = column + view_columns();
+    return {column, end, row, row + view_rows(), std::max(column, 0) * 100, std::max(end, 0) * 100};
 }
 
 // A unit the layer lists: placed and on a hex of the view (its column and row).
-bool listed_unit(const UnitData& u, const ViewSpan& view, int* column, int* row)
+inline bool listed_unit(const UnitData& u, const ViewSpan& view, int* column, int* row)
 {
+    // The view's bounds first: most units of a large battle lie outside it.
+    if (!view.may_hold(u.hex)) {
+        return false;
+    }
     const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
-    if (!placed || u.hex < 0) {
+    if (!placed) {
         return false;
     }
     split_hex_num(u.hex, column, row);
@@ -326,7 +336,6 @@ void VOK_draw_all_units(std::uint8_t* buffer)
     // The numbers over the units are drawn only while an overlay of them is on.
     const bool numbers = any_vok_overlay_on() != 0;
     for (int unit = 0; unit < gNumUnits; ++unit) {
-        // The view's bounds first: most units of a large battle lie outside it.
         int column = 0;
         int row = 0;
         if (listed_unit(gUnitDataTable[unit], view, &column, &row)) {

@@ -181,11 +181,16 @@ std::vector<int> read_units()
     const int c1 = map_origin_x + view_columns();
     const int r0 = map_origin_y;
     const int r1 = map_origin_y + view_rows();
+    // A hex number's column is its hundreds: the view's columns are one range of numbers.
+    const int first_hex = std::max(c0, 0) * 100;
+    const int end_hex = std::max(c1, 0) * 100;
     for (int unit = 0; unit < gNumUnits; ++unit) {
         const int hex = gUnitDataTable[unit].hex;
-        const int c = hex / 100;
+        if (hex < first_hex || hex >= end_hex) {
+            continue;
+        }
         const int r = hex % 100;
-        if (hex >= 0 && c >= c0 && c < c1 && r >= r0 && r < r1) {
+        if (r >= r0 && r < r1) {
             units.push_back(unit);
         }
     }
@@ -221,12 +226,8 @@ LeaderSeen leader_seen(int unit)
 template <typename Row>
 void append_rows(const Row* rows, int count, std::vector<std::uint8_t>* to)
 {
-    const std::size_t size = static_cast<std::size_t>(std::max(count, 0)) * sizeof(Row);
-    const std::size_t at = to->size();
-    to->resize(at + size);
-    if (size > 0) {
-        std::memcpy(to->data() + at, rows, size);
-    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(rows);
+    to->insert(to->end(), bytes, bytes + static_cast<std::size_t>(std::max(count, 0)) * sizeof(Row));
 }
 
 void append_leader(int unit, std::vector<std::uint8_t>* to)
