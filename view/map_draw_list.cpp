@@ -8,6 +8,9 @@
 namespace {
 
 MapDrawList* recording = nullptr;
+int owner = -1;
+int owner_x = 0;
+int owner_y = 0;
 
 bool same_box(const ClipBox& a, const ClipBox& b)
 {
@@ -61,9 +64,26 @@ bool map_sprite_box(const MapDrawOp& op, ClipBox* box)
     return true;
 }
 
+void note_map_drawing_unit(int unit, int x, int y)
+{
+    owner = unit;
+    owner_x = x;
+    owner_y = y;
+}
+
+void add_map_drawing(const MapDrawOp& op)
+{
+    if (recording) {
+        recording->push_back(op);
+    } else {
+        play(op, op.clip_kind == 2 ? NO_CLIP : op.clip_kind == 1 ? nullptr : &op.clip);
+    }
+}
+
 void record_map_drawing(MapDrawList* list)
 {
     recording = list;
+    owner = -1;
     if (list) {
         list->clear();
     }
@@ -78,7 +98,8 @@ void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint
     }
     int kind = 0;
     const ClipBox box = clip_value(clip, &kind);
-    recording->push_back({&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, box, kind});
+    recording->push_back(
+        {&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, box, kind, owner, owner_x, owner_y});
 }
 
 void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour, std::uint8_t* buffer,
@@ -93,7 +114,7 @@ void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& spa
     int kind = 0;
     const ClipBox box = clip_value(clip, &kind);
     recording->push_back({nullptr, nullptr, table, &sparse, row ? table[index].pixels : nullptr, index, colour, buffer,
-                          x, y, box, kind});
+                          x, y, box, kind, owner, owner_x, owner_y});
 }
 
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
@@ -135,6 +156,7 @@ namespace {
 void stop_map_drawing_record()
 {
     recording = nullptr;
+    owner = -1;
 }
 }  // namespace
 RESET_ENTRY(stop_map_drawing_record);

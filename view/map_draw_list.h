@@ -24,12 +24,21 @@ struct MapDrawOp {
     int y;
     ClipBox clip;   // as the drawer takes it, when it was given a box
     int clip_kind;  // 0 the box, 1 none (the full screen), 2 NO_CLIP
+    // The unit whose drawing it is (-1 for none) and the place of that
+    // unit's hex as it was drawn; not part of what the sprite draws.
+    int unit = -1;
+    int unit_x = 0;
+    int unit_y = 0;
     bool operator==(const MapDrawOp& o) const;
 };
 using MapDrawList = std::vector<MapDrawOp>;
 
 // Starts (a list) or ends (null) the recording; a started list is emptied.
 void record_map_drawing(MapDrawList* list);
+// The sprites noted after this are the unit's (-1: none), drawn for its hex at (x, y).
+void note_map_drawing_unit(int unit, int x, int y);
+// A sprite noted as given while a list records, else drawn.
+void add_map_drawing(const MapDrawOp& op);
 // The two drawers of the layer: drawn at once, or noted while a list records.
 void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* buffer, int x, int y,
                    const ClipBox* clip);

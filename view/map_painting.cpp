@@ -163,6 +163,10 @@ KeptTerrain g_kept;
 struct ShownMap {
     bool shown = false;
     bool from_frame = false;  // the picture and list are the kept frame's
+    // Whose kept inputs the list was drawn from: none, the redraw's (its
+    // list of that number) or the last strip scroll's.
+    enum class Inputs { None, Redraw, Scroll } inputs = Inputs::None;
+    unsigned list = 0;
     KeptBox box{};
     std::vector<std::uint8_t> pixels;
     MapDrawList drawing;
@@ -432,21 +436,20 @@ bool meets(const ClipBox& a, const ClipBox& b)
 }
 
 // The next sprite of a list from at that may draw inside the box once moved
-// by (dx, dy), moved; false at the list's end or at a sprite without a box.
-bool next_meeting(const MapDrawList& list, std::size_t* at, const ClipBox& box, int dx, int dy, MapDrawOp* op,
+// by (dx, dy), its index; false at the list's end or at a sprite without a box.
+bool next_meeting(const MapDrawList& list, std::size_t* at, const ClipBox& box, int dx, int dy, std::size_t* found,
                   bool* bad)
 {
+    const ClipBox moved = {box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
     for (; *at < list.size(); ++*at) {
-        *op = list[*at];
-        op->x += dx;
-        op->y += dy;
+        const MapDrawOp& op = list[*at];
         ClipBox own{};
-        if (op->clip_kind != 0 || !map_sprite_box(*op, &own)) {
+        if (op.clip_kind != 0 || !map_sprite_box(op, &own)) {
             *bad = true;
             return false;
         }
-        if (meets(own, box)) {
-            ++*at;
+        if (meets(own, moved)) {
+            *found = (*at)++;
             return true;
         }
     }
@@ -461,8 +464,8 @@ bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, con
     std::size_t b = 0;
     bool bad = false;
     for (;;) {
-        MapDrawOp x{};
-        MapDrawOp y{};
+        std::size_t x = 0;
+        std::size_t y = 0;
         const bool more = next_meeting(now, &a, box, 0, 0, &x, &bad);
         if (more != next_meeting(before, &b, box, dx, dy, &y, &bad) || bad) {
             return false;
@@ -470,7 +473,10 @@ bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, con
         if (!more) {
             return true;
         }
-        if (!(x == y)) {
+        MapDrawOp moved = before[y];
+        moved.x += dx;
+        moved.y += dy;
+        if (!(now[x] == moved)) {
             return false;
         }
     }
@@ -484,6 +490,8 @@ void show_kept_frame(const std::uint8_t* buffer)
     }
     g_shown.shown = true;
     g_shown.from_frame = true;
+    g_shown.inputs = ShownMap::Inputs::Redraw;
+    g_shown.list = g_kept.layer_list;
     g_shown.box = g_kept.box;
     g_shown.origin_x = map_origin_x;
     g_shown.origin_y = map_origin_y;
@@ -491,7 +499,7 @@ void show_kept_frame(const std::uint8_t* buffer)
 }
 
 // The screen buffer's box and the list drawn last over it, kept as what it shows.
-void show_drawn_map(MapDrawList* drawing, std::uint8_t* buffer, bool take)
+void show_drawn_map(MapDrawList* drawing, std::uint8_t* buffer, bool take, ShownMap::Inputs inputs)
 {
     KeptBox box{};
     if (!kept_box(&box)) {
@@ -500,6 +508,8 @@ void show_drawn_map(MapDrawList* drawing, std::uint8_t* buffer, bool take)
     }
     g_shown.shown = true;
     g_shown.from_frame = false;
+    g_shown.inputs = inputs;
+    g_shown.list = g_kept.layer_list;
     g_shown.box = box;
     g_shown.pixels.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows));
     take_box(box, buffer, g_shown.pixels.data());
@@ -603,6 +613,28 @@ ClipBox drawn_anew(const KeptBox& kept, const ClipBox& clean)
     return rest;
 }
 
+// The list the screen's picture was drawn with, its units' sprites each
+// together, when nothing the unit layer is drawn from changed since but the
+// view's place: a strip scroll lists from it only the units coming into view.
+const MapDrawList* moved_list_before()
+{
+    if (screen_has(CurrentPhase, SCREEN_NO_MAP_UNITS) || !view_parts().draw_units_and_marks) {
+        return nullptr;
+    }
+    switch (g_shown.inputs) {
+    case ShownMap::Inputs::Redraw:
+        // The frame's list may equal the redraw's with other units' sprites: the redraw's own is taken.
+        return g_kept.layer_listed && g_kept.layer_list == g_shown.list &&
+                       VOK_unit_layer_inputs_moved(screen_buffer, UnitLayerList::Redraw)
+                   ? &g_kept.layer_drawing
+                   : nullptr;
+    case ShownMap::Inputs::Scroll:
+        return VOK_unit_layer_inputs_moved(screen_buffer, UnitLayerList::Scroll) ? &g_shown.drawing : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 // The unit layer of a strip scroll: where the picture only moved and the
 // layer's sprites there are the moved sprites of the picture, they lie on
 // themselves and only the rest is drawn.
@@ -620,8 +652,14 @@ void draw_strip_scroll_units()
         return;
     }
     static MapDrawList drawing;
+    const MapDrawList* before = found ? moved_list_before() : nullptr;
     record_map_drawing(&drawing);
-    draw_map_units_and_marks(screen_buffer);
+    if (before) {
+        VOK_list_units_moved(*before, g_shown.origin_x, g_shown.origin_y, screen_buffer);
+        VOK_draw_selection_marks();
+    } else {
+        draw_map_units_and_marks(screen_buffer);
+    }
     draw_engine_place_names(screen_buffer);
     record_map_drawing(nullptr);
     ClipBox clean{};
@@ -633,7 +671,9 @@ void draw_strip_scroll_units()
         play_map_drawing(drawing);
     }
     if (map_drawing_within(drawing, screen_buffer, inclusive(box))) {
-        show_drawn_map(&drawing, screen_buffer, true);
+        // Kept after the layer, which sets each unit's column and row from its hex.
+        VOK_keep_unit_layer_inputs(screen_buffer, UnitLayerList::Scroll);
+        show_drawn_map(&drawing, screen_buffer, true, ShownMap::Inputs::Scroll);
     }
 }
 
@@ -680,7 +720,7 @@ void draw_units_over_kept_terrain(TerrainPass pass, std::uint8_t* buffer)
         take_box(box, buffer, g_kept.frame_pixels.data());
         show_kept_frame(buffer);
     } else if (buffer == screen_buffer && map_drawing_within(drawing, buffer, inside)) {
-        show_drawn_map(&g_kept.layer_drawing, buffer, false);
+        show_drawn_map(&g_kept.layer_drawing, buffer, false, ShownMap::Inputs::Redraw);
     }
 }
 

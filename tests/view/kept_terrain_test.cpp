@@ -286,7 +286,8 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
     const struct {
         const char* state;
         std::function<void()> make;
-        std::function<void()> after = nullptr;  // between the redraw and the scrolls
+        std::function<void()> after = nullptr;    // between the redraw and the scrolls
+        std::function<void()> between = nullptr;  // after the first scroll
     } states[] = {
         {"as the part begins", [] {}},
         {"the unit selected with its movement area and the grid",
@@ -325,6 +326,36 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
          }},
         {"the screen drawn over after the redraw", [] {},
          [this] { std::memset(screen_.data() + 100 * SCREEN_PITCH, 7, SCREEN_PITCH); }},
+        // A scroll lists from the last list only the units coming into view.
+        {"units just outside each edge, coming into view",
+         [own, second, enemy, place] {
+             place(own, view_columns(), 2);
+             place(second, -1, 3);
+             place(enemy, 4, view_rows());
+         }},
+        {"units on each edge, leaving the view",
+         [own, second, enemy, place] {
+             place(own, 0, 2);
+             place(second, view_columns() - 1, 3);
+             place(enemy, 4, 0);
+         }},
+        {"a stack and its neighbours across the band's edge",
+         [own, second, enemy, place] {
+             place(own, view_columns() - 3, 2);
+             place(second, view_columns() - 3, 2);
+             place(enemy, view_columns() - 2, 2);
+         }},
+        {"a unit dug in between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].dug_in = 1; }},
+        {"a unit moved between the scrolls", [] {}, nullptr, [own, place] { place(own, 2, 2); }},
+        {"the unit's points spent between the scrolls", [] {}, nullptr,
+         [own] { gUnitDataTable[own].move_points = 0; }},
+        {"the enemy spotted between the scrolls",
+         [enemy, place] {
+             place(enemy, 3, 3);
+             FOW = 1;
+             gUnitDataTable[enemy].spotted = 0;
+         },
+         nullptr, [enemy] { gUnitDataTable[enemy].spotted = 1; }},
     };
     load_terrain_modifier_sprites();
     const MachineStateImage start = capture_machine_state();
@@ -360,6 +391,9 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
                         }
                         ASSERT_EQ(scroll_view_one_step(nullptr, steps[i]), 0);
                         shown[fresh][i] = screen_;
+                        if (i == 0 && s.between) {
+                            s.between();
+                        }
                     }
                 }
                 for (int i = 0; i < 3; ++i) {

@@ -269,41 +269,111 @@ void VOK_draw_hex_unit_texts(std::uint8_t* buffer, int column, int row, int x, i
     }
 }
 
+namespace {
+
+// The view's columns and rows: [c0, c1) and [r0, r1).
+struct ViewSpan {
+    int c0;
+    int c1;
+    int r0;
+    int r1;
+    // A hex number's column is its hundreds: the view's columns' hexes are
+    // the numbers [first_hex, end_hex).
+    int first_hex;
+    int end_hex;
+    bool holds(int column, int row) const { return column >= c0 && column < c1 && row >= r0 && row < r1; }
+    bool may_hold(int hex) const { return hex >= first_hex && hex < end_hex; }
+};
+
+ViewSpan view_span_at(int column, int row)
+{
+    const int end = column + view_columns();
+    return {column, end, row, row + view_rows(), std::max(column, 0) * 100, std::max(end, 0) * 100};
+}
+
+// A unit the layer lists: placed and on a hex of the view (its column and row).
+inline bool listed_unit(const UnitData& u, const ViewSpan& view, int* column, int* row)
+{
+    // The view's bounds first: most units of a large battle lie outside it.
+    if (!view.may_hold(u.hex)) {
+        return false;
+    }
+    const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
+    if (!placed) {
+        return false;
+    }
+    split_hex_num(u.hex, column, row);
+    return view.holds(*column, *row);
+}
+
+// One listed unit's sprites, marks and numbers.
+void draw_listed_unit(int unit, int column, int row, bool numbers, std::uint8_t* buffer)
+{
+    set_unit_xy_from_hex(unit);
+    if (!is_hex_in_view(gUnitDataTable[unit].hex) || !VOK_is_unit_visible(unit)) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    zoom_position(column, row, &x, &y);
+    note_map_drawing_unit(unit, x, y);
+    if (vok_unit_drawer) {
+        vok_unit_drawer(unit, buffer, x, y);
+    }
+    VOK_mark_unit_with_moves(unit, buffer, column, row);
+    note_map_drawing_unit(-1, 0, 0);
+    if (numbers) {
+        VOK_draw_hex_info_texts(buffer, column, row, x, y);
+        VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+    }
+}
+
+}  // namespace
+
 void VOK_draw_all_units(std::uint8_t* buffer)
 {
-    const int first_column = map_origin_x;
-    const int end_column = map_origin_x + view_columns();
-    const int first_row = map_origin_y;
-    const int end_row = map_origin_y + view_rows();
+    const ViewSpan view = view_span_at(map_origin_x, map_origin_y);
     // The numbers over the units are drawn only while an overlay of them is on.
     const bool numbers = any_vok_overlay_on() != 0;
     for (int unit = 0; unit < gNumUnits; ++unit) {
-        const UnitData& u = gUnitDataTable[unit];
-        const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
-        if (!placed || u.hex < 0) {
-            continue;
-        }
-        // The view's bounds first: most units of a large battle lie outside it.
         int column = 0;
         int row = 0;
-        split_hex_num(u.hex, &column, &row);
-        if (column < first_column || column >= end_column || row < first_row || row >= end_row) {
+        if (listed_unit(gUnitDataTable[unit], view, &column, &row)) {
+            draw_listed_unit(unit, column, row, numbers, buffer);
+        }
+    }
+}
+
+void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, std::uint8_t* buffer)
+{
+    const ViewSpan view = view_span_at(map_origin_x, map_origin_y);
+    const ViewSpan was = view_span_at(before_column, before_row);
+    const bool numbers = any_vok_overlay_on() != 0;
+    // The list holds each unit's sprites together, the units in order.
+    std::size_t at = 0;
+    for (int unit = 0; unit < gNumUnits; ++unit) {
+        int column = 0;
+        int row = 0;
+        if (!listed_unit(gUnitDataTable[unit], view, &column, &row)) {
             continue;
         }
-        set_unit_xy_from_hex(unit);
-        if (!is_hex_in_view(u.hex) || !VOK_is_unit_visible(unit)) {
+        if (!was.holds(column, row)) {
+            draw_listed_unit(unit, column, row, numbers, buffer);
             continue;
+        }
+        while (at < before.size() && before[at].unit >= 0 && before[at].unit < unit) {
+            ++at;
         }
         int x = 0;
         int y = 0;
         zoom_position(column, row, &x, &y);
-        if (vok_unit_drawer) {
-            vok_unit_drawer(unit, buffer, x, y);
-        }
-        VOK_mark_unit_with_moves(unit, buffer, column, row);
-        if (numbers) {
-            VOK_draw_hex_info_texts(buffer, column, row, x, y);
-            VOK_draw_hex_unit_texts(buffer, column, row, x, y);
+        for (; at < before.size() && before[at].unit == unit; ++at) {
+            MapDrawOp op = before[at];
+            op.x += x - op.unit_x;
+            op.y += y - op.unit_y;
+            op.unit_x = x;
+            op.unit_y = y;
+            add_map_drawing(op);
         }
     }
 }

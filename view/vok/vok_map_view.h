@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "view/map_draw_list.h"
+
 // The map's mark colours (palette indexes).
 inline constexpr int MARK_GRID = 118;
 inline constexpr int MARK_ENEMY = 249;
@@ -42,6 +44,12 @@ void VOK_draw_hex_unit_texts(std::uint8_t* buffer, int column, int row, int x, i
 // a unit's place shows only its marks.
 extern void (*vok_unit_drawer)(int unit, std::uint8_t* buffer, int x, int y);
 void VOK_draw_all_units(std::uint8_t* buffer);
+// The units as VOK_draw_all_units lists them, into the list recording, for
+// a view one step from the one the list given was made at (its origin
+// given): a unit that stood in that view too takes its sprites from there,
+// moved with its hex. Only for a list made while nothing the units are
+// drawn from differed but the view's place (VOK_unit_layer_inputs_moved).
+void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, std::uint8_t* buffer);
 void VOK_draw_selection_marks();
 void VOK_mark_unit_with_moves(int unit, std::uint8_t* buffer, int column, int row);
 // Redraws one hex and copies it to the window; 0 when it is not in view.

@@ -181,11 +181,16 @@ std::vector<int> read_units()
     const int c1 = map_origin_x + view_columns();
     const int r0 = map_origin_y;
     const int r1 = map_origin_y + view_rows();
+    // A hex number's column is its hundreds: the view's columns are one range of numbers.
+    const int first_hex = std::max(c0, 0) * 100;
+    const int end_hex = std::max(c1, 0) * 100;
     for (int unit = 0; unit < gNumUnits; ++unit) {
         const int hex = gUnitDataTable[unit].hex;
-        const int c = hex / 100;
+        if (hex < first_hex || hex >= end_hex) {
+            continue;
+        }
         const int r = hex % 100;
-        if (hex >= 0 && c >= c0 && c < c1 && r >= r0 && r < r1) {
+        if (r >= r0 && r < r1) {
             units.push_back(unit);
         }
     }
@@ -218,18 +223,17 @@ LeaderSeen leader_seen(int unit)
     return seen;
 }
 
-void append_leader(int unit, std::vector<std::uint8_t>* to)
-{
-    const LeaderSeen seen = leader_seen(unit);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&seen);
-    to->insert(to->end(), bytes, bytes + sizeof seen);
-}
-
 template <typename Row>
 void append_rows(const Row* rows, int count, std::vector<std::uint8_t>* to)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(rows);
     to->insert(to->end(), bytes, bytes + static_cast<std::size_t>(std::max(count, 0)) * sizeof(Row));
+}
+
+void append_leader(int unit, std::vector<std::uint8_t>* to)
+{
+    const LeaderSeen seen = leader_seen(unit);
+    append_rows(&seen, 1, to);
 }
 
 // The records, in the order kept: the units read whole, their leaders, the
@@ -289,7 +293,12 @@ struct KeptInputs {
     std::vector<HexSpan> hexes;
     std::vector<std::uint8_t> records;
 };
-KeptInputs g_inputs;
+KeptInputs g_inputs[2];
+
+KeptInputs& kept_inputs(UnitLayerList list)
+{
+    return g_inputs[list == UnitLayerList::Scroll ? 1 : 0];
+}
 
 bool layer_reads_more()
 {
@@ -298,32 +307,57 @@ bool layer_reads_more()
 
 }  // namespace
 
-void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer)
+void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer, UnitLayerList list)
 {
-    g_inputs.kept = !layer_reads_more();
-    if (!g_inputs.kept) {
+    KeptInputs& k = kept_inputs(list);
+    k.kept = !layer_reads_more();
+    if (!k.kept) {
         return;
     }
-    g_inputs.globals = layer_globals(buffer);
-    unit_places(&g_inputs.places);
-    g_inputs.units = read_units();
-    g_inputs.hexes = read_hexes();
-    g_inputs.records.clear();
-    append_records(g_inputs.units, g_inputs.hexes, &g_inputs.records);
+    k.globals = layer_globals(buffer);
+    unit_places(&k.places);
+    k.units = read_units();
+    k.hexes = read_hexes();
+    k.records.clear();
+    append_records(k.units, k.hexes, &k.records);
 }
 
-bool VOK_unit_layer_inputs_kept(const std::uint8_t* buffer)
+namespace {
+
+bool inputs_kept(const std::uint8_t* buffer, const KeptInputs& k, bool moved)
 {
-    if (!g_inputs.kept || layer_reads_more() || !(layer_globals(buffer) == g_inputs.globals) ||
-        !same_places(g_inputs.places)) {
+    if (!k.kept || layer_reads_more()) {
         return false;
     }
-    // With the view and every unit's place the same, so are the units and hexes read.
-    return same_records(g_inputs.units, g_inputs.hexes, g_inputs.records);
+    const LayerGlobals now = layer_globals(buffer);
+    LayerGlobals was = k.globals;
+    if (moved) {
+        std::copy(std::begin(now.scroll), std::end(now.scroll), was.scroll);
+        std::copy(std::begin(now.origin), std::end(now.origin), was.origin);
+    }
+    if (!(now == was) || !same_places(k.places)) {
+        return false;
+    }
+    // With every unit's place the same, so are the units and hexes read in
+    // the view kept (they are read again from where they were).
+    return same_records(k.units, k.hexes, k.records);
+}
+
+}  // namespace
+
+bool VOK_unit_layer_inputs_kept(const std::uint8_t* buffer, UnitLayerList list)
+{
+    return inputs_kept(buffer, kept_inputs(list), false);
+}
+
+bool VOK_unit_layer_inputs_moved(const std::uint8_t* buffer, UnitLayerList list)
+{
+    return inputs_kept(buffer, kept_inputs(list), true);
 }
 
 void VOK_forget_unit_layer_inputs()
 {
-    g_inputs = KeptInputs{};
+    g_inputs[0] = KeptInputs{};
+    g_inputs[1] = KeptInputs{};
 }
 RESET_ENTRY(VOK_forget_unit_layer_inputs);

@@ -6,9 +6,15 @@
 
 #include <cstdint>
 
+// Two lists are kept apart: the redraw's and the strip scroll's.
+enum class UnitLayerList { Redraw, Scroll };
+
 // Keeps what the layer drawn into the buffer now is drawn from.
-void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer);
+void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer, UnitLayerList list = UnitLayerList::Redraw);
 // True while nothing the layer reads changed since it was kept; never
 // while a leader is being placed or in the editor, whose layer reads more.
-bool VOK_unit_layer_inputs_kept(const std::uint8_t* buffer);
+bool VOK_unit_layer_inputs_kept(const std::uint8_t* buffer, UnitLayerList list = UnitLayerList::Redraw);
+// The same, but for the view's place (its origin and scroll), which may
+// differ: a unit in both views then draws its kept sprites moved with its hex.
+bool VOK_unit_layer_inputs_moved(const std::uint8_t* buffer, UnitLayerList list);
 void VOK_forget_unit_layer_inputs();
