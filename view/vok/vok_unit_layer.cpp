@@ -253,7 +253,7 @@ void append_records(const std::vector<int>& units, const std::vector<HexSpan>& h
 // The bytes given against the kept ones from at, moved past them.
 bool same_bytes(const void* bytes, std::size_t size, const std::uint8_t** at, const std::uint8_t* end)
 {
-    if (static_cast<std::size_t>(end - *at) < size || std::memcmp(*at, bytes, size) != 0) {
+    if (static_cast<std::size_t>(end - *at) < size || (size != 0 && std::memcmp(*at, bytes, size) != 0)) {
         return false;
     }
     *at += size;
