@@ -37,6 +37,9 @@ struct CursorState {
     int height = CURSOR_SIZE;
     int shown = 0;
     int redraw = 0;
+    // Shown again after being hidden: the moves while it was hidden may have
+    // gone to a box or a screen without this cursor, so the stored point is stale.
+    int shown_again = 0;
     int draw_x = 320;  // the mouse in top-level-window coordinates
     int draw_y = 220;
     CursorBox saved{0, 0, 0, 0};
@@ -372,6 +375,7 @@ void show_game_cursor()
     if (!g_cursor.shown) {
         g_cursor.shown = 1;
         g_cursor.redraw = 1;
+        g_cursor.shown_again = 1;
         set_system_cursor(CURSOR_NONE);
     }
 }
@@ -403,17 +407,20 @@ void update_mouse_cursor(WindowHandle window, std::uint8_t* buffer)
 namespace {
 
 // When the window the cursor was last over is gone (a box closed, a screen
-// left), the cursor goes to the window now under the pointer, at the
-// pointer's point in it, so its shape and place are that window's at once.
-void follow_pointer_from_a_closed_window()
+// left), or the cursor is shown again after a box or a screen that moved the
+// pointer without it, the cursor goes to the window now under the pointer, at
+// the pointer's point in it, so its shape and place are that window's at once.
+void follow_pointer_when_stale()
 {
-    if (g_cursor.window == NO_WINDOW || is_window(g_cursor.window)) {
+    const bool window_gone = g_cursor.window != NO_WINDOW && !is_window(g_cursor.window);
+    if (!window_gone && !(g_cursor.shown_again && g_cursor.shown)) {
         return;
     }
     const WindowHandle under = window_under_cursor();
     if (under == NO_WINDOW) {
         return;
     }
+    g_cursor.shown_again = 0;
     int x = 0;
     int y = 0;
     get_cursor_position(&x, &y);
@@ -431,7 +438,7 @@ void follow_pointer_from_a_closed_window()
 
 void draw_pending_game_cursor()
 {
-    follow_pointer_from_a_closed_window();
+    follow_pointer_when_stale();
     // Shown again (after a move, a box, the computer's part) but not yet drawn:
     // drawn where the pointer rests, not only at its next move.
     if (!gShuttingDown && g_cursor.shown && g_cursor.redraw && is_window(g_cursor.window) &&
@@ -442,7 +449,7 @@ void draw_pending_game_cursor()
 
 void refresh_mouse_cursor()
 {
-    follow_pointer_from_a_closed_window();
+    follow_pointer_when_stale();
     // Before the pointer was over any window there is no cursor to draw again.
     if (!gShuttingDown && g_cursor.window != NO_WINDOW) {
         update_mouse_cursor(g_cursor.window, screen_buffer);
@@ -467,6 +474,7 @@ LParam handle_cursor_mouse_message(WindowHandle window, unsigned message, WParam
         map_window_point(window, get_top_level_window(window), &x, &y);
         g_cursor.draw_x = x;
         g_cursor.draw_y = y;
+        g_cursor.shown_again = 0;
         update_mouse_cursor(window, screen_buffer);
         return 0;
     }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "game_window.h"
 
@@ -41,6 +42,8 @@ constexpr int kLoadOk[2] = {314, 329};
 constexpr int kMenuFile[2] = {20, 9};
 // The OK of the turn's notice on the battle screen.
 constexpr int kNoticeOk[2] = {397, 281};
+// The OK of the editor's first box, over its empty map.
+constexpr int kEditorBoxOk[2] = {349, 265};
 // The bottom bar's command tent button, and the tent's way back to the battle.
 constexpr int kBattleTentButton[2] = {135, 427};
 constexpr int kTentBackToBattle[2] = {322, 202};
@@ -114,6 +117,24 @@ protected:
         ADD_FAILURE() << (why.empty() ? fault : why);
     }
     void click(const int (&point)[2]) { game->click(point[0], point[1]); }
+    // The pixels that differ between two pictures of the top 640 x `rows`
+    // outside the 32 x 32 box of a cursor drawn at the point.
+    int changed_outside_a_cursor_at(const int (&point)[2], int rows, const std::vector<std::uint32_t>& before,
+                                    const std::vector<std::uint32_t>& after) const
+    {
+        const auto wanted = static_cast<std::size_t>(640 * rows * game->scale() * game->scale());
+        EXPECT_EQ(before.size(), wanted);
+        EXPECT_EQ(after.size(), wanted);
+        int changed = 0;
+        const int width = 640 * game->scale();
+        for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+            const int x = static_cast<int>(i) % width / game->scale();
+            const int y = static_cast<int>(i) / width / game->scale();
+            const bool under_the_cursor = x >= point[0] && x < point[0] + 32 && y >= point[1] && y < point[1] + 32;
+            changed += !under_the_cursor && before[i] != after[i] ? 1 : 0;
+        }
+        return changed;
+    }
     void click_overlay(const int (&point)[2]) { game->click_overlay(point[0], point[1]); }
 
     // Multiplayer, the e-mail game, and Create (host) or Load (join).
@@ -210,17 +231,8 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     expect_shown("single-notice-closed-pointer-on-the-menu-bar", &answer);
     const auto without_cursor = game->picture_box(answer, 0, 0, 640, 420);
-    ASSERT_EQ(with_cursor_at_ok.size(), without_cursor.size());
-    int changed_elsewhere = 0;
-    const int width = 640 * game->scale();
-    for (std::size_t i = 0; i < without_cursor.size(); ++i) {
-        const int x = static_cast<int>(i) % width / game->scale();
-        const int y = static_cast<int>(i) / width / game->scale();
-        const bool under_the_cursor =
-            x >= kNoticeOk[0] && x < kNoticeOk[0] + 32 && y >= kNoticeOk[1] && y < kNoticeOk[1] + 32;
-        changed_elsewhere += !under_the_cursor && with_cursor_at_ok[i] != without_cursor[i] ? 1 : 0;
-    }
-    EXPECT_EQ(changed_elsewhere, 0) << "a cursor stayed on the battle screen where the box was";
+    EXPECT_EQ(changed_outside_a_cursor_at(kNoticeOk, 420, with_cursor_at_ok, without_cursor), 0)
+        << "a cursor stayed on the battle screen where the box was";
 
     // The command tent and back by its hot spot: the battle screen's cursor
     // at the pointer at once, as a move away and back again shows it.
@@ -371,6 +383,24 @@ TEST_F(RealWindow, TheEditorAndACampaignsBattleOpenWithTheirBoxDrawn)
     click(kTitleEditor);
     EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer)) << layers(answer);
     expect_shown("editor-start");
+    // Its OK clicked with the pointer come from the Editor button: the map's
+    // cursor once, at the pointer, and none left at the button's point; the
+    // pointer gone to the menu bar, the picture differs only where it stood.
+    click(kEditorBoxOk);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    expect_shown("editor-box-closed-by-its-ok", &answer);
+    game->write_screen("editor-box-closed-by-its-ok");
+    const auto with_cursor_at_ok = game->picture_box(answer, 0, 0, 640, 460);
+    const auto cursor_at_ok = game->picture_box(answer, kEditorBoxOk[0], kEditorBoxOk[1], 32, 32);
+    game->move_overlay(300, kMenuFile[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-box-closed-pointer-on-the-menu-bar", &answer);
+    const auto without_cursor = game->picture_box(answer, 0, 0, 640, 460);
+    EXPECT_EQ(changed_outside_a_cursor_at(kEditorBoxOk, 460, with_cursor_at_ok, without_cursor), 0)
+        << "a cursor stayed on the editor's screen away from the pointer";
+    EXPECT_TRUE(game->picture_box(answer, kEditorBoxOk[0], kEditorBoxOk[1], 32, 32) != cursor_at_ok)
+        << "no cursor at the pointer when the box closed";
 
     game.reset();
     game = std::make_unique<GameWindow>();

@@ -24,6 +24,7 @@
 #include "sdl_battle_run.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
+#include "ui/game_cursor.h"
 #include "ui/menu_bar_panel.h"
 #include "ui/message_box.h"
 #include "view/map_painting.h"
@@ -129,7 +130,10 @@ void drive_the_map(WindowHandle, int id, std::uint32_t)
         send_window_message(map_window_handle, MSG_KEY_DOWN, KEY_DOWN, 0);
         redraw();
         read_sdl_window_pixels(&g_scrolled, &width, &height);
+        // The whole redraw as the scroll's own, with the cursor drawn again
+        // where the pointer rests.
         refresh_map_window(1);
+        refresh_mouse_cursor();
         redraw();
         read_sdl_window_pixels(&g_redrawn, &width, &height);
         break;

@@ -208,6 +208,43 @@ TEST_F(Cursor, WhenTheWindowUnderItGoesTheCursorTakesTheNextWindowsShapeAtThePoi
     }
 }
 
+// A box without this cursor (hidden while it is up) takes the pointer's
+// moves; the box closes over the same window the cursor was over, with the
+// pointer at another point and in another area of it: shown again, the cursor
+// is drawn once, at the pointer, with that area's shape, and nothing of it
+// stays where the box came up.
+TEST_F(Cursor, ShownAgainAfterABoxTheCursorIsAtThePointerNotWhereTheBoxCameUp)
+{
+    clear_mouse_cursor_areas();
+    add_mouse_cursor_area(frame, 19, 100, 100, 399, 399);  // sprite 18, colour 19
+    show_game_cursor();
+    queue_mouse_input(MSG_MOUSE_MOVE, 20, 30);
+    handle_cursor_mouse_message(frame, MSG_MOUSE_MOVE, 0, make_point_param(20, 30));
+    ASSERT_EQ(display_picture()[30 * 640 + 20], 1) << "the arrow, sprite 0, is colour 1";
+    input_mode = INPUT_MESSAGE_BOX;
+    refresh_mouse_cursor();
+    hide_game_cursor();
+    const WindowHandle box =
+        create_window("Plain", "", WINDOW_POPUP | WINDOW_VISIBLE, 300, 300, 200, 100, NO_WINDOW, 0, 0);
+    queue_mouse_input(MSG_MOUSE_MOVE, 320, 330);  // to the box's button: the box has no cursor of this kind
+    queue_mouse_input(MSG_MOUSE_MOVE, 120, 130);  // and back over the frame, in its area
+    destroy_window(box);
+    show_game_cursor();
+    input_mode = INPUT_NORMAL;
+    refresh_mouse_cursor();
+    EXPECT_EQ(s_mouse_cursors[current_cursor_index()].sprite, 18);
+    EXPECT_EQ(display_picture()[130 * 640 + 120], 19) << "no cursor at the pointer";
+    EXPECT_EQ(display_picture()[30 * 640 + 20], screen_buffer[30 * 640 + 20])
+        << "a cursor drawn where the pointer was when the box came up";
+    // Drawn once: only the cursor's own box differs from the picture.
+    int drawn = 0;
+    for (int i = 0; i < SCREEN_BYTES; ++i) {
+        drawn += display_picture()[i] != screen_buffer[i] ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, CURSOR_SIZE * CURSOR_SIZE);
+    hide_game_cursor();
+}
+
 // The cursor sheet the art builder drew, loaded as the game loads it.
 TEST(CursorSheet, LoadsOnceFromThePicturesFolderAndIsWrittenForALook)
 {
