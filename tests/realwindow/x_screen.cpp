@@ -22,9 +22,28 @@ void pause_ms(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+XErrorHandler g_default_errors = nullptr;
+
+// A window of the game (a box, a screen) can go between listing the windows
+// and asking one its name: that window is simply not there any more. Every
+// other error still goes to Xlib's own handler.
+int ignore_gone_windows(Display* d, XErrorEvent* e)
+{
+    if (e->error_code == BadWindow) {
+        return 0;
+    }
+    return g_default_errors ? g_default_errors(d, e) : 0;
+}
+
 }  // namespace
 
-XScreen::XScreen() : display_(XOpenDisplay(nullptr)) {}
+XScreen::XScreen() : display_(XOpenDisplay(nullptr))
+{
+    XErrorHandler previous = XSetErrorHandler(ignore_gone_windows);
+    if (previous != ignore_gone_windows) {
+        g_default_errors = previous;
+    }
+}
 
 XScreen::~XScreen()
 {
