@@ -13,6 +13,7 @@
 #include "platform/message_strings.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
+#include "rules/game_message.h"
 
 namespace {
 
@@ -91,4 +92,13 @@ void fuzz_failure(const std::string& what)
     (void)std::fprintf(stderr, "\n==== fuzz failure ====\n%s\n", what.c_str());
     (void)std::fflush(stderr);
     std::abort();
+}
+
+void take_fed_message(GameMessage& out, const std::uint8_t** at, std::size_t* left)
+{
+    out = GameMessage{};
+    const std::size_t n = *left < sizeof out.bytes ? *left : sizeof out.bytes;
+    std::memcpy(out.bytes, *at, n);
+    *at += n;
+    *left -= n;
 }

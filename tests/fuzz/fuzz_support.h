@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct GameMessage;
+
 // Which boxes a target may see. Any system box fails the run (assertion,
 // fatal error, a question nobody answered), except, for the picture readers,
 // the picture loaders' own refusal of a damaged file, which is their error
@@ -30,3 +32,7 @@ std::string fuzz_input_file(const std::string& name, const std::uint8_t* data, s
 
 // Stops the run with a report: a property of the readers did not hold.
 [[noreturn]] void fuzz_failure(const std::string& what);
+
+// The next game message cut from an input, as a link hands one in: up to its
+// 100 bytes from *at, the rest zero; *at and *left move past what was taken.
+void take_fed_message(GameMessage& out, const std::uint8_t** at, std::size_t* left);

@@ -4,7 +4,6 @@
 // the host. The properties: the host starts nothing from what the guest sends
 // alone, and the guest starts a battle only after a compare whose sum, as the
 // host's parts spelled it, is the guest's own sum of that scenario.
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,12 +35,8 @@ void (*g_game_control)(const GameControlPayload&) = nullptr;
 
 void receive_from_feed(GameMessage& out, int& slot)
 {
-    out = GameMessage{};
     slot = 1;
-    const std::size_t n = g_feed_left < sizeof out.bytes ? g_feed_left : sizeof out.bytes;
-    std::memcpy(out.bytes, g_feed, n);
-    g_feed += n;
-    g_feed_left -= n;
+    take_fed_message(out, &g_feed, &g_feed_left);
 }
 
 // The check's messages noted as the guest carries them out.

@@ -39,12 +39,8 @@ GameMessageHandlers g_rules;
 
 void receive_from_feed(GameMessage& out, int& slot)
 {
-    out = GameMessage{};
     slot = 1;
-    const std::size_t n = g_feed_left < sizeof out.bytes ? g_feed_left : sizeof out.bytes;
-    std::memcpy(out.bytes, g_feed, n);
-    g_feed += n;
-    g_feed_left -= n;
+    take_fed_message(out, &g_feed, &g_feed_left);
 }
 
 // The unit an order names is in the table and of the side to move, which the
