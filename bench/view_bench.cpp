@@ -5,11 +5,13 @@
 // memcpy of the 640 x 480 frame, with the ratios printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/picture_buffers.h"
@@ -21,6 +23,7 @@
 #include "data/vok/vok_support.h"
 #include "data/vok/vok_tables.h"
 #include "platform/hooks.h"
+#include "platform/imgui_layer.h"
 #include "platform/machine_state.h"
 #include "platform/surface.h"
 #include "platform/work_buffers.h"
@@ -31,6 +34,7 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
+#include "view/session_dialogs.h"
 #include "view/vok/vok_map_view.h"
 #include "view/vok/vok_unit_sprites.h"
 
@@ -176,6 +180,70 @@ void BM_StripScrollTwice(benchmark::State& state)
 }
 BENCHMARK(BM_StripScrollTwice)->Arg(0)->Arg(1)->Repetitions(5);
 
+// ---- "Select a Session" with fifty announced sessions, against one frame ----
+
+constexpr int kAnnouncedSessions = 50;
+
+int fifty_found_sessions(FoundSessionEntry* out, int max)
+{
+    const int n = max < kAnnouncedSessions ? max : kAnnouncedSessions;
+    for (int i = 0; i < n; ++i) {
+        out[i] = {};
+        std::snprintf(out[i].name, sizeof out[i].name, "Game number %d", i + 1);
+        std::snprintf(out[i].address, sizeof out[i].address, "10.0.%d.%d:28460", i / 200, i % 200 + 1);
+    }
+    return n;
+}
+
+const char* const kLocalNetworkProvider[] = {"Local network (TCP/IP)"};
+
+// One frame of the dialog with the local network chosen and a session
+// selected, its once-a-second refresh due at every frame (the worst case),
+// the panel drawn by the ImGui layer headless.
+void BM_SelectSessionFrameWithFiftySessions(benchmark::State& state)
+{
+    reset_imgui_layer();
+    open_imgui_headless();
+    SessionDirectory directory;
+    directory.provider_count = 1;
+    directory.provider_names = kLocalNetworkProvider;
+    directory.start_finding = [](int) { return 0; };
+    directory.found_sessions = fifty_found_sessions;
+    set_session_directory(directory);
+    static SelectSessionDialog d;
+    d = SelectSessionDialog{};
+    std::uint32_t now = 0;
+    open_select_session(&d, now);
+    show_select_session_panel(&d.model);
+    d.model.entry = NUM_SESSION_ENTRIES;  // the local network
+    (void)step_select_session(&d, now);
+    now += SESSION_REFRESH_MS;
+    (void)step_select_session(&d, now);
+    d.model.session = kAnnouncedSessions / 2;
+    for (auto _ : state) {
+        (void)_;
+        now += SESSION_REFRESH_MS;
+        (void)step_select_session(&d, now);
+        draw_imgui_overlay(nullptr);
+    }
+    state.counters["sessions"] = d.session_count;
+    state.counters["refreshes"] = d.refreshes;
+    close_select_session_panel();
+    reset_imgui_layer();
+    set_session_directory(SessionDirectory{});
+}
+BENCHMARK(BM_SelectSessionFrameWithFiftySessions)->Repetitions(5);
+
+// The yardstick: one frame of a 60 Hz screen.
+void BM_OneFrameAt60Hz(benchmark::State& state)
+{
+    for (auto _ : state) {
+        (void)_;
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+}
+BENCHMARK(BM_OneFrameAt60Hz)->Iterations(30)->Repetitions(5);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -184,5 +252,6 @@ int main(int argc, char** argv)
                                   {{"BM_RedrawVisibleMap/0/repeats:5", "BM_MemcpyFrame/repeats:5", 5},
                                    {"BM_RedrawVisibleMap/1/repeats:5", "BM_MemcpyFrame/repeats:5", 5},
                                    {"BM_StripScrollTwice/0/repeats:5", "BM_MemcpyFrame/repeats:5", 5},
-                                   {"BM_StripScrollTwice/1/repeats:5", "BM_MemcpyFrame/repeats:5", 5}});
+                                   {"BM_StripScrollTwice/1/repeats:5", "BM_MemcpyFrame/repeats:5", 5},
+                                   {"BM_SelectSessionFrameWithFiftySessions/repeats:5", "BM_OneFrameAt60Hz/iterations:30/repeats:5", 1}});
 }
