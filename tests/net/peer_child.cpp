@@ -1,8 +1,10 @@
 // One machine of the network tests, run as a process of its own: it hosts,
 // finds and joins, or is refused, or plays its side of the demo battle (with
-// a chat line, and a save and a load when the host is told), as its first
-// argument says, and prints what happens (the boxes it shows, the chat lines,
-// the game's digest after each message) one line at a time for the test.
+// a chat line, and a save and a load when the host is told, from the loaded
+// battle or from its title screen through "Select a Session" and the battle
+// list), as its first argument says, and prints what happens (the boxes and
+// screens it shows, the chat lines, the game's digest after each message) one
+// line at a time for the test.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,6 +37,8 @@
 #include "rules/vok/game_saves.h"
 #include "rules/vok/rest_and_supply.h"
 #include "shell/chat_window.h"
+#include "shell/title_screen.h"
+#include "view/session_dialogs.h"
 
 namespace {
 
@@ -140,14 +144,20 @@ void pull_until_title(int seconds)
     say("NO TITLE%s", "");
 }
 
-// The waiting box of these machines: it takes the link's events as the
-// box's pull does, keeping the messages for the exchange.
-int wait_keeping_messages(int (*progress)(), const char*)
+// "PORT <port>" at the host, whose waiting box is up.
+void print_host_port()
 {
     if (peer_host_port() > 0) {
         std::printf("PORT %d\n", peer_host_port());
         (void)std::fflush(stdout);
     }
+}
+
+// The waiting box of these machines: it takes the link's events as the
+// box's pull does, keeping the messages for the exchange.
+int wait_keeping_messages(int (*progress)(), const char*)
+{
+    print_host_port();
     const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < end) {
         GameMessage in{};
@@ -243,6 +253,143 @@ int guest(int discovery)
     // Until the test ends this machine; the host going ends the game here.
     pull_until_title(30);
     return 0;
+}
+
+// ---- the walk from the title screen to the battle list ----
+
+// "SCREEN <state>": the screen this machine shows now.
+void print_screen()
+{
+    std::printf("SCREEN %d\n", CurrentPhase);
+    (void)std::fflush(stdout);
+}
+
+// The waiting box as its loop runs it: the link's messages pulled into the
+// queue, the progress asked, until the other machine is there.
+int wait_as_the_box(int (*progress)(), const char*)
+{
+    print_host_port();
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        pull_incoming_messages();
+        const int p = progress();
+        if (p > 1) {
+            return 0;
+        }
+        if (p < 0) {
+            return -1;
+        }
+        sleep_ms(5);
+    }
+    return -1;
+}
+
+int found_sessions_of_link(FoundSessionEntry* out, int max)
+{
+    PeerSession found[MAX_LISTED_SESSIONS];
+    const int n = peer_found_sessions(found, max < MAX_LISTED_SESSIONS ? max : MAX_LISTED_SESSIONS);
+    for (int i = 0; i < n; ++i) {
+        (void)std::snprintf(out[i].name, sizeof out[i].name, "%s", found[i].name);
+        (void)std::snprintf(out[i].address, sizeof out[i].address, "%s", found[i].address);
+    }
+    return n;
+}
+
+bool g_walk_hosts = false;
+
+// "Select a Session" answered as its player does, stepped as its loop steps
+// it: the local network chosen from the list, then Host, or Join once the
+// refreshed list shows the session of this test's name and it is selected;
+// then the host or the join of the kind chosen, as the program's chooser does.
+int choose_session_stepped()
+{
+    SessionDirectory directory;
+    static const char* const kProviders[] = {"Local network (TCP/IP)"};
+    directory.provider_count = 1;
+    directory.provider_names = kProviders;
+    directory.start_finding = [](int) { return peer_start_finding(); };
+    directory.found_sessions = found_sessions_of_link;
+    directory.release = peer_close_session;
+    set_session_directory(directory);
+    SelectSessionDialog d;
+    std::uint32_t now = 1000;
+    open_select_session(&d, now);
+    d.model.entry = NUM_SESSION_ENTRIES;
+    (void)step_select_session(&d, now);
+    std::printf("CHOSEN %s|%s %d|%s %d\n", d.entry_texts[d.model.entry], d.model.first_label, d.model.first_enabled,
+                d.model.second_label, d.model.second_enabled);
+    (void)std::fflush(stdout);
+    if (g_walk_hosts) {
+        d.model.answer = SESSION_PANEL_OK;  // Host
+    } else {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+        while (d.model.session < 0 && Clock::now() < end) {
+            sleep_ms(50);
+            now += SESSION_REFRESH_MS;
+            (void)step_select_session(&d, now);
+            for (int i = 0; i < d.session_count; ++i) {
+                if (std::strcmp(d.sessions[i].name, g_name) == 0) {
+                    d.model.session = i;  // a click on the session found
+                }
+            }
+        }
+        (void)step_select_session(&d, now);
+        std::printf("SELECTED %d|%s %d\n", d.model.session, d.model.second_label, d.model.second_enabled);
+        (void)std::fflush(stdout);
+        d.model.answer = SESSION_PANEL_SECOND;  // Join
+    }
+    (void)step_select_session(&d, now);
+    int kind = 0;
+    char address[SESSION_ADDRESS_MAX + 1] = {};
+    const int button = finish_select_session(&d, &kind, address, sizeof address);
+    std::printf("ANSWERED %d %d %s\n", button, kind, address);
+    (void)std::fflush(stdout);
+    if (button == SESSION_PANEL_OK) {
+        return host_network_game(kind) == 0 ? kind : 0;
+    }
+    if (button == SESSION_PANEL_SECOND) {
+        set_session_to_join(address);
+        return join_network_game(kind) == 0 ? kind : 0;
+    }
+    return 0;
+}
+
+// From the title screen the player presses Multiplayer and answers the
+// dialogs; both machines then carry out the battle choice to the battle list.
+bool walk_from_title_to_list(int discovery)
+{
+    CurrentPhase = PHASE_TITLE_MENU;
+    print_screen();
+    set_peer_discovery(discovery, 1);
+    set_host_port(0);
+    SessionDialogs dialogs;
+    dialogs.name_game = [](char* name, int size) {
+        (void)std::snprintf(name, static_cast<std::size_t>(size), "%s", g_name);
+        say("NAMED %s", name);
+        return 0;
+    };
+    dialogs.wait = wait_as_the_box;
+    set_session_dialogs(dialogs);
+    set_title_session_chooser(choose_session_stepped);
+    constexpr int kMultiplayerArea = 888;
+    run_title_action(NO_WINDOW, kMultiplayerArea);
+    if (gNumMachines < 2) {
+        say("FAILED %s", peer_last_error());
+        return false;
+    }
+    // Both machines sent the battle choice: each carries out both before the
+    // battle, so that the other's comes not in the middle of its play.
+    int choices = 0;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+    while ((CurrentPhase != PHASE_BATTLE_LIST || choices < 2) && Clock::now() < end) {
+        pull_incoming_messages();
+        for (char letter = carry_out_next_game_message(); letter != 0; letter = carry_out_next_game_message()) {
+            choices += letter == 'G' ? 1 : 0;
+        }
+        sleep_ms(5);
+    }
+    print_screen();
+    return CurrentPhase == PHASE_BATTLE_LIST;
 }
 
 // ---- the demo battle between two processes ----
@@ -415,6 +562,7 @@ int play_battle(int parts, int save_turn)
         }
     }
     if (CurrentPhase == PHASE_BATTLE_RESULT) {
+        print_screen();
         std::printf("RESULT %d %d\n", currentturn, AutoPlay);
     }
     std::printf("DONE %d %016llx\n", g_carried, static_cast<unsigned long long>(game_state_digest()));
@@ -428,10 +576,17 @@ int play_battle(int parts, int save_turn)
     return 0;
 }
 
-int battle(const std::string& role, const char* where, const char* folder, int parts, int save_turn)
+// From the title, where is the port of the announcement; else the host's
+// (the announcement's port) or the guest's (the host's address).
+int battle(const std::string& role, const char* where, const char* folder, int parts, int save_turn, bool from_title)
 {
     (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder);
     (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
+    const bool hosting = role == "battle-host";
+    g_walk_hosts = hosting;
+    if (from_title && !walk_from_title_to_list(std::atoi(where))) {
+        return 1;
+    }
     std::string error;
     wire_view_for_play();
     if (!load_and_start_battle("ashford.nsc", &error)) {
@@ -449,10 +604,11 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     for (const char* name : {"g_input", "g_cursor", "g_lines", "g_line_sides", "g_newest", "chat_mode"}) {
         keep_local_state_from_scramble(name);
     }
-    const bool hosting = role == "battle-host";
     LocalSide = hosting ? 0 : 1;
     humanside = LocalSide;
-    if (hosting) {
+    if (from_title) {
+        print_screen();
+    } else if (hosting) {
         set_peer_discovery(std::atoi(where), 1);
         set_host_port(0);
         SessionDialogs dialogs;
@@ -476,8 +632,9 @@ int battle(const std::string& role, const char* where, const char* folder, int p
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        (void)std::fprintf(stderr, "usage: peer_child host|guest|join|foreign <port or address> [name], or "
-                                   "battle-host|battle-guest <port or address> <folder> <parts> [save turn]\n");
+        (void)std::fprintf(stderr,
+                           "usage: peer_child host|guest|join|foreign <port or address> [name], or "
+                           "battle-host|battle-guest <port or address> <folder> <parts> [save turn [title <name>]]\n");
         return 2;
     }
     restore_initial_machine_state();
@@ -500,7 +657,12 @@ int main(int argc, char** argv)
     CurrentPhase = PHASE_BATTLE_LIST;
     const std::string role = argv[1];
     if ((role == "battle-host" || role == "battle-guest") && argc > 4) {
-        return battle(role, argv[2], argv[3], std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 0);
+        // "title <name>" after the save turn: the walk from the title screen.
+        const bool from_title = argc > 7 && std::strcmp(argv[6], "title") == 0;
+        if (from_title) {
+            g_name = argv[7];
+        }
+        return battle(role, argv[2], argv[3], std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 0, from_title);
     }
     if (role == "host") {
         return host(std::atoi(argv[2]));

@@ -4,7 +4,9 @@
 // refused with their texts on both machines, and when the guest is killed the
 // host shows the dropped-out box and goes back to the title screen. The demo
 // battle played between two such processes, with a chat, and played to its
-// end with a save and a load in its middle, stays alike after every message.
+// end with a save and a load in its middle, stays alike after every message,
+// also when both machines start at their title screens and meet through
+// "Select a Session".
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -233,19 +235,27 @@ std::vector<std::string> digests_until_done(Child& child)
     }
 }
 
-// The first line the child printed so far that begins with prefix; empty when none.
-std::string line_seen(const Child& child, const std::string& prefix)
+// The lines the child printed so far that begin with prefix, in their order.
+std::vector<std::string> lines_seen(const Child& child, const std::string& prefix)
 {
+    std::vector<std::string> out;
     const std::string& seen = child.seen();
     for (std::size_t at = 0; at < seen.size();) {
         const std::size_t nl = seen.find('\n', at);
         std::string line = seen.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
         if (line.rfind(prefix, 0) == 0) {
-            return line;
+            out.push_back(line);
         }
         at = nl == std::string::npos ? seen.size() : nl + 1;
     }
-    return {};
+    return out;
+}
+
+// The first of them; empty when none.
+std::string line_seen(const Child& child, const std::string& prefix)
+{
+    const std::vector<std::string> lines = lines_seen(child, prefix);
+    return lines.empty() ? std::string() : lines.front();
 }
 
 // "D <n> <letter> <digest> <held>": the states a machine passed through, one
@@ -285,20 +295,27 @@ protected:
     // Plays parts of the battle between the two processes (with a save on
     // both and a load on the host about save_turn, when it is not 0) and
     // checks that both passed through the same states, in the same order.
-    void play(int parts, int save_turn)
+    // With from_title, both machines start at their title screens instead,
+    // and the guest finds the host's session by its announcement.
+    void play(int parts, int save_turn, bool from_title = false)
     {
-        const std::vector<std::string> extra =
-            save_turn > 0 ? std::vector<std::string>{std::to_string(save_turn)} : std::vector<std::string>{};
-        std::vector<std::string> host_args = {"battle-host", std::to_string(free_udp_port()), (root_ / "host").string(),
+        std::vector<std::string> extra = {std::to_string(save_turn)};
+        const std::string discovery = std::to_string(free_udp_port());
+        if (from_title) {
+            extra.insert(extra.end(), {"title", "Title walk " + std::to_string(getpid())});
+        }
+        std::vector<std::string> host_args = {"battle-host", discovery, (root_ / "host").string(),
                                               std::to_string(parts)};
         host_args.insert(host_args.end(), extra.begin(), extra.end());
         host_ = std::make_unique<Child>(host_args);
         const std::string port_line = host_->wait_line("PORT ");
         ASSERT_FALSE(port_line.empty()) << host_->seen();
-        std::vector<std::string> guest_args = {"battle-guest", "127.0.0.1:" + port_line.substr(5),
+        std::vector<std::string> guest_args = {"battle-guest",
+                                               from_title ? discovery : "127.0.0.1:" + port_line.substr(5),
                                                (root_ / "guest").string(), std::to_string(parts)};
         guest_args.insert(guest_args.end(), extra.begin(), extra.end());
         guest_ = std::make_unique<Child>(guest_args);
+        port_ = port_line.substr(5);
         at_host_ = digests_until_done(*host_);
         at_guest_ = digests_until_done(*guest_);
         ASSERT_FALSE(at_host_.empty() || at_host_.back().rfind("DONE", 0) != 0) << host_->seen();
@@ -312,6 +329,7 @@ protected:
     }
 
     std::filesystem::path root_;
+    std::string port_;  // the host's TCP port
     std::unique_ptr<Child> host_;
     std::unique_ptr<Child> guest_;
     std::vector<std::string> at_host_;
@@ -372,6 +390,40 @@ TEST_F(DemoBattleBetweenProcesses, TheWholeBattleWithASaveAndALoadOnTheHostEndsA
     EXPECT_EQ(line_seen(*host_, "RESULT "), "RESULT 8 0") << host_->seen();
     EXPECT_EQ(line_seen(*guest_, "RESULT "), "RESULT 8 0") << guest_->seen();
     EXPECT_EQ(at_host_.back().substr(at_host_.back().rfind(' ')), at_guest_.back().substr(at_guest_.back().rfind(' ')));
+    EXPECT_EQ(host_->wait_exit(), 0);
+    EXPECT_EQ(guest_->wait_exit(), 0);
+}
+
+// The walk from both title screens: each player presses Multiplayer and
+// chooses the local network in "Select a Session"; the host names the game
+// and waits, the guest's list shows the session by its announcement and the
+// guest joins it; both go to the battle list, then the battle is played to
+// its result with the save and the load, alike on both after every message.
+TEST_F(DemoBattleBetweenProcesses, FromBothTitleScreensToTheEndOfTheBattle)
+{
+    play(40, 3, true);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const std::string name = "Title walk " + std::to_string(getpid());
+    EXPECT_EQ(line_seen(*host_, "NAMED "), "NAMED " + name) << host_->seen();
+    EXPECT_TRUE(line_seen(*guest_, "NAMED ").empty()) << "only the host names the game";
+    for (Child* machine : {host_.get(), guest_.get()}) {
+        SCOPED_TRACE(machine == host_.get() ? "host" : "guest");
+        // The local network chosen: Host at once, Join only with a session.
+        EXPECT_EQ(line_seen(*machine, "CHOSEN "), "CHOSEN Local network (TCP/IP)|Host 1|Join 0") << machine->seen();
+        // Title, battle list, battle, result.
+        EXPECT_EQ(lines_seen(*machine, "SCREEN "),
+                  (std::vector<std::string>{"SCREEN 982", "SCREEN 993", "SCREEN 928", "SCREEN 983"}))
+            << machine->seen();
+        EXPECT_EQ(line_seen(*machine, "RESULT "), "RESULT 8 0") << machine->seen();
+    }
+    // The guest selected the session found at the host's port and joined it.
+    EXPECT_EQ(line_seen(*guest_, "SELECTED "), "SELECTED 0|Join 1") << guest_->seen();
+    EXPECT_EQ(line_seen(*guest_, "ANSWERED "), "ANSWERED 3 3 127.0.0.1:" + port_) << guest_->seen();
+    EXPECT_EQ(line_seen(*host_, "ANSWERED ").substr(0, 13), "ANSWERED 1 3 ") << host_->seen();
+    EXPECT_FALSE(line_seen(*host_, "SAVED ").empty()) << host_->seen();
+    EXPECT_FALSE(line_seen(*host_, "LOADED ").empty()) << host_->seen();
     EXPECT_EQ(host_->wait_exit(), 0);
     EXPECT_EQ(guest_->wait_exit(), 0);
 }
