@@ -13,7 +13,7 @@ namespace {
 TEST(PeerFrames, AHeaderIsTakenOnlyWithTheLengthOfItsKind)
 {
     const struct {
-        unsigned char kind;
+        int kind;
         int length;
         bool taken;
     } cases[] = {
@@ -36,7 +36,7 @@ TEST(PeerFrames, AHeaderIsTakenOnlyWithTheLengthOfItsKind)
         {PEER_MESSAGE, 65535, false},
     };
     for (const auto& c : cases) {
-        unsigned char bytes[PEER_FRAME_HEADER] = {c.kind,
+        unsigned char bytes[PEER_FRAME_HEADER] = {static_cast<unsigned char>(c.kind),
                                                   static_cast<unsigned char>(c.length & 0xff),
                                                   static_cast<unsigned char>(c.length >> 8),
                                                   0x78,

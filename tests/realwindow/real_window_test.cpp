@@ -122,7 +122,7 @@ protected:
     int changed_outside_a_cursor_at(const int (&point)[2], int rows, const std::vector<std::uint32_t>& before,
                                     const std::vector<std::uint32_t>& after) const
     {
-        const auto wanted = static_cast<std::size_t>(640 * rows * game->scale() * game->scale());
+        const auto wanted = static_cast<std::size_t>(640) * static_cast<std::size_t>(rows * game->scale() * game->scale());
         EXPECT_EQ(before.size(), wanted);
         EXPECT_EQ(after.size(), wanted);
         int changed = 0;

@@ -325,7 +325,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
              (void)VOK_redraw_hex(gUnitDataTable[own].hex, &x, &y, screen_buffer);
          }},
         {"the screen drawn over after the redraw", [] {},
-         [this] { std::memset(screen_.data() + 100 * SCREEN_PITCH, 7, SCREEN_PITCH); }},
+         [this] { std::memset(screen_.data() + (static_cast<std::ptrdiff_t>(100) * SCREEN_PITCH), 7, SCREEN_PITCH); }},
         // A scroll lists from the last list only the units coming into view.
         {"units just outside each edge, coming into view",
          [own, second, enemy, place] {

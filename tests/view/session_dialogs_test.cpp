@@ -278,21 +278,21 @@ protected:
 TEST_F(SelectSessionSteps, EveryEntryOfTheListGivesItsLabelsEnabledButtonsAndTimer)
 {
     const struct {
-        int entry;
         const char* text;
-        int kind;
         const char* first;
-        int first_enabled;
         const char* second;
+        int entry;
+        int kind;
+        int first_enabled;
         int second_enabled;
         int timer;
     } cases[] = {
-        {0, "<Select connection type>", 0, "Host", 0, "Join", 0, 0},
-        {1, "Hotseat Game", 1, "Begin", 1, "Join", 0, 0},
-        {2, "Email Game", 2, "Create", 1, "Load", 1, 0},
-        {3, "Online Gaming Service", 5, "Connect", 1, "Join", 0, 0},
-        {4, "Local network (TCP/IP)", 3, "Host", 1, "Join", 0, 1},
-        {5, "Modem", 4, "Host", 1, "Connect", 1, 1},
+        {"<Select connection type>", "Host", "Join", 0, 0, 0, 0, 0},
+        {"Hotseat Game", "Begin", "Join", 1, 1, 1, 0, 0},
+        {"Email Game", "Create", "Load", 2, 2, 1, 1, 0},
+        {"Online Gaming Service", "Connect", "Join", 3, 5, 1, 0, 0},
+        {"Local network (TCP/IP)", "Host", "Join", 4, 3, 1, 0, 1},
+        {"Modem", "Host", "Connect", 5, 4, 1, 1, 1},
     };
     ASSERT_EQ(dialog.model.entry_count, 6);
     for (const auto& c : cases) {

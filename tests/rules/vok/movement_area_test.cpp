@@ -208,7 +208,7 @@ TEST_F(MovementArea, SearchTowardAHexOnEvenGroundGivesTheWholeSearchsPath)
             VOK_find_reachable_hexes(u, 0, budget, 0, 0);
             std::vector<MoveCostCell> whole(&gMoveCostGrid[0][0], &gMoveCostGrid[0][0] + MAX_MOVE_PATH);
             const auto at = [&whole](int hex) {
-                return whole[static_cast<std::size_t>(hex / 100 * VOK_MAX_MAP_Y + hex % 100)];
+                return whole[(static_cast<std::size_t>(hex / 100) * VOK_MAX_MAP_Y) + static_cast<std::size_t>(hex % 100)];
             };
             for (int gx = 0; gx < 20; ++gx) {
                 for (int gy = 0; gy < 20; ++gy) {
