@@ -67,7 +67,8 @@ int imgui_file_chooser(FileDialogState& state);
 void script_file_dialog_answer(const char* name, int folder = -1);
 const std::vector<FileDialogState>& scripted_file_dialogs_shown();
 
-// Puts up the dialog of the spec over the folders; 1 with the chosen file's
-// full path in the buffer of the given size, 0 on Cancel (the buffer left
-// untouched). A path that does not fit the buffer is refused with a notice.
+// Puts up the dialog that the FileDialogSpec describes, over the folders; 1
+// with the chosen file's full path in the buffer of the given size, 0 on
+// Cancel (the buffer left untouched). A path that does not fit the buffer is
+// refused with a notice.
 int run_file_dialog(char* path_out, int size, const FileDialogSpec& spec, const FileDialogFolders& where);

@@ -267,6 +267,16 @@ protected:
         dialog.model.entry = entry;
         step_select_session(&dialog, now);
     }
+    // Presses the second button at the time given, which must end the
+    // dialog; the kind and the session or address it answers.
+    void join_at(std::uint32_t now, int* kind, std::string* address)
+    {
+        dialog.model.answer = SESSION_PANEL_SECOND;
+        ASSERT_EQ(step_select_session(&dialog, now), 1);
+        char chosen[64] = {};
+        EXPECT_EQ(finish_select_session(&dialog, kind, chosen, sizeof chosen), SESSION_PANEL_SECOND);
+        *address = chosen;
+    }
     const char* selected_address() const
     {
         const int s = dialog.model.session;
@@ -351,13 +361,11 @@ TEST_F(SelectSessionSteps, TheSessionListRefreshesEachSecondAndKeepsItsSelection
     (void)std::snprintf(dialog.model.address, sizeof dialog.model.address, "%s", "192.0.2.7:28460");
     step_select_session(&dialog, 7100);
     EXPECT_EQ(dialog.model.second_enabled, 1);
-    dialog.model.answer = SESSION_PANEL_SECOND;
-    ASSERT_EQ(step_select_session(&dialog, 7200), 1);
     int kind = 0;
-    char address[64] = {};
-    EXPECT_EQ(finish_select_session(&dialog, &kind, address, sizeof address), SESSION_PANEL_SECOND);
+    std::string address;
+    ASSERT_NO_FATAL_FAILURE(join_at(7200, &kind, &address));
     EXPECT_EQ(kind, 3);
-    EXPECT_STREQ(address, "192.0.2.7:28460");
+    EXPECT_EQ(address, "192.0.2.7:28460");
 }
 
 TEST_F(SelectSessionSteps, TheModemListsItsSessionsOnConnectThenJoins)
@@ -376,13 +384,11 @@ TEST_F(SelectSessionSteps, TheModemListsItsSessionsOnConnectThenJoins)
     dialog.model.session = 0;
     step_select_session(&dialog, 9200);
     EXPECT_EQ(dialog.model.second_enabled, 1);
-    dialog.model.answer = SESSION_PANEL_SECOND;
-    ASSERT_EQ(step_select_session(&dialog, 9300), 1);
     int kind = 0;
-    char address[64] = {};
-    EXPECT_EQ(finish_select_session(&dialog, &kind, address, sizeof address), SESSION_PANEL_SECOND);
+    std::string address;
+    ASSERT_NO_FATAL_FAILURE(join_at(9300, &kind, &address));
     EXPECT_EQ(kind, 4);
-    EXPECT_STREQ(address, "10.0.0.1:28460");
+    EXPECT_EQ(address, "10.0.0.1:28460");
 }
 
 TEST_F(SelectSessionSteps, ADisabledButtonEndsNothingAndCancelReleasesEverything)
