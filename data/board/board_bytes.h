@@ -117,6 +117,14 @@ public:
         return true;
     }
 
+    // The same with the field's name made only for a fault (the readers of
+    // the cells and units name each one by its place).
+    template <class Name>
+    bool in_range_of(std::int64_t value, std::int64_t min, std::int64_t max, Name&& name)
+    {
+        return (value >= min && value <= max) || in_range(value, min, max, name());
+    }
+
     // Keeps the first fault: "<file>, <section>, <field>: <what>".
     bool fail(const std::string& field, const std::string& what)
     {

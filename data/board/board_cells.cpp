@@ -233,7 +233,7 @@ PlaceResult place_unit_on_board(BoardBattle& board, const BoardUnit& unit)
     }
     // A reinforcement that waits on an entry hex holds no cell until it arrives.
     const bool waiting =
-        find_reinf_area_of_hex(board, unit.hexnum) >= 0 && (unit.arrival_turn != -1 || unit.arrival_area != -1);
+        (unit.arrival_turn != -1 || unit.arrival_area != -1) && find_reinf_area_of_hex(board, unit.hexnum) >= 0;
     if (!waiting) {
         if (board.world_map[unit.arrx][unit.arry].num_units_stacked >= MAX_STACKED) {
             return PlaceResult::CellFull;

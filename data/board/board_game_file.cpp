@@ -2,11 +2,11 @@
 // sections, built and parsed whole in memory.
 #include "data/board/board_game_file.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "data/board/board_bytes.h"
 #include "data/board/board_cells.h"
-#include "data/text_file.h"
 #include "platform/paths.h"
 #include "platform/trace_log.h"
 
@@ -186,14 +186,16 @@ bool read_world_map_hexes(BoardByteReader& r, BoardBattle* b)
             c.terrain_type = static_cast<std::int8_t>(p[2]);
             c.height = static_cast<std::int8_t>(p[3]);
             c.terrain_mod = static_cast<std::int8_t>(p[4]);
-            const std::string cell = "cell " + std::to_string(column) + "," + std::to_string(row);
+            auto cell = [column, row](const char* field) {
+                return "cell " + std::to_string(column) + "," + std::to_string(row) + ", " + field;
+            };
             // Every cell of the 50 x 50 block is checked: one beyond the board
             // comes into play when the board is made larger.
             if (p[2] >= b->num_terrain_rows) {
-                return r.fail(cell + ", terrain type", std::to_string(p[2]) + " is no row of the " +
-                                                           std::to_string(b->num_terrain_rows) + " terrain rows");
+                return r.fail(cell("terrain type"), std::to_string(p[2]) + " is no row of the " +
+                                                        std::to_string(b->num_terrain_rows) + " terrain rows");
             }
-            if (!r.in_range(c.terrain_mod, 0, b->num_terrain_mods, cell + ", terrain modifier")) {
+            if (!r.in_range_of(c.terrain_mod, 0, b->num_terrain_mods, [&] { return cell("terrain modifier"); })) {
                 return false;
             }
         }
@@ -206,17 +208,17 @@ bool read_units(BoardByteReader& r, int count, BoardBattle* b)
 {
     for (int i = 0; i < count; ++i) {
         BoardUnit u{};
-        const std::string unit = "unit " + std::to_string(i);
+        auto unit = [i](const char* field) { return "unit " + std::to_string(i) + ", " + field; };
         if (!r.read_record(BOARD_UNIT_LAYOUT, &u, "unit record")) {
             return false;
         }
-        if (!r.in_range(u.wep_ptr, 0, b->num_of_weapons_in_db - 1, unit + ", wep_ptr") ||
-            !r.in_range(u.ldr_ptr, -1, b->num_of_leaders_in_db - 1, unit + ", ldr_ptr")) {
+        if (!r.in_range_of(u.wep_ptr, 0, b->num_of_weapons_in_db - 1, [&] { return unit("wep_ptr"); }) ||
+            !r.in_range_of(u.ldr_ptr, -1, b->num_of_leaders_in_db - 1, [&] { return unit("ldr_ptr"); })) {
             return false;
         }
         const bool unplaced = u.arrx == -1 && u.arry == -1;
-        if (!unplaced && (!r.in_range(u.arrx, 0, b->settings.x_hex - 1, unit + ", arrx") ||
-                          !r.in_range(u.arry, 0, b->settings.y_hex - 1, unit + ", arry"))) {
+        if (!unplaced && (!r.in_range_of(u.arrx, 0, b->settings.x_hex - 1, [&] { return unit("arrx"); }) ||
+                          !r.in_range_of(u.arry, 0, b->settings.y_hex - 1, [&] { return unit("arry"); }))) {
             return false;
         }
         switch (place_unit_on_board(*b, u)) {
@@ -224,10 +226,10 @@ bool read_units(BoardByteReader& r, int count, BoardBattle* b)
         case PlaceResult::ListedOnly:
             break;
         case PlaceResult::CellFull:
-            return r.fail(unit + ", arrx", "its cell already holds " + std::to_string(MAX_STACKED) + " units");
+            return r.fail(unit("arrx"), "its cell already holds " + std::to_string(MAX_STACKED) + " units");
         case PlaceResult::BoardFull:
         case PlaceResult::OffBoard:
-            return r.fail(unit, "cannot be placed on the board");
+            return r.fail(unit("arrx"), "the unit cannot be placed on the board");
         }
     }
     return true;
@@ -423,14 +425,37 @@ bool write_board_game_bytes(const char* path, const BoardBattle& board, const Bo
     return true;
 }
 
+bool read_board_file_block(const char* path, std::vector<std::uint8_t>* bytes, std::string* error)
+{
+    std::FILE* f = path ? open_regular_file(path) : nullptr;
+    if (!f) {
+        *error = std::string("File not found: ") + (path ? path : "(no name)");
+        return false;
+    }
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        size = std::ftell(f);
+    }
+    bool read = size >= 0 && size <= BOARD_FILE_MAX_BYTES && std::fseek(f, 0, SEEK_SET) == 0;
+    if (read) {
+        bytes->resize(static_cast<std::size_t>(size));
+        read = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    }
+    static_cast<void>(std::fclose(f));  // read only: nothing is lost when closing fails
+    if (!read) {
+        *error = std::string(path) + (size > BOARD_FILE_MAX_BYTES
+                                          ? ": longer than any game file (" + std::to_string(size) + " bytes)"
+                                          : ": Unable to read from file");
+    }
+    return read;
+}
+
 bool read_board_game_bytes(const char* path, int expected_type, const BoardBattle& in_play, BoardBattle* staging,
                            BoardSavedState* state, std::string* error)
 {
-    std::string content;
-    if (!read_whole_file(path, &content, error)) {
+    static std::vector<std::uint8_t> bytes;
+    if (!read_board_file_block(path, &bytes, error)) {
         return false;
     }
-    return parse_board_game_file(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()), path,
-        expected_type, in_play, staging, state, error);
+    return parse_board_game_file(bytes, path, expected_type, in_play, staging, state, error);
 }

@@ -83,6 +83,12 @@ void finish_board_battle(BoardBattle* board, bool is_saved_game);
 // path is an error. False with the fault; a file there before stays whole.
 bool write_board_game_bytes(const char* path, const BoardBattle& board, const BoardSavedState* state,
                             std::string* error);
+// The largest game file read: more than the largest battle's saved game
+// takes; a longer file is refused before it is read.
+inline constexpr long BOARD_FILE_MAX_BYTES = 4L << 20;
+// Reads the whole file (host path) in one block into the buffer (its room
+// kept for the next read). False with the fault naming the file.
+bool read_board_file_block(const char* path, std::vector<std::uint8_t>* bytes, std::string* error);
 // Reads and parses the file (host path) into the staging records.
 bool read_board_game_bytes(const char* path, int expected_type, const BoardBattle& in_play, BoardBattle* staging,
                            BoardSavedState* state, std::string* error);

@@ -1,6 +1,7 @@
 // The board engine's records: their field tables, the byte coding and the battle in play.
 #include "data/board/board_records.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -134,7 +135,7 @@ const RecordLayout WEAPON_LAYOUT = {"weapon", sizeof(WeaponDbInfo), kWeaponField
 const RecordLayout REINF_AREA_LAYOUT = {"reinforcement area", sizeof(ReinforcementArea), kAreaFields};
 const RecordLayout MOVEABLE_UNIT_LAYOUT = {"movable unit", sizeof(MoveableUnit), kMoveableFields};
 
-void encode_record(const RecordLayout& layout, const void* record, std::uint8_t* out)
+void encode_record_by_fields(const RecordLayout& layout, const void* record, std::uint8_t* out)
 {
     const auto* base = static_cast<const std::uint8_t*>(record);
     for (const RecordField& f : layout.fields) {
@@ -161,7 +162,7 @@ void encode_record(const RecordLayout& layout, const void* record, std::uint8_t*
     }
 }
 
-void decode_record(const RecordLayout& layout, const std::uint8_t* in, void* record)
+void decode_record_by_fields(const RecordLayout& layout, const std::uint8_t* in, void* record)
 {
     auto* base = static_cast<std::uint8_t*>(record);
     for (const RecordField& f : layout.fields) {
@@ -184,6 +185,24 @@ void decode_record(const RecordLayout& layout, const std::uint8_t* in, void* rec
                 std::memcpy(base + at, &value, 4);
             }
         }
+    }
+}
+
+void encode_record(const RecordLayout& layout, const void* record, std::uint8_t* out)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, record, static_cast<std::size_t>(layout.size));
+    } else {
+        encode_record_by_fields(layout, record, out);
+    }
+}
+
+void decode_record(const RecordLayout& layout, const std::uint8_t* in, void* record)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(record, in, static_cast<std::size_t>(layout.size));
+    } else {
+        decode_record_by_fields(layout, in, record);
     }
 }
 

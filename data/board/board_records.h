@@ -273,6 +273,11 @@ extern const RecordLayout MOVEABLE_UNIT_LAYOUT;
 
 // Writes the record (its struct) into out[0..size) little-endian, field by
 // field, and reads it back; the struct and the bytes hold the same values.
+void encode_record_by_fields(const RecordLayout& layout, const void* record, std::uint8_t* out);
+void decode_record_by_fields(const RecordLayout& layout, const std::uint8_t* in, void* record);
+// The same; on a little-endian machine, where each struct's bytes are its
+// record's bytes (the offsets are checked above and the field tables by the
+// tests), one copy of the whole record.
 void encode_record(const RecordLayout& layout, const void* record, std::uint8_t* out);
 void decode_record(const RecordLayout& layout, const std::uint8_t* in, void* record);
 

@@ -174,8 +174,10 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
         nowait_message(0, 2, kLoadingGame);
     }
     tarni_log(TRACE_GENERAL, is_saved_game ? "Loading saved game (%s)" : "Loading scenario (%s)", path ? path : "");
-    auto staging = std::make_unique<BoardBattle>();
-    auto state = std::make_unique<BoardSavedState>();
+    // The staging records are kept for the run, as the battle in play is: a
+    // load fills them afresh and copies them into play.
+    static const auto staging = std::make_unique<BoardBattle>();
+    static const auto state = std::make_unique<BoardSavedState>();
     std::string fault;
     bool read = path && *path &&
                 read_board_game_bytes(path, is_saved_game ? BOARD_FILE_SAVED_GAME : BOARD_FILE_SCENARIO, gBoardBattle,

@@ -152,14 +152,21 @@ TEST(BoardRecords, KnownRecordsToKnownBytesAndBack)
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> record(static_cast<std::size_t>(c.layout->size), 0);
         c.fill(record.data());
-        std::vector<std::uint8_t> coded(record.size(), 0xcc);
-        encode_record(*c.layout, record.data(), coded.data());
-        for (const auto& [offset, value] : c.bytes) {
-            EXPECT_EQ(coded[static_cast<std::size_t>(offset)], value) << "offset " << offset;
+        // The field tables and the whole-record copy of this machine give the same bytes.
+        using Encode = void (*)(const RecordLayout&, const void*, std::uint8_t*);
+        using Decode = void (*)(const RecordLayout&, const std::uint8_t*, void*);
+        const std::pair<Encode, Decode> codings[] = {{encode_record_by_fields, decode_record_by_fields},
+                                                     {encode_record, decode_record}};
+        for (const auto& [encode, decode] : codings) {
+            std::vector<std::uint8_t> coded(record.size(), 0xcc);
+            encode(*c.layout, record.data(), coded.data());
+            for (const auto& [offset, value] : c.bytes) {
+                EXPECT_EQ(coded[static_cast<std::size_t>(offset)], value) << "offset " << offset;
+            }
+            std::vector<std::uint8_t> back(record.size(), 0x33);
+            decode(*c.layout, coded.data(), back.data());
+            EXPECT_EQ(back, record);
         }
-        std::vector<std::uint8_t> back(record.size(), 0x33);
-        decode_record(*c.layout, coded.data(), back.data());
-        EXPECT_EQ(back, record);
     }
 }
 
