@@ -36,11 +36,15 @@ void set_board_saved_state_defaults(BoardSavedState* s)
     set_scenario_data_defaults(&s->settings);
 }
 
+int plain_game_type(int game_type)
+{
+    return game_type >= GAME_TYPE_CAMPAIGN && game_type <= GAME_TYPE_LAST_CAMPAIGN ? game_type - GAME_TYPE_CAMPAIGN
+                                                                                   : game_type;
+}
+
 bool board_game_has_computer_side(int game_type)
 {
-    const int plain = game_type >= GAME_TYPE_CAMPAIGN && game_type <= GAME_TYPE_LAST_CAMPAIGN
-                          ? game_type - GAME_TYPE_CAMPAIGN
-                          : game_type;
+    const int plain = plain_game_type(game_type);
     return plain == GAME_TYPE_COMPUTER_SIDE_1 || plain == GAME_TYPE_COMPUTER_SIDE_0 || plain == GAME_TYPE_COMPUTER_BOTH;
 }
 

@@ -72,6 +72,8 @@ struct BoardSavedState {
 // The defaults of a new game.
 void set_board_saved_state_defaults(BoardSavedState* state);
 
+// The kind of game without its campaign mark (10 to 15 give 0 to 5).
+int plain_game_type(int game_type);
 // 1 when a computer plays a side in the kind of game (its groups would be
 // part of the computer player's block).
 bool board_game_has_computer_side(int game_type);

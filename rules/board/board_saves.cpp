@@ -117,9 +117,7 @@ void install_state(const BoardSavedState& s, int local_side, int auto_play)
 // This machine's side and AutoPlay after a load at one machine: by the kind of game.
 void one_machine_sides(int game_type, int current_player, int* local_side, int* auto_play)
 {
-    const int plain = game_type >= GAME_TYPE_CAMPAIGN && game_type <= GAME_TYPE_LAST_CAMPAIGN
-                          ? game_type - GAME_TYPE_CAMPAIGN
-                          : game_type;
+    const int plain = plain_game_type(game_type);
     if (plain == GAME_TYPE_COMPUTER_SIDE_1) {
         *local_side = 0;
     } else if (plain == GAME_TYPE_COMPUTER_SIDE_0) {
