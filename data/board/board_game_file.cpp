@@ -204,13 +204,16 @@ bool read_world_map_hexes(BoardByteReader& r, BoardBattle* b)
     return true;
 }
 
-bool read_units(BoardByteReader& r, int count, BoardBattle* b)
+bool read_board_units(BoardByteReader& r, int count, bool campaign, BoardBattle* b)
 {
     for (int i = 0; i < count; ++i) {
         BoardUnit u{};
         auto unit = [i](const char* field) { return "unit " + std::to_string(i) + ", " + field; };
         if (!r.read_record(BOARD_UNIT_LAYOUT, &u, "unit record")) {
             return false;
+        }
+        if (campaign && u.move_allowance == -1) {
+            continue;  // eliminated in an earlier battle of the campaign
         }
         if (!r.in_range_of(u.wep_ptr, 0, b->num_of_weapons_in_db - 1, [&] { return unit("wep_ptr"); }) ||
             !r.in_range_of(u.ldr_ptr, -1, b->num_of_leaders_in_db - 1, [&] { return unit("ldr_ptr"); })) {
@@ -236,7 +239,8 @@ bool read_units(BoardByteReader& r, int count, BoardBattle* b)
 }
 
 bool read_sections(BoardByteReader& r, const std::uint8_t* bytes, std::size_t size, const char* file, int expected_type,
-                   const BoardBattle& in_play, BoardBattle* b, BoardSavedState* state, std::string* error)
+                   bool campaign, const BoardBattle& in_play, BoardBattle* b, BoardSavedState* state,
+                   std::string* error)
 {
     const std::uint8_t* header = r.take(GAME_FILE_HEADER_SIZE, "control header");
     if (!header || !check_header(r, header, expected_type)) {
@@ -308,7 +312,7 @@ bool read_sections(BoardByteReader& r, const std::uint8_t* bytes, std::size_t si
         return false;
     }
     if (dir[DIR_UNIT_COUNT] > 0 &&
-        (!r.seek(dir[DIR_UNITS], "entry 6, offset") || !read_units(r, dir[DIR_UNIT_COUNT], b))) {
+        (!r.seek(dir[DIR_UNITS], "entry 6, offset") || !read_board_units(r, dir[DIR_UNIT_COUNT], campaign, b))) {
         return false;
     }
     r.section("three texts");
@@ -371,7 +375,8 @@ bool read_sections(BoardByteReader& r, const std::uint8_t* bytes, std::size_t si
 }  // namespace
 
 bool parse_board_game_file(std::span<const std::uint8_t> bytes, const char* file, int expected_type,
-                           const BoardBattle& in_play, BoardBattle* staging, BoardSavedState* state, std::string* error)
+                           const BoardBattle& in_play, BoardBattle* staging, BoardSavedState* state, std::string* error,
+                           bool campaign)
 {
     clear_board_battle(staging);
     if (state) {
@@ -383,8 +388,8 @@ bool parse_board_game_file(std::span<const std::uint8_t> bytes, const char* file
     }
     BoardByteReader r(bytes.data(), bytes.size(), file);
     BoardSavedState unused;
-    if (!read_sections(r, bytes.data(), bytes.size(), file, expected_type, in_play, staging, state ? state : &unused,
-                       error)) {
+    if (!read_sections(r, bytes.data(), bytes.size(), file, expected_type, campaign, in_play, staging,
+                       state ? state : &unused, error)) {
         if (!r.ok()) {
             *error = r.error();
         }
@@ -451,11 +456,11 @@ bool read_board_file_block(const char* path, std::vector<std::uint8_t>* bytes, s
 }
 
 bool read_board_game_bytes(const char* path, int expected_type, const BoardBattle& in_play, BoardBattle* staging,
-                           BoardSavedState* state, std::string* error)
+                           BoardSavedState* state, std::string* error, bool campaign)
 {
     static std::vector<std::uint8_t> bytes;
     if (!read_board_file_block(path, &bytes, error)) {
         return false;
     }
-    return parse_board_game_file(bytes, path, expected_type, in_play, staging, state, error);
+    return parse_board_game_file(bytes, path, expected_type, in_play, staging, state, error, campaign);
 }

@@ -70,10 +70,11 @@ void build_board_game_file(const BoardBattle& board, const BoardSavedState* stat
 // Parses a whole file of the expected type into the staging battle (and, for
 // a saved game, the state). The staging battle starts empty; `in_play` gives
 // the name texts kept when a scenario's own are read only into empty names.
-// False with "<file>, <section>, <field>: <what>".
+// In a campaign an eliminated unit's record is not placed: the next record
+// takes its row. False with "<file>, <section>, <field>: <what>".
 bool parse_board_game_file(std::span<const std::uint8_t> bytes, const char* file, int expected_type,
-                           const BoardBattle& in_play, BoardBattle* staging, BoardSavedState* state,
-                           std::string* error);
+                           const BoardBattle& in_play, BoardBattle* staging, BoardSavedState* state, std::string* error,
+                           bool campaign = false);
 
 // The fix-ups of a read battle: the icons recomputed and every unit's supply
 // the full supply of its weapon (a scenario), and no unit's flight area chosen.
@@ -91,4 +92,4 @@ inline constexpr long BOARD_FILE_MAX_BYTES = 4L << 20;
 bool read_board_file_block(const char* path, std::vector<std::uint8_t>* bytes, std::string* error);
 // Reads and parses the file (host path) into the staging records.
 bool read_board_game_bytes(const char* path, int expected_type, const BoardBattle& in_play, BoardBattle* staging,
-                           BoardSavedState* state, std::string* error);
+                           BoardSavedState* state, std::string* error, bool campaign = false);

@@ -167,7 +167,7 @@ bool save_board_game(const char* path, std::string* error)
 
 bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, std::string* error)
 {
-    (void)campaign;  // the campaign's carried army joins the load with the board campaign
+    // The army a campaign carries from battle to battle joins the load with the board campaign.
     if (is_saved_game) {
         nowait_message(0, 2, kLoadingGame);
     }
@@ -179,7 +179,7 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
     std::string fault;
     bool read = path && *path &&
                 read_board_game_bytes(path, is_saved_game ? BOARD_FILE_SAVED_GAME : BOARD_FILE_SCENARIO, gBoardBattle,
-                                      staging.get(), state.get(), &fault);
+                                      staging.get(), state.get(), &fault, campaign);
     if (!path || !*path) {
         fault = "No file name was given for the game file";
     }

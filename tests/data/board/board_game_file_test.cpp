@@ -151,6 +151,25 @@ TEST(BoardGameFile, LoadThenWriteGivesTheSameBytes)
     }
 }
 
+TEST(BoardGameFile, ACampaignLeavesOutTheUnitsEliminatedBefore)
+{
+    auto board = make_board_fixture();
+    board->s_unit_data[2].move_allowance = -1;  // the cavalry, fallen in an earlier battle
+    std::vector<std::uint8_t> bytes;
+    build_board_game_file(*board, nullptr, &bytes);
+    for (const bool campaign : {false, true}) {
+        SCOPED_TRACE(campaign ? "campaign" : "single battle");
+        auto read = std::make_unique<BoardBattle>();
+        std::string error;
+        ASSERT_TRUE(parse_board_game_file(bytes, "campaign.dat", BOARD_FILE_SCENARIO, *board, read.get(), nullptr,
+                                          &error, campaign))
+            << error;
+        EXPECT_EQ(read->NumOfUnitsOnBoard, campaign ? 3 : 4);
+        EXPECT_EQ(read->s_unit_data[2].arrival_area, campaign ? 7 : -1) << "the next record takes the row";
+        EXPECT_EQ(read->world_map[12][4].num_units_stacked, campaign ? 0 : 1);
+    }
+}
+
 TEST(BoardGameFile, ASignatureTextOfAnotherCopyIsTakenAndLogged)
 {
     Written w;
