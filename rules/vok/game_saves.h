@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "rules/save_checks.h"
+
 // The automatic save at the end of each side's part.
 inline constexpr const char* RECENT_SAVE_NAME = "recent.sav";
 
@@ -35,10 +37,3 @@ void autosave_recent_game();
 // index is missing while the session dialog waits for a game to join,
 // LOAD_GAME_NO_SESSION_INDEX without a box.
 int load_game_files(const char* index_name, std::string* error);
-
-// 1 when the player at this machine may save, or load, now; otherwise the
-// refusal is shown and 0 returned. Only the machine that hosts a game of two
-// machines saves and loads, never during the computer's turn, and a save only
-// while a side gives its orders.
-int can_save_game_now();
-int can_load_game_now();

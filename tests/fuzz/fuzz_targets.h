@@ -56,6 +56,10 @@ const FuzzTarget& interlude_fuzz_target();
 
 // A WAV sound, parsed and turned into the mixer's samples.
 const FuzzTarget& wav_fuzz_target();
+// The board engine's binary game file, as a saved game and as a scenario.
+const FuzzTarget& board_file_fuzz_target();
+// The text tables of a board battle, cut from the input at form feeds.
+const FuzzTarget& board_tables_fuzz_target();
 // The game's help file, read and searched.
 const FuzzTarget& help_fuzz_target();
 // What a peer writes to the network link's host: frames and handshake.
