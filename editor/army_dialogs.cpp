@@ -36,7 +36,7 @@ bool g_brigade_modeless = false;
 int event_came(void* context)
 {
     const auto* m = static_cast<const PanelEventSlot*>(context);
-    return m->event != ARMY_EVENT_NONE || !gEditMode;
+    return m->waiting_count > 0 || !gEditMode;
 }
 
 // The panel's next event; a quit or the editor's end closes the dialog.
@@ -45,12 +45,15 @@ int event_came(void* context)
 int wait_event(PanelEventSlot* m, bool stays_up)
 {
     m->event = ARMY_EVENT_NONE;
+    if (take_panel_event(m)) {
+        return m->event;
+    }
     ModalLoop loop;
     loop.filter = stays_up ? MODAL_DISPATCH_ALL : MODAL_DROP_OTHER_INPUT;
     loop.finished = event_came;
     loop.context = m;
     loop.idle_wait_ms = 10;
-    if (run_modal_loop(loop) != MODAL_FINISHED || !gEditMode) {
+    if (run_modal_loop(loop) != MODAL_FINISHED || !gEditMode || !take_panel_event(m)) {
         return ARMY_EVENT_CLOSE;
     }
     return m->event;
@@ -132,11 +135,11 @@ void leader_form_from_model(const LeaderPanelModel& m, LeaderForm* f)
 
 bool run_leader_dialog(bool keeps_org_side)
 {
-    const int org_side = gOrgSide;
     LeaderForm form;
     if (!init_leader_form(&form)) {
         return false;
     }
+    form.writes_org_side = keeps_org_side ? 0 : 1;
     LeaderPanelModel model;
     leader_model_from_form(form, &model);
     show_leader_panel(&model);
@@ -146,11 +149,7 @@ bool run_leader_dialog(bool keeps_org_side)
         leader_form_from_model(model, &form);
         switch (event) {
         case ARMY_EVENT_SIDE:
-            form.side = model.event_arg == 1 ? 1 : 0;
-            gOrgSide = form.side;
-            if (form.portrait > last_leader_portrait(form.side)) {
-                form.portrait = 0;
-            }
+            leader_side_chosen(&form, model.event_arg);
             break;
         case ARMY_EVENT_ROW:
             if (model.event_arg == 0) {
@@ -181,10 +180,6 @@ bool run_leader_dialog(bool keeps_org_side)
         leader_model_from_form(form, &model);
     }
     close_leader_panel();
-    // Opened from a unit's dialog, the side of the unit being edited stays.
-    if (keeps_org_side) {
-        gOrgSide = org_side;
-    }
     return stored;
 }
 

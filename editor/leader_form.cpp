@@ -107,6 +107,17 @@ bool init_leader_form(LeaderForm* f)
     return true;
 }
 
+void leader_side_chosen(LeaderForm* f, int side)
+{
+    f->side = side == 1 ? 1 : 0;
+    if (f->writes_org_side) {
+        gOrgSide = f->side;
+    }
+    if (f->portrait > last_leader_portrait(f->side)) {
+        f->portrait = 0;
+    }
+}
+
 void rebuild_leader_unit_name(LeaderForm* f)
 {
     if (f->branch_row < 0 || f->branch_row >= static_cast<int>(gBranchTable.size())) {

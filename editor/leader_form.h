@@ -31,6 +31,9 @@ struct LeaderForm {
     char unit_name[VOK_NAME_LEN] = {};
     char ratings[LEADER_RATING_COUNT][LEADER_RATING_FIELD] = {};
     int portrait = 0;
+    // Opened from a unit's dialog, the side chosen here is the new leader's
+    // alone: the side of the unit being edited stays.
+    int writes_org_side = 1;
 };
 
 // The last portrait a side's leaders may take.
@@ -41,6 +44,10 @@ int step_leader_portrait(int portrait, int side, int step);
 // Fills the form for gLeaderCreateMode, gEditLeader and gOrgSide; false when
 // there is no leader to edit.
 bool init_leader_form(LeaderForm* form);
+// The side radios: the leader's side, and the side shown by the Unit
+// Organization dialog unless the form keeps it; a portrait past the side's
+// last goes back to 0.
+void leader_side_chosen(LeaderForm* form, int side);
 // The default unit name from the typed name and the branch row, at the level
 // of the organisation he commands (editing a leader in use) or gOrgLevel.
 void rebuild_leader_unit_name(LeaderForm* form);

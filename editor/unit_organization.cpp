@@ -15,6 +15,7 @@
 #include "platform/machine_state.h"
 #include "platform/types.h"
 #include "view/map_painting.h"
+#include "view/unit_selection.h"
 #include "view/units_to_move.h"
 #include "view/vok/vok_unit_sprites.h"
 
@@ -402,7 +403,7 @@ bool editor_take_map_click_for_placement(int x, int y)
     build_units_to_move_list(CurrentPlayer);
     compute_unit_strength_classes();
     gPlacingMode = 0;
-    CurrentUnit = unit;
+    select_unit_and_refresh(-1, unit);
     refresh_map_window(1);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/imgui_layer.h"
@@ -21,21 +22,25 @@ constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindo
 
 void post(PanelEventSlot* m, int event, int arg = 0, int row = -1)
 {
-    // The first event of a frame stands until the runner took it.
-    if (m->event == ARMY_EVENT_NONE && !m->inert) {
-        m->event = event;
-        m->event_arg = arg;
-        m->event_row = row;
+    if (m->inert || m->waiting_count >= PANEL_EVENTS_WAITING) {
+        return;
     }
+    int* e = m->waiting[m->waiting_count++];
+    e[0] = event;
+    e[1] = arg;
+    e[2] = row;
 }
 
-// Begins a dialog centred on the picture; false when it is not drawn.
-bool begin_dialog(const char* caption, const char* id, float width, PanelEventSlot* m, float y = 240.0f)
+// Begins a dialog centred on the picture; false when it is not drawn. A
+// dialog of a fixed height (non-zero) stands from the top, so that its
+// controls keep their places whatever it shows.
+bool begin_dialog(const char* caption, const char* id, float width, PanelEventSlot* m, float height = 0)
 {
     char title[128];
     (void)std::snprintf(title, sizeof title, "%s###%s", caption, id);
-    ImGui::SetNextWindowPos(ImVec2(320, y), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(width, 0), ImGuiCond_Always);
+    const float y = height > 0 ? (480.0f - height) * 0.5f + 10.0f : 240.0f;
+    ImGui::SetNextWindowPos(ImVec2(320, y), ImGuiCond_Always, ImVec2(0.5f, height > 0 ? 0.0f : 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_Always);
     bool open = true;
     const bool shown = ImGui::Begin(title, &open, kDialogFlags);
     if (!open) {
@@ -135,7 +140,7 @@ void org_panel()
     if (!m) {
         return;
     }
-    if (!begin_dialog("Unit Organization", "org", 630, m, 250)) {
+    if (!begin_dialog("Unit Organization", "org", 630, m, 440)) {
         end_dialog(m);
         return;
     }
@@ -155,9 +160,11 @@ void org_panel()
         char id[16];
         (void)std::snprintf(id, sizeof id, "##list%d", level);
         int row = -1;
+        // A click anywhere in a list, on a row or not, makes its level current.
         if (list_box(id, m->lists[level], 148, 110, &row)) {
             post(m, ARMY_EVENT_ROW, level, row);
-        } else if (ImGui::IsItemClicked() || ImGui::IsItemActivated()) {
+        } else if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
+                   ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax())) {
             post(m, ARMY_EVENT_FOCUS, level);
         }
         ImGui::EndGroup();
@@ -336,7 +343,7 @@ void pool_panel()
     if (!m) {
         return;
     }
-    if (!begin_dialog("Replacement Pool", "pool", 380, m)) {
+    if (!begin_dialog("Replacement Pool", "pool", 410, m)) {
         end_dialog(m);
         return;
     }
@@ -432,6 +439,25 @@ void choice_panel()
     }
     end_dialog(m);
 }
+
+}  // namespace
+
+bool take_panel_event(PanelEventSlot* slot)
+{
+    if (slot->waiting_count <= 0) {
+        return false;
+    }
+    slot->event = slot->waiting[0][0];
+    slot->event_arg = slot->waiting[0][1];
+    slot->event_row = slot->waiting[0][2];
+    --slot->waiting_count;
+    for (int i = 0; i < slot->waiting_count; ++i) {
+        std::copy(slot->waiting[i + 1], slot->waiting[i + 1] + 3, slot->waiting[i]);
+    }
+    return true;
+}
+
+namespace {
 
 template <class Model>
 void show(Model** slot, Model* model, ImguiPanel panel)

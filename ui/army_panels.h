@@ -51,12 +51,20 @@ enum OrgPanelButton : int {
     ORG_BUTTON_COUNT,
 };
 
+// The event taken (event, event_arg, event_row) and those still waiting: one
+// frame may bring two (a field left by pressing a button).
+inline constexpr int PANEL_EVENTS_WAITING = 4;
 struct PanelEventSlot {
     int event = ARMY_EVENT_NONE;
     int event_arg = 0;
     int event_row = -1;
+    int waiting[PANEL_EVENTS_WAITING][3] = {};
+    int waiting_count = 0;
     int inert = 0;  // while a dialog over it runs, the panel takes nothing
 };
+// Takes the first waiting event into event, event_arg and event_row; false
+// when none waits.
+bool take_panel_event(PanelEventSlot* slot);
 
 struct OrgPanelModel : PanelEventSlot {
     int side = 0;

@@ -347,6 +347,39 @@ TEST_F(LeaderRecords, AnEditedLeaderKeepsHisIdBranchAndPost)
     EXPECT_EQ(gNumLeaders, 5);
 }
 
+// A leader made from a unit's dialog for the other side leaves the unit's
+// side as it was; made from the Unit Organization dialog, the side shown follows.
+TEST_F(LeaderRecords, TheSideChosenForALeaderFromAUnitsDialogKeepsTheUnitsSide)
+{
+    const int brigade = small_army(0, "Gray");
+    gCurrentOrg = brigade;
+    gBrigadeCreateMode = 0;
+    BrigadeForm unit;
+    ASSERT_TRUE(init_brigade_form(&unit));
+    gLeaderCreateMode = 1;
+    LeaderForm f;
+    ASSERT_TRUE(init_leader_form(&f));
+    f.writes_org_side = 0;
+    f.portrait = 46;
+    leader_side_chosen(&f, 0);
+    EXPECT_EQ(f.portrait, 0);
+    f.portrait = 46;
+    leader_side_chosen(&f, 1);
+    EXPECT_EQ(f.portrait, 46);
+    (void)std::snprintf(f.name, sizeof f.name, "%s", "Union Man");
+    for (auto& r : f.ratings) {
+        (void)std::snprintf(r, sizeof r, "%d", 40);
+    }
+    ASSERT_EQ(store_leader_from_dialog(f), 1);
+    EXPECT_EQ(gLeaderTable[gEditLeader].side, 1);
+    EXPECT_EQ(gOrgSide, 0);
+    ASSERT_EQ(commit_brigade(unit), 1);
+    EXPECT_EQ(gOrgTable[brigade].side, 0);
+    f.writes_org_side = 1;
+    leader_side_chosen(&f, 1);
+    EXPECT_EQ(gOrgSide, 1);
+}
+
 TEST_F(LeaderRecords, ThePortraitChoiceWrapsAtBothEnds)
 {
     struct Case {
