@@ -177,7 +177,7 @@ void org_panel()
     for (int b = 0; b < ORG_BUTTON_COUNT; ++b) {
         char label[32];
         (void)std::snprintf(label, sizeof label, "%s###b%d", b == ORG_BUTTON_PLACE ? m->place_text : kButtons[b], b);
-        if (button(label, m->enabled[b], b >= ORG_BUTTON_FIND_LEADER ? 76.0f : 54.0f)) {
+        if (button(label, m->enabled[b], b >= ORG_BUTTON_FIND_LEADER ? 84.0f : 52.0f)) {
             post(m, ARMY_EVENT_BUTTON, b);
         }
         if (b + 1 < ORG_BUTTON_COUNT) {
