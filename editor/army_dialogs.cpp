@@ -69,16 +69,6 @@ std::string number_text(int n)
     return std::to_string(n);
 }
 
-bool valid_org(int org)
-{
-    return org >= 0 && org < gNumOrgs;
-}
-
-bool valid_leader(int leader)
-{
-    return leader >= 0 && leader < gNumLeaders;
-}
-
 void rows_to_list(const std::vector<OrgListRow>& rows, int selected, PanelList* list)
 {
     list->rows.clear();
@@ -194,7 +184,7 @@ void fill_pool_model(int org, PoolPanelModel* m, std::vector<OrgListRow>* free_r
 void run_pool_dialog()
 {
     const int org = gCurrentOrg;
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return;
     }
     PoolPanelModel model;
@@ -215,10 +205,10 @@ void run_pool_dialog()
             if (model.event_arg == POOL_BUTTON_CREATE) {
                 gLeaderCreateMode = 1;
                 (void)run_leader_dialog(true);
-            } else if (model.event_arg == POOL_BUTTON_ADD && valid_leader(free_leader)) {
+            } else if (model.event_arg == POOL_BUTTON_ADD && valid_leader_index(free_leader)) {
                 gEditLeader = free_leader;
                 (void)add_leader_to_pool(free_leader, org);
-            } else if (model.event_arg == POOL_BUTTON_REMOVE && valid_leader(pool_leader)) {
+            } else if (model.event_arg == POOL_BUTTON_REMOVE && valid_leader_index(pool_leader)) {
                 gEditLeader = pool_leader;
                 (void)remove_leader_from_pool(pool_leader, org);
             }
@@ -290,7 +280,7 @@ void run_delete_dialog(const std::string& name)
 
 void run_move_dialog()
 {
-    if (!valid_org(gCurrentOrg) || gOrgTable[gCurrentOrg].org_level < DIVISION) {
+    if (!valid_org_index(gCurrentOrg) || gOrgTable[gCurrentOrg].org_level < DIVISION) {
         return;
     }
     ChoicePanelModel model;
@@ -309,7 +299,7 @@ void run_move_dialog()
         } else if (event == ARMY_EVENT_CONFIRM) {
             const int target = row_index(targets, model.list.selected);
             std::string refusal;
-            if (valid_org(target)) {
+            if (valid_org_index(target)) {
                 const int moving = gCurrentOrg;
                 if (move_org_to_parent(moving, target, &refusal)) {
                     select_org_chain(moving);
@@ -370,7 +360,7 @@ void brigade_leader_button(BrigadeForm* form, int button)
         brigade_leader_chosen(form, form->leader_row);
         break;
     case BRIGADE_BUTTON_LEADER_EDIT:
-        if (valid_leader(leader)) {
+        if (valid_leader_index(leader)) {
             gLeaderCreateMode = 0;
             gEditLeader = leader;
             (void)run_leader_dialog(true);
@@ -379,7 +369,7 @@ void brigade_leader_button(BrigadeForm* form, int button)
         break;
     case BRIGADE_BUTTON_LEADER_DELETE: {
         std::string refusal;
-        if (valid_leader(leader) && !delete_leader(leader, &refusal) && !refusal.empty()) {
+        if (valid_leader_index(leader) && !delete_leader(leader, &refusal) && !refusal.empty()) {
             (void)show_system_box("error", refusal.c_str(), SystemBoxButtons::Ok);
         }
         refill_brigade_leaders(form, NO_NOTHING);
@@ -470,11 +460,11 @@ void fill_org_model(OrgPanelModel* m, OrgLists* lists)
     m->org_texts.clear();
     m->portrait.rgba.clear();
     const int org = selected_org();
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return;
     }
     const OrgData& o = gOrgTable[org];
-    if (valid_leader(o.leader_addr)) {
+    if (valid_leader_index(o.leader_addr)) {
         const LeaderData& l = gLeaderTable[o.leader_addr];
         const std::size_t rank = static_cast<std::size_t>(l.rank_addr);
         m->leader_texts = {{"Leader", l.name},
@@ -504,7 +494,7 @@ void fill_org_model(OrgPanelModel* m, OrgLists* lists)
 void show_selected_unit()
 {
     const int org = selected_org();
-    if (!valid_org(org) || gOrgTable[org].unit_addr < 0 || gOrgTable[org].unit_addr >= gNumUnits) {
+    if (!valid_org_index(org) || gOrgTable[org].unit_addr < 0 || gOrgTable[org].unit_addr >= gNumUnits) {
         return;
     }
     const int unit = gOrgTable[org].unit_addr;
@@ -521,7 +511,7 @@ void org_button(OrgPanelModel* model, int button)
     case ORG_BUTTON_EDIT: {
         const int org = selected_org();
         if (button == ORG_BUTTON_EDIT) {
-            if (!valid_org(org)) {
+            if (!valid_org_index(org)) {
                 return;
             }
             gCurrentOrg = org;
@@ -534,7 +524,7 @@ void org_button(OrgPanelModel* model, int button)
     }
     case ORG_BUTTON_LEADER: {
         const int org = selected_org();
-        gLeaderCreateMode = valid_org(org) && valid_leader(gOrgTable[org].leader_addr) ? 0 : 1;
+        gLeaderCreateMode = valid_org_index(org) && valid_leader_index(gOrgTable[org].leader_addr) ? 0 : 1;
         if (!gLeaderCreateMode) {
             gEditLeader = gOrgTable[org].leader_addr;
         }
@@ -555,7 +545,7 @@ void org_button(OrgPanelModel* model, int button)
         break;
     case ORG_BUTTON_DELETE: {
         const int org = selected_org();
-        if (!valid_org(org)) {
+        if (!valid_org_index(org)) {
             return;
         }
         const std::string refusal = delete_refusal(org);

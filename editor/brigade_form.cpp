@@ -27,11 +27,6 @@ namespace {
 constexpr int kHeadquartersClass = 4;
 constexpr int kStartMorale = 90;
 
-bool valid_org(int org)
-{
-    return org >= 0 && org < gNumOrgs;
-}
-
 template <std::size_t N>
 void set_text(char (&field)[N], const char* text)
 {
@@ -146,7 +141,7 @@ void refill_brigade_leaders(BrigadeForm* f, int keep)
 {
     f->leaders.clear();
     const UnitTypeData* type = form_unit_type(*f);
-    const int own = !f->create && valid_org(gCurrentOrg) ? gOrgTable[gCurrentOrg].leader_addr : NO_NOTHING;
+    const int own = !f->create && valid_org_index(gCurrentOrg) ? gOrgTable[gCurrentOrg].leader_addr : NO_NOTHING;
     for (int i = 0; i < gNumLeaders; ++i) {
         const LeaderData& l = gLeaderTable[i];
         if (l.side != f->side || !type || l.branch_id != type->branch_id) {
@@ -165,7 +160,7 @@ bool init_brigade_form(BrigadeForm* f)
 {
     *f = BrigadeForm{};
     f->create = gBrigadeCreateMode;
-    if (!f->create && !valid_org(gCurrentOrg)) {
+    if (!f->create && !valid_org_index(gCurrentOrg)) {
         return false;
     }
     const OrgData* rec = f->create ? nullptr : &gOrgTable[gCurrentOrg];
@@ -180,7 +175,7 @@ bool init_brigade_form(BrigadeForm* f)
     fill_unit_types(f);
     // A new regiment is of its brigade's unit type and weapon.
     const OrgData* brigade =
-        f->create && f->level == REGIMENT && valid_org(gSelBrigade) ? &gOrgTable[gSelBrigade] : nullptr;
+        f->create && f->level == REGIMENT && valid_org_index(gSelBrigade) ? &gOrgTable[gSelBrigade] : nullptr;
     const OrgData* model = rec ? rec : brigade;
     f->unit_type_row = model ? row_of(f->unit_types, model->unittype_addr) : (f->unit_types.empty() ? -1 : 0);
     fill_weapons(f);
@@ -254,7 +249,7 @@ bool brigade_number_left(BrigadeForm* f, int field)
 int commit_brigade(const BrigadeForm& f)
 {
     OrgData r = f.create ? OrgData{} : gOrgTable[gCurrentOrg];
-    if (!f.create && !valid_org(gCurrentOrg)) {
+    if (!f.create && !valid_org_index(gCurrentOrg)) {
         return 0;
     }
     r.side = f.side;
@@ -308,9 +303,9 @@ int commit_brigade(const BrigadeForm& f)
         // A zero index would name the table's first record.
         r.unit_addr = r.corps_addr = r.division_addr = r.brigade_addr = NO_NOTHING;
         r.morale = kStartMorale;
-        const OrgData* corps = valid_org(gSelCorps) ? &gOrgTable[gSelCorps] : nullptr;
-        const OrgData* division = valid_org(gSelDivision) ? &gOrgTable[gSelDivision] : nullptr;
-        const OrgData* brigade = valid_org(gSelBrigade) ? &gOrgTable[gSelBrigade] : nullptr;
+        const OrgData* corps = valid_org_index(gSelCorps) ? &gOrgTable[gSelCorps] : nullptr;
+        const OrgData* division = valid_org_index(gSelDivision) ? &gOrgTable[gSelDivision] : nullptr;
+        const OrgData* brigade = valid_org_index(gSelBrigade) ? &gOrgTable[gSelBrigade] : nullptr;
         if ((f.level >= DIVISION && !corps) || (f.level >= BRIGADE && !division) || (f.level == REGIMENT && !brigade)) {
             return 0;
         }

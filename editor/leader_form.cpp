@@ -30,16 +30,6 @@ namespace {
 
 constexpr int kLastPortrait[2] = {45, 46};
 
-bool valid_leader(int leader)
-{
-    return leader >= 0 && leader < gNumLeaders;
-}
-
-bool valid_org(int org)
-{
-    return org >= 0 && org < gNumOrgs;
-}
-
 template <std::size_t N>
 void set_text(char (&field)[N], const char* text)
 {
@@ -85,7 +75,7 @@ bool init_leader_form(LeaderForm* f)
             gLeaderDialogBranch >= 0 && gLeaderDialogBranch < branches ? gLeaderDialogBranch : (branches > 0 ? 0 : -1);
         return true;
     }
-    if (!valid_leader(gEditLeader)) {
+    if (!valid_leader_index(gEditLeader)) {
         return false;
     }
     const LeaderData& l = gLeaderTable[gEditLeader];
@@ -124,8 +114,8 @@ void rebuild_leader_unit_name(LeaderForm* f)
         return;
     }
     int level = gOrgLevel;
-    if (!f->create && valid_leader(gEditLeader) && gLeaderTable[gEditLeader].in_use &&
-        valid_org(gLeaderTable[gEditLeader].org_addr)) {
+    if (!f->create && valid_leader_index(gEditLeader) && gLeaderTable[gEditLeader].in_use &&
+        valid_org_index(gLeaderTable[gEditLeader].org_addr)) {
         level = gOrgTable[gLeaderTable[gEditLeader].org_addr].org_level;
     }
     set_text(f->unit_name, make_leader_title_name(f->name, f->branch_row, level));
@@ -133,7 +123,7 @@ void rebuild_leader_unit_name(LeaderForm* f)
 
 int store_leader_from_dialog(const LeaderForm& f)
 {
-    if (!f.create && !valid_leader(gEditLeader)) {
+    if (!f.create && !valid_leader_index(gEditLeader)) {
         return 0;
     }
     LeaderData l = f.create ? LeaderData{} : gLeaderTable[gEditLeader];
@@ -195,7 +185,7 @@ int store_leader_from_dialog(const LeaderForm& f)
 std::vector<OrgListRow> pool_free_rows(int org)
 {
     std::vector<OrgListRow> rows;
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return rows;
     }
     const UnitTypeData* type = unit_type_row(gOrgTable[org].unittype_addr);
@@ -212,12 +202,12 @@ std::vector<OrgListRow> pool_free_rows(int org)
 std::vector<OrgListRow> pool_rows(int org)
 {
     std::vector<OrgListRow> rows;
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return rows;
     }
     for (int p = 0; p < MAX_LEADERS_IN_POOL; ++p) {
         const int leader = gOrgTable[org].pool_addrs[p];
-        if (gOrgTable[org].pool_ids[p] != NO_NOTHING && valid_leader(leader)) {
+        if (gOrgTable[org].pool_ids[p] != NO_NOTHING && valid_leader_index(leader)) {
             rows.push_back({gLeaderTable[leader].name, leader});
         }
     }
@@ -226,7 +216,7 @@ std::vector<OrgListRow> pool_rows(int org)
 
 bool add_leader_to_pool(int leader, int org)
 {
-    if (!valid_leader(leader) || !valid_org(org)) {
+    if (!valid_leader_index(leader) || !valid_org_index(org)) {
         return false;
     }
     OrgData& o = gOrgTable[org];
@@ -243,7 +233,7 @@ bool add_leader_to_pool(int leader, int org)
 
 bool remove_leader_from_pool(int leader, int org)
 {
-    if (!valid_leader(leader) || !valid_org(org)) {
+    if (!valid_leader_index(leader) || !valid_org_index(org)) {
         return false;
     }
     OrgData& o = gOrgTable[org];

@@ -22,11 +22,6 @@ constexpr int kRegimentScale = 3;
 // Units of this class stand in their second formation from the start.
 constexpr int kFixedFormationClass = 9;
 
-bool valid_org(int org)
-{
-    return org >= 0 && org < gNumOrgs;
-}
-
 const UnitTypeData* unit_type_by_id(int id, int* index)
 {
     for (std::size_t i = 0; i < gUnitTypeTable.size(); ++i) {
@@ -88,7 +83,7 @@ bool names_equal(const char* a, const char* b)
 
 int count_below(int org, int level, int OrgData::*parent)
 {
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return 0;
     }
     int n = 0;
@@ -149,6 +144,17 @@ int org_name_in_use(const OrgData& r)
     return 0;
 }
 
+namespace {
+
+// The unit on the map that stands for the organisation itself (not one its
+// leader is attached to), null for none.
+UnitData* unit_standing_for(const OrgData& o)
+{
+    return valid_unit_index(o.unit_addr) && !org_is_leader_level(o) ? &gUnitDataTable[o.unit_addr] : nullptr;
+}
+
+}  // namespace
+
 bool org_is_leader_level(const OrgData& org)
 {
     return (CurrentScenario.level == kBrigadeScale && org.org_level == DIVISION) ||
@@ -157,28 +163,24 @@ bool org_is_leader_level(const OrgData& org)
 
 void update_unit_of_org(const OrgData& o)
 {
-    if (o.unit_addr < 0 || o.unit_addr >= gNumUnits || org_is_leader_level(o)) {
-        return;
+    if (UnitData* u = unit_standing_for(o)) {
+        copy_org_into_unit(o, *u);
+        u->arrival_turn = o.arrival_turn;
+        compute_unit_strength_classes();
     }
-    UnitData& u = gUnitDataTable[o.unit_addr];
-    copy_org_into_unit(o, u);
-    u.arrival_turn = o.arrival_turn;
-    compute_unit_strength_classes();
 }
 
 void update_unit_from_org_record(int org)
 {
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return;
     }
     OrgData& o = gOrgTable[org];
-    if (o.unit_addr < 0 || o.unit_addr >= gNumUnits || org_is_leader_level(o)) {
-        return;
+    if (UnitData* u = unit_standing_for(o)) {
+        copy_org_into_unit(o, *u);
+        o.arrival_turn = u->arrival_turn;
+        compute_unit_strength_classes();
     }
-    UnitData& u = gUnitDataTable[o.unit_addr];
-    copy_org_into_unit(o, u);
-    o.arrival_turn = u.arrival_turn;
-    compute_unit_strength_classes();
 }
 
 bool assign_new_org_id(OrgData& record)
@@ -243,7 +245,7 @@ bool build_unit_from_org_record(const OrgData& o, int index)
 
 void update_brigade_regiments(int brigade)
 {
-    if (!valid_org(brigade) || gOrgTable[brigade].org_level != BRIGADE) {
+    if (!valid_org_index(brigade) || gOrgTable[brigade].org_level != BRIGADE) {
         return;
     }
     split_brigade_regiments(brigade);
@@ -287,7 +289,7 @@ int count_brigade_regiments(int brigade)
 
 std::string delete_refusal(int org)
 {
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return {};
     }
     switch (gOrgTable[org].org_level) {
@@ -304,7 +306,7 @@ std::string delete_refusal(int org)
 
 bool move_org_to_parent(int a, int b, std::string* refusal)
 {
-    if (!valid_org(a) || !valid_org(b) || gOrgTable[a].org_level < DIVISION ||
+    if (!valid_org_index(a) || !valid_org_index(b) || gOrgTable[a].org_level < DIVISION ||
         gOrgTable[b].org_level != gOrgTable[a].org_level - 1) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/vok/vok_records.h"
+#include "data/vok/vok_tables.h"
 
 // Each side's ids: organisations and leaders above the side's base (side 0
 // from 40000, side 1 from 80000) up to its last id; units 1000..1999 and
@@ -15,6 +16,20 @@ inline constexpr int ORG_ID_BASE[2] = {40000, 80000};
 inline constexpr int ORG_ID_LAST[2] = {79999, 99998};
 inline constexpr int UNIT_ID_BASE[2] = {1000, 2000};
 inline constexpr int UNIT_IDS_PER_SIDE = 1000;
+
+// Indexes of the three army tables that name a record.
+inline bool valid_org_index(int org)
+{
+    return org >= 0 && org < gNumOrgs;
+}
+inline bool valid_leader_index(int leader)
+{
+    return leader >= 0 && leader < gNumLeaders;
+}
+inline bool valid_unit_index(int unit)
+{
+    return unit >= 0 && unit < gNumUnits;
+}
 
 // The longest name an organisation keeps (the field's terminator and one
 // spare byte aside).

@@ -51,16 +51,6 @@ namespace {
 constexpr int kBrigadeScale = 2;
 constexpr int kRegimentScale = 3;
 
-bool valid_org(int org)
-{
-    return org >= 0 && org < gNumOrgs;
-}
-
-bool valid_unit(int unit)
-{
-    return unit >= 0 && unit < gNumUnits;
-}
-
 void sort_rows(std::vector<OrgListRow>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(),
@@ -112,7 +102,7 @@ int row_of_org(const std::vector<OrgListRow>& rows, int org)
 void set_chain(int org, int* corps, int* division, int* brigade, int* regiment)
 {
     *corps = *division = *brigade = *regiment = NO_NOTHING;
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return;
     }
     const OrgData& o = gOrgTable[org];
@@ -144,7 +134,7 @@ bool side_has_leader(int side)
 // lower level, the same division (brigade scale) or brigade, arriving with it.
 bool may_attach(const OrgData& leader_org, const UnitData& u)
 {
-    if (!valid_org(u.org_addr)) {
+    if (!valid_org_index(u.org_addr)) {
         return false;
     }
     const OrgData& own = gOrgTable[u.org_addr];
@@ -157,7 +147,7 @@ bool may_attach(const OrgData& leader_org, const UnitData& u)
 
 void after_map_change(int side)
 {
-    if (!valid_unit(CurrentUnit)) {
+    if (!valid_unit_index(CurrentUnit)) {
         CurrentUnit = -1;
     }
     build_units_to_move_list(side);
@@ -215,7 +205,7 @@ void choose_org_row(OrgLists* lists, int level, int row)
 
 void select_org_chain(int org)
 {
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return;
     }
     gOrgLevel = std::clamp(gOrgTable[org].org_level, 0, 3);
@@ -239,16 +229,16 @@ void clear_org_selections()
 int selected_org()
 {
     const int org = org_selection(gOrgLevel);
-    return valid_org(org) && gOrgTable[org].side == gOrgSide ? org : NO_NOTHING;
+    return valid_org_index(org) && gOrgTable[org].side == gOrgSide ? org : NO_NOTHING;
 }
 
 bool org_can_be_placed(int org)
 {
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return false;
     }
     const OrgData& o = gOrgTable[org];
-    if (!org_is_leader_level(o) || valid_unit(o.unit_addr)) {
+    if (!org_is_leader_level(o) || valid_unit_index(o.unit_addr)) {
         return true;
     }
     for (int i = 0; i < gNumUnits; ++i) {
@@ -267,11 +257,11 @@ OrgButtons org_dialog_buttons()
     b.edit = b.del = b.pool = b.find_unit = selected;
     b.leader = true;
     b.find_leader = side_has_leader(gOrgSide);
-    b.create = gOrgLevel == CORPS || valid_org(org_selection(gOrgLevel - 1));
+    b.create = gOrgLevel == CORPS || valid_org_index(org_selection(gOrgLevel - 1));
     b.move = gOrgLevel != CORPS && selected;
     b.place = selected && !(CurrentScenario.level == kBrigadeScale && gOrgLevel == REGIMENT) &&
               !(CurrentScenario.level == kRegimentScale && gOrgLevel == CORPS) && org_can_be_placed(org);
-    b.place_removes = selected && valid_unit(gOrgTable[org].unit_addr);
+    b.place_removes = selected && valid_unit_index(gOrgTable[org].unit_addr);
     return b;
 }
 
@@ -312,7 +302,7 @@ std::vector<OrgListRow> move_targets(int* current_row)
 {
     std::vector<OrgListRow> rows;
     *current_row = -1;
-    if (!valid_org(gCurrentOrg) || gOrgTable[gCurrentOrg].org_level < DIVISION) {
+    if (!valid_org_index(gCurrentOrg) || gOrgTable[gCurrentOrg].org_level < DIVISION) {
         return rows;
     }
     const OrgData& a = gOrgTable[gCurrentOrg];
@@ -335,12 +325,12 @@ std::vector<OrgListRow> move_targets(int* current_row)
 bool place_or_remove_current_org()
 {
     gCurrentOrg = selected_org();
-    if (!valid_org(gCurrentOrg)) {
+    if (!valid_org_index(gCurrentOrg)) {
         return false;
     }
     OrgData& o = gOrgTable[gCurrentOrg];
     const int side = o.side;
-    if (valid_unit(o.unit_addr)) {
+    if (valid_unit_index(o.unit_addr)) {
         if (org_is_leader_level(o)) {
             UnitData& u = gUnitDataTable[o.unit_addr];
             u.attached_id = NO_NOTHING;
@@ -377,7 +367,7 @@ bool editor_take_map_click_for_placement(int x, int y)
     int unit = -1;
     if (AttachingLeader(gPlacingUnit)) {
         const int org = gPlacingUnit.org_addr;
-        if (!valid_org(org)) {
+        if (!valid_org_index(org)) {
             return true;
         }
         for (int i = 0; i < gNumUnits && unit < 0; ++i) {
@@ -442,7 +432,7 @@ std::vector<OrgListRow> find_unit_rows()
 
 std::string org_formation(int org)
 {
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return {};
     }
     return std::string(gOrgTable[org].display_name) + "/" + gOrgTable[org].name;
@@ -458,7 +448,7 @@ std::string leader_formation(int leader)
 
 void confirm_found_org(int org)
 {
-    if (!valid_org(org)) {
+    if (!valid_org_index(org)) {
         return;
     }
     gCurrentOrg = org;
