@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "army_editor_fixture.h"
+#include "data/hooks.h"
 #include "data/vok/vok_tables.h"
+#include "editor/editor_hooks.h"
 
 namespace {
 
@@ -39,6 +41,9 @@ using ArmyWalk = ArmyEditor;
 
 TEST_F(ArmyWalk, BothArmiesAreBuiltPlacedSavedAndLoadedBackEqual)
 {
+    // The map's clicks and the saver reach the editor through its hooks.
+    install_editor_hooks();
+    auto click = [](int x, int y) { return editor_hooks.editor_click_on_map(0, 0, x, y, 0) != 0; };
     const char* const prefixes[2] = {"Gray", "Blue"};
     for (int side = 0; side < 2; ++side) {
         gOrgSide = side;
@@ -61,11 +66,11 @@ TEST_F(ArmyWalk, BothArmiesAreBuiltPlacedSavedAndLoadedBackEqual)
         for (int b : {brigade, second}) {
             select_org_chain(b);
             ASSERT_TRUE(place_or_remove_current_org());
-            ASSERT_TRUE(editor_take_map_click_for_placement(x, b == brigade ? 4 : 10));
+            ASSERT_TRUE(click(x, b == brigade ? 4 : 10));
             ASSERT_EQ(gPlacingMode, 0) << gOrgTable[b].name;
             select_org_chain(gOrgTable[b].division_addr);
             ASSERT_TRUE(place_or_remove_current_org());
-            ASSERT_TRUE(editor_take_map_click_for_placement(x, b == brigade ? 4 : 10));
+            ASSERT_TRUE(click(x, b == brigade ? 4 : 10));
             ASSERT_EQ(gPlacingMode, 0) << gOrgTable[b].name;
         }
     }
@@ -75,6 +80,10 @@ TEST_F(ArmyWalk, BothArmiesAreBuiltPlacedSavedAndLoadedBackEqual)
     for (int i = 0; i < gNumUnits; ++i) {
         EXPECT_NE(gUnitDataTable[i].attached_id, NO_NOTHING) << i;
     }
+    EXPECT_FALSE(click(3, 4));  // nothing is being placed
+    // A brigade's values changed in its record alone reach its unit in the save.
+    const int first = gUnitDataTable[0].org_addr;
+    gOrgTable[first].men = 321;
     std::vector<std::string> dropped;
     std::string error;
     ASSERT_TRUE(save_scenario_files("walk.nsc", &dropped, &error)) << error;
@@ -93,6 +102,7 @@ TEST_F(ArmyWalk, BothArmiesAreBuiltPlacedSavedAndLoadedBackEqual)
     EXPECT_EQ(differences("org", orgs, gOrgTable), std::vector<std::string>{});
     EXPECT_EQ(differences("leader", leaders, gLeaderTable), std::vector<std::string>{});
     EXPECT_EQ(digest_vok_tables(), built);
+    EXPECT_EQ(gUnitDataTable[0].men, 321);
 }
 
 }  // namespace

@@ -253,9 +253,12 @@ TEST_F(UnitOrganization, ADivisionLeaderAttachesToAPlacedBrigadeOfItsDivision)
 // in either order. Names read last name first as the name helper turns them.
 TEST_F(UnitOrganization, FindListsSortAsTextAndMapBack)
 {
+    // The other side's namesake of the same id comes first in the table; he is
+    // neither listed nor found for this side.
+    const int namesake = add_leader(1, "Amos Webb");
     const int a = add_leader(0, "Amos Webb");
     const int b = add_leader(0, "Cyrus Vane");
-    add_leader(1, "Amos Webb");  // the other side's namesake is not listed
+    gLeaderTable[namesake].id = 100;
     gLeaderTable[a].id = 100;
     gLeaderTable[b].id = 99;
     gOrgSide = 0;
