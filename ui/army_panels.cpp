@@ -16,6 +16,25 @@ LeaderPanelModel* g_leader = nullptr;
 PoolPanelModel* g_pool = nullptr;
 FindPanelModel* g_find = nullptr;
 ChoicePanelModel* g_choice = nullptr;
+// The boxes of the labelled items drawn, by label.
+std::vector<std::pair<std::string, PixelRect>> g_boxes;
+
+void note_box(const char* id)
+{
+    // The label shown, without the id part after "##".
+    const std::string text(id);
+    const std::string label = text.substr(0, text.find("##"));
+    const ImVec2 a = ImGui::GetItemRectMin();
+    const ImVec2 b = ImGui::GetItemRectMax();
+    const PixelRect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)};
+    for (auto& [name, box] : g_boxes) {
+        if (name == label) {
+            box = r;
+            return;
+        }
+    }
+    g_boxes.emplace_back(label, r);
+}
 
 constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
@@ -121,6 +140,7 @@ bool button(const char* label, bool enabled, float width = 0)
 {
     ImGui::BeginDisabled(!enabled);
     const bool pressed = ImGui::Button(label, ImVec2(width, 0));
+    note_box(label);
     ImGui::EndDisabled();
     return pressed && enabled;
 }
@@ -161,7 +181,9 @@ void org_panel()
         (void)std::snprintf(id, sizeof id, "##list%d", level);
         int row = -1;
         // A click anywhere in a list, on a row or not, makes its level current.
-        if (list_box(id, m->lists[level], 148, 110, &row)) {
+        const bool chosen = list_box(id, m->lists[level], 148, 110, &row);
+        note_box(kTitles[level]);
+        if (chosen) {
             post(m, ARMY_EVENT_ROW, level, row);
         } else if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
                    ImGui::IsMouseHoveringRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax())) {
@@ -211,6 +233,7 @@ void field(const char* label, char* text, std::size_t size, int number, int* foc
     }
     ImGui::SetNextItemWidth(width);
     ImGui::InputText(label, text, size);
+    note_box(label);
     if (ImGui::IsItemDeactivated()) {
         post(m, ARMY_EVENT_FIELD_LEFT, number);
     }
@@ -267,7 +290,7 @@ void brigade_panel()
     }
     ImGui::PopID();
     ImGui::Text("ID  %s", m->id_text.c_str());
-    if (ImGui::Button("Confirm", ImVec2(90, 0))) {
+    if (button("Confirm", true, 90)) {
         post(m, ARMY_EVENT_CONFIRM);
     }
     ImGui::SameLine();
@@ -327,7 +350,7 @@ void leader_panel()
     }
     ImGui::EndGroup();
     ImGui::Text("ID#  %s", m->id_text.c_str());
-    if (ImGui::Button("Confirm", ImVec2(90, 0))) {
+    if (button("Confirm", true, 90)) {
         post(m, ARMY_EVENT_CONFIRM);
     }
     ImGui::SameLine();
@@ -369,7 +392,7 @@ void pool_panel()
     ImGui::TextUnformatted("You may Remove the leader in the lower");
     ImGui::TextUnformatted("   box from the Replacement Pool.");
     ImGui::TextUnformatted("Each unit may have up to four replacements");
-    if (ImGui::Button("Confirm", ImVec2(90, 0))) {
+    if (button("Confirm", true, 90)) {
         post(m, ARMY_EVENT_CONFIRM);
     }
     ImGui::SameLine();
@@ -403,7 +426,7 @@ void find_panel()
     if (ImGui::RadioButton("ID#", m->sort_by_id == 1)) {
         post(m, ARMY_EVENT_SIDE, 1);
     }
-    if (ImGui::Button("Confirm", ImVec2(90, 0))) {
+    if (button("Confirm", true, 90)) {
         post(m, ARMY_EVENT_CONFIRM);
     }
     ImGui::SameLine();
@@ -441,6 +464,17 @@ void choice_panel()
 }
 
 }  // namespace
+
+bool army_panel_item_box(const std::string& label, PixelRect* box)
+{
+    for (const auto& [name, b] : g_boxes) {
+        if (name == label) {
+            *box = b;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool take_panel_event(PanelEventSlot* slot)
 {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_rect.h"
+
 inline constexpr int PORTRAIT_WIDTH = 43;
 inline constexpr int PORTRAIT_HEIGHT = 54;
 
@@ -164,3 +166,7 @@ void show_find_panel(FindPanelModel* model);
 void close_find_panel();
 void show_choice_panel(ChoicePanelModel* model);
 void close_choice_panel();
+
+// Where the last frame drew a button or field of these panels, by its label
+// (a list by its level's title); false when none of that label was drawn.
+bool army_panel_item_box(const std::string& label, PixelRect* box);
