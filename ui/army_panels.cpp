@@ -51,17 +51,20 @@ void post(PanelEventSlot* m, int event, int arg = 0, int row = -1)
 }
 
 // Begins a dialog centred on the picture; false when it is not drawn. A
-// dialog of a fixed height (non-zero) stands from the top, so that its
-// controls keep their places whatever it shows.
+// dialog of a fixed height (non-zero) is the one that stays up over the map:
+// it opens from the top, its controls keep their places whatever it shows,
+// and the user may drag it aside.
 bool begin_dialog(const char* caption, const char* id, float width, PanelEventSlot* m, float height = 0)
 {
     char title[128];
     (void)std::snprintf(title, sizeof title, "%s###%s", caption, id);
     const float y = height > 0 ? (480.0f - height) * 0.5f + 10.0f : 240.0f;
-    ImGui::SetNextWindowPos(ImVec2(320, y), ImGuiCond_Always, ImVec2(0.5f, height > 0 ? 0.0f : 0.5f));
+    const bool stays_up = height > 0;
+    ImGui::SetNextWindowPos(ImVec2(320, y), stays_up ? ImGuiCond_Appearing : ImGuiCond_Always,
+                            ImVec2(0.5f, stays_up ? 0.0f : 0.5f));
     ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_Always);
     bool open = true;
-    const bool shown = ImGui::Begin(title, &open, kDialogFlags);
+    const bool shown = ImGui::Begin(title, &open, stays_up ? kDialogFlags & ~ImGuiWindowFlags_NoMove : kDialogFlags);
     if (!open) {
         post(m, ARMY_EVENT_CLOSE);
     }
