@@ -191,6 +191,22 @@ TEST_F(BrigadeRecords, EditingAPlacedBrigadesTurnTakesItsUnitOff)
     EXPECT_EQ(gOrgTable[brigade].arrival_turn, 4);
 }
 
+// An edit checks the record's own level, whichever list had the focus last.
+TEST_F(BrigadeRecords, AnEditChecksTheEditedRecordsOwnLevel)
+{
+    const int brigade = small_army(0, "Gray");
+    gCurrentOrg = brigade;
+    gBrigadeCreateMode = 0;
+    gOrgLevel = REGIMENT;
+    BrigadeForm f;
+    ASSERT_TRUE(init_brigade_form(&f));
+    EXPECT_EQ(f.level, BRIGADE);
+    EXPECT_TRUE(f.values_enabled);
+    (void)std::snprintf(f.numbers[BRIGADE_HEALTH], sizeof f.numbers[BRIGADE_HEALTH], "%s", "0");
+    EXPECT_EQ(commit_brigade(f), 0);
+    EXPECT_EQ(gOrgTable[brigade].health, 70);
+}
+
 TEST_F(BrigadeRecords, AnEditedNameReachesTheUnitOnTheMap)
 {
     const int brigade = small_army(0, "Gray");
@@ -322,6 +338,31 @@ TEST_F(LeaderRecords, StoreChecksTheRatingsAndTheName)
     EXPECT_EQ(last_box(), "error: There is a leader with the same name already.");
     // The namesake of the other side is his own man.
     EXPECT_EQ(add_leader(1, "Abel Stone"), 1);
+    EXPECT_EQ(gLeaderTable[1].id, 80001);
+}
+
+TEST_F(LeaderRecords, AFullTableOrUsedUpIdsRefuseANewLeaderWithABox)
+{
+    gLeaderTableCapacity = 1;
+    (void)add_leader(0, "First Man");
+    gLeaderCreateMode = 1;
+    LeaderForm f;
+    ASSERT_TRUE(init_leader_form(&f));
+    (void)std::snprintf(f.name, sizeof f.name, "%s", "Second Man");
+    for (auto& r : f.ratings) {
+        (void)std::snprintf(r, sizeof r, "%d", 50);
+    }
+    EXPECT_EQ(store_leader_from_dialog(f), 0);
+    EXPECT_EQ(gNumLeaders, 1);
+    EXPECT_EQ(last_box(), "error: The leader table is full.");
+    gLeaderTableCapacity = VOK_MAX_LEADERS;
+    gLeaderTable[0].id = ORG_ID_LAST[0];
+    EXPECT_EQ(store_leader_from_dialog(f), 0);
+    EXPECT_EQ(gNumLeaders, 1);
+    EXPECT_EQ(last_box(), "error: No leader id of this side is left.");
+    // The other side still has its ids.
+    f.side = 1;
+    EXPECT_EQ(store_leader_from_dialog(f), 1);
     EXPECT_EQ(gLeaderTable[1].id, 80001);
 }
 
