@@ -14,6 +14,7 @@
 #include "data/sound_rows.h"
 #include "data/vok/vok_support.h"
 #include "data/vok/vok_tables.h"
+#include "editor/army_dialogs.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -747,8 +748,8 @@ const MenuCommand kCommands[] = {
     {40110, 40110, NEEDS_PLAYER, game_speed_dialog},
     {40111, 40113, NEEDS_NOTHING, toggle_log_switch},
     {40117, 40117, NEEDS_VOK, nullptr},                  // the save-scenario dialog
-    {40118, 40118, NEEDS_VOK, nullptr},                  // the Unit Organization dialog
-    {40120, 40120, NEEDS_VOK, nullptr},                  // the Create/Edit Leader dialog
+    {40118, 40118, NEEDS_VOK, [](int) { open_unit_organization_dialog(); }},
+    {40120, 40120, NEEDS_VOK, [](int) { open_create_leader_dialog(); }},
     {40121, 40121, NEEDS_VOK, editor_mode},
     {40124, 40124, NEEDS_EDITOR, nullptr},  // the Scenario Setup dialog
     {40126, 40126, NEEDS_NOTHING, nullptr},  // the campaign file dialog

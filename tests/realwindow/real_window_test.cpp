@@ -40,6 +40,9 @@ constexpr int kLoadFirstRow[2] = {160, 184};
 constexpr int kLoadOk[2] = {314, 329};
 // The menu bar's File, in the overlay's own rows.
 constexpr int kMenuFile[2] = {20, 9};
+constexpr int kMenuEditor[2] = {76, 9};
+constexpr int kMenuUnitOrganization[2] = {130, 33};
+constexpr int kUnitOrganizationClose[2] = {623, 40};
 // The OK of the turn's notice on the battle screen.
 constexpr int kNoticeOk[2] = {397, 281};
 // The OK of the editor's first box, over its empty map.
@@ -401,6 +404,16 @@ TEST_F(RealWindow, TheEditorAndACampaignsBattleOpenWithTheirBoxDrawn)
         << "a cursor stayed on the editor's screen away from the pointer";
     EXPECT_TRUE(game->picture_box(answer, kEditorBoxOk[0], kEditorBoxOk[1], 32, 32) != cursor_at_ok)
         << "no cursor at the pointer when the box closed";
+    // The editor's Unit Organization dialog from its menu, over the map, and
+    // the map whole again once its close box closed it.
+    click_overlay(kMenuEditor);
+    click_overlay(kMenuUnitOrganization);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-unit-organization", &answer);
+    game->write_screen("editor-unit-organization");
+    click_overlay(kUnitOrganizationClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-unit-organization-closed", &answer);
 
     game.reset();
     game = std::make_unique<GameWindow>();
