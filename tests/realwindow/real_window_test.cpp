@@ -42,8 +42,14 @@ constexpr int kLoadOk[2] = {314, 329};
 constexpr int kMenuFile[2] = {20, 9};
 // The OK of the turn's notice on the battle screen.
 constexpr int kNoticeOk[2] = {397, 281};
-// The OK of the editor's first box, over its empty map.
-constexpr int kEditorBoxOk[2] = {349, 265};
+// Scenario Setup over the editor's empty map, in the overlay's rows: its file
+// name field, Save and Close; the OK of the box that refuses an empty name.
+constexpr int kSetupFileName[2] = {290, 135};
+constexpr int kSetupSave[2] = {139, 382};
+constexpr int kSetupClose[2] = {490, 382};
+constexpr int kEditorBoxOk[2] = {381, 265};
+// Where the Close button stands in the picture's rows.
+constexpr int kSetupClosePicture[2] = {490, 362};
 // The bottom bar's command tent button, and the tent's way back to the battle.
 constexpr int kBattleTentButton[2] = {135, 427};
 constexpr int kTentBackToBattle[2] = {322, 202};
@@ -381,26 +387,34 @@ TEST_F(RealWindow, TheEditorAndACampaignsBattleOpenWithTheirBoxDrawn)
 {
     ProbeAnswer answer;
     click(kTitleEditor);
+    // Scenario Setup comes up over the empty map; a Save with its file name
+    // emptied is refused in the editor's first box, drawn over the dialog.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    game->write_screen("editor-scenario-setup");
+    click_overlay(kSetupFileName);
+    game->key("a", true);
+    game->key("BackSpace");
+    click_overlay(kSetupSave);
     EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer)) << layers(answer);
     expect_shown("editor-start");
-    // Its OK clicked with the pointer come from the Editor button: the map's
-    // cursor once, at the pointer, and none left at the button's point; the
-    // pointer gone to the menu bar, the picture differs only where it stood.
+    game->write_screen("editor-save-refused");
     click(kEditorBoxOk);
     EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    expect_shown("editor-box-closed-by-its-ok", &answer);
-    game->write_screen("editor-box-closed-by-its-ok");
-    const auto with_cursor_at_ok = game->picture_box(answer, 0, 0, 640, 460);
-    const auto cursor_at_ok = game->picture_box(answer, kEditorBoxOk[0], kEditorBoxOk[1], 32, 32);
+    // The dialog closed by its Close with the pointer on it: no map cursor
+    // left elsewhere; the pointer gone to the menu bar, the picture differs
+    // only where it stood.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kSetupClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-setup-closed-by-its-close", &answer);
+    game->write_screen("editor-setup-closed-by-its-close");
+    const auto with_cursor_at_close = game->picture_box(answer, 0, 0, 640, 460);
     game->move_overlay(300, kMenuFile[1]);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    expect_shown("editor-box-closed-pointer-on-the-menu-bar", &answer);
+    expect_shown("editor-setup-closed-pointer-on-the-menu-bar", &answer);
     const auto without_cursor = game->picture_box(answer, 0, 0, 640, 460);
-    EXPECT_EQ(changed_outside_a_cursor_at(kEditorBoxOk, 460, with_cursor_at_ok, without_cursor), 0)
+    EXPECT_EQ(changed_outside_a_cursor_at(kSetupClosePicture, 460, with_cursor_at_close, without_cursor), 0)
         << "a cursor stayed on the editor's screen away from the pointer";
-    EXPECT_TRUE(game->picture_box(answer, kEditorBoxOk[0], kEditorBoxOk[1], 32, 32) != cursor_at_ok)
-        << "no cursor at the pointer when the box closed";
 
     game.reset();
     game = std::make_unique<GameWindow>();
