@@ -11,19 +11,19 @@
 namespace {
 
 // Until the terrain palette chooses a tool, the hex dialogs are reached by
-// the keys held with the click: none Victory Points, Shift Supply Source,
-// Ctrl Map Label, Shift+Ctrl the terrain modifier; the right button removes
-// what the same keys' dialog places.
+// the keys held with the click (a Shift click is the map's own): none
+// Victory Points, Alt Supply Source, Ctrl Map Label, Ctrl+Alt the terrain
+// modifier; the right button removes what the same keys' dialog places.
 int hex_dialog_click(int, int, int column, int row, int button)
 {
-    const bool shift = is_key_down(KEY_SHIFT) != 0;
+    const bool alt = is_key_down(KEY_ALT) != 0;
     const bool ctrl = is_key_down(KEY_CONTROL) != 0;
     int changed = 0;
-    if (shift && ctrl) {
+    if (alt && ctrl) {
         changed = button == 0 ? open_terrain_mod_dialog(column, row) : clear_hex_terrain_modifier(column, row);
     } else if (ctrl) {
         changed = button == 0 ? open_map_label_dialog(column, row) : delete_hex_label(column, row);
-    } else if (shift) {
+    } else if (alt) {
         changed = button == 0 ? open_supply_source_dialog(column, row) : clear_hex_victory_points(column, row);
     } else {
         changed = button == 0 ? open_victory_points_dialog(column, row) : clear_hex_victory_points(column, row);
