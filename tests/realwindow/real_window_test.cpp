@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -558,7 +559,14 @@ TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     click_overlay(kSetupFullName);
     game->key("a", true);
-    game->type("Hollow Creek, June 18, 1863");
+    // Capitals with Shift, and the blank and comma by their key names.
+    for (const char c : std::string("Hollow Creek, June 18, 1863")) {
+        const char lower[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(c))), 0};
+        game->key(c == ' '   ? "space"
+                  : c == ',' ? "comma"
+                             : lower,
+                  false, std::isupper(static_cast<unsigned char>(c)) != 0);
+    }
     click_overlay(kSetupFileName);
     game->key("a", true);
     game->type("hollow");
