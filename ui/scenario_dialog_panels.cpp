@@ -268,9 +268,10 @@ void scenario_setup_panel()
     }
     bool open = true;
     ImGui::SetNextWindowPos(ImVec2(320, 250), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    // The setup stays behind the dialogs it opens, clicked or not.
     if (!ImGui::Begin("Scenario Setup", &open,
                       ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                          ImGuiWindowFlags_AlwaysAutoResize)) {
+                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoBringToFrontOnFocus)) {
         ImGui::End();
         return;
     }
@@ -502,7 +503,28 @@ void close(Model** slot, ImguiPanel panel)
 
 void hide_scenario_dialog_panels(bool hidden)
 {
+    if (hidden == g_hidden) {
+        return;
+    }
     g_hidden = hidden;
+    // The layer is told the panels went or came, so that it draws a frame
+    // without them while the box is up and with them again after.
+    const struct {
+        const void* model;
+        ImguiPanel panel;
+    } shown[] = {
+        {g_setup, scenario_setup_panel}, {g_points, victory_points_panel}, {g_label, map_label_panel},
+        {g_mod, terrain_mod_panel},      {g_size, map_size_panel},         {g_select, select_item_panel},
+        {g_files, file_list_panel},      {g_text, description_panel},      {g_commanders, army_commanders_panel}};
+    for (const auto& p : shown) {
+        if (p.model) {
+            if (hidden) {
+                remove_imgui_panel(p.panel);
+            } else {
+                add_imgui_panel(p.panel);
+            }
+        }
+    }
 }
 
 void show_victory_points_panel(VictoryPointsPanelModel* model)
