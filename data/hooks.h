@@ -380,8 +380,9 @@ struct LinkHooks {
 
 // The scenario editor (editor/editor_hooks.cpp fills it).
 struct EditorHooks {
-    // Shows the Map Size dialog, which leaves the chosen size in gMapDesc.
-    void (*run_map_size_dialog)() = [] {};
+    // Shows the Map Size dialog, which leaves the chosen size in gMapDesc; 1
+    // when a size was confirmed, 0 when the dialog was cancelled or closed.
+    int (*run_map_size_dialog)() = [] { return 1; };
     // Copies a brigade organisation's values into its unit record before a save.
     void (*update_unit_from_org_record)(int org) = [](int) {};
 

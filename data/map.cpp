@@ -270,7 +270,9 @@ void centre_on_current_unit()
 
 bool run_map_size_dialog(std::string* error)
 {
-    editor_hooks.run_map_size_dialog();
+    if (!editor_hooks.run_map_size_dialog()) {
+        return true;
+    }
     return set_map_size(gMapDesc.xsize, gMapDesc.ysize, error);
 }
 

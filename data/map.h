@@ -164,7 +164,8 @@ bool set_map_size(int x_size, int y_size, std::string* error);
 void rebuild_map_screen();
 // The view on the current unit when it belongs to the side to move, else at the map's corner.
 void centre_on_current_unit();
-// The editor's Map Size dialog, then set_map_size with the size it leaves.
+// The editor's Map Size dialog, then set_map_size with the size it leaves;
+// a dialog cancelled or closed leaves the map as it was (true).
 bool run_map_size_dialog(std::string* error);
 
 // Marks the tile rows that some hex uses as base or overlay tile.

@@ -1008,6 +1008,23 @@ bool save_scenario_files(const char* index_name, std::vector<std::string>* dropp
     return true;
 }
 
+bool delete_scenario_files(const char* file_name, std::string* error)
+{
+    const std::string base = base_name(file_name);
+    std::vector<std::string> paths;
+    if (base.empty() || base.find_first_of("\\/:*?\"<>| ") != std::string::npos ||
+        !set_file_paths(base + ".nsc", FOLDER_SCENARIO, kSetExtensions, &paths, error)) {
+        *error = "Cannot delete \"" + std::string(file_name ? file_name : "") + "\": not a file of the scenario folder";
+        return false;
+    }
+    for (const std::string& path : paths) {
+        remove_unfinished_write(path);
+        std::error_code ec;
+        (void)std::filesystem::remove(path, ec);
+    }
+    return true;
+}
+
 std::vector<std::string> check_scenario_data()
 {
     std::vector<std::string> problems;

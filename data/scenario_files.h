@@ -189,6 +189,14 @@ void clear_scenario_tables();
 // were. "dropped" gets a warning for each unit left out.
 bool save_scenario_files(const char* index_name, std::vector<std::string>* dropped, std::string* error);
 
+// The editor's delete of a set by the real name of one of its files (a bare
+// name in the scenario folder, such as its ".scf"): every file a save of the
+// set under that base name writes (members, full text, overview picture and
+// the index ".nsc") is removed; files that are missing are passed over. A
+// name with a folder, drive or path character deletes nothing (false with the
+// fault). Never reads the name the description holds.
+bool delete_scenario_files(const char* file_name, std::string* error);
+
 // The editor's consistency check of the tables in play: one warning text per
 // problem, in the order units, organisations, leaders.
 std::vector<std::string> check_scenario_data();

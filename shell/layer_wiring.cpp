@@ -4,11 +4,14 @@
 #include <cstdio>
 
 #include "ai/computer_player.h"
+#include "data/vok/vok_support.h"
 #include "editor/editor_hooks.h"
+#include "editor/scenario_setup.h"
 #include "net/link_hooks.h"
 #include "net/peer_link.h"
 #include "net/session.h"
 #include "rules/combat_log.h"
+#include "shell/scenario_list.h"
 #include "shell/shell_screens.h"
 #include "shell/sound_wiring.h"
 #include "shell/startup.h"
@@ -58,6 +61,7 @@ void wire_layers()
     install_link_hooks();
     install_session_dialogs();
     install_editor_hooks();
+    set_scenario_file_lister([] { return list_data_folder_files(FOLDER_SCENARIO, ".scf"); });
     install_combat_log();
     install_sound_hooks();
     install_shell_screens();

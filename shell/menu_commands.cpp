@@ -15,6 +15,8 @@
 #include "data/vok/vok_support.h"
 #include "data/vok/vok_tables.h"
 #include "editor/army_dialogs.h"
+#include "editor/scenario_setup.h"
+#include "editor/terrain_mod_dialog.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -577,6 +579,34 @@ void editor_mode(int)
     redraw_map();
 }
 
+// The editor's scenario commands: Scenario Setup is the modeless dialog.
+void scenario_setup(int)
+{
+    if (hModeless && !is_window(hModeless)) {
+        hModeless = NO_WINDOW;
+    }
+    if (!hModeless) {
+        hModeless = open_scenario_setup();
+    }
+}
+
+void clear_terrain_mods(int)
+{
+    clear_all_terrain_modifiers();
+    redraw_map();
+}
+
+void new_scenario(int)
+{
+    new_scenario_command();
+    set_menu_bar(1, MENU_BAR_SHOW);
+}
+
+void save_scenario_as(int)
+{
+    save_scenario_as_command();
+}
+
 void undo(int)
 {
     if (!held_message_pending) {
@@ -747,16 +777,16 @@ const MenuCommand kCommands[] = {
     {40107, 40109, NEEDS_NOTHING, switch_computer_side},
     {40110, 40110, NEEDS_PLAYER, game_speed_dialog},
     {40111, 40113, NEEDS_NOTHING, toggle_log_switch},
-    {40117, 40117, NEEDS_VOK, nullptr},                  // the save-scenario dialog
+    {40117, 40117, NEEDS_VOK, save_scenario_as},
     {40118, 40118, NEEDS_VOK, [](int) { open_unit_organization_dialog(); }},
     {40120, 40120, NEEDS_VOK, [](int) { open_create_leader_dialog(); }},
     {40121, 40121, NEEDS_VOK, editor_mode},
-    {40124, 40124, NEEDS_EDITOR, nullptr},  // the Scenario Setup dialog
+    {40124, 40124, NEEDS_EDITOR, scenario_setup},
     {40126, 40126, NEEDS_NOTHING, nullptr},  // the campaign file dialog
     {40128, 40130, NEEDS_VOK | NEEDS_PLAYER, line_of_sight_display},
     {40131, 40131, NEEDS_NOTHING, undo},
-    {40133, 40133, NEEDS_VOK, nullptr},  // clearing the terrain modifiers
-    {40139, 40139, NEEDS_NOTHING, nullptr},  // a new scenario
+    {40133, 40133, NEEDS_VOK, clear_terrain_mods},
+    {40139, 40139, NEEDS_NOTHING, new_scenario},
     {40141, 40141, NEEDS_PLAYER, toggle_line_of_sight},
     {40142, 40142, NEEDS_PLAYER, toggle_line_of_fire},
     {40143, 40143, NEEDS_PLAYER, save_game},

@@ -353,11 +353,24 @@ TEST_F(MapSize, TheDialogsSizeIsApplied)
     editor_hooks.run_map_size_dialog = [] {
         gMapDesc.xsize = 60;
         gMapDesc.ysize = 50;
+        return 1;
     };
     std::string error;
     ASSERT_TRUE(run_map_size_dialog(&error)) << error;
     EXPECT_EQ(gMapDesc.xsize, 60);
     EXPECT_EQ(gWorld[59][49].elevation, 5);
+}
+
+// A cancelled dialog keeps the map drawn so far: nothing is cleared or resized.
+TEST_F(MapSize, ACancelledDialogLeavesTheMap)
+{
+    gWorld[3][4].elevation = 9;
+    const std::uint64_t before = digest_map();
+    editor_hooks.run_map_size_dialog = [] { return 0; };
+    std::string error;
+    ASSERT_TRUE(run_map_size_dialog(&error)) << error;
+    EXPECT_EQ(digest_map(), before);
+    EXPECT_TRUE(g_calls.empty());
 }
 
 }  // namespace

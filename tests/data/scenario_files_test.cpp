@@ -486,12 +486,48 @@ TEST_F(ScenarioSet, MapDescriptionReadsItsKeysInAnyOrder)
     ASSERT_TRUE(read_map_description(&d, path.c_str(), &error)) << error;
     EXPECT_EQ(d.xsize, 30);
     EXPECT_STREQ(d.description, "Hill 40");  // a missing key keeps the value
-    spit(path, "xsize=5x\n");
-    EXPECT_FALSE(read_map_description(&d, path.c_str(), &error));
-    EXPECT_EQ(d.xsize, 30);
+    // A damaged size is refused, the record kept: an oversized map would be
+    // written past the hex array.
+    for (const char* bad : {"xsize=5x\n", "xsize=101\n", "ysize=0\n", "ysize=-3\n"}) {
+        spit(path, bad);
+        EXPECT_FALSE(read_map_description(&d, path.c_str(), &error)) << bad;
+        EXPECT_NE(error.find("m.mpf"), std::string::npos) << error;
+        EXPECT_EQ(d.xsize, 30);
+        EXPECT_EQ(d.ysize, 20);
+    }
 
     ASSERT_TRUE(write_map_description(d, path.c_str(), &error)) << error;
     EXPECT_EQ(slurp(path), "xsize=30\nysize=20\ndescription=Hill 40\n");
+}
+
+// The editor's delete takes the set's real file name: every file a save of
+// that set writes goes, the overview picture and the full text among them,
+// whatever name the description inside holds; other sets and a name that
+// would leave the folder are left alone.
+TEST_F(ScenarioSet, DeleteRemovesEveryFileOfTheSetByItsRealName)
+{
+    copy_demo_as("gone");
+    copy_demo_as("kept");
+    edit("gone.scf", [](std::string text) { return std::regex_replace(text, std::regex("filename=[^\n]*"), "filename=kept.scf"); });
+    spit(scenario_file("gone.ovw"), "picture");
+    spit(scenario_file("gone.notes"), "not a member");
+    std::string error;
+    ASSERT_TRUE(delete_scenario_files("gone.scf", &error)) << error;
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder(FOLDER_SCENARIO))) {
+        left.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected{"gone.notes"};
+    for (const char* ext : kDemoMembers) {
+        expected.insert(std::string("kept") + ext);
+    }
+    EXPECT_EQ(left, expected);
+
+    for (const char* bad : {"../kept.scf", "sub/kept.scf", "..\\kept.scf", "", "kept x.scf", "c:kept.scf"}) {
+        EXPECT_FALSE(delete_scenario_files(bad, &error)) << bad;
+    }
+    EXPECT_TRUE(fs::exists(scenario_file("kept.scf")));
+    EXPECT_TRUE(fs::exists(scenario_file("kept.nsc")));
 }
 
 }  // namespace

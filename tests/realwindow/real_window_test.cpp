@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -45,8 +46,27 @@ constexpr int kMenuUnitOrganization[2] = {130, 33};
 constexpr int kUnitOrganizationClose[2] = {623, 40};
 // The OK of the turn's notice on the battle screen.
 constexpr int kNoticeOk[2] = {397, 281};
-// The OK of the editor's first box, over its empty map.
-constexpr int kEditorBoxOk[2] = {349, 265};
+// Scenario Setup over the editor's empty map, in the overlay's rows: its file
+// name field, Save and Close; the OK of the box that refuses an empty name.
+constexpr int kSetupFileName[2] = {290, 135};
+constexpr int kSetupSave[2] = {139, 382};
+constexpr int kSetupClose[2] = {490, 382};
+constexpr int kEditorBoxOk[2] = {381, 265};
+// Setup's Load, the Select Item's Scenario and the File List's Confirm; the
+// last turn's time of day and its 11:00 AM; the editor menu's Scenario Dialog.
+constexpr int kSetupLoad[2] = {227, 382};
+constexpr int kSelectScenario[2] = {188, 257};
+constexpr int kFileListConfirm[2] = {205, 366};
+constexpr int kSetupFullName[2] = {390, 112};
+constexpr int kSetupLastTime[2] = {520, 273};
+constexpr int kSetupLastTimeEleven[2] = {460, 348};
+constexpr int kMenuScenarioDialog[2] = {107, 50};
+// The bottom bar's end-of-turn button.
+constexpr int kBattleEndTurnButton[2] = {612, 427};
+// The fourth battle of the alternate list.
+constexpr int kListFourthAlternate[2] = {480, 167};
+// Where the Close button stands in the picture's rows.
+constexpr int kSetupClosePicture[2] = {490, 362};
 // The bottom bar's command tent button, and the tent's way back to the battle.
 constexpr int kBattleTentButton[2] = {135, 427};
 constexpr int kTentBackToBattle[2] = {322, 202};
@@ -90,6 +110,12 @@ bool a_box_is_up(const ProbeAnswer& a)
     return a.count("layer") > 0;
 }
 
+// A message box's window is up, drawn or about to be.
+bool box_window_up(const ProbeAnswer& a)
+{
+    return a_box_is_up(a) || a.value("windows").find("MyMsgBoxWindowClass") != std::string::npos;
+}
+
 class RealWindow : public testing::Test {
 protected:
     void SetUp() override
@@ -125,7 +151,8 @@ protected:
     int changed_outside_a_cursor_at(const int (&point)[2], int rows, const std::vector<std::uint32_t>& before,
                                     const std::vector<std::uint32_t>& after) const
     {
-        const auto wanted = static_cast<std::size_t>(640) * static_cast<std::size_t>(rows * game->scale() * game->scale());
+        const auto wanted =
+            static_cast<std::size_t>(640) * static_cast<std::size_t>(rows * game->scale() * game->scale());
         EXPECT_EQ(before.size(), wanted);
         EXPECT_EQ(after.size(), wanted);
         int changed = 0;
@@ -384,26 +411,34 @@ TEST_F(RealWindow, TheEditorAndACampaignsBattleOpenWithTheirBoxDrawn)
 {
     ProbeAnswer answer;
     click(kTitleEditor);
+    // Scenario Setup comes up over the empty map; a Save with its file name
+    // emptied is refused in the editor's first box, drawn over the dialog.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    game->write_screen("editor-scenario-setup");
+    click_overlay(kSetupFileName);
+    game->key("a", true);
+    game->key("BackSpace");
+    click_overlay(kSetupSave);
     EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer)) << layers(answer);
     expect_shown("editor-start");
-    // Its OK clicked with the pointer come from the Editor button: the map's
-    // cursor once, at the pointer, and none left at the button's point; the
-    // pointer gone to the menu bar, the picture differs only where it stood.
+    game->write_screen("editor-save-refused");
     click(kEditorBoxOk);
     EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    expect_shown("editor-box-closed-by-its-ok", &answer);
-    game->write_screen("editor-box-closed-by-its-ok");
-    const auto with_cursor_at_ok = game->picture_box(answer, 0, 0, 640, 460);
-    const auto cursor_at_ok = game->picture_box(answer, kEditorBoxOk[0], kEditorBoxOk[1], 32, 32);
+    // The dialog closed by its Close with the pointer on it: no map cursor
+    // left elsewhere; the pointer gone to the menu bar, the picture differs
+    // only where it stood.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kSetupClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-setup-closed-by-its-close", &answer);
+    game->write_screen("editor-setup-closed-by-its-close");
+    const auto with_cursor_at_close = game->picture_box(answer, 0, 0, 640, 460);
     game->move_overlay(300, kMenuFile[1]);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    expect_shown("editor-box-closed-pointer-on-the-menu-bar", &answer);
+    expect_shown("editor-setup-closed-pointer-on-the-menu-bar", &answer);
     const auto without_cursor = game->picture_box(answer, 0, 0, 640, 460);
-    EXPECT_EQ(changed_outside_a_cursor_at(kEditorBoxOk, 460, with_cursor_at_ok, without_cursor), 0)
+    EXPECT_EQ(changed_outside_a_cursor_at(kSetupClosePicture, 460, with_cursor_at_close, without_cursor), 0)
         << "a cursor stayed on the editor's screen away from the pointer";
-    EXPECT_TRUE(game->picture_box(answer, kEditorBoxOk[0], kEditorBoxOk[1], 32, 32) != cursor_at_ok)
-        << "no cursor at the pointer when the box closed";
     // The editor's Unit Organization dialog from its menu, over the map, and
     // the map whole again once its close box closed it.
     click_overlay(kMenuEditor);
@@ -502,6 +537,124 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
         << "his part went into the file";
     close_box();
     expect_shown("email-second-title-again");
+}
+
+// The editor makes a battle: Scenario Setup loads a set, its names and last
+// turn are changed and it is saved under a new name; a second run of the
+// program lists the new battle, briefs it and plays it against the computer
+// to its result. The armies are those of the set loaded.
+TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
+{
+    namespace fs = std::filesystem;
+    // The game folder's scenarios are its own copy, so the save stays in it.
+    const auto own_scenarios = [](const fs::path& folder) {
+        const fs::path shared = fs::canonical(folder / "scenario");
+        fs::remove(folder / "scenario");
+        fs::copy(shared, folder / "scenario", fs::copy_options::recursive);
+    };
+    own_scenarios(game->folder());
+    ProbeAnswer answer;
+    click(kTitleEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    click_overlay(kSetupLoad);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game->write_screen("walk-select-item");
+    click_overlay(kSelectScenario);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game->write_screen("walk-file-list");
+    click_overlay(kFileListConfirm);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    game->write_screen("walk-loaded-in-the-editor");
+    click_overlay(kMenuEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click_overlay(kMenuScenarioDialog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    click_overlay(kSetupFullName);
+    game->key("a", true);
+    // Capitals with Shift, and the blank and comma by their key names.
+    for (const char c : std::string("Hollow Creek, June 18, 1863")) {
+        const char lower[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(c))), 0};
+        game->key(c == ' '   ? "space"
+                  : c == ',' ? "comma"
+                             : lower,
+                  false, std::isupper(static_cast<unsigned char>(c)) != 0);
+    }
+    click_overlay(kSetupFileName);
+    game->key("a", true);
+    game->type("hollow");
+    click_overlay(kSetupLastTime);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click_overlay(kSetupLastTimeEleven);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game->write_screen("walk-scenario-setup");
+    click_overlay(kSetupSave);
+    const fs::path saved = game->folder() / "scenario";
+    for (int i = 0; i < 50 && !fs::exists(saved / "hollow.nsc"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (const char* ext : {".nsc", ".scf", ".mpf", ".mhx", ".mlb", ".tmd", ".udt", ".org", ".ldr", ".ovw"}) {
+        EXPECT_TRUE(fs::exists(saved / (std::string("hollow") + ext))) << ext;
+    }
+
+    // The next run of the program on a game folder holding the new set.
+    std::vector<std::pair<std::string, std::string>> set;
+    for (const auto& file : fs::directory_iterator(saved)) {
+        if (file.path().stem() == "hollow") {
+            std::ifstream in(file.path(), std::ios::binary);
+            set.emplace_back(file.path().filename().string(),
+                             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+    }
+    game.reset();
+    game = std::make_unique<GameWindow>();
+    ASSERT_TRUE(game->started()) << game->failure();
+    own_scenarios(game->folder());
+    for (const auto& [name, bytes] : set) {
+        std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
+    }
+    click(kTitleSingleBattle);
+    start_battle(kListFourthAlternate, "walk");
+    // Its turns, the computer's between them, to the result.
+    bool over = false;
+    for (int step = 0; step < 60 && !over; ++step) {
+        ASSERT_TRUE(game->wait_for(
+            [](const ProbeAnswer& a) {
+                return box_window_up(a) || resupply_shown(a) || a.value("phase") == "928" || a.value("phase") == "983";
+            },
+            &answer));
+        // A box that comes with the part's start comes a moment after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(game->probe(&answer));
+        if (answer.value("phase") == "983") {
+            over = true;
+        } else if (box_window_up(answer)) {
+            if (step == 0) {
+                expect_box("walk-first-turn-notice");
+                game->write_screen("walk-first-turn-notice");
+            }
+            // The box's OK, at its bottom right corner, whoever's part it came in.
+            std::istringstream box(answer.value("layer"));
+            int left = 0;
+            int top = 0;
+            int right = 0;
+            int bottom = 0;
+            if (box >> left >> top >> right >> bottom && right > left) {
+                game->click(right - 54, bottom - 26);
+                (void)game->wait_for([](const ProbeAnswer& a) { return !box_window_up(a); }, &answer);
+            } else {
+                close_box();
+            }
+        } else if (resupply_shown(answer)) {
+            game->key("Return");
+            EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return !resupply_shown(a); }, &answer));
+        } else if (answer.value("phase") == "928") {
+            click(kBattleEndTurnButton);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    EXPECT_TRUE(over) << "the battle made in the editor did not end";
+    expect_shown("walk-result");
+    game->write_screen("walk-result");
 }
 
 }  // namespace

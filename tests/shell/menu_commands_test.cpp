@@ -241,8 +241,8 @@ TEST_F(MenuCommands, ACommandWithoutItsScreenSaysSoAndEveryMenuItemAnswers)
     ASSERT_TRUE(set_game_folder(&error)) << error;
     ASSERT_TRUE(load_menu_table(&error)) << error;
     set_menu_bar(0, MENU_BAR_SHOW);
-    command(40117);  // the save-scenario dialog
-    EXPECT_EQ(not_built_last, 40117);
+    command(40126);  // the campaign file dialog
+    EXPECT_EQ(not_built_last, 40126);
     EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
     EXPECT_EQ(gMenuShown, 1);
     const int said = not_built_count;

@@ -27,6 +27,7 @@
 #include "data/vok/vok_campaign.h"
 #include "data/vok/vok_support.h"
 #include "data/vok/vok_tables.h"
+#include "editor/scenario_setup.h"
 #include "game_folder.h"
 #include "net/email_codec.h"
 #include "net/email_link.h"
@@ -351,12 +352,15 @@ TEST_F(Title, TheEditorStartsOnAnEmptyMapOfFiftyHexesWithTheEditorsMenu)
         EXPECT_EQ(gNumUnits, 0);
         EXPECT_STREQ(CurrentScenario.filename, "new");
         EXPECT_STREQ(CurrentScenario.full_filename, "New Scenario");
+        // The title's Editor opens Scenario Setup over the map, as the
+        // program's modeless dialog.
+        EXPECT_TRUE(scenario_setup_is_open());
+        EXPECT_EQ(hModeless, open_scenario_setup());
         write_frame_png("editor-start");
     });
     EXPECT_EQ(run(), 0);
-    // The Scenario Setup dialog is still to come: its command says so.
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("not built yet"), std::string::npos) << g_boxes[0];
+    // It asks nothing.
+    EXPECT_TRUE(g_boxes.empty());
 }
 
 // The joining machine of an e-mail game and the received file it picks.

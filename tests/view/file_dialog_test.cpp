@@ -14,6 +14,7 @@
 
 #include "../data/game_path_fixture.h"
 #include "data/vok/vok_support.h"
+#include "imgui_script.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
@@ -122,54 +123,37 @@ TEST_F(FileDialog, NamesStayInTheGamesFoldersAndThePathFitsItsBuffer)
 namespace {
 
 // The drawn dialog on the headless ImGui layer: the player types a name and presses Enter, or Escape.
-std::vector<std::function<void()>> g_steps;
-std::size_t g_next = 0;
-
-class DrawnFileDialog : public FileDialog {
+class DrawnFileDialog : public FileDialog, protected ImguiScript {
 protected:
     void SetUp() override
     {
         FileDialog::SetUp();
         open_imgui_headless();
         set_file_chooser(imgui_file_chooser);
-        g_steps.clear();
-        g_next = 0;
-        host_hooks.idle_step = [](int) {
-            advance_manual_clock(20);
-            draw_imgui_overlay(nullptr);
-            if (g_next < g_steps.size()) {
-                g_steps[g_next++]();
-            }
-        };
+        start();
     }
     void TearDown() override
     {
         close_imgui_layer();
         FileDialog::TearDown();
     }
-    static void press(int key)
-    {
-        g_steps.push_back([key] { imgui_key(key, true); });
-        g_steps.push_back([key] { imgui_key(key, false); });
-    }
 };
 
 TEST_F(DrawnFileDialog, TheTypedNameIsTakenOnEnterAndEscapeCancels)
 {
-    g_steps.push_back([] {});
+    wait();
     for (int i = 0; i < 6; ++i) {
         press(KEY_BACKSPACE);
     }
-    g_steps.push_back([] { imgui_typed_char('b'); });
-    g_steps.push_back([] {});
+    type("b");
+    wait();
     press(KEY_RETURN);
     ASSERT_EQ(show_file_dialog(buffer, sizeof buffer, CMD_LOAD_GAME), 1);
     EXPECT_EQ(std::filesystem::path(buffer), folder(FOLDER_SAVEGAME) / "b.sav");
 
     std::memset(buffer, '#', sizeof buffer - 1);
-    g_steps.clear();
-    g_next = 0;
-    g_steps.push_back([] {});
+    start();
+    wait();
     press(KEY_ESCAPE);
     EXPECT_EQ(show_file_dialog(buffer, sizeof buffer, CMD_SAVE_GAME), 0);
     EXPECT_EQ(buffer[0], '#');

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/hooks.h"
+#include "imgui_script.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
 #include "platform/imgui_layer.h"
@@ -20,19 +21,16 @@
 
 namespace {
 
-std::vector<std::function<void()>> g_steps;
-std::size_t g_next = 0;
 int g_players = 1;
 int g_pulls = 0;
 std::vector<std::string> g_boxes;  // the texts of the boxes answered
 
-class SessionDialogs : public testing::Test {
+class SessionDialogs : public testing::Test, protected ImguiScript {
 protected:
     void SetUp() override
     {
         open_imgui_headless();
-        g_steps.clear();
-        g_next = 0;
+        start();
         g_players = 1;
         g_pulls = 0;
         g_boxes.clear();
@@ -40,28 +38,9 @@ protected:
             g_boxes.emplace_back(text);
             return 1;
         };
-        host_hooks.idle_step = [](int) {
-            advance_manual_clock(20);
-            draw_imgui_overlay(nullptr);
-            if (g_next < g_steps.size()) {
-                g_steps[g_next++]();
-            }
-        };
         link_hooks.net_receive_message = [](GameMessage&, int&) { ++g_pulls; };
     }
     void TearDown() override { close_imgui_layer(); }
-    static void press(int key)
-    {
-        g_steps.push_back([key] { imgui_key(key, true); });
-        g_steps.push_back([key] { imgui_key(key, false); });
-    }
-    static void type(const char* text)
-    {
-        for (const char* c = text; *c; ++c) {
-            const unsigned ch = static_cast<unsigned char>(*c);
-            g_steps.push_back([ch] { imgui_typed_char(ch); });
-        }
-    }
 };
 
 // Each connection type the player reads in the list, its link kind and its
@@ -100,10 +79,10 @@ TEST(SessionEntries, EachTypeHasItsNameKindAndButtons)
 
 TEST_F(SessionDialogs, NameGameTakesTheTypedNameAndRefusesAnEmptyOne)
 {
-    g_steps.push_back([] {});
+    wait();
     press(KEY_RETURN);  // nothing typed yet: refused, the dialog stays
-    g_steps.push_back([] {});
-    g_steps.push_back([] {});
+    wait();
+    wait();
     type("Sunday skirmish");
     press(KEY_RETURN);
     char name[64] = "#";
@@ -115,16 +94,15 @@ TEST_F(SessionDialogs, NameGameTakesTheTypedNameAndRefusesAnEmptyOne)
 
 TEST_F(SessionDialogs, NameGameKeepsAtMost32CharactersAndEscapeCancels)
 {
-    g_steps.push_back([] {});
+    wait();
     type("abcdefghijklmnopqrstuvwxyz0123456789");
     press(KEY_RETURN);
     char name[64] = {};
     ASSERT_EQ(run_name_game_dialog(name, sizeof name), 0);
     EXPECT_STREQ(name, "abcdefghijklmnopqrstuvwxyz012345");
 
-    g_steps.clear();
-    g_next = 0;
-    g_steps.push_back([] {});
+    start();
+    wait();
     type("x");
     press(KEY_ESCAPE);
     std::memcpy(name, "kept", 5);
@@ -135,18 +113,17 @@ TEST_F(SessionDialogs, NameGameKeepsAtMost32CharactersAndEscapeCancels)
 TEST_F(SessionDialogs, TheWaitingBoxPullsTheLinkUntilTheOtherPlayerJoinsOrIsCancelled)
 {
     for (int i = 0; i < 30; ++i) {
-        g_steps.push_back([] {});
+        wait();
     }
-    g_steps.push_back([] { g_players = 2; });
+    then([] { g_players = 2; });
     EXPECT_EQ(run_waiting_box([] { return g_players; }), 0);
     // About 31 steps of 20 ms: a pull each 200 ms, the last one seeing the join.
     EXPECT_GE(g_pulls, 3);
     EXPECT_LE(g_pulls, 5);
 
-    g_steps.clear();
-    g_next = 0;
+    start();
     g_players = 1;
-    g_steps.push_back([] {});
+    wait();
     press(KEY_ESCAPE);
     EXPECT_EQ(run_waiting_box([] { return g_players; }), -1);
 }
@@ -156,19 +133,18 @@ TEST_F(SessionDialogs, TheWaitingBoxPullsTheLinkUntilTheOtherPlayerJoinsOrIsCanc
 TEST_F(SessionDialogs, TheJoinersBoxClosesWhenTheJoinFailsAndCanBeCancelled)
 {
     for (int i = 0; i < 12; ++i) {
-        g_steps.push_back([] {});
+        wait();
     }
-    g_steps.push_back([] { g_players = -1; });
+    then([] { g_players = -1; });
     for (int i = 0; i < 12; ++i) {
-        g_steps.push_back([] {});
+        wait();
     }
     EXPECT_EQ(run_waiting_box([] { return g_players; }, "Joining the game..."), -1);
-    EXPECT_LT(g_next, g_steps.size()) << "closed by the failure, not by running out of steps";
+    EXPECT_FALSE(all_played()) << "closed by the failure, not by running out of steps";
 
-    g_steps.clear();
-    g_next = 0;
+    start();
     g_players = 1;
-    g_steps.push_back([] {});
+    wait();
     press(KEY_ESCAPE);
     EXPECT_EQ(run_waiting_box([] { return g_players; }, "Joining the game..."), -1);
 }
@@ -188,8 +164,7 @@ TEST(SelectSession, EachConnectionTypeLabelsAndEnablesItsTwoButtons)
         int second_enabled;
     } cases[] = {
         {"Host", "Join", 0, 0, 0, 0},    {"Begin", "Join", 1, 1, 1, 0}, {"Create", "Load", 2, 2, 1, 1},
-        {"Connect", "Join", 3, 5, 1, 0},
-        {"Host", "Join", 7, 0, 0, 0},  // outside the list: back to the first entry
+        {"Connect", "Join", 3, 5, 1, 0}, {"Host", "Join", 7, 0, 0, 0},  // outside the list: back to the first entry
     };
     for (const auto& c : cases) {
         SelectSessionPanelModel model;
@@ -205,7 +180,7 @@ TEST(SelectSession, EachConnectionTypeLabelsAndEnablesItsTwoButtons)
 
 TEST_F(SessionDialogs, SelectSessionCancelledWithEscapeSetsUpNothing)
 {
-    g_steps.push_back([] {});
+    wait();
     press(KEY_ESCAPE);
     int kind = -1;
     EXPECT_EQ(run_select_session_dialog(&kind), SESSION_PANEL_CANCEL);
