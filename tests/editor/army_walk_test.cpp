@@ -80,7 +80,7 @@ TEST_F(ArmyWalk, BothArmiesAreBuiltPlacedSavedAndLoadedBackEqual)
     for (int i = 0; i < gNumUnits; ++i) {
         EXPECT_NE(gUnitDataTable[i].attached_id, NO_NOTHING) << i;
     }
-    EXPECT_FALSE(click(3, 4));  // nothing is being placed
+    EXPECT_FALSE(editor_take_map_click_for_placement(3, 4));  // nothing is being placed
     // A brigade's values changed in its record alone reach its unit in the save.
     const int first = gUnitDataTable[0].org_addr;
     gOrgTable[first].men = 321;
