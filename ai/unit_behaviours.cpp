@@ -1,6 +1,7 @@
 // The computer player's behaviours per unit class, its target searches and odds tests.
 #include "ai/unit_behaviours.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/global_strategy.h"
@@ -833,6 +834,55 @@ int common_neighbour(int unit, int from, int to)
     return NO_NOTHING;
 }
 
+namespace {
+
+// A move order's destination no path reaches (the enemy's line closes every
+// way to it): the unit makes for the hex of this part's reach nearest to it;
+// its own hex when no hex it reaches is nearer the destination than it
+// stands. Attack and defence orders keep their own retries and places.
+int toward_nearest_reached(int unit, int dest)
+{
+    const UnitData& u = gUnitDataTable[unit];
+    if (world_hex(dest) == nullptr || dest == u.hex) {
+        return u.hex;
+    }
+    own_area(unit);
+    int best = u.hex;
+    int best_distance = get_hex_distance(u.hex, dest);
+    int best_cost = 0;
+    // Every step costs a point at least: the reach lies within that many hexes.
+    const int r = std::max(u.move_points, 0);
+    const int x0 = std::max(u.hex / 100 - r, 0);
+    const int y0 = std::max(u.hex % 100 - r, 0);
+    const int x1 = std::min({u.hex / 100 + r, gMapDesc.xsize - 1, VOK_MAX_MAP_X - 1});
+    const int y1 = std::min({u.hex % 100 + r, gMapDesc.ysize - 1, VOK_MAX_MAP_Y - 1});
+    for (int x = x0; x <= x1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            const int cost = gMoveCostGrid[x][y].cost;
+            if (cost == NO_NOTHING || cost <= 0) {
+                continue;
+            }
+            const int hex = make_hex_num(x, y);
+            const int d = get_hex_distance(hex, dest);
+            if (d < best_distance || (d == best_distance && best != u.hex && cost < best_cost)) {
+                best = hex;
+                best_distance = d;
+                best_cost = cost;
+            }
+        }
+    }
+    if (best == u.hex) {
+        return u.hex;
+    }
+    int count = 0;
+    if (!VOK_get_move_path(unit, u.hex, best, &count, g_path) || count <= 0) {
+        return u.hex;
+    }
+    return trim_path_to_move_points(unit, g_path, count, 0);
+}
+
+}  // namespace
+
 int move_destination(const AiOrder& c, int retry)
 {
     const int unit = c.unit_num;
@@ -871,11 +921,14 @@ int move_destination(const AiOrder& c, int retry)
                 if (direction >= 0 && direction < 6) {
                     AiOrder part = c;
                     part.dest = steps_from_hex(u.hex, direction, 6);
-                    return move_destination(part, 1);
+                    const int h = move_destination(part, 1);
+                    if (h != u.hex) {
+                        return h;
+                    }
                 }
             }
         }
-        return u.hex;
+        return retry == 0 && c.order_type == AI_ORDER_MOVE ? toward_nearest_reached(unit, c.dest) : u.hex;
     }
     if (a == u.hex) {
         return b;

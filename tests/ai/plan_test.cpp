@@ -23,6 +23,7 @@
 #include "data/terrain_effect.h"
 #include "platform/random.h"
 #include "rules/vok/combat_record.h"
+#include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
 #include "tests/data/map_tables.h"
 
@@ -613,6 +614,33 @@ TEST_F(Plan, TheAttackHexIsTheBestCandidateInReach)
         EXPECT_EQ(chosen, c.expected);
         VOK_calculate_movement_area(u, 0, 250, 0, 0);
         EXPECT_NE(gMoveCostGrid[chosen / 100][chosen % 100].cost, NO_NOTHING);
+    }
+}
+
+// A move whose destination no path reaches (every way to it closed) makes for
+// the hex of the unit's reach nearest to it; it stood where it was before,
+// turn after turn.
+TEST_F(Plan, AMoveOutOfReachMakesForTheNearestHexItReaches)
+{
+    constexpr int kWall = 128;
+    for (const int cls : {1, 5}) {
+        set_terrain(4, cls, {{TFX_MOVE_COST, 0}, {TFX_FLEE_COST, 0}, {TFX_ATTACK_COST, 0}});
+    }
+    add_transition(kWall, 4);
+    note_terrain_tables_changed();
+    const int dest = 1510;
+    for (int d = 0; d < 6; ++d) {
+        const int n = get_neighbour_hex(dest, d);
+        gWorld[n / 100][n % 100].features = kWall;
+    }
+    for (const int type : {cavalry_, infantry_}) {
+        gNumUnits = 0;
+        add(1, 1818);
+        const int u = add(0, 1010, type);
+        const AiOrder o{u, AI_ORDER_MOVE, 0, 0, 1010, dest, 0, 0, 1};
+        const int h = move_destination(o, 0);
+        EXPECT_NE(h, 1010) << "type " << type;
+        EXPECT_LT(get_hex_distance(h, dest), get_hex_distance(1010, dest)) << "type " << type;
     }
 }
 
