@@ -32,6 +32,19 @@ void play(const MapDrawOp& op, const ClipBox* clip)
     }
 }
 
+// The op's box size from its slot or table row, as they stand when it is noted.
+MapDrawOp sized(MapDrawOp op)
+{
+    if (op.slot) {
+        op.box_width = std::max(op.slot->width, op.slot->draw_width);
+        op.box_height = op.slot->height;
+    } else if (op.table && op.index >= 0 && op.index < op.table[0].count) {
+        op.box_width = op.table[op.index].width;
+        op.box_height = op.table[op.index].height;
+    }
+    return op;
+}
+
 ClipBox clip_value(const ClipBox* clip, int* kind)
 {
     *kind = clip == NO_CLIP ? 2 : clip ? 0 : 1;
@@ -45,23 +58,6 @@ bool MapDrawOp::operator==(const MapDrawOp& o) const
     return slot == o.slot && spans == o.spans && table == o.table && sparse == o.sparse && pixels == o.pixels &&
            index == o.index && colour == o.colour && buffer == o.buffer && x == o.x && y == o.y &&
            same_box(clip, o.clip) && clip_kind == o.clip_kind;
-}
-
-bool map_sprite_box(const MapDrawOp& op, ClipBox* box)
-{
-    int width = 0;
-    int height = 0;
-    if (op.slot) {
-        width = std::max(op.slot->width, op.slot->draw_width);
-        height = op.slot->height;
-    } else if (op.table && op.index >= 0 && op.index < op.table[0].count) {
-        width = op.table[op.index].width;
-        height = op.table[op.index].height;
-    } else {
-        return false;
-    }
-    *box = {op.x, op.y, op.x + width - 1, op.y + height - 1};
-    return true;
 }
 
 void note_map_drawing_unit(int unit, int x, int y)
@@ -99,7 +95,7 @@ void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint
     int kind = 0;
     const ClipBox box = clip_value(clip, &kind);
     recording->push_back(
-        {&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, box, kind, owner, owner_x, owner_y});
+        sized({&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, box, kind, owner, owner_x, owner_y}));
 }
 
 void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour, std::uint8_t* buffer,
@@ -113,8 +109,8 @@ void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& spa
     const bool row = table && index >= 0 && index < table[0].count;
     int kind = 0;
     const ClipBox box = clip_value(clip, &kind);
-    recording->push_back({nullptr, nullptr, table, &sparse, row ? table[index].pixels : nullptr, index, colour, buffer,
-                          x, y, box, kind, owner, owner_x, owner_y});
+    recording->push_back(sized({nullptr, nullptr, table, &sparse, row ? table[index].pixels : nullptr, index, colour,
+                                buffer, x, y, box, kind, owner, owner_x, owner_y}));
 }
 
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside)

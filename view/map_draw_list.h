@@ -29,6 +29,10 @@ struct MapDrawOp {
     int unit = -1;
     int unit_x = 0;
     int unit_y = 0;
+    // The size of the pixels it may draw from (x, y), taken as it is noted;
+    // a width below 0 for a bad row.
+    int box_width = -1;
+    int box_height = 0;
     bool operator==(const MapDrawOp& o) const;
 };
 using MapDrawList = std::vector<MapDrawOp>;
@@ -49,6 +53,13 @@ void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& spa
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside = nullptr);
 // The pixels a sprite of the list may draw before its clip box cuts them;
 // false for a bad row.
-bool map_sprite_box(const MapDrawOp& op, ClipBox* box);
+inline bool map_sprite_box(const MapDrawOp& op, ClipBox* box)
+{
+    if (op.box_width < 0) {
+        return false;
+    }
+    *box = {op.x, op.y, op.x + op.box_width - 1, op.y + op.box_height - 1};
+    return true;
+}
 // True when every sprite of the list draws into that buffer and within the box (inclusive).
 bool map_drawing_within(const MapDrawList& list, const std::uint8_t* buffer, const ClipBox& box);

@@ -616,19 +616,22 @@ ClipBox drawn_anew(const KeptBox& kept, const ClipBox& clean)
 // The list the screen's picture was drawn with, its units' sprites each
 // together, when nothing the unit layer is drawn from changed since but the
 // view's place: a strip scroll lists from it only the units coming into view.
-const MapDrawList* moved_list_before()
+// The kept inputs it was checked against are named.
+const MapDrawList* moved_list_before(UnitLayerList* checked)
 {
     if (screen_has(CurrentPhase, SCREEN_NO_MAP_UNITS) || !view_parts().draw_units_and_marks) {
         return nullptr;
     }
     switch (g_shown.inputs) {
     case ShownMap::Inputs::Redraw:
+        *checked = UnitLayerList::Redraw;
         // The frame's list may equal the redraw's with other units' sprites: the redraw's own is taken.
         return g_kept.layer_listed && g_kept.layer_list == g_shown.list &&
                        VOK_unit_layer_inputs_moved(screen_buffer, UnitLayerList::Redraw)
                    ? &g_kept.layer_drawing
                    : nullptr;
     case ShownMap::Inputs::Scroll:
+        *checked = UnitLayerList::Scroll;
         return VOK_unit_layer_inputs_moved(screen_buffer, UnitLayerList::Scroll) ? &g_shown.drawing : nullptr;
     default:
         return nullptr;
@@ -652,10 +655,13 @@ void draw_strip_scroll_units()
         return;
     }
     static MapDrawList drawing;
-    const MapDrawList* before = found ? moved_list_before() : nullptr;
+    UnitLayerList checked = UnitLayerList::Scroll;
+    const MapDrawList* before = found ? moved_list_before(&checked) : nullptr;
+    // The units' places the check found the same; nothing below moves a unit.
+    const std::vector<int>* places = before ? &VOK_unit_layer_places(checked) : nullptr;
     record_map_drawing(&drawing);
     if (before) {
-        VOK_list_units_moved(*before, g_shown.origin_x, g_shown.origin_y, screen_buffer);
+        VOK_list_units_moved(*before, g_shown.origin_x, g_shown.origin_y, *places, screen_buffer);
         VOK_draw_selection_marks();
     } else {
         draw_map_units_and_marks(screen_buffer);
@@ -672,7 +678,7 @@ void draw_strip_scroll_units()
     }
     if (map_drawing_within(drawing, screen_buffer, inclusive(box))) {
         // Kept after the layer, which sets each unit's column and row from its hex.
-        VOK_keep_unit_layer_inputs(screen_buffer, UnitLayerList::Scroll);
+        VOK_keep_unit_layer_inputs(screen_buffer, UnitLayerList::Scroll, places);
         show_drawn_map(&drawing, screen_buffer, true, ShownMap::Inputs::Scroll);
     }
 }
