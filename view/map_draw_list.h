@@ -33,6 +33,9 @@ struct MapDrawOp {
     // a width below 0 for a bad row.
     int box_width = -1;
     int box_height = 0;
+    // The index of the sprite of the last list it was taken from, moved
+    // with its unit's hex (-1: drawn anew); not part of what it draws.
+    int copied = -1;
     bool operator==(const MapDrawOp& o) const;
 };
 using MapDrawList = std::vector<MapDrawOp>;

@@ -435,51 +435,63 @@ bool meets(const ClipBox& a, const ClipBox& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// The next sprite of a list from at that may draw inside the box once moved
-// by (dx, dy), its index; false at the list's end or at a sprite without a box.
-bool next_meeting(const MapDrawList& list, std::size_t* at, const ClipBox& box, int dx, int dy, std::size_t* found,
-                  bool* bad)
+// Whether a sprite may draw inside the box, and false (bad) for one without
+// a box of its own.
+bool sprite_meets(const MapDrawOp& op, const ClipBox& box, bool* bad)
 {
-    const ClipBox moved = {box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
-    for (; *at < list.size(); ++*at) {
-        const MapDrawOp& op = list[*at];
-        ClipBox own{};
-        if (op.clip_kind != 0 || !map_sprite_box(op, &own)) {
-            *bad = true;
-            return false;
-        }
-        if (meets(own, moved)) {
-            *found = (*at)++;
-            return true;
-        }
+    ClipBox own{};
+    if (op.clip_kind != 0 || !map_sprite_box(op, &own)) {
+        *bad = true;
+        return false;
     }
-    return false;
+    return meets(own, box);
 }
 
 // Whether the sprites of the two lists that may draw inside the box are the
-// same in the same order, those of the second moved by (dx, dy).
-bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, const ClipBox& box, int dx, int dy)
+// same in the same order, those of the second moved by (dx, dy). With taken
+// set, the sprites of the first that were taken from the second (copied)
+// are the same but for their place: such a sprite is matched by its index
+// and place, not compared whole.
+bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, const ClipBox& box, int dx, int dy,
+                          bool taken)
 {
-    std::size_t a = 0;
-    std::size_t b = 0;
+    const ClipBox moved = {box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
     bool bad = false;
-    for (;;) {
-        std::size_t x = 0;
-        std::size_t y = 0;
-        const bool more = next_meeting(now, &a, box, 0, 0, &x, &bad);
-        if (more != next_meeting(before, &b, box, dx, dy, &y, &bad) || bad) {
+    std::size_t b = 0;
+    // The next sprite of the second list meeting the box moved; its end when none is left.
+    const auto next_before = [&]() {
+        while (b < before.size() && !sprite_meets(before[b], moved, &bad) && !bad) {
+            ++b;
+        }
+        return b;
+    };
+    for (const MapDrawOp& op : now) {
+        if (!sprite_meets(op, box, &bad)) {
+            if (bad) {
+                return false;
+            }
+            continue;
+        }
+        const std::size_t match = next_before();
+        if (bad || match >= before.size()) {
             return false;
         }
-        if (!more) {
-            return true;
+        const MapDrawOp& was = before[match];
+        if (taken && op.copied >= 0) {
+            if (static_cast<std::size_t>(op.copied) != match || op.x != was.x + dx || op.y != was.y + dy) {
+                return false;
+            }
+        } else {
+            MapDrawOp shifted = was;
+            shifted.x += dx;
+            shifted.y += dy;
+            if (!(op == shifted)) {
+                return false;
+            }
         }
-        MapDrawOp moved = before[y];
-        moved.x += dx;
-        moved.y += dy;
-        if (!(now[x] == moved)) {
-            return false;
-        }
+        ++b;
     }
+    return next_before() == before.size() && !bad;
 }
 
 // The kept frame stands in the screen buffer.
@@ -669,8 +681,12 @@ void draw_strip_scroll_units()
     draw_engine_place_names(screen_buffer);
     record_map_drawing(nullptr);
     ClipBox clean{};
-    if (found && moved_only(box, &clean) &&
-        same_sprites_meeting(drawing, shown_drawing(), clean, -g_shown.shift_x, -g_shown.shift_y)) {
+    // Taken from the list shown, the sprites name the ones they were taken
+    // from there; those taken from the redraw's list are compared whole.
+    const MapDrawList& shown = shown_drawing();
+    const int dx = -g_shown.shift_x;
+    const int dy = -g_shown.shift_y;
+    if (found && moved_only(box, &clean) && same_sprites_meeting(drawing, shown, clean, dx, dy, before == &shown)) {
         const ClipBox rest = drawn_anew(box, clean);
         play_map_drawing(drawing, &rest);
     } else {

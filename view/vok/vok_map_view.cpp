@@ -383,6 +383,7 @@ void VOK_list_units_moved(const MapDrawList& before, int before_column, int befo
             op.y += y - op.unit_y;
             op.unit_x = x;
             op.unit_y = y;
+            op.copied = static_cast<int>(at);
             add_map_drawing(op);
         }
     }

@@ -48,7 +48,8 @@ void VOK_draw_all_units(std::uint8_t* buffer);
 // The units as VOK_draw_all_units lists them, into the list recording, for
 // a view one step from the one the list given was made at (its origin
 // given): a unit that stood in that view too takes its sprites from there,
-// moved with its hex. Only for a list made while nothing the units are
+// moved with its hex, and notes the index it was taken from (copied).
+// Only for a list made while nothing the units are
 // drawn from differed but the view's place (VOK_unit_layer_inputs_moved),
 // with the places that check found the same (each unit's arrival turn and
 // hex, VOK_unit_layer_places).
