@@ -67,13 +67,21 @@ void note_map_drawing_unit(int unit, int x, int y)
     owner_y = y;
 }
 
-void add_map_drawing(const MapDrawOp& op)
+void add_moved_map_drawing(const MapDrawOp& op, int x, int y, int copied)
 {
-    if (recording) {
-        recording->push_back(op);
-    } else {
-        play(op, op.clip_kind == 2 ? NO_CLIP : op.clip_kind == 1 ? nullptr : &op.clip);
+    if (!recording) {
+        MapDrawOp moved = op;
+        moved.x += x - op.unit_x;
+        moved.y += y - op.unit_y;
+        play(moved, moved.clip_kind == 2 ? NO_CLIP : moved.clip_kind == 1 ? nullptr : &moved.clip);
+        return;
     }
+    MapDrawOp& moved = recording->emplace_back(op);
+    moved.x += x - op.unit_x;
+    moved.y += y - op.unit_y;
+    moved.unit_x = x;
+    moved.unit_y = y;
+    moved.copied = copied;
 }
 
 void record_map_drawing(MapDrawList* list)
@@ -121,14 +129,19 @@ void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
             continue;
         }
         // The op's own box cut to the one given, in the drawer's convention;
-        // a sprite wholly outside it is left out.
+        // a sprite wholly outside it is left out (most are: tested first).
+        ClipBox sprite{};
+        const bool sized = map_sprite_box(op, &sprite);
+        if (sized && (sprite.right < inside->left || sprite.left > inside->right || sprite.bottom < inside->top ||
+                      sprite.top > inside->bottom)) {
+            continue;
+        }
         const ClipBox own = inclusive_box(op);
         ClipBox cut = {std::max(own.left, inside->left), std::max(own.top, inside->top),
                        std::min(own.right, inside->right), std::min(own.bottom, inside->bottom)};
-        ClipBox sprite{};
         if (cut.left > cut.right || cut.top > cut.bottom ||
-            (map_sprite_box(op, &sprite) && (sprite.right < cut.left || sprite.left > cut.right ||
-                                             sprite.bottom < cut.top || sprite.top > cut.bottom))) {
+            (sized && (sprite.right < cut.left || sprite.left > cut.right || sprite.bottom < cut.top ||
+                       sprite.top > cut.bottom))) {
             continue;
         }
         if (op.slot) {

@@ -44,8 +44,10 @@ using MapDrawList = std::vector<MapDrawOp>;
 void record_map_drawing(MapDrawList* list);
 // The sprites noted after this are the unit's (-1: none), drawn for its hex at (x, y).
 void note_map_drawing_unit(int unit, int x, int y);
-// A sprite noted as given while a list records, else drawn.
-void add_map_drawing(const MapDrawOp& op);
+// A unit's sprite of another list moved with its unit's hex to (x, y):
+// noted while a list records, as taken from that list's sprite of the index
+// given, else drawn.
+void add_moved_map_drawing(const MapDrawOp& op, int x, int y, int copied);
 // The two drawers of the layer: drawn at once, or noted while a list records.
 void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* buffer, int x, int y,
                    const ClipBox* clip);

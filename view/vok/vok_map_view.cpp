@@ -378,13 +378,7 @@ void VOK_list_units_moved(const MapDrawList& before, int before_column, int befo
         int y = 0;
         zoom_position(column, row, &x, &y);
         for (; at < before.size() && before[at].unit == unit; ++at) {
-            MapDrawOp op = before[at];
-            op.x += x - op.unit_x;
-            op.y += y - op.unit_y;
-            op.unit_x = x;
-            op.unit_y = y;
-            op.copied = static_cast<int>(at);
-            add_map_drawing(op);
+            add_moved_map_drawing(before[at], x, y, static_cast<int>(at));
         }
     }
 }
