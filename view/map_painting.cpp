@@ -173,7 +173,7 @@ struct ShownMap {
     int origin_x = 0;
     int origin_y = 0;
     int zoomed_out = 0;
-    // Of the strip scroll under way: whether the screen held the picture,
+    // Of the strip scroll under way: whether it steps from the picture shown,
     // the picture's move (a pixel now shows what stood at it plus this) and
     // the box of the hexes drawn anew.
     bool scrolling = false;
@@ -411,14 +411,20 @@ void take_box(const KeptBox& box, std::uint8_t* buffer, std::uint8_t* to)
     }
 }
 
-bool same_box_pixels(const KeptBox& box, std::uint8_t* buffer, const std::vector<std::uint8_t>& picture)
+// Whether the buffer's pixels of the part given (inclusive, inside the box)
+// are the picture's of the box from that part moved by (dx, dy).
+bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const std::vector<std::uint8_t>& picture,
+                       const ClipBox& part, int dx, int dy)
 {
     if (picture.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
         return false;
     }
-    for (int r = 0; r < box.rows; ++r) {
-        if (std::memcmp(box_row(buffer, box, r), picture.data() + static_cast<std::ptrdiff_t>(r) * box.width,
-                        static_cast<std::size_t>(box.width)) != 0) {
+    const auto width = static_cast<std::size_t>(part.right - part.left + 1);
+    for (int y = part.top; y <= part.bottom; ++y) {
+        const std::uint8_t* now = buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
+        const std::uint8_t* was = picture.data() + static_cast<std::ptrdiff_t>(y + dy - box.top) * box.width +
+                                  (part.left + dx - box.left);
+        if (std::memcmp(now, was, width) != 0) {
             return false;
         }
     }
@@ -551,8 +557,8 @@ bool strip_scroll_keeps(KeptBox* box)
            box->top + box->rows <= vy + height;
 }
 
-// Before a strip scroll moves the picture: whether the screen holds what
-// was shown, one step of the view before.
+// Before a strip scroll moves the picture: whether what was shown stood one
+// step of the view before, in the same box and zoom.
 void begin_strip_scroll(int direction, int row_step, int column_step)
 {
     int dc = 0;
@@ -581,7 +587,7 @@ void begin_strip_scroll(int direction, int row_step, int column_step)
     KeptBox box{};
     g_shown.found = g_shown.shown && strip_scroll_keeps(&box) && box == g_shown.box &&
                     g_shown.zoomed_out == gZoomedOut && map_origin_x == g_shown.origin_x + dc &&
-                    map_origin_y == g_shown.origin_y + dr && same_box_pixels(box, screen_buffer, shown_pixels());
+                    map_origin_y == g_shown.origin_y + dr;
     g_shown.shown = false;
     g_shown.scrolling = true;
     g_shown.drawn_any = false;
@@ -666,6 +672,12 @@ void draw_strip_scroll_units()
         draw_engine_place_names(screen_buffer);
         return;
     }
+    // Pixels outside the part only moved are drawn over whatever the screen
+    // held: only that part must still show the picture, moved (asked before
+    // the layer draws anything).
+    ClipBox clean{};
+    const bool held = found && moved_only(box, &clean) &&
+                      same_moved_pixels(box, screen_buffer, shown_pixels(), clean, g_shown.shift_x, g_shown.shift_y);
     static MapDrawList drawing;
     UnitLayerList checked = UnitLayerList::Scroll;
     const MapDrawList* before = found ? moved_list_before(&checked) : nullptr;
@@ -680,13 +692,12 @@ void draw_strip_scroll_units()
     }
     draw_engine_place_names(screen_buffer);
     record_map_drawing(nullptr);
-    ClipBox clean{};
     // Taken from the list shown, the sprites name the ones they were taken
     // from there; those taken from the redraw's list are compared whole.
     const MapDrawList& shown = shown_drawing();
     const int dx = -g_shown.shift_x;
     const int dy = -g_shown.shift_y;
-    if (found && moved_only(box, &clean) && same_sprites_meeting(drawing, shown, clean, dx, dy, before == &shown)) {
+    if (held && same_sprites_meeting(drawing, shown, clean, dx, dy, before == &shown)) {
         const ClipBox rest = drawn_anew(box, clean);
         play_map_drawing(drawing, &rest);
     } else {
