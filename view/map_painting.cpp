@@ -422,8 +422,8 @@ bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const std
     const auto width = static_cast<std::size_t>(part.right - part.left + 1);
     for (int y = part.top; y <= part.bottom; ++y) {
         const std::uint8_t* now = buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
-        const std::uint8_t* was = picture.data() + static_cast<std::ptrdiff_t>(y + dy - box.top) * box.width +
-                                  (part.left + dx - box.left);
+        const std::uint8_t* was =
+            picture.data() + static_cast<std::ptrdiff_t>(y + dy - box.top) * box.width + (part.left + dx - box.left);
         if (std::memcmp(now, was, width) != 0) {
             return false;
         }

@@ -300,8 +300,8 @@ TEST(VokBlit, SpanAndSparseDrawersMatchTheWholeCellDrawers)
     // The map's clip box, and a small box inside the sprite drawn at (100, 100) that cuts it on every side.
     const ClipBox boxes[] = {{3, 3, 636, 364}, {110, 105, 120, 112}};
     // Inside, cut on each side, one column or row inside or out at each edge, and off the box.
-    const int places[][2] = {{100, 100}, {-10, 50}, {1, 2},    {620, 200}, {300, 350}, {610, 340},
-                             {700, 100}, {-40, -40}, {-31, 60}, {-32, 60}, {-33, 60}, {636, 80},
+    const int places[][2] = {{100, 100}, {-10, 50},  {1, 2},     {620, 200}, {300, 350}, {610, 340},
+                             {700, 100}, {-40, -40}, {-31, 60},  {-32, 60},  {-33, 60},  {636, 80},
                              {637, 80},  {200, -26}, {200, -27}, {200, -28}, {200, 364}, {200, 365},
                              {86, 100},  {85, 100},  {120, 100}, {121, 100}, {100, 83},  {100, 82}};
     for (const ClipBox& box : boxes) {
@@ -316,8 +316,7 @@ TEST(VokBlit, SpanAndSparseDrawersMatchTheWholeCellDrawers)
             Bytes one_colour(SCREEN_BYTES, 9);
             Bytes by_points(SCREEN_BYTES, 9);
             const int drawn = PutSpriteOneColour(0, table, 252, one_colour.data(), at[0], at[1], &box);
-            EXPECT_EQ(put_sparse_sprite_one_colour(table, 0, sparse, 252, by_points.data(), at[0], at[1], &box),
-                      drawn);
+            EXPECT_EQ(put_sparse_sprite_one_colour(table, 0, sparse, 252, by_points.data(), at[0], at[1], &box), drawn);
             EXPECT_TRUE(one_colour == by_points);
         }
     }

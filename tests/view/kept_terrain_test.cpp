@@ -355,8 +355,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
          }},
         {"a unit dug in between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].dug_in = 1; }},
         {"a unit moved between the scrolls", [] {}, nullptr, [own, place] { place(own, 2, 2); }},
-        {"the unit's points spent between the scrolls", [] {}, nullptr,
-         [own] { gUnitDataTable[own].move_points = 0; }},
+        {"the unit's points spent between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].move_points = 0; }},
         {"the enemy spotted between the scrolls",
          [enemy, place] {
              place(enemy, 3, 3);

@@ -350,8 +350,8 @@ void VOK_draw_all_units(std::uint8_t* buffer)
     }
 }
 
-void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row,
-                          const std::vector<int>& places, std::uint8_t* buffer)
+void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, const std::vector<int>& places,
+                          std::uint8_t* buffer)
 {
     const ViewSpan view = view_span_at(map_origin_x, map_origin_y);
     const ViewSpan was = view_span_at(before_column, before_row);

@@ -53,8 +53,8 @@ void VOK_draw_all_units(std::uint8_t* buffer);
 // drawn from differed but the view's place (VOK_unit_layer_inputs_moved),
 // with the places that check found the same (each unit's arrival turn and
 // hex, VOK_unit_layer_places).
-void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row,
-                          const std::vector<int>& places, std::uint8_t* buffer);
+void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, const std::vector<int>& places,
+                          std::uint8_t* buffer);
 void VOK_draw_selection_marks();
 void VOK_mark_unit_with_moves(int unit, std::uint8_t* buffer, int column, int row);
 // Redraws one hex and copies it to the window; 0 when it is not in view.

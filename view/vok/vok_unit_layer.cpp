@@ -230,8 +230,8 @@ LeaderSeen leader_seen(int unit)
 // (a vector of the same size is not filled first).
 void take_records(const std::vector<int>& units, const std::vector<HexSpan>& hexes, std::vector<std::uint8_t>* to)
 {
-    std::size_t size = units.size() * (sizeof(UnitData) + sizeof(LeaderSeen)) +
-                       gUnitTypeTable.size() * sizeof(UnitTypeData);
+    std::size_t size =
+        units.size() * (sizeof(UnitData) + sizeof(LeaderSeen)) + gUnitTypeTable.size() * sizeof(UnitTypeData);
     for (const HexSpan& s : hexes) {
         size += static_cast<std::size_t>(std::max(s.rows, 0)) * sizeof(WorldHex);
     }
