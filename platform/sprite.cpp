@@ -370,17 +370,60 @@ void measure_sparse_sprite(const Sprite& sprite, SparseSprite* sparse)
     sparse->width = sprite.width;
     sparse->height = sprite.height;
     sparse->offsets.clear();
+    sparse->row_starts.clear();
     if (!sprite.pixels) {
         return;
     }
     for (int r = 0; r < sprite.height; ++r) {
+        sparse->row_starts.push_back(static_cast<std::uint32_t>(sparse->offsets.size()));
         for (int c = 0; c < sprite.width; ++c) {
             if (sprite.pixels[r * SCREEN_PITCH + c]) {
                 sparse->offsets.push_back(static_cast<std::uint32_t>(r * SCREEN_PITCH + c));
             }
         }
     }
+    sparse->row_starts.push_back(static_cast<std::uint32_t>(sparse->offsets.size()));
 }
+
+namespace {
+
+// A measured sprite cut by the box: its drawn pixels of the rows and columns
+// the box keeps, the same writes and answers as draw_sprite's.
+int put_sparse_cut(const SparseSprite& sparse, std::uint8_t colour, std::uint8_t* destination, int x, int y,
+                   const ClipBox& box)
+{
+    if (x > box.right || y > box.bottom) {
+        return SPRITE_RIGHT_OR_BELOW;
+    }
+    const int first_column = x < box.left ? box.left - x : 0;
+    const int first_row = y < box.top ? box.top - y : 0;
+    if (sparse.width - first_column < 0 || sparse.height - first_row < 0) {
+        return SPRITE_LEFT_OR_ABOVE;
+    }
+    const int last_column = std::min(sparse.width - 1, box.right - x);
+    const int last_row = std::min(sparse.height - 1, box.bottom - y);
+    if (last_column < first_column || last_row < first_row) {
+        return SPRITE_DRAWN;
+    }
+    // The first kept pixel's place, as draw_sprite finds it; the offsets count from the sprite's corner.
+    const auto first = static_cast<std::uint32_t>(first_row * SCREEN_PITCH + first_column);
+    std::uint8_t* at = destination + pitch_row_offset(y + first_row) + x + first_column;
+    for (int r = first_row; r <= last_row; ++r) {
+        const auto row_offset = static_cast<std::uint32_t>(r * SCREEN_PITCH);
+        const std::uint32_t low = row_offset + static_cast<std::uint32_t>(first_column);
+        const std::uint32_t high = row_offset + static_cast<std::uint32_t>(last_column);
+        const std::size_t end = sparse.row_starts[static_cast<std::size_t>(r) + 1];
+        for (std::size_t i = sparse.row_starts[static_cast<std::size_t>(r)]; i < end; ++i) {
+            const std::uint32_t offset = sparse.offsets[i];
+            if (offset >= low && offset <= high) {
+                at[offset - first] = colour;
+            }
+        }
+    }
+    return SPRITE_DRAWN;
+}
+
+}  // namespace
 
 int put_sparse_sprite_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour,
                                  std::uint8_t* destination, int x, int y, const ClipBox* clip)
@@ -396,9 +439,10 @@ int put_sparse_sprite_one_colour(const Sprite* table, int index, const SparseSpr
     }
     const auto c = static_cast<std::uint8_t>(colour);
     if (clip != NO_CLIP && !inside) {
-        // A cut outline is drawn row by row over the box it keeps: a
-        // test of every drawn pixel against the box costs more.
-        return PutSpriteOneColour(index, table, colour, destination, x, y, clip);
+        if (sparse.row_starts.size() != static_cast<std::size_t>(sparse.height) + 1) {
+            return PutSpriteOneColour(index, table, colour, destination, x, y, clip);
+        }
+        return put_sparse_cut(sparse, c, destination, x, y, box);
     }
     std::uint8_t* at = destination + pitch_row_offset(y) + x;
     for (const std::uint32_t offset : sparse.offsets) {

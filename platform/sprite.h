@@ -117,11 +117,12 @@ struct SparseSprite {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> offsets;
+    // Where each row's offsets begin, and their end after the last row.
+    std::vector<std::uint32_t> row_starts;
 };
 // Measures the sprite of that index again when it is not the one measured.
 void measure_sparse_sprite(const Sprite& sprite, SparseSprite* sparse);
 // The same pixels as PutSpriteOneColour through the clip box (null: the
-// full screen), which it hands the sprite to when it was not measured or
-// the box cuts it.
+// full screen), which it hands the sprite to when it was not measured.
 int put_sparse_sprite_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour,
                                  std::uint8_t* destination, int x, int y, const ClipBox* clip);

@@ -32,6 +32,19 @@ void play(const MapDrawOp& op, const ClipBox* clip)
     }
 }
 
+// The op's box size from its slot or table row, as they stand when it is noted.
+MapDrawOp sized(MapDrawOp op)
+{
+    if (op.slot) {
+        op.box_width = std::max(op.slot->width, op.slot->draw_width);
+        op.box_height = op.slot->height;
+    } else if (op.table && op.index >= 0 && op.index < op.table[0].count) {
+        op.box_width = op.table[op.index].width;
+        op.box_height = op.table[op.index].height;
+    }
+    return op;
+}
+
 ClipBox clip_value(const ClipBox* clip, int* kind)
 {
     *kind = clip == NO_CLIP ? 2 : clip ? 0 : 1;
@@ -47,23 +60,6 @@ bool MapDrawOp::operator==(const MapDrawOp& o) const
            same_box(clip, o.clip) && clip_kind == o.clip_kind;
 }
 
-bool map_sprite_box(const MapDrawOp& op, ClipBox* box)
-{
-    int width = 0;
-    int height = 0;
-    if (op.slot) {
-        width = std::max(op.slot->width, op.slot->draw_width);
-        height = op.slot->height;
-    } else if (op.table && op.index >= 0 && op.index < op.table[0].count) {
-        width = op.table[op.index].width;
-        height = op.table[op.index].height;
-    } else {
-        return false;
-    }
-    *box = {op.x, op.y, op.x + width - 1, op.y + height - 1};
-    return true;
-}
-
 void note_map_drawing_unit(int unit, int x, int y)
 {
     owner = unit;
@@ -71,13 +67,21 @@ void note_map_drawing_unit(int unit, int x, int y)
     owner_y = y;
 }
 
-void add_map_drawing(const MapDrawOp& op)
+void add_moved_map_drawing(const MapDrawOp& op, int x, int y, int copied)
 {
-    if (recording) {
-        recording->push_back(op);
-    } else {
-        play(op, op.clip_kind == 2 ? NO_CLIP : op.clip_kind == 1 ? nullptr : &op.clip);
+    if (!recording) {
+        MapDrawOp moved = op;
+        moved.x += x - op.unit_x;
+        moved.y += y - op.unit_y;
+        play(moved, moved.clip_kind == 2 ? NO_CLIP : moved.clip_kind == 1 ? nullptr : &moved.clip);
+        return;
     }
+    MapDrawOp& moved = recording->emplace_back(op);
+    moved.x += x - op.unit_x;
+    moved.y += y - op.unit_y;
+    moved.unit_x = x;
+    moved.unit_y = y;
+    moved.copied = copied;
 }
 
 void record_map_drawing(MapDrawList* list)
@@ -99,7 +103,7 @@ void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint
     int kind = 0;
     const ClipBox box = clip_value(clip, &kind);
     recording->push_back(
-        {&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, box, kind, owner, owner_x, owner_y});
+        sized({&slot, &spans, nullptr, nullptr, slot.pixels, 0, 0, buffer, x, y, box, kind, owner, owner_x, owner_y}));
 }
 
 void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& sparse, int colour, std::uint8_t* buffer,
@@ -113,8 +117,8 @@ void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& spa
     const bool row = table && index >= 0 && index < table[0].count;
     int kind = 0;
     const ClipBox box = clip_value(clip, &kind);
-    recording->push_back({nullptr, nullptr, table, &sparse, row ? table[index].pixels : nullptr, index, colour, buffer,
-                          x, y, box, kind, owner, owner_x, owner_y});
+    recording->push_back(sized({nullptr, nullptr, table, &sparse, row ? table[index].pixels : nullptr, index, colour,
+                                buffer, x, y, box, kind, owner, owner_x, owner_y}));
 }
 
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
@@ -125,14 +129,19 @@ void play_map_drawing(const MapDrawList& list, const ClipBox* inside)
             continue;
         }
         // The op's own box cut to the one given, in the drawer's convention;
-        // a sprite wholly outside it is left out.
+        // a sprite wholly outside it is left out (most are: tested first).
+        ClipBox sprite{};
+        const bool sized = map_sprite_box(op, &sprite);
+        if (sized && (sprite.right < inside->left || sprite.left > inside->right || sprite.bottom < inside->top ||
+                      sprite.top > inside->bottom)) {
+            continue;
+        }
         const ClipBox own = inclusive_box(op);
         ClipBox cut = {std::max(own.left, inside->left), std::max(own.top, inside->top),
                        std::min(own.right, inside->right), std::min(own.bottom, inside->bottom)};
-        ClipBox sprite{};
         if (cut.left > cut.right || cut.top > cut.bottom ||
-            (map_sprite_box(op, &sprite) && (sprite.right < cut.left || sprite.left > cut.right ||
-                                             sprite.bottom < cut.top || sprite.top > cut.bottom))) {
+            (sized && (sprite.right < cut.left || sprite.left > cut.right || sprite.bottom < cut.top ||
+                       sprite.top > cut.bottom))) {
             continue;
         }
         if (op.slot) {

@@ -29,6 +29,13 @@ struct MapDrawOp {
     int unit = -1;
     int unit_x = 0;
     int unit_y = 0;
+    // The size of the pixels it may draw from (x, y), taken as it is noted;
+    // a width below 0 for a bad row.
+    int box_width = -1;
+    int box_height = 0;
+    // The index of the sprite of the last list it was taken from, moved
+    // with its unit's hex (-1: drawn anew); not part of what it draws.
+    int copied = -1;
     bool operator==(const MapDrawOp& o) const;
 };
 using MapDrawList = std::vector<MapDrawOp>;
@@ -37,8 +44,10 @@ using MapDrawList = std::vector<MapDrawOp>;
 void record_map_drawing(MapDrawList* list);
 // The sprites noted after this are the unit's (-1: none), drawn for its hex at (x, y).
 void note_map_drawing_unit(int unit, int x, int y);
-// A sprite noted as given while a list records, else drawn.
-void add_map_drawing(const MapDrawOp& op);
+// A unit's sprite of another list moved with its unit's hex to (x, y):
+// noted while a list records, as taken from that list's sprite of the index
+// given, else drawn.
+void add_moved_map_drawing(const MapDrawOp& op, int x, int y, int copied);
 // The two drawers of the layer: drawn at once, or noted while a list records.
 void draw_map_slot(const SpriteSlot& slot, const MeasuredSpans& spans, std::uint8_t* buffer, int x, int y,
                    const ClipBox* clip);
@@ -49,6 +58,13 @@ void draw_map_one_colour(const Sprite* table, int index, const SparseSprite& spa
 void play_map_drawing(const MapDrawList& list, const ClipBox* inside = nullptr);
 // The pixels a sprite of the list may draw before its clip box cuts them;
 // false for a bad row.
-bool map_sprite_box(const MapDrawOp& op, ClipBox* box);
+inline bool map_sprite_box(const MapDrawOp& op, ClipBox* box)
+{
+    if (op.box_width < 0) {
+        return false;
+    }
+    *box = {op.x, op.y, op.x + op.box_width - 1, op.y + op.box_height - 1};
+    return true;
+}
 // True when every sprite of the list draws into that buffer and within the box (inclusive).
 bool map_drawing_within(const MapDrawList& list, const std::uint8_t* buffer, const ClipBox& box);

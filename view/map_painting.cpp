@@ -173,7 +173,7 @@ struct ShownMap {
     int origin_x = 0;
     int origin_y = 0;
     int zoomed_out = 0;
-    // Of the strip scroll under way: whether the screen held the picture,
+    // Of the strip scroll under way: whether it steps from the picture shown,
     // the picture's move (a pixel now shows what stood at it plus this) and
     // the box of the hexes drawn anew.
     bool scrolling = false;
@@ -411,14 +411,20 @@ void take_box(const KeptBox& box, std::uint8_t* buffer, std::uint8_t* to)
     }
 }
 
-bool same_box_pixels(const KeptBox& box, std::uint8_t* buffer, const std::vector<std::uint8_t>& picture)
+// Whether the buffer's pixels of the part given (inclusive, inside the box)
+// are the picture's of the box from that part moved by (dx, dy).
+bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const std::vector<std::uint8_t>& picture,
+                       const ClipBox& part, int dx, int dy)
 {
     if (picture.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
         return false;
     }
-    for (int r = 0; r < box.rows; ++r) {
-        if (std::memcmp(box_row(buffer, box, r), picture.data() + static_cast<std::ptrdiff_t>(r) * box.width,
-                        static_cast<std::size_t>(box.width)) != 0) {
+    const auto width = static_cast<std::size_t>(part.right - part.left + 1);
+    for (int y = part.top; y <= part.bottom; ++y) {
+        const std::uint8_t* now = buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
+        const std::uint8_t* was =
+            picture.data() + static_cast<std::ptrdiff_t>(y + dy - box.top) * box.width + (part.left + dx - box.left);
+        if (std::memcmp(now, was, width) != 0) {
             return false;
         }
     }
@@ -435,51 +441,63 @@ bool meets(const ClipBox& a, const ClipBox& b)
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// The next sprite of a list from at that may draw inside the box once moved
-// by (dx, dy), its index; false at the list's end or at a sprite without a box.
-bool next_meeting(const MapDrawList& list, std::size_t* at, const ClipBox& box, int dx, int dy, std::size_t* found,
-                  bool* bad)
+// Whether a sprite may draw inside the box, and false (bad) for one without
+// a box of its own.
+bool sprite_meets(const MapDrawOp& op, const ClipBox& box, bool* bad)
 {
-    const ClipBox moved = {box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
-    for (; *at < list.size(); ++*at) {
-        const MapDrawOp& op = list[*at];
-        ClipBox own{};
-        if (op.clip_kind != 0 || !map_sprite_box(op, &own)) {
-            *bad = true;
-            return false;
-        }
-        if (meets(own, moved)) {
-            *found = (*at)++;
-            return true;
-        }
+    ClipBox own{};
+    if (op.clip_kind != 0 || !map_sprite_box(op, &own)) {
+        *bad = true;
+        return false;
     }
-    return false;
+    return meets(own, box);
 }
 
 // Whether the sprites of the two lists that may draw inside the box are the
-// same in the same order, those of the second moved by (dx, dy).
-bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, const ClipBox& box, int dx, int dy)
+// same in the same order, those of the second moved by (dx, dy). With taken
+// set, the sprites of the first that were taken from the second (copied)
+// are the same but for their place: such a sprite is matched by its index
+// and place, not compared whole.
+bool same_sprites_meeting(const MapDrawList& now, const MapDrawList& before, const ClipBox& box, int dx, int dy,
+                          bool taken)
 {
-    std::size_t a = 0;
-    std::size_t b = 0;
+    const ClipBox moved = {box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
     bool bad = false;
-    for (;;) {
-        std::size_t x = 0;
-        std::size_t y = 0;
-        const bool more = next_meeting(now, &a, box, 0, 0, &x, &bad);
-        if (more != next_meeting(before, &b, box, dx, dy, &y, &bad) || bad) {
+    std::size_t b = 0;
+    // The next sprite of the second list meeting the box moved; its end when none is left.
+    const auto next_before = [&]() {
+        while (b < before.size() && !sprite_meets(before[b], moved, &bad) && !bad) {
+            ++b;
+        }
+        return b;
+    };
+    for (const MapDrawOp& op : now) {
+        if (!sprite_meets(op, box, &bad)) {
+            if (bad) {
+                return false;
+            }
+            continue;
+        }
+        const std::size_t match = next_before();
+        if (bad || match >= before.size()) {
             return false;
         }
-        if (!more) {
-            return true;
+        const MapDrawOp& was = before[match];
+        if (taken && op.copied >= 0) {
+            if (static_cast<std::size_t>(op.copied) != match || op.x != was.x + dx || op.y != was.y + dy) {
+                return false;
+            }
+        } else {
+            MapDrawOp shifted = was;
+            shifted.x += dx;
+            shifted.y += dy;
+            if (!(op == shifted)) {
+                return false;
+            }
         }
-        MapDrawOp moved = before[y];
-        moved.x += dx;
-        moved.y += dy;
-        if (!(now[x] == moved)) {
-            return false;
-        }
+        ++b;
     }
+    return next_before() == before.size() && !bad;
 }
 
 // The kept frame stands in the screen buffer.
@@ -539,8 +557,8 @@ bool strip_scroll_keeps(KeptBox* box)
            box->top + box->rows <= vy + height;
 }
 
-// Before a strip scroll moves the picture: whether the screen holds what
-// was shown, one step of the view before.
+// Before a strip scroll moves the picture: whether what was shown stood one
+// step of the view before, in the same box and zoom.
 void begin_strip_scroll(int direction, int row_step, int column_step)
 {
     int dc = 0;
@@ -569,7 +587,7 @@ void begin_strip_scroll(int direction, int row_step, int column_step)
     KeptBox box{};
     g_shown.found = g_shown.shown && strip_scroll_keeps(&box) && box == g_shown.box &&
                     g_shown.zoomed_out == gZoomedOut && map_origin_x == g_shown.origin_x + dc &&
-                    map_origin_y == g_shown.origin_y + dr && same_box_pixels(box, screen_buffer, shown_pixels());
+                    map_origin_y == g_shown.origin_y + dr;
     g_shown.shown = false;
     g_shown.scrolling = true;
     g_shown.drawn_any = false;
@@ -616,19 +634,22 @@ ClipBox drawn_anew(const KeptBox& kept, const ClipBox& clean)
 // The list the screen's picture was drawn with, its units' sprites each
 // together, when nothing the unit layer is drawn from changed since but the
 // view's place: a strip scroll lists from it only the units coming into view.
-const MapDrawList* moved_list_before()
+// The kept inputs it was checked against are named.
+const MapDrawList* moved_list_before(UnitLayerList* checked)
 {
     if (screen_has(CurrentPhase, SCREEN_NO_MAP_UNITS) || !view_parts().draw_units_and_marks) {
         return nullptr;
     }
     switch (g_shown.inputs) {
     case ShownMap::Inputs::Redraw:
+        *checked = UnitLayerList::Redraw;
         // The frame's list may equal the redraw's with other units' sprites: the redraw's own is taken.
         return g_kept.layer_listed && g_kept.layer_list == g_shown.list &&
                        VOK_unit_layer_inputs_moved(screen_buffer, UnitLayerList::Redraw)
                    ? &g_kept.layer_drawing
                    : nullptr;
     case ShownMap::Inputs::Scroll:
+        *checked = UnitLayerList::Scroll;
         return VOK_unit_layer_inputs_moved(screen_buffer, UnitLayerList::Scroll) ? &g_shown.drawing : nullptr;
     default:
         return nullptr;
@@ -651,20 +672,32 @@ void draw_strip_scroll_units()
         draw_engine_place_names(screen_buffer);
         return;
     }
+    // Pixels outside the part only moved are drawn over whatever the screen
+    // held: only that part must still show the picture, moved (asked before
+    // the layer draws anything).
+    ClipBox clean{};
+    const bool held = found && moved_only(box, &clean) &&
+                      same_moved_pixels(box, screen_buffer, shown_pixels(), clean, g_shown.shift_x, g_shown.shift_y);
     static MapDrawList drawing;
-    const MapDrawList* before = found ? moved_list_before() : nullptr;
+    UnitLayerList checked = UnitLayerList::Scroll;
+    const MapDrawList* before = found ? moved_list_before(&checked) : nullptr;
+    // The units' places the check found the same; nothing below moves a unit.
+    const std::vector<int>* places = before ? &VOK_unit_layer_places(checked) : nullptr;
     record_map_drawing(&drawing);
     if (before) {
-        VOK_list_units_moved(*before, g_shown.origin_x, g_shown.origin_y, screen_buffer);
+        VOK_list_units_moved(*before, g_shown.origin_x, g_shown.origin_y, *places, screen_buffer);
         VOK_draw_selection_marks();
     } else {
         draw_map_units_and_marks(screen_buffer);
     }
     draw_engine_place_names(screen_buffer);
     record_map_drawing(nullptr);
-    ClipBox clean{};
-    if (found && moved_only(box, &clean) &&
-        same_sprites_meeting(drawing, shown_drawing(), clean, -g_shown.shift_x, -g_shown.shift_y)) {
+    // Taken from the list shown, the sprites name the ones they were taken
+    // from there; those taken from the redraw's list are compared whole.
+    const MapDrawList& shown = shown_drawing();
+    const int dx = -g_shown.shift_x;
+    const int dy = -g_shown.shift_y;
+    if (held && same_sprites_meeting(drawing, shown, clean, dx, dy, before == &shown)) {
         const ClipBox rest = drawn_anew(box, clean);
         play_map_drawing(drawing, &rest);
     } else {
@@ -672,7 +705,7 @@ void draw_strip_scroll_units()
     }
     if (map_drawing_within(drawing, screen_buffer, inclusive(box))) {
         // Kept after the layer, which sets each unit's column and row from its hex.
-        VOK_keep_unit_layer_inputs(screen_buffer, UnitLayerList::Scroll);
+        VOK_keep_unit_layer_inputs(screen_buffer, UnitLayerList::Scroll, places);
         show_drawn_map(&drawing, screen_buffer, true, ShownMap::Inputs::Scroll);
     }
 }

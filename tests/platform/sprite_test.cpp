@@ -297,25 +297,30 @@ TEST(VokBlit, SpanAndSparseDrawersMatchTheWholeCellDrawers)
     EXPECT_EQ(sparse.offsets.size(),
               static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](std::uint8_t v) { return v != 0; })));
 
-    const ClipBox box = {3, 3, 636, 364};
+    // The map's clip box, and a small box inside the sprite drawn at (100, 100) that cuts it on every side.
+    const ClipBox boxes[] = {{3, 3, 636, 364}, {110, 105, 120, 112}};
     // Inside, cut on each side, one column or row inside or out at each edge, and off the box.
-    const int places[][2] = {{100, 100}, {-10, 50}, {1, 2},    {620, 200}, {300, 350}, {610, 340},
-                             {700, 100}, {-40, -40}, {-31, 60}, {-32, 60}, {-33, 60}, {636, 80},
-                             {637, 80},  {200, -26}, {200, -27}, {200, -28}, {200, 364}, {200, 365}};
-    for (const auto& at : places) {
-        SCOPED_TRACE(std::to_string(at[0]) + ", " + std::to_string(at[1]));
-        Bytes whole(SCREEN_BYTES, 9);
-        Bytes by_spans(SCREEN_BYTES, 9);
-        VOK_draw_sprite(0, &slot, whole.data(), at[0], at[1], SCREEN_PITCH, &box);
-        VOK_draw_slot_measured(slot, spans, by_spans.data(), at[0], at[1], SCREEN_PITCH, &box);
-        EXPECT_TRUE(whole == by_spans);
+    const int places[][2] = {{100, 100}, {-10, 50},  {1, 2},     {620, 200}, {300, 350}, {610, 340},
+                             {700, 100}, {-40, -40}, {-31, 60},  {-32, 60},  {-33, 60},  {636, 80},
+                             {637, 80},  {200, -26}, {200, -27}, {200, -28}, {200, 364}, {200, 365},
+                             {86, 100},  {85, 100},  {120, 100}, {121, 100}, {100, 83},  {100, 82}};
+    for (const ClipBox& box : boxes) {
+        for (const auto& at : places) {
+            SCOPED_TRACE(std::to_string(box.left) + " " + std::to_string(at[0]) + ", " + std::to_string(at[1]));
+            Bytes whole(SCREEN_BYTES, 9);
+            Bytes by_spans(SCREEN_BYTES, 9);
+            VOK_draw_sprite(0, &slot, whole.data(), at[0], at[1], SCREEN_PITCH, &box);
+            VOK_draw_slot_measured(slot, spans, by_spans.data(), at[0], at[1], SCREEN_PITCH, &box);
+            EXPECT_TRUE(whole == by_spans);
 
-        Bytes one_colour(SCREEN_BYTES, 9);
-        Bytes by_points(SCREEN_BYTES, 9);
-        const int drawn = PutSpriteOneColour(0, table, 252, one_colour.data(), at[0], at[1], &box);
-        EXPECT_EQ(put_sparse_sprite_one_colour(table, 0, sparse, 252, by_points.data(), at[0], at[1], &box), drawn);
-        EXPECT_TRUE(one_colour == by_points);
+            Bytes one_colour(SCREEN_BYTES, 9);
+            Bytes by_points(SCREEN_BYTES, 9);
+            const int drawn = PutSpriteOneColour(0, table, 252, one_colour.data(), at[0], at[1], &box);
+            EXPECT_EQ(put_sparse_sprite_one_colour(table, 0, sparse, 252, by_points.data(), at[0], at[1], &box), drawn);
+            EXPECT_TRUE(one_colour == by_points);
+        }
     }
+    const ClipBox& box = boxes[0];
 
     // Spans or points measured from other pixels are not used.
     Bytes other = cell;

@@ -326,6 +326,14 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
          }},
         {"the screen drawn over after the redraw", [] {},
          [this] { std::memset(screen_.data() + (static_cast<std::ptrdiff_t>(100) * SCREEN_PITCH), 7, SCREEN_PITCH); }},
+        // The top left corner leaves the view or is drawn anew in each direction: only the part a scroll
+        // only moves must show the picture.
+        {"the screen drawn over where the first scroll draws anew or leaves", [] {},
+         [this] {
+             for (int y = 3; y < 40; ++y) {
+                 std::memset(screen_.data() + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + 3, 7, 20);
+             }
+         }},
         // A scroll lists from the last list only the units coming into view.
         {"units just outside each edge, coming into view",
          [own, second, enemy, place] {
@@ -347,8 +355,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
          }},
         {"a unit dug in between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].dug_in = 1; }},
         {"a unit moved between the scrolls", [] {}, nullptr, [own, place] { place(own, 2, 2); }},
-        {"the unit's points spent between the scrolls", [] {}, nullptr,
-         [own] { gUnitDataTable[own].move_points = 0; }},
+        {"the unit's points spent between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].move_points = 0; }},
         {"the enemy spotted between the scrolls",
          [enemy, place] {
              place(enemy, 3, 3);

@@ -291,19 +291,25 @@ ViewSpan view_span_at(int column, int row)
     return {column, end, row, row + view_rows(), std::max(column, 0) * 100, std::max(end, 0) * 100};
 }
 
-// A unit the layer lists: placed and on a hex of the view (its column and row).
-inline bool listed_unit(const UnitData& u, const ViewSpan& view, int* column, int* row)
+// A unit the layer lists, by its arrival turn and hex: placed and on a hex
+// of the view (its column and row).
+inline bool listed_place(int arrival_turn, int hex, const ViewSpan& view, int* column, int* row)
 {
     // The view's bounds first: most units of a large battle lie outside it.
-    if (!view.may_hold(u.hex)) {
+    if (!view.may_hold(hex)) {
         return false;
     }
-    const bool placed = gEditMode ? u.arrival_turn == gEditTurn : u.arrival_turn < 1;
+    const bool placed = gEditMode ? arrival_turn == gEditTurn : arrival_turn < 1;
     if (!placed) {
         return false;
     }
-    split_hex_num(u.hex, column, row);
+    split_hex_num(hex, column, row);
     return view.holds(*column, *row);
+}
+
+inline bool listed_unit(const UnitData& u, const ViewSpan& view, int* column, int* row)
+{
+    return listed_place(u.arrival_turn, u.hex, view, column, row);
 }
 
 // One listed unit's sprites, marks and numbers.
@@ -344,17 +350,21 @@ void VOK_draw_all_units(std::uint8_t* buffer)
     }
 }
 
-void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, std::uint8_t* buffer)
+void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, const std::vector<int>& places,
+                          std::uint8_t* buffer)
 {
     const ViewSpan view = view_span_at(map_origin_x, map_origin_y);
     const ViewSpan was = view_span_at(before_column, before_row);
     const bool numbers = any_vok_overlay_on() != 0;
-    // The list holds each unit's sprites together, the units in order.
+    // The list holds each unit's sprites together, the units in order. The
+    // places are read in place of the units' records: far fewer bytes.
+    const int units = std::min(gNumUnits, static_cast<int>(places.size() / 2));
     std::size_t at = 0;
-    for (int unit = 0; unit < gNumUnits; ++unit) {
+    for (int unit = 0; unit < units; ++unit) {
         int column = 0;
         int row = 0;
-        if (!listed_unit(gUnitDataTable[unit], view, &column, &row)) {
+        const std::size_t place = static_cast<std::size_t>(unit) * 2;
+        if (!listed_place(places[place], places[place + 1], view, &column, &row)) {
             continue;
         }
         if (!was.holds(column, row)) {
@@ -368,12 +378,7 @@ void VOK_list_units_moved(const MapDrawList& before, int before_column, int befo
         int y = 0;
         zoom_position(column, row, &x, &y);
         for (; at < before.size() && before[at].unit == unit; ++at) {
-            MapDrawOp op = before[at];
-            op.x += x - op.unit_x;
-            op.y += y - op.unit_y;
-            op.unit_x = x;
-            op.unit_y = y;
-            add_map_drawing(op);
+            add_moved_map_drawing(before[at], x, y, static_cast<int>(at));
         }
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "view/map_draw_list.h"
 
@@ -47,9 +48,13 @@ void VOK_draw_all_units(std::uint8_t* buffer);
 // The units as VOK_draw_all_units lists them, into the list recording, for
 // a view one step from the one the list given was made at (its origin
 // given): a unit that stood in that view too takes its sprites from there,
-// moved with its hex. Only for a list made while nothing the units are
-// drawn from differed but the view's place (VOK_unit_layer_inputs_moved).
-void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, std::uint8_t* buffer);
+// moved with its hex, and notes the index it was taken from (copied).
+// Only for a list made while nothing the units are
+// drawn from differed but the view's place (VOK_unit_layer_inputs_moved),
+// with the places that check found the same (each unit's arrival turn and
+// hex, VOK_unit_layer_places).
+void VOK_list_units_moved(const MapDrawList& before, int before_column, int before_row, const std::vector<int>& places,
+                          std::uint8_t* buffer);
 void VOK_draw_selection_marks();
 void VOK_mark_unit_with_moves(int unit, std::uint8_t* buffer, int column, int row);
 // Redraws one hex and copies it to the window; 0 when it is not in view.

@@ -173,8 +173,9 @@ bool same_places(const std::vector<int>& places)
 }
 
 // The units whose whole records the layer reads: those in the view's
-// columns and rows, the selected unit and the enemy hex's first unit.
-std::vector<int> read_units()
+// columns and rows, the selected unit and the enemy hex's first unit; each
+// unit's hex taken from the places given (unit_places).
+std::vector<int> read_units(const std::vector<int>& places)
 {
     std::vector<int> units;
     const int c0 = map_origin_x;
@@ -184,8 +185,9 @@ std::vector<int> read_units()
     // A hex number's column is its hundreds: the view's columns are one range of numbers.
     const int first_hex = std::max(c0, 0) * 100;
     const int end_hex = std::max(c1, 0) * 100;
-    for (int unit = 0; unit < gNumUnits; ++unit) {
-        const int hex = gUnitDataTable[unit].hex;
+    const int count = static_cast<int>(places.size() / 2);
+    for (int unit = 0; unit < count; ++unit) {
+        const int hex = places[static_cast<std::size_t>(unit) * 2 + 1];
         if (hex < first_hex || hex >= end_hex) {
             continue;
         }
@@ -223,30 +225,32 @@ LeaderSeen leader_seen(int unit)
     return seen;
 }
 
-template <typename Row>
-void append_rows(const Row* rows, int count, std::vector<std::uint8_t>* to)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(rows);
-    to->insert(to->end(), bytes, bytes + static_cast<std::size_t>(std::max(count, 0)) * sizeof(Row));
-}
-
-void append_leader(int unit, std::vector<std::uint8_t>* to)
-{
-    const LeaderSeen seen = leader_seen(unit);
-    append_rows(&seen, 1, to);
-}
-
 // The records, in the order kept: the units read whole, their leaders, the
-// unit types, the hexes.
-void append_records(const std::vector<int>& units, const std::vector<HexSpan>& hexes, std::vector<std::uint8_t>* to)
+// unit types, the hexes; sized once and copied over what the vector held
+// (a vector of the same size is not filled first).
+void take_records(const std::vector<int>& units, const std::vector<HexSpan>& hexes, std::vector<std::uint8_t>* to)
 {
-    for (const int unit : units) {
-        append_rows(&gUnitDataTable[unit], 1, to);
-        append_leader(unit, to);
-    }
-    append_rows(gUnitTypeTable.data(), static_cast<int>(gUnitTypeTable.size()), to);
+    std::size_t size =
+        units.size() * (sizeof(UnitData) + sizeof(LeaderSeen)) + gUnitTypeTable.size() * sizeof(UnitTypeData);
     for (const HexSpan& s : hexes) {
-        append_rows(&gWorld[s.column][s.first_row], s.rows, to);
+        size += static_cast<std::size_t>(std::max(s.rows, 0)) * sizeof(WorldHex);
+    }
+    to->resize(size);
+    std::uint8_t* at = to->data();
+    const auto put = [&at](const void* bytes, std::size_t n) {
+        if (n != 0) {
+            std::memcpy(at, bytes, n);
+            at += n;
+        }
+    };
+    for (const int unit : units) {
+        const LeaderSeen seen = leader_seen(unit);
+        put(&gUnitDataTable[unit], sizeof(UnitData));
+        put(&seen, sizeof seen);
+    }
+    put(gUnitTypeTable.data(), gUnitTypeTable.size() * sizeof(UnitTypeData));
+    for (const HexSpan& s : hexes) {
+        put(&gWorld[s.column][s.first_row], static_cast<std::size_t>(std::max(s.rows, 0)) * sizeof(WorldHex));
     }
 }
 
@@ -260,7 +264,7 @@ bool same_bytes(const void* bytes, std::size_t size, const std::uint8_t** at, co
     return true;
 }
 
-// The records as append_records lays them out against the kept ones, in place.
+// The records as take_records lays them out against the kept ones, in place.
 bool same_records(const std::vector<int>& units, const std::vector<HexSpan>& hexes,
                   const std::vector<std::uint8_t>& kept)
 {
@@ -307,7 +311,7 @@ bool layer_reads_more()
 
 }  // namespace
 
-void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer, UnitLayerList list)
+void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer, UnitLayerList list, const std::vector<int>* places)
 {
     KeptInputs& k = kept_inputs(list);
     k.kept = !layer_reads_more();
@@ -315,11 +319,14 @@ void VOK_keep_unit_layer_inputs(const std::uint8_t* buffer, UnitLayerList list)
         return;
     }
     k.globals = layer_globals(buffer);
-    unit_places(&k.places);
-    k.units = read_units();
+    if (!places) {
+        unit_places(&k.places);
+    } else if (places != &k.places) {
+        k.places = *places;
+    }
+    k.units = read_units(k.places);
     k.hexes = read_hexes();
-    k.records.clear();
-    append_records(k.units, k.hexes, &k.records);
+    take_records(k.units, k.hexes, &k.records);
 }
 
 namespace {
@@ -353,6 +360,11 @@ bool VOK_unit_layer_inputs_kept(const std::uint8_t* buffer, UnitLayerList list)
 bool VOK_unit_layer_inputs_moved(const std::uint8_t* buffer, UnitLayerList list)
 {
     return inputs_kept(buffer, kept_inputs(list), true);
+}
+
+const std::vector<int>& VOK_unit_layer_places(UnitLayerList list)
+{
+    return kept_inputs(list).places;
 }
 
 void VOK_forget_unit_layer_inputs()
