@@ -219,12 +219,17 @@ void set_version_string()
 
 void exit_program()
 {
+    exit_program_with_status(0);
+}
+
+void exit_program_with_status(int status)
+{
     if (exit_started) {
         return;
     }
     exit_started = 1;
     gShuttingDown = 1;
-    post_quit_message(0);
+    post_quit_message(status);
 }
 
 int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
