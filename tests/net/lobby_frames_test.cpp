@@ -201,7 +201,9 @@ TEST(LobbyFrames, ADamagedFrameIsRefusedByTheFieldAtFault)
         {"a product code without its end", LobbyFrom::Client,
          [&] {
              Bytes b = good_hello;
-             std::memset(b.data() + LOBBY_FRAME_HEADER, 'A', LOBBY_PRODUCT_LEN);
+             for (int i = 0; i < LOBBY_PRODUCT_LEN; ++i) {
+                 b.at(static_cast<std::size_t>(LOBBY_FRAME_HEADER + i)) = 'A';
+             }
              return b;
          }(),
          LobbyField::Product},
