@@ -202,7 +202,7 @@ TEST(LobbyFrames, ADamagedFrameIsRefusedByTheFieldAtFault)
          [&] {
              Bytes b = good_hello;
              for (int i = 0; i < LOBBY_PRODUCT_LEN; ++i) {
-                 b[static_cast<std::size_t>(LOBBY_FRAME_HEADER + i)] = 'A';
+                 b.at(static_cast<std::size_t>(LOBBY_FRAME_HEADER + i)) = 'A';
              }
              return b;
          }(),
