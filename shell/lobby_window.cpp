@@ -104,7 +104,6 @@ int lobby_window_shown()
 
 void start_online_service_game()
 {
-    take_lobby_settings();
     std::string folder;
     std::string path;
     program_path(&folder, &path);

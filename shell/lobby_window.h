@@ -14,7 +14,8 @@ inline constexpr int EXIT_SERVICE_UPDATE_FAILED = 3;
 void start_online_service_game();
 
 // The lobby's address, port and this player's name, from the settings file
-// (the loopback address and the lobby's port by default).
+// read at start-up (the loopback address and the lobby's port by default,
+// the login name for the player's).
 void take_lobby_settings();
 
 // The gathering-place window: shown while the session is open and not minimised.
