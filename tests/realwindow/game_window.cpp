@@ -97,7 +97,7 @@ int ProbeAnswer::drawn_boxes() const
     return drawn;
 }
 
-GameWindow::GameWindow(const std::vector<std::string>& switches)
+GameWindow::GameWindow(const std::vector<std::string>& switches, const std::string& settings)
 {
     std::string pattern = (fs::temp_directory_path() / "ironvale-window-XXXXXX").string();
     if (!mkdtemp(pattern.data()) || !x_.is_open()) {
@@ -108,6 +108,9 @@ GameWindow::GameWindow(const std::vector<std::string>& switches)
     probe_folder_ = folder_ / "probe";
     fs::create_directory(probe_folder_);
     make_game_folder(folder_);
+    if (!settings.empty()) {
+        std::ofstream(folder_ / "ironvale.ini") << settings;
+    }
     std::vector<std::string> args = {IRONVALE_PROGRAM, "-i"};
     args.insert(args.end(), switches.begin(), switches.end());
     pid_ = fork();

@@ -27,8 +27,9 @@ struct ProbeAnswer {
 
 class GameWindow {
 public:
-    // Starts the program with its switches (the intro skipped) and waits for its window.
-    explicit GameWindow(const std::vector<std::string>& switches = {});
+    // Starts the program with its switches (the intro skipped), with the
+    // settings file's text given (none when empty), and waits for its window.
+    explicit GameWindow(const std::vector<std::string>& switches = {}, const std::string& settings = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -4,8 +4,13 @@
 // with its boxes, and the menu bar or a dialog over it) with no further input.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +127,8 @@ protected:
     int changed_outside_a_cursor_at(const int (&point)[2], int rows, const std::vector<std::uint32_t>& before,
                                     const std::vector<std::uint32_t>& after) const
     {
-        const auto wanted = static_cast<std::size_t>(640) * static_cast<std::size_t>(rows * game->scale() * game->scale());
+        const auto wanted =
+            static_cast<std::size_t>(640) * static_cast<std::size_t>(rows * game->scale() * game->scale());
         EXPECT_EQ(before.size(), wanted);
         EXPECT_EQ(after.size(), wanted);
         int changed = 0;
@@ -489,6 +495,91 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
         << "his part went into the file";
     close_box();
     expect_shown("email-second-title-again");
+}
+
+}  // namespace
+
+namespace {
+
+// The project's lobby on a free port of 127.0.0.1, for one test; it says
+// where it listens on its error output, and is stopped when the test ends.
+class LobbyProcess {
+public:
+    LobbyProcess()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], 2);
+            close(fds[0]);
+            execl(IRONVALE_LOBBY_PROGRAM, IRONVALE_LOBBY_PROGRAM, "--port", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        log_ = fdopen(fds[0], "r");
+        // Its first line: "... listening on 127.0.0.1:<port>".
+        char line[256];
+        if (log_ && std::fgets(line, sizeof line, log_)) {
+            const std::string text = line;
+            const std::size_t colon = text.rfind(':');
+            if (text.find("listening on") != std::string::npos && colon != std::string::npos) {
+                port_ = std::atoi(text.c_str() + colon + 1);
+            }
+        }
+    }
+    ~LobbyProcess()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            (void)waitpid(pid_, &status, 0);
+        }
+        if (log_) {
+            (void)std::fclose(log_);
+        }
+    }
+    LobbyProcess(const LobbyProcess&) = delete;
+    LobbyProcess& operator=(const LobbyProcess&) = delete;
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    FILE* log_ = nullptr;
+    int port_ = 0;
+};
+
+// "Select a Session": the online service's row, and the lobby window's Cancel.
+constexpr int kSessionService[2] = {255, 281};
+constexpr int kLobbyCancel[2] = {222, 381};
+
+// The online service from the title: "Select a Session" chooses it, Connect
+// brings the lobby's window over the title with this player waiting, and its
+// Cancel ends the wait and leaves the title as it was.
+TEST_F(RealWindow, TheOnlineServiceWaitsInTheLobbyWindowUntilCancelled)
+{
+    LobbyProcess lobby;
+    ASSERT_GT(lobby.port(), 0) << "the lobby did not start";
+    game.reset();
+    game = std::make_unique<GameWindow>(std::vector<std::string>{},
+                                        "[main]\nLobbyPort=" + std::to_string(lobby.port()) + "\nLobbyName=Ann\n");
+    ASSERT_TRUE(game->started()) << game->failure();
+    click(kTitleMultiplayer);
+    expect_shown("service-select-session");
+    click_overlay(kSessionKinds);
+    click_overlay(kSessionService);
+    expect_shown("service-chosen");
+    click_overlay(kSessionBegin);  // Connect
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("service-lobby-wait");
+    game->write_screen("service-lobby-wait");
+    click_overlay(kLobbyCancel);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    expect_shown("service-wait-cancelled");
+    game->write_screen("service-wait-cancelled");
+    EXPECT_TRUE(game->running());
 }
 
 }  // namespace
