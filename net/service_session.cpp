@@ -647,11 +647,8 @@ void take_service_player_slots()
 
 void install_service_link()
 {
-    LinkTransport t;
-    t.send = service_send_message;
-    t.receive = service_receive_message;
-    t.close = service_game_close;
-    set_link_transport(SESSION_SERVICE, t);
+    set_link_transport(SESSION_SERVICE,
+                       LinkTransport{service_send_message, service_receive_message, service_game_close});
     link_hooks.wait_for_next_service_game = wait_for_next_service_game;
     // A wait for the other machine's message over the service keeps the
     // screen alive a slice at a time; the other links keep their own wait.

@@ -1,6 +1,6 @@
 // The online service's session over a fake module: the start's answers and
 // boxes for each missing or failing piece, the wait that a lost connection
-// ends, the close that stops and joins the monitor thread, the other
+// or the player's cancel ends, the close that stops and joins the monitor thread, the other
 // player's leaving handled on the game thread, and the receive that asks
 // only the players there are, drops what is too large or from a stranger,
 // and never calls into the module from two threads at once.
@@ -299,6 +299,24 @@ TEST_F(ServiceSession, AConnectionLostWhileWaitingAnswersNak)
     EXPECT_EQ(VORNIsConnected(), 0);
     // A wait once the monitor has ended answers at once.
     EXPECT_EQ(VORNWaitForNewGame(), 0);
+}
+
+TEST_F(ServiceSession, TheWaitForAGameEndsWithNakWhenThePlayerCancelsIt)
+{
+    fake_.status = 0;  // connected, and no game comes
+    std::thread player([] {
+        for (int i = 0; i < 200 && !VORNWaiting(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        VORNCancelWait();  // the lobby window's Cancel
+    });
+    EXPECT_EQ(start(), SERVICE_FAILED);
+    player.join();
+    EXPECT_EQ(VORNWaiting(), 0);
+    // The session stays for its caller to close, and a later wait takes the game that comes.
+    EXPECT_EQ(VORNSessionOpen(), 1);
+    fake_.status = 1;
+    EXPECT_EQ(VORNWaitForNewGame(), 1);
 }
 
 TEST_F(ServiceSession, CloseTwiceIsHarmlessAndLeavesNoThread)
