@@ -186,6 +186,8 @@ void handle(Client& c, const LobbyFrame& f)
         const std::lock_guard<std::mutex> lock(c.m);
         ++c.pairing;
         c.paired = true;
+        // The list is the waiting players'; this client waits no more.
+        c.waiting = LobbyWaitingList{};
         c.player = pairing.player;
         c.partner = pairing.partner;
         c.state = LobbyClientState::Playing;
