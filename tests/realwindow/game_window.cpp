@@ -97,7 +97,8 @@ int ProbeAnswer::drawn_boxes() const
     return drawn;
 }
 
-GameWindow::GameWindow(const std::vector<std::string>& switches, const std::string& settings)
+GameWindow::GameWindow(const std::vector<std::string>& switches, const std::string& settings, const char* display_name)
+    : x_(display_name)
 {
     std::string pattern = (fs::temp_directory_path() / "ironvale-window-XXXXXX").string();
     if (!mkdtemp(pattern.data()) || !x_.is_open()) {
@@ -120,6 +121,9 @@ GameWindow::GameWindow(const std::vector<std::string>& switches, const std::stri
         }
         setenv("IRONVALE_FRAME_PROBE", probe_folder_.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (display_name) {
+            setenv("DISPLAY", display_name, 1);
+        }
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
