@@ -333,11 +333,7 @@ void LobbyLoadThroughTheLobby(benchmark::State& state)
         for (int i = 0; i < kClients; ++i) {
             End& e = ends[static_cast<std::size_t>(i)];
             e.fd = connect_loopback(lobby.port);
-            LobbyHello h;
-            std::snprintf(h.product, sizeof h.product, "%s", LOBBY_PRODUCT_CODE);
-            std::snprintf(h.build, sizeof h.build, "%s", lobby_build_id());
-            std::snprintf(h.name, sizeof h.name, "Player %d", i);
-            const int n = encode_lobby_hello(out, h);
+            const int n = encode_lobby_hello(out, make_lobby_hello(("Player " + std::to_string(i)).c_str()));
             // Each is in before the next comes, so that 2k and 2k + 1 are paired.
             if (e.fd < 0 || !write_all(e.fd, out, static_cast<std::size_t>(n)) || !await_kind(e, LOBBY_WELCOME, &f)) {
                 close_all(ends);

@@ -119,6 +119,9 @@ struct LobbyHello {
     char build[LOBBY_BUILD_LEN] = {};
     char name[LOBBY_NAME_MAX + 1] = {};
 };
+// A hello of this program's product and build unless others are named (a
+// text too long for its field is cut; the encode then checks the name).
+LobbyHello make_lobby_hello(const char* name, const char* product = LOBBY_PRODUCT_CODE, const char* build = nullptr);
 // The frame's size, or -1 when a field does not fit (fault says which).
 int encode_lobby_hello(unsigned char* out, const LobbyHello& hello, LobbyFault* fault = nullptr);
 bool decode_lobby_hello(const LobbyFrame& frame, LobbyHello* out, LobbyFault* fault);
@@ -138,6 +141,9 @@ struct LobbyWaitingList {
     int count = 0;
     LobbyWaitingEntry entries[LOBBY_LIST_MAX];
 };
+// Puts a player at the end of the list (none past LOBBY_LIST_MAX), counted in
+// the total too.
+void add_lobby_waiting_entry(LobbyWaitingList* list, std::uint32_t id, const char* name);
 // Payload: total (2 bytes), count (1 byte), then per entry its id (4 bytes),
 // its name's length (1 byte) and the name. The frame's size.
 int encode_lobby_waiting_list(unsigned char* out, const LobbyWaitingList& list);
@@ -148,6 +154,7 @@ struct LobbyPairing {
     int player = 0;
     char partner[LOBBY_NAME_MAX + 1] = {};
 };
+LobbyPairing make_lobby_pairing(int player, const char* partner);
 int encode_lobby_paired(unsigned char* out, const LobbyPairing& pairing);
 bool decode_lobby_paired(const LobbyFrame& frame, LobbyPairing* out, LobbyFault* fault);
 

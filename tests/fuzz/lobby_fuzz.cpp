@@ -136,12 +136,8 @@ void fuzz_lobby_input(const std::uint8_t* data, std::size_t size)
     // second client's bytes, in two pieces cut where its first byte says.
     CheckedOutput out;
     LobbyCore core(out, [](const std::string&) {});
-    LobbyHello h;
-    std::snprintf(h.product, sizeof h.product, "%s", LOBBY_PRODUCT_CODE);
-    std::snprintf(h.build, sizeof h.build, "%s", lobby_build_id());
-    std::snprintf(h.name, sizeof h.name, "Partner");
     unsigned char hello[LOBBY_FRAME_MAX];
-    const int n = encode_lobby_hello(hello, h);
+    const int n = encode_lobby_hello(hello, make_lobby_hello("Partner"));
     core.connected(1, "127.0.0.1:1");
     core.received(1, hello, static_cast<std::size_t>(n));
     core.connected(2, "127.0.0.1:2");
@@ -179,31 +175,20 @@ std::string frame(unsigned char kind, std::uint32_t number, const void* payload,
 std::vector<std::string> lobby_seeds()
 {
     unsigned char out[LOBBY_FRAME_MAX];
-    LobbyHello h;
-    std::snprintf(h.product, sizeof h.product, "%s", LOBBY_PRODUCT_CODE);
-    std::snprintf(h.build, sizeof h.build, "%s", lobby_build_id());
-    std::snprintf(h.name, sizeof h.name, "Fuzz client");
-    const std::string hello = bytes_of(out, encode_lobby_hello(out, h));
+    const std::string hello = bytes_of(out, encode_lobby_hello(out, make_lobby_hello("Fuzz client")));
     GameMessage m{};
     m.set_type('K');
     m.bytes[2] = GAME_MESSAGE_MARK;
     const std::string message = bytes_of(out, encode_lobby_game_message(out, LOBBY_SEND, 0, m));
     const std::string client =
         hello + message + frame(LOBBY_PING, 7, nullptr, 0) + message + frame(LOBBY_GAME_CLOSE, 0, nullptr, 0) + message;
-    std::snprintf(h.product, sizeof h.product, "OTHERGAME");
-    const std::string foreign = bytes_of(out, encode_lobby_hello(out, h));
+    const std::string foreign = bytes_of(out, encode_lobby_hello(out, make_lobby_hello("Fuzz client", "OTHERGAME")));
 
     LobbyWaitingList list;
-    list.total = 2;
-    list.count = 2;
-    list.entries[0].id = 1;
-    std::snprintf(list.entries[0].name, sizeof list.entries[0].name, "Lee");
-    list.entries[1].id = 2;
-    std::snprintf(list.entries[1].name, sizeof list.entries[1].name, "Grant");
-    LobbyPairing pairing;
-    std::snprintf(pairing.partner, sizeof pairing.partner, "Grant");
+    add_lobby_waiting_entry(&list, 1, "Lee");
+    add_lobby_waiting_entry(&list, 2, "Grant");
     std::string lobby = frame(LOBBY_WELCOME, 1, nullptr, 0) + bytes_of(out, encode_lobby_waiting_list(out, list));
-    lobby += bytes_of(out, encode_lobby_paired(out, pairing));
+    lobby += bytes_of(out, encode_lobby_paired(out, make_lobby_pairing(0, "Grant")));
     lobby += bytes_of(out, encode_lobby_game_message(out, LOBBY_RELAYED, 1, m));
     lobby += frame(LOBBY_PARTNER_LEFT, 0, nullptr, 0) + frame(LOBBY_BACK_TO_WAITING, 0, nullptr, 0) +
              frame(LOBBY_PONG, 7, nullptr, 0);

@@ -52,12 +52,8 @@ struct RecordedOutput : LobbyOutput {
 
 std::vector<unsigned char> hello(const char* name)
 {
-    LobbyHello h;
-    std::snprintf(h.product, sizeof h.product, "%s", LOBBY_PRODUCT_CODE);
-    std::snprintf(h.build, sizeof h.build, "%s", lobby_build_id());
-    std::snprintf(h.name, sizeof h.name, "%s", name);
     unsigned char out[LOBBY_FRAME_MAX];
-    const int n = encode_lobby_hello(out, h);
+    const int n = encode_lobby_hello(out, make_lobby_hello(name));
     return {out, out + n};
 }
 

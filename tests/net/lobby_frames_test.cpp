@@ -20,19 +20,10 @@ Bytes frame_bytes(const unsigned char* bytes, int size)
     return Bytes(bytes, bytes + size);
 }
 
-LobbyHello hello_of(const char* product, const char* build, const char* name)
-{
-    LobbyHello h;
-    std::snprintf(h.product, sizeof h.product, "%s", product);
-    std::snprintf(h.build, sizeof h.build, "%s", build);
-    std::snprintf(h.name, sizeof h.name, "%s", name);
-    return h;
-}
-
 Bytes hello_bytes(const char* name)
 {
     unsigned char out[LOBBY_FRAME_MAX];
-    const int n = encode_lobby_hello(out, hello_of(LOBBY_PRODUCT_CODE, lobby_build_id(), name));
+    const int n = encode_lobby_hello(out, make_lobby_hello(name));
     return frame_bytes(out, n);
 }
 
@@ -69,10 +60,8 @@ TEST(LobbyFrames, EveryKindReadsBackAsItWasWritten)
 
     LobbyWaitingList list;
     list.total = 40;
-    list.count = LOBBY_LIST_MAX;
-    for (int i = 0; i < LOBBY_LIST_MAX; ++i) {
-        list.entries[i].id = 1000u + static_cast<unsigned>(i);
-        std::snprintf(list.entries[i].name, sizeof list.entries[i].name, "%s", std::string(24, 'a' + i % 26).c_str());
+    for (int i = 0; i < LOBBY_LIST_MAX + 1; ++i) {  // the one past the most is left out
+        add_lobby_waiting_entry(&list, 1000u + static_cast<unsigned>(i), std::string(24, 'a' + i % 26).c_str());
     }
     int n = encode_lobby_waiting_list(out, list);
     ASSERT_EQ(read_one(frame_bytes(out, n), LobbyFrom::Lobby, &f, &fault), LobbyFrameReader::Frame) << fault.text;
@@ -84,10 +73,7 @@ TEST(LobbyFrames, EveryKindReadsBackAsItWasWritten)
     EXPECT_STREQ(back.entries[31].name, list.entries[31].name);
 
     for (int player : {0, 1}) {
-        LobbyPairing pairing;
-        pairing.player = player;
-        std::snprintf(pairing.partner, sizeof pairing.partner, "A. P. Hill");
-        n = encode_lobby_paired(out, pairing);
+        n = encode_lobby_paired(out, make_lobby_pairing(player, "A. P. Hill"));
         ASSERT_EQ(read_one(frame_bytes(out, n), LobbyFrom::Lobby, &f, &fault), LobbyFrameReader::Frame);
         LobbyPairing read;
         ASSERT_TRUE(decode_lobby_paired(f, &read, &fault)) << fault.text;
@@ -156,18 +142,12 @@ TEST(LobbyFrames, ADamagedFrameIsRefusedByTheFieldAtFault)
         payload.insert(payload.end(), name.begin(), name.end());
         return with_payload(LOBBY_HELLO, 0, payload);
     };
-    LobbyPairing pairing;
-    std::snprintf(pairing.partner, sizeof pairing.partner, "Ewell");
-    Bytes paired(out, out + encode_lobby_paired(out, pairing));
+    Bytes paired(out, out + encode_lobby_paired(out, make_lobby_pairing(0, "Ewell")));
     paired[LOBBY_FRAME_HEADER] = 9;  // a name length that is not the frame's
 
     LobbyWaitingList list;
-    list.total = 2;
-    list.count = 2;
-    list.entries[0].id = 1;
-    std::snprintf(list.entries[0].name, sizeof list.entries[0].name, "Early");
-    list.entries[1].id = 2;
-    std::snprintf(list.entries[1].name, sizeof list.entries[1].name, "Rodes");
+    add_lobby_waiting_entry(&list, 1, "Early");
+    add_lobby_waiting_entry(&list, 2, "Rodes");
     const Bytes good_list(out, out + encode_lobby_waiting_list(out, list));
     const auto list_changed = [&](int offset, unsigned char value) {
         Bytes b = good_list;
@@ -267,9 +247,9 @@ TEST(LobbyFrames, TheWriterRefusesWhatNoReaderTakes)
     unsigned char out[LOBBY_FRAME_MAX] = {};
     LobbyFault fault;
     EXPECT_EQ(write_lobby_frame(out, LOBBY_SEND, 0, out, LOBBY_FRAME_MAX_PAYLOAD + 1), -1);
-    EXPECT_EQ(encode_lobby_hello(out, hello_of("IRONVALE", "2.01", "Bad\tName"), &fault), -1);
+    EXPECT_EQ(encode_lobby_hello(out, make_lobby_hello("Bad\tName"), &fault), -1);
     EXPECT_EQ(fault.field, LobbyField::Name);
-    EXPECT_EQ(encode_lobby_hello(out, hello_of("IRONVALE", "2.01", ""), &fault), -1);
+    EXPECT_EQ(encode_lobby_hello(out, make_lobby_hello(""), &fault), -1);
     EXPECT_EQ(fault.field, LobbyField::Name);
 }
 
