@@ -321,6 +321,7 @@ void close_all(std::vector<End>& ends)
 void LobbyLoadThroughTheLobby(benchmark::State& state)
 {
     for (auto _ : state) {
+        (void)_;
         LobbyChild lobby;
         if (!start_lobby(&lobby)) {
             state.SkipWithError("the lobby program did not start");
@@ -364,6 +365,7 @@ void LobbyLoadThroughTheLobby(benchmark::State& state)
 void LobbyLoadOverDirectConnections(benchmark::State& state)
 {
     for (auto _ : state) {
+        (void)_;
         const int listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;

@@ -144,7 +144,9 @@ TEST_F(LobbyServerTest, ClientsArePairedTwoByTwoInOrderOfArrivalAndAThirdWaits)
 
 TEST_F(LobbyServerTest, MessagesAreRelayedUnchangedAndInOrderBothWays)
 {
-    auto [a, b] = enter_pair("Grant", "Johnston");
+    Pair pair = enter_pair("Grant", "Johnston");
+    auto& a = pair.host;
+    auto& b = pair.guest;
     constexpr int kCount = 200;
     // Both write at once, from two threads, while both read.
     std::thread writer([&] {
@@ -179,7 +181,9 @@ TEST_F(LobbyServerTest, MessagesAreRelayedUnchangedAndInOrderBothWays)
 
 TEST_F(LobbyServerTest, GameCloseSendsBothBackToWaitingInTheOrderTheyReturn)
 {
-    auto [a, b] = enter_pair("Sherman", "Hardee");
+    Pair pair = enter_pair("Sherman", "Hardee");
+    auto& a = pair.host;
+    auto& b = pair.guest;
     auto c = enter("Bragg");  // waits alone
 
     ASSERT_TRUE(b->send_frame(LOBBY_GAME_CLOSE));
@@ -200,7 +204,9 @@ TEST_F(LobbyServerTest, GameCloseSendsBothBackToWaitingInTheOrderTheyReturn)
 
 TEST_F(LobbyServerTest, APartnerThatVanishesIsReportedToTheOther)
 {
-    auto [a, b] = enter_pair("Jackson", "Banks");
+    Pair pair = enter_pair("Jackson", "Banks");
+    auto& a = pair.host;
+    auto& b = pair.guest;
     ASSERT_TRUE(a->send_message(numbered(0, 1)));
     ASSERT_EQ(b->next_event().kind, LOBBY_RELAYED);
     b->close();
@@ -238,8 +244,10 @@ TEST_F(LobbyServerTest, TheLobbyRefusesWhatItCannotServeAndGoesOn)
         {"a name too long",
          [](LobbyTestClient& c) {
              unsigned char payload[LOBBY_HELLO_HEAD + 40] = {};
-             std::memcpy(payload, LOBBY_PRODUCT_CODE, std::strlen(LOBBY_PRODUCT_CODE));
-             std::memcpy(payload + LOBBY_PRODUCT_LEN, lobby_build_id(), std::strlen(lobby_build_id()));
+             // The text fields, terminated by the zeros after them.
+             std::snprintf(reinterpret_cast<char*>(payload), LOBBY_PRODUCT_LEN, "%s", LOBBY_PRODUCT_CODE);
+             std::snprintf(reinterpret_cast<char*>(payload + LOBBY_PRODUCT_LEN), LOBBY_BUILD_LEN, "%s",
+                           lobby_build_id());
              payload[LOBBY_HELLO_HEAD - 1] = 40;
              std::memset(payload + LOBBY_HELLO_HEAD, 'x', 40);
              return c.send_frame(LOBBY_HELLO, 0, payload, sizeof payload);
@@ -286,7 +294,9 @@ TEST_F(LobbyServerTest, TheLobbyRefusesWhatItCannotServeAndGoesOn)
 // dropped for what it was sent, and the sender is held back by TCP.
 TEST_F(LobbyServerTest, OneClientsFloodHoldsUpNoOtherClient)
 {
-    auto [flooder, sink] = enter_pair("Flood", "Sink");
+    Pair pair = enter_pair("Flood", "Sink");
+    auto& flooder = pair.host;
+    auto& sink = pair.guest;
     timeval t{0, 500000};
     setsockopt(flooder->fd(), SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
     // More than the sockets' buffers on the way hold.
@@ -303,7 +313,9 @@ TEST_F(LobbyServerTest, OneClientsFloodHoldsUpNoOtherClient)
             ++flooded;
         }
     });
-    auto [a, b] = enter_pair("Pemberton", "McPherson");
+    Pair other = enter_pair("Pemberton", "McPherson");
+    auto& a = other.host;
+    auto& b = other.guest;
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(a->send_message(numbered(0, i)));
         const LobbyFrame f = b->next_event();
