@@ -245,9 +245,9 @@ TEST_F(LobbyServerTest, TheLobbyRefusesWhatItCannotServeAndGoesOn)
          [](LobbyTestClient& c) {
              unsigned char payload[LOBBY_HELLO_HEAD + 40] = {};
              // The text fields, terminated by the zeros after them.
-             std::snprintf(reinterpret_cast<char*>(payload), LOBBY_PRODUCT_LEN, "%s", LOBBY_PRODUCT_CODE);
-             std::snprintf(reinterpret_cast<char*>(payload + LOBBY_PRODUCT_LEN), LOBBY_BUILD_LEN, "%s",
-                           lobby_build_id());
+             (void)std::snprintf(reinterpret_cast<char*>(payload), LOBBY_PRODUCT_LEN, "%s", LOBBY_PRODUCT_CODE);
+             (void)std::snprintf(reinterpret_cast<char*>(payload + LOBBY_PRODUCT_LEN), LOBBY_BUILD_LEN, "%s",
+                                 lobby_build_id());
              payload[LOBBY_HELLO_HEAD - 1] = 40;
              std::memset(payload + LOBBY_HELLO_HEAD, 'x', 40);
              return c.send_frame(LOBBY_HELLO, 0, payload, sizeof payload);
