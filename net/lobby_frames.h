@@ -16,7 +16,11 @@
 // LOBBY_GAME_CLOSE from either sends both LOBBY_BACK_TO_WAITING; a partner
 // that disconnects gives the other LOBBY_PARTNER_LEFT and then
 // LOBBY_BACK_TO_WAITING. A client that waits again may be paired again at
-// once. LOBBY_PING is answered by LOBBY_PONG with the same number.
+// once. LOBBY_PING is answered by LOBBY_PONG with the same number. Waiting
+// lists go only to clients that wait; a LOBBY_SEND from a client that is not
+// paired (one still on its way when its game ended) is thrown away. A frame
+// the lobby cannot read, or another product or build in the hello, gets
+// LOBBY_REFUSAL and the connection ends.
 #pragma once
 
 #include <cstddef>
