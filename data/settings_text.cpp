@@ -13,18 +13,6 @@ std::string line_fault(const char* name, int line, const std::string& what)
     return std::string(name) + ", line " + std::to_string(line) + ": " + what;
 }
 
-// Copies a text into a field of N bytes; false when it does not fit.
-template <std::size_t N>
-bool store(char (&field)[N], std::string_view text)
-{
-    if (text.size() >= N) {
-        return false;
-    }
-    std::memcpy(field, text.data(), text.size());
-    field[text.size()] = '\0';
-    return true;
-}
-
 }  // namespace
 
 std::string_view trim_setting_blanks(std::string_view text)
@@ -81,12 +69,12 @@ bool parse_settings_text(std::string_view content, const char* name, MainSetting
             return;
         }
         MainSetting& entry = read.entries[read.count];
-        if (!store(entry.key, trim_setting_blanks(line.substr(0, equals)))) {
+        if (!store_setting_text(entry.key, trim_setting_blanks(line.substr(0, equals)))) {
             fault = line_fault(name, number,
                                "the key is longer than " + std::to_string(SETTING_KEY_LEN - 1) + " characters");
             return;
         }
-        if (!store(entry.value, trim_setting_blanks(line.substr(equals + 1)))) {
+        if (!store_setting_text(entry.value, trim_setting_blanks(line.substr(equals + 1)))) {
             fault = line_fault(name, number,
                                "the value is longer than " + std::to_string(SETTING_TEXT_LEN - 1) + " characters");
             return;

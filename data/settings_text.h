@@ -3,6 +3,8 @@
 // server's read their section "main" through it.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,18 @@ struct MainSettings {
 bool parse_settings_text(std::string_view content, const char* name, MainSettings* out, std::string* error);
 // The text of a key of those settings (without regard to case); null when missing.
 const char* find_setting(const MainSettings& settings, const char* key);
+
+// Copies a text into a field of N bytes; false when it does not fit.
+template <std::size_t N>
+bool store_setting_text(char (&field)[N], std::string_view text)
+{
+    if (text.size() >= N) {
+        return false;
+    }
+    std::memcpy(field, text.data(), text.size());
+    field[text.size()] = '\0';
+    return true;
+}
 
 // The text without the blanks and tabs around it.
 std::string_view trim_setting_blanks(std::string_view text);

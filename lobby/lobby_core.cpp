@@ -257,13 +257,8 @@ void LobbyCore::pair_waiting()
         a->player = 0;
         b->player = 1;
         unsigned char out[LOBBY_FRAME_MAX];
-        LobbyPairing pairing;
-        pairing.player = 0;
-        std::memcpy(pairing.partner, b->name, sizeof pairing.partner);
-        send(*a, out, encode_lobby_paired(out, pairing));
-        pairing.player = 1;
-        std::memcpy(pairing.partner, a->name, sizeof pairing.partner);
-        send(*b, out, encode_lobby_paired(out, pairing));
+        send(*a, out, encode_lobby_paired(out, make_lobby_pairing(0, b->name)));
+        send(*b, out, encode_lobby_paired(out, make_lobby_pairing(1, a->name)));
         log_("paired " + who(a->name, a->id) + " hosting with " + who(b->name, b->id));
     }
 }
@@ -278,9 +273,7 @@ void LobbyCore::send_waiting_list()
             break;
         }
         if (const Client* c = find(id)) {
-            list.entries[list.count].id = id;
-            std::memcpy(list.entries[list.count].name, c->name, sizeof c->name);
-            ++list.count;
+            add_lobby_waiting_entry(&list, id, c->name);
         }
     }
     unsigned char out[LOBBY_FRAME_MAX];

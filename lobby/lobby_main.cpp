@@ -22,7 +22,7 @@ void log_line(const std::string& line)
     std::tm parts{};
     gmtime_r(&now, &parts);
     (void)std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &parts);
-    std::fprintf(stderr, "%s ironvale_lobby: %s\n", stamp, line.c_str());
+    (void)std::fprintf(stderr, "%s ironvale_lobby: %s\n", stamp, line.c_str());
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ int main(int argc, char** argv)
     std::string fault;
     const LobbyCommand command = read_lobby_options(argc, argv, settings, &options, &fault);
     if (command == LobbyCommand::Help) {
-        std::fputs(lobby_usage(), stdout);
+        (void)std::fputs(lobby_usage(), stdout);
         return 0;
     }
     if (command == LobbyCommand::Fault) {
-        std::fprintf(stderr, "ironvale_lobby: %s\n%s", fault.c_str(), lobby_usage());
+        (void)std::fprintf(stderr, "ironvale_lobby: %s\n%s", fault.c_str(), lobby_usage());
         return 2;
     }
     LobbyServer server(log_line);

@@ -40,7 +40,8 @@ struct LobbyServer::Impl final : LobbyOutput {
     }
 
     LobbyLog log;
-    asio::io_context io;
+    // One thread runs the loop: Asio may leave out its locks.
+    asio::io_context io{1};
     LobbyCore core;
     tcp::acceptor acceptor;
     asio::steady_timer retry;

@@ -173,6 +173,15 @@ int write_lobby_frame(unsigned char* out, unsigned char kind, std::uint32_t numb
     return finish(out, kind, number, length);
 }
 
+LobbyHello make_lobby_hello(const char* name, const char* product, const char* build)
+{
+    LobbyHello h;
+    (void)std::snprintf(h.product, sizeof h.product, "%s", product);
+    (void)std::snprintf(h.build, sizeof h.build, "%s", build ? build : lobby_build_id());
+    (void)std::snprintf(h.name, sizeof h.name, "%s", name);
+    return h;
+}
+
 int encode_lobby_hello(unsigned char* out, const LobbyHello& hello, LobbyFault* fault)
 {
     const std::size_t product = strnlen(hello.product, LOBBY_PRODUCT_LEN);
@@ -222,6 +231,19 @@ bool decode_lobby_hello(const LobbyFrame& frame, LobbyHello* out, LobbyFault* fa
     }
     *out = hello;
     return true;
+}
+
+void add_lobby_waiting_entry(LobbyWaitingList* list, std::uint32_t id, const char* name)
+{
+    if (list->count < 0 || list->count >= LOBBY_LIST_MAX) {
+        return;
+    }
+    LobbyWaitingEntry& e = list->entries[list->count++];
+    e.id = id;
+    (void)std::snprintf(e.name, sizeof e.name, "%s", name);
+    if (list->total < list->count) {
+        list->total = list->count;
+    }
 }
 
 int encode_lobby_waiting_list(unsigned char* out, const LobbyWaitingList& list)
@@ -278,6 +300,14 @@ bool decode_lobby_waiting_list(const LobbyFrame& frame, LobbyWaitingList* out, L
     }
     *out = list;
     return true;
+}
+
+LobbyPairing make_lobby_pairing(int player, const char* partner)
+{
+    LobbyPairing p;
+    p.player = player;
+    (void)std::snprintf(p.partner, sizeof p.partner, "%s", partner);
+    return p;
 }
 
 int encode_lobby_paired(unsigned char* out, const LobbyPairing& pairing)

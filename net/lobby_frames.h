@@ -16,7 +16,11 @@
 // LOBBY_GAME_CLOSE from either sends both LOBBY_BACK_TO_WAITING; a partner
 // that disconnects gives the other LOBBY_PARTNER_LEFT and then
 // LOBBY_BACK_TO_WAITING. A client that waits again may be paired again at
-// once. LOBBY_PING is answered by LOBBY_PONG with the same number.
+// once. LOBBY_PING is answered by LOBBY_PONG with the same number. Waiting
+// lists go only to clients that wait; a LOBBY_SEND from a client that is not
+// paired (one still on its way when its game ended) is thrown away. A frame
+// the lobby cannot read, or another product or build in the hello, gets
+// LOBBY_REFUSAL and the connection ends.
 #pragma once
 
 #include <cstddef>
@@ -119,6 +123,9 @@ struct LobbyHello {
     char build[LOBBY_BUILD_LEN] = {};
     char name[LOBBY_NAME_MAX + 1] = {};
 };
+// A hello of this program's product and build unless others are named (a
+// text too long for its field is cut; the encode then checks the name).
+LobbyHello make_lobby_hello(const char* name, const char* product = LOBBY_PRODUCT_CODE, const char* build = nullptr);
 // The frame's size, or -1 when a field does not fit (fault says which).
 int encode_lobby_hello(unsigned char* out, const LobbyHello& hello, LobbyFault* fault = nullptr);
 bool decode_lobby_hello(const LobbyFrame& frame, LobbyHello* out, LobbyFault* fault);
@@ -138,6 +145,9 @@ struct LobbyWaitingList {
     int count = 0;
     LobbyWaitingEntry entries[LOBBY_LIST_MAX];
 };
+// Puts a player at the end of the list (none past LOBBY_LIST_MAX), counted in
+// the total too.
+void add_lobby_waiting_entry(LobbyWaitingList* list, std::uint32_t id, const char* name);
 // Payload: total (2 bytes), count (1 byte), then per entry its id (4 bytes),
 // its name's length (1 byte) and the name. The frame's size.
 int encode_lobby_waiting_list(unsigned char* out, const LobbyWaitingList& list);
@@ -148,6 +158,7 @@ struct LobbyPairing {
     int player = 0;
     char partner[LOBBY_NAME_MAX + 1] = {};
 };
+LobbyPairing make_lobby_pairing(int player, const char* partner);
 int encode_lobby_paired(unsigned char* out, const LobbyPairing& pairing);
 bool decode_lobby_paired(const LobbyFrame& frame, LobbyPairing* out, LobbyFault* fault);
 

@@ -37,18 +37,6 @@ namespace {
 constexpr const char* kIniName = "ironvale.ini";
 constexpr const char* kDiscFolder = "IRONVALE\\";
 
-// Copies a text into a field of N bytes; false when it does not fit.
-template <std::size_t N>
-bool store(char (&field)[N], std::string_view text)
-{
-    if (text.size() >= N) {
-        return false;
-    }
-    std::memcpy(field, text.data(), text.size());
-    field[text.size()] = '\0';
-    return true;
-}
-
 // A whole number of section "main", or the default when missing; a text that
 // is no number gives the default too and is named in "warning".
 int setting_int(const char* key, int fallback, std::string* warning)
@@ -69,13 +57,13 @@ template <std::size_t N>
 bool store_folder(char (&field)[N], const char* key, std::string* warning)
 {
     const char* text = find_main_setting(key);
-    if (store(field, absolute_setting_folder(text ? text : ""))) {
+    if (store_setting_text(field, absolute_setting_folder(text ? text : ""))) {
         return true;
     }
     if (warning->empty()) {
         *warning = std::string(IniFileName) + ", section \"main\", key \"" + key + "\": the folder is too long";
     }
-    store(field, std::string_view(gGameFolder).substr(0, N - 1));
+    store_setting_text(field, std::string_view(gGameFolder).substr(0, N - 1));
     return false;
 }
 
@@ -185,8 +173,8 @@ bool set_game_folder(std::string* error)
 {
     std::error_code failed;
     const std::string folder = std::filesystem::current_path(failed).string();
-    if (failed || folder.empty() || !store(gGameFolder, folder) ||
-        !store(IniFileName, folder + (folder.back() == '/' ? "" : "/") + kIniName)) {
+    if (failed || folder.empty() || !store_setting_text(gGameFolder, folder) ||
+        !store_setting_text(IniFileName, folder + (folder.back() == '/' ? "" : "/") + kIniName)) {
         *error = failed ? "The game folder cannot be read: " + failed.message()
                         : "The game folder's path is longer than " + std::to_string(GAME_FOLDER_LEN - 20) +
                               " characters: " + folder;
@@ -255,8 +243,10 @@ bool read_ini_settings(std::string* warning)
     store_folder(gSecondLocation, "CDRootPath", warning);
     const char* scenario = find_main_setting("ScenarioPath");
     const char* saves = find_main_setting("SaveGamePath");
-    store(ScenarioPath, absolute_setting_folder(scenario ? scenario : "scenario").substr(0, GAME_FOLDER_LEN - 1));
-    store(SaveGamePath, absolute_setting_folder(saves ? saves : "savegame").substr(0, GAME_FOLDER_LEN - 1));
+    store_setting_text(ScenarioPath,
+                       absolute_setting_folder(scenario ? scenario : "scenario").substr(0, GAME_FOLDER_LEN - 1));
+    store_setting_text(SaveGamePath,
+                       absolute_setting_folder(saves ? saves : "savegame").substr(0, GAME_FOLDER_LEN - 1));
     return true;
 }
 

@@ -24,6 +24,7 @@ std::span<const FuzzTarget> fuzz_targets()
         all.push_back(help_fuzz_target());
         all.push_back(list_message_fuzz_target());
         all.push_back(peer_link_fuzz_target());
+        all.push_back(lobby_fuzz_target());
         return all;
     }();
     return targets;

@@ -70,14 +70,10 @@ public:
         const int n = write_lobby_frame(out, kind, number, payload, length);
         return n > 0 && send_bytes(out, static_cast<std::size_t>(n));
     }
-    bool hello(const char* name, const char* product = LOBBY_PRODUCT_CODE, const char* build = lobby_build_id())
+    bool hello(const char* name, const char* product = LOBBY_PRODUCT_CODE, const char* build = nullptr)
     {
-        LobbyHello h;
-        std::snprintf(h.product, sizeof h.product, "%s", product);
-        std::snprintf(h.build, sizeof h.build, "%s", build);
-        std::snprintf(h.name, sizeof h.name, "%s", name);
         unsigned char out[LOBBY_FRAME_MAX];
-        const int n = encode_lobby_hello(out, h);
+        const int n = encode_lobby_hello(out, make_lobby_hello(name, product, build));
         return n > 0 && send_bytes(out, static_cast<std::size_t>(n));
     }
     bool send_message(const GameMessage& m)

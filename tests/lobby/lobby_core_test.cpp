@@ -52,12 +52,8 @@ struct RecordedOutput : LobbyOutput {
 
 std::vector<unsigned char> hello(const char* name)
 {
-    LobbyHello h;
-    std::snprintf(h.product, sizeof h.product, "%s", LOBBY_PRODUCT_CODE);
-    std::snprintf(h.build, sizeof h.build, "%s", lobby_build_id());
-    std::snprintf(h.name, sizeof h.name, "%s", name);
     unsigned char out[LOBBY_FRAME_MAX];
-    const int n = encode_lobby_hello(out, h);
+    const int n = encode_lobby_hello(out, make_lobby_hello(name));
     return {out, out + n};
 }
 
@@ -156,28 +152,28 @@ TEST(LobbyOptions, TheSettingsFileAndTheCommandLineChooseWhereTheLobbyListens)
         const char* settings;
         std::vector<const char*> args;
         LobbyCommand command;
-        const char* address;
         int port;
+        const char* address;
         const char* fault;
     } cases[] = {
-        {"", {}, LobbyCommand::Run, "127.0.0.1", 28470, ""},
-        {"[main]\nLobbyAddress=0.0.0.0\nLobbyPort=4000\n", {}, LobbyCommand::Run, "0.0.0.0", 4000, ""},
-        {"[main]\n lobbyport = 4001 \n", {}, LobbyCommand::Run, "127.0.0.1", 4001, ""},
-        {"[other]\nLobbyPort=4002\n", {}, LobbyCommand::Run, "127.0.0.1", 28470, ""},
-        {"[main]\nLobbyPort=4000\n", {"--port", "0"}, LobbyCommand::Run, "127.0.0.1", 0, ""},
-        {"", {"--port", "5000"}, LobbyCommand::Run, "127.0.0.1", 5000, ""},
-        {"", {"--help"}, LobbyCommand::Help, "", 0, ""},
-        {"", {"--port"}, LobbyCommand::Fault, "", 0, "--port needs a port"},
-        {"", {"--port", "65536"}, LobbyCommand::Fault, "", 0, "--port needs a port"},
-        {"", {"--port", "12x"}, LobbyCommand::Fault, "", 0, "--port needs a port"},
-        {"", {"--verbose"}, LobbyCommand::Fault, "", 0, "unknown argument \"--verbose\""},
+        {"", {}, LobbyCommand::Run, 28470, "127.0.0.1", ""},
+        {"[main]\nLobbyAddress=0.0.0.0\nLobbyPort=4000\n", {}, LobbyCommand::Run, 4000, "0.0.0.0", ""},
+        {"[main]\n lobbyport = 4001 \n", {}, LobbyCommand::Run, 4001, "127.0.0.1", ""},
+        {"[other]\nLobbyPort=4002\n", {}, LobbyCommand::Run, 28470, "127.0.0.1", ""},
+        {"[main]\nLobbyPort=4000\n", {"--port", "0"}, LobbyCommand::Run, 0, "127.0.0.1", ""},
+        {"", {"--port", "5000"}, LobbyCommand::Run, 5000, "127.0.0.1", ""},
+        {"", {"--help"}, LobbyCommand::Help, 0, "", ""},
+        {"", {"--port"}, LobbyCommand::Fault, 0, "", "--port needs a port"},
+        {"", {"--port", "65536"}, LobbyCommand::Fault, 0, "", "--port needs a port"},
+        {"", {"--port", "12x"}, LobbyCommand::Fault, 0, "", "--port needs a port"},
+        {"", {"--verbose"}, LobbyCommand::Fault, 0, "", "unknown argument \"--verbose\""},
         {"[main]\nLobbyPort=http\n",
          {},
          LobbyCommand::Fault,
-         "",
          0,
+         "",
          "ironvale.ini, section \"main\", key \"LobbyPort\": \"http\" is not a port"},
-        {"[main]\nno equals sign\n", {}, LobbyCommand::Fault, "", 0, "ironvale.ini, line 2"},
+        {"[main]\nno equals sign\n", {}, LobbyCommand::Fault, 0, "", "ironvale.ini, line 2"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"ironvale_lobby"};

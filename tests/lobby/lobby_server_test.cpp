@@ -86,6 +86,19 @@ protected:
         return p;
     }
 
+    // Two clients that come in one after the other and are paired, the first hosting.
+    struct Pair {
+        std::unique_ptr<LobbyTestClient> host;
+        std::unique_ptr<LobbyTestClient> guest;
+    };
+    Pair enter_pair(const char* host, const char* guest)
+    {
+        Pair p{enter(host), enter(guest)};
+        EXPECT_EQ(paired(*p.host).player, 0) << host;
+        EXPECT_EQ(paired(*p.guest).player, 1) << guest;
+        return p;
+    }
+
     std::unique_ptr<LobbyServer> server_;
     std::thread loop_;
     std::mutex log_mutex_;
@@ -131,10 +144,9 @@ TEST_F(LobbyServerTest, ClientsArePairedTwoByTwoInOrderOfArrivalAndAThirdWaits)
 
 TEST_F(LobbyServerTest, MessagesAreRelayedUnchangedAndInOrderBothWays)
 {
-    auto a = enter("Grant");
-    auto b = enter("Johnston");
-    ASSERT_EQ(paired(*a).player, 0);
-    ASSERT_EQ(paired(*b).player, 1);
+    Pair pair = enter_pair("Grant", "Johnston");
+    auto& a = pair.host;
+    auto& b = pair.guest;
     constexpr int kCount = 200;
     // Both write at once, from two threads, while both read.
     std::thread writer([&] {
@@ -169,10 +181,9 @@ TEST_F(LobbyServerTest, MessagesAreRelayedUnchangedAndInOrderBothWays)
 
 TEST_F(LobbyServerTest, GameCloseSendsBothBackToWaitingInTheOrderTheyReturn)
 {
-    auto a = enter("Sherman");
-    auto b = enter("Hardee");
-    ASSERT_EQ(paired(*a).player, 0);
-    ASSERT_EQ(paired(*b).player, 1);
+    Pair pair = enter_pair("Sherman", "Hardee");
+    auto& a = pair.host;
+    auto& b = pair.guest;
     auto c = enter("Bragg");  // waits alone
 
     ASSERT_TRUE(b->send_frame(LOBBY_GAME_CLOSE));
@@ -193,10 +204,9 @@ TEST_F(LobbyServerTest, GameCloseSendsBothBackToWaitingInTheOrderTheyReturn)
 
 TEST_F(LobbyServerTest, APartnerThatVanishesIsReportedToTheOther)
 {
-    auto a = enter("Jackson");
-    auto b = enter("Banks");
-    ASSERT_EQ(paired(*a).player, 0);
-    ASSERT_EQ(paired(*b).player, 1);
+    Pair pair = enter_pair("Jackson", "Banks");
+    auto& a = pair.host;
+    auto& b = pair.guest;
     ASSERT_TRUE(a->send_message(numbered(0, 1)));
     ASSERT_EQ(b->next_event().kind, LOBBY_RELAYED);
     b->close();
@@ -226,11 +236,7 @@ TEST_F(LobbyServerTest, TheLobbyRefusesWhatItCannotServeAndGoesOn)
         {"a name with a control character",
          [](LobbyTestClient& c) {
              unsigned char out[LOBBY_FRAME_MAX];
-             LobbyHello h;
-             std::snprintf(h.product, sizeof h.product, "%s", LOBBY_PRODUCT_CODE);
-             std::snprintf(h.build, sizeof h.build, "%s", lobby_build_id());
-             std::snprintf(h.name, sizeof h.name, "Lee");
-             const int n = encode_lobby_hello(out, h);
+             const int n = encode_lobby_hello(out, make_lobby_hello("Lee"));
              out[n - 2] = 0x07;  // "Lee" becomes "L\ae"
              return c.send_bytes(out, static_cast<std::size_t>(n));
          },
@@ -238,8 +244,10 @@ TEST_F(LobbyServerTest, TheLobbyRefusesWhatItCannotServeAndGoesOn)
         {"a name too long",
          [](LobbyTestClient& c) {
              unsigned char payload[LOBBY_HELLO_HEAD + 40] = {};
-             std::memcpy(payload, LOBBY_PRODUCT_CODE, std::strlen(LOBBY_PRODUCT_CODE));
-             std::memcpy(payload + LOBBY_PRODUCT_LEN, lobby_build_id(), std::strlen(lobby_build_id()));
+             // The text fields, terminated by the zeros after them.
+             (void)std::snprintf(reinterpret_cast<char*>(payload), LOBBY_PRODUCT_LEN, "%s", LOBBY_PRODUCT_CODE);
+             (void)std::snprintf(reinterpret_cast<char*>(payload + LOBBY_PRODUCT_LEN), LOBBY_BUILD_LEN, "%s",
+                                 lobby_build_id());
              payload[LOBBY_HELLO_HEAD - 1] = 40;
              std::memset(payload + LOBBY_HELLO_HEAD, 'x', 40);
              return c.send_frame(LOBBY_HELLO, 0, payload, sizeof payload);
@@ -286,10 +294,9 @@ TEST_F(LobbyServerTest, TheLobbyRefusesWhatItCannotServeAndGoesOn)
 // dropped for what it was sent, and the sender is held back by TCP.
 TEST_F(LobbyServerTest, OneClientsFloodHoldsUpNoOtherClient)
 {
-    auto flooder = enter("Flood");
-    auto sink = enter("Sink");
-    ASSERT_EQ(paired(*flooder).player, 0);
-    ASSERT_EQ(paired(*sink).player, 1);
+    Pair pair = enter_pair("Flood", "Sink");
+    auto& flooder = pair.host;
+    auto& sink = pair.guest;
     timeval t{0, 500000};
     setsockopt(flooder->fd(), SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
     // More than the sockets' buffers on the way hold.
@@ -306,10 +313,9 @@ TEST_F(LobbyServerTest, OneClientsFloodHoldsUpNoOtherClient)
             ++flooded;
         }
     });
-    auto a = enter("Pemberton");
-    auto b = enter("McPherson");
-    ASSERT_EQ(paired(*a).player, 0);
-    ASSERT_EQ(paired(*b).player, 1);
+    Pair other = enter_pair("Pemberton", "McPherson");
+    auto& a = other.host;
+    auto& b = other.guest;
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(a->send_message(numbered(0, i)));
         const LobbyFrame f = b->next_event();

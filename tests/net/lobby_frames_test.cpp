@@ -20,19 +20,10 @@ Bytes frame_bytes(const unsigned char* bytes, int size)
     return Bytes(bytes, bytes + size);
 }
 
-LobbyHello hello_of(const char* product, const char* build, const char* name)
-{
-    LobbyHello h;
-    std::snprintf(h.product, sizeof h.product, "%s", product);
-    std::snprintf(h.build, sizeof h.build, "%s", build);
-    std::snprintf(h.name, sizeof h.name, "%s", name);
-    return h;
-}
-
 Bytes hello_bytes(const char* name)
 {
     unsigned char out[LOBBY_FRAME_MAX];
-    const int n = encode_lobby_hello(out, hello_of(LOBBY_PRODUCT_CODE, lobby_build_id(), name));
+    const int n = encode_lobby_hello(out, make_lobby_hello(name));
     return frame_bytes(out, n);
 }
 
@@ -69,10 +60,8 @@ TEST(LobbyFrames, EveryKindReadsBackAsItWasWritten)
 
     LobbyWaitingList list;
     list.total = 40;
-    list.count = LOBBY_LIST_MAX;
-    for (int i = 0; i < LOBBY_LIST_MAX; ++i) {
-        list.entries[i].id = 1000u + static_cast<unsigned>(i);
-        std::snprintf(list.entries[i].name, sizeof list.entries[i].name, "%s", std::string(24, 'a' + i % 26).c_str());
+    for (int i = 0; i < LOBBY_LIST_MAX + 1; ++i) {  // the one past the most is left out
+        add_lobby_waiting_entry(&list, 1000u + static_cast<unsigned>(i), std::string(24, 'a' + i % 26).c_str());
     }
     int n = encode_lobby_waiting_list(out, list);
     ASSERT_EQ(read_one(frame_bytes(out, n), LobbyFrom::Lobby, &f, &fault), LobbyFrameReader::Frame) << fault.text;
@@ -84,10 +73,7 @@ TEST(LobbyFrames, EveryKindReadsBackAsItWasWritten)
     EXPECT_STREQ(back.entries[31].name, list.entries[31].name);
 
     for (int player : {0, 1}) {
-        LobbyPairing pairing;
-        pairing.player = player;
-        std::snprintf(pairing.partner, sizeof pairing.partner, "A. P. Hill");
-        n = encode_lobby_paired(out, pairing);
+        n = encode_lobby_paired(out, make_lobby_pairing(player, "A. P. Hill"));
         ASSERT_EQ(read_one(frame_bytes(out, n), LobbyFrom::Lobby, &f, &fault), LobbyFrameReader::Frame);
         LobbyPairing read;
         ASSERT_TRUE(decode_lobby_paired(f, &read, &fault)) << fault.text;
@@ -146,7 +132,7 @@ TEST(LobbyFrames, ADamagedFrameIsRefusedByTheFieldAtFault)
     const Bytes good_hello = hello_bytes("Longstreet");
     const auto hello_changed = [&](int offset, unsigned char value) {
         Bytes b = good_hello;
-        b[static_cast<std::size_t>(LOBBY_FRAME_HEADER + offset)] = value;
+        b[static_cast<std::size_t>(LOBBY_FRAME_HEADER) + static_cast<std::size_t>(offset)] = value;
         return b;
     };
     const auto hello_named = [&](const std::string& name) {
@@ -156,22 +142,16 @@ TEST(LobbyFrames, ADamagedFrameIsRefusedByTheFieldAtFault)
         payload.insert(payload.end(), name.begin(), name.end());
         return with_payload(LOBBY_HELLO, 0, payload);
     };
-    LobbyPairing pairing;
-    std::snprintf(pairing.partner, sizeof pairing.partner, "Ewell");
-    Bytes paired(out, out + encode_lobby_paired(out, pairing));
+    Bytes paired(out, out + encode_lobby_paired(out, make_lobby_pairing(0, "Ewell")));
     paired[LOBBY_FRAME_HEADER] = 9;  // a name length that is not the frame's
 
     LobbyWaitingList list;
-    list.total = 2;
-    list.count = 2;
-    list.entries[0].id = 1;
-    std::snprintf(list.entries[0].name, sizeof list.entries[0].name, "Early");
-    list.entries[1].id = 2;
-    std::snprintf(list.entries[1].name, sizeof list.entries[1].name, "Rodes");
+    add_lobby_waiting_entry(&list, 1, "Early");
+    add_lobby_waiting_entry(&list, 2, "Rodes");
     const Bytes good_list(out, out + encode_lobby_waiting_list(out, list));
     const auto list_changed = [&](int offset, unsigned char value) {
         Bytes b = good_list;
-        b[static_cast<std::size_t>(LOBBY_FRAME_HEADER + offset)] = value;
+        b[static_cast<std::size_t>(LOBBY_FRAME_HEADER) + static_cast<std::size_t>(offset)] = value;
         return b;
     };
     Bytes list_tail = good_list;
@@ -180,51 +160,51 @@ TEST(LobbyFrames, ADamagedFrameIsRefusedByTheFieldAtFault)
 
     const struct {
         const char* what;
-        LobbyFrom from;
         Bytes bytes;
+        LobbyFrom from;
         LobbyField field;
     } cases[] = {
-        {"an unknown kind", LobbyFrom::Client, header('Z', 0, 0), LobbyField::Kind},
-        {"a lobby's kind from a client", LobbyFrom::Client, header(LOBBY_RELAYED, 100, 0), LobbyField::Kind},
-        {"a client's kind from the lobby", LobbyFrom::Lobby, header(LOBBY_SEND, 100, 0), LobbyField::Kind},
-        {"a game message of 99 bytes", LobbyFrom::Client, header(LOBBY_SEND, 99, 0), LobbyField::Length},
-        {"a game message of 101 bytes", LobbyFrom::Client, header(LOBBY_SEND, 101, 0), LobbyField::Length},
-        {"a relayed message of 0 bytes", LobbyFrom::Lobby, header(LOBBY_RELAYED, 0, 1), LobbyField::Length},
-        {"a length past any frame", LobbyFrom::Client, header(LOBBY_SEND, 65535, 0), LobbyField::Length},
-        {"a GameClose with a payload", LobbyFrom::Client, header(LOBBY_GAME_CLOSE, 1, 0), LobbyField::Length},
-        {"a ping with a payload", LobbyFrom::Client, header(LOBBY_PING, 4, 0), LobbyField::Length},
-        {"a hello shorter than its fields", LobbyFrom::Client, header(LOBBY_HELLO, 10, 0), LobbyField::Length},
-        {"a game message with a number", LobbyFrom::Client, header(LOBBY_SEND, 100, 1), LobbyField::Number},
-        {"a relay from player 2", LobbyFrom::Lobby, header(LOBBY_RELAYED, 100, 2), LobbyField::Number},
-        {"a pairing as player 5", LobbyFrom::Lobby, header(LOBBY_PAIRED, 3, 5), LobbyField::Number},
-        {"an empty refusal", LobbyFrom::Lobby, header(LOBBY_REFUSAL, 0, 0), LobbyField::Length},
-        {"a product code without its end", LobbyFrom::Client,
+        {"an unknown kind", header('Z', 0, 0), LobbyFrom::Client, LobbyField::Kind},
+        {"a lobby's kind from a client", header(LOBBY_RELAYED, 100, 0), LobbyFrom::Client, LobbyField::Kind},
+        {"a client's kind from the lobby", header(LOBBY_SEND, 100, 0), LobbyFrom::Lobby, LobbyField::Kind},
+        {"a game message of 99 bytes", header(LOBBY_SEND, 99, 0), LobbyFrom::Client, LobbyField::Length},
+        {"a game message of 101 bytes", header(LOBBY_SEND, 101, 0), LobbyFrom::Client, LobbyField::Length},
+        {"a relayed message of 0 bytes", header(LOBBY_RELAYED, 0, 1), LobbyFrom::Lobby, LobbyField::Length},
+        {"a length past any frame", header(LOBBY_SEND, 65535, 0), LobbyFrom::Client, LobbyField::Length},
+        {"a GameClose with a payload", header(LOBBY_GAME_CLOSE, 1, 0), LobbyFrom::Client, LobbyField::Length},
+        {"a ping with a payload", header(LOBBY_PING, 4, 0), LobbyFrom::Client, LobbyField::Length},
+        {"a hello shorter than its fields", header(LOBBY_HELLO, 10, 0), LobbyFrom::Client, LobbyField::Length},
+        {"a game message with a number", header(LOBBY_SEND, 100, 1), LobbyFrom::Client, LobbyField::Number},
+        {"a relay from player 2", header(LOBBY_RELAYED, 100, 2), LobbyFrom::Lobby, LobbyField::Number},
+        {"a pairing as player 5", header(LOBBY_PAIRED, 3, 5), LobbyFrom::Lobby, LobbyField::Number},
+        {"an empty refusal", header(LOBBY_REFUSAL, 0, 0), LobbyFrom::Lobby, LobbyField::Length},
+        {"a product code without its end",
          [&] {
              Bytes b = good_hello;
              for (int i = 0; i < LOBBY_PRODUCT_LEN; ++i) {
-                 b.at(static_cast<std::size_t>(LOBBY_FRAME_HEADER + i)) = 'A';
+                 b.at(static_cast<std::size_t>(LOBBY_FRAME_HEADER) + static_cast<std::size_t>(i)) = 'A';
              }
              return b;
          }(),
-         LobbyField::Product},
-        {"a product code with a tab", LobbyFrom::Client, hello_changed(1, '\t'), LobbyField::Product},
-        {"a build with a line break", LobbyFrom::Client, hello_changed(LOBBY_PRODUCT_LEN, '\n'), LobbyField::Build},
-        {"a name length past the frame", LobbyFrom::Client, hello_changed(LOBBY_HELLO_HEAD - 1, 30),
+         LobbyFrom::Client, LobbyField::Product},
+        {"a product code with a tab", hello_changed(1, '\t'), LobbyFrom::Client, LobbyField::Product},
+        {"a build with a line break", hello_changed(LOBBY_PRODUCT_LEN, '\n'), LobbyFrom::Client, LobbyField::Build},
+        {"a name length past the frame", hello_changed(LOBBY_HELLO_HEAD - 1, 30), LobbyFrom::Client,
          LobbyField::Length},
-        {"an empty name", LobbyFrom::Client, hello_named(""), LobbyField::Name},
-        {"a name of 25 characters", LobbyFrom::Client, hello_named(std::string(25, 'n')), LobbyField::Name},
-        {"a name with an escape", LobbyFrom::Client, hello_named("Lee\x1b[2J"), LobbyField::Name},
-        {"a name with a line break", LobbyFrom::Client, hello_named("Lee\nGrant"), LobbyField::Name},
-        {"a name with a delete", LobbyFrom::Client, hello_named("Lee\x7f"), LobbyField::Name},
-        {"a name outside ASCII", LobbyFrom::Client, hello_named("Jos\xc3\xa9"), LobbyField::Name},
-        {"a name that begins with a space", LobbyFrom::Client, hello_named(" Lee"), LobbyField::Name},
-        {"a pairing whose name is not its length", LobbyFrom::Lobby, paired, LobbyField::Length},
-        {"a list of more names than wait", LobbyFrom::Lobby, list_changed(0, 1), LobbyField::ListCount},
-        {"a list of 33 names", LobbyFrom::Lobby, list_changed(2, 33), LobbyField::ListCount},
-        {"a list entry whose name runs on", LobbyFrom::Lobby, list_changed(7, 20), LobbyField::ListEntry},
-        {"a list entry with a control character", LobbyFrom::Lobby, list_changed(9, 1), LobbyField::ListEntry},
-        {"a list with bytes after its end", LobbyFrom::Lobby, list_tail, LobbyField::Length},
-        {"a refusal with a control character", LobbyFrom::Lobby, with_payload(LOBBY_REFUSAL, 0, {'n', 'o', 7}),
+        {"an empty name", hello_named(""), LobbyFrom::Client, LobbyField::Name},
+        {"a name of 25 characters", hello_named(std::string(25, 'n')), LobbyFrom::Client, LobbyField::Name},
+        {"a name with an escape", hello_named("Lee\x1b[2J"), LobbyFrom::Client, LobbyField::Name},
+        {"a name with a line break", hello_named("Lee\nGrant"), LobbyFrom::Client, LobbyField::Name},
+        {"a name with a delete", hello_named("Lee\x7f"), LobbyFrom::Client, LobbyField::Name},
+        {"a name outside ASCII", hello_named("Jos\xc3\xa9"), LobbyFrom::Client, LobbyField::Name},
+        {"a name that begins with a space", hello_named(" Lee"), LobbyFrom::Client, LobbyField::Name},
+        {"a pairing whose name is not its length", paired, LobbyFrom::Lobby, LobbyField::Length},
+        {"a list of more names than wait", list_changed(0, 1), LobbyFrom::Lobby, LobbyField::ListCount},
+        {"a list of 33 names", list_changed(2, 33), LobbyFrom::Lobby, LobbyField::ListCount},
+        {"a list entry whose name runs on", list_changed(7, 20), LobbyFrom::Lobby, LobbyField::ListEntry},
+        {"a list entry with a control character", list_changed(9, 1), LobbyFrom::Lobby, LobbyField::ListEntry},
+        {"a list with bytes after its end", list_tail, LobbyFrom::Lobby, LobbyField::Length},
+        {"a refusal with a control character", with_payload(LOBBY_REFUSAL, 0, {'n', 'o', 7}), LobbyFrom::Lobby,
          LobbyField::Reason},
     };
     for (const auto& c : cases) {
@@ -267,9 +247,9 @@ TEST(LobbyFrames, TheWriterRefusesWhatNoReaderTakes)
     unsigned char out[LOBBY_FRAME_MAX] = {};
     LobbyFault fault;
     EXPECT_EQ(write_lobby_frame(out, LOBBY_SEND, 0, out, LOBBY_FRAME_MAX_PAYLOAD + 1), -1);
-    EXPECT_EQ(encode_lobby_hello(out, hello_of("IRONVALE", "2.01", "Bad\tName"), &fault), -1);
+    EXPECT_EQ(encode_lobby_hello(out, make_lobby_hello("Bad\tName"), &fault), -1);
     EXPECT_EQ(fault.field, LobbyField::Name);
-    EXPECT_EQ(encode_lobby_hello(out, hello_of("IRONVALE", "2.01", ""), &fault), -1);
+    EXPECT_EQ(encode_lobby_hello(out, make_lobby_hello(""), &fault), -1);
     EXPECT_EQ(fault.field, LobbyField::Name);
 }
 
