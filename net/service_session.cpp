@@ -560,6 +560,9 @@ void service_main_thread_work()
     if (g_player_left_pending.exchange(0)) {
         box("Error", SERVICE_PLAYER_LOST_TEXT);
         link_hooks.close_network_link();
+        // The session ends with the game: left open at the title, the service
+        // would pair this player with someone who then waits for nobody.
+        (void)CVornSession::Close();
         go_to_new_game(0);
     }
 }

@@ -91,7 +91,7 @@ int VORNDiscardedMessages();
 
 // The game thread's part of what the monitor thread and the module saw: the
 // main window restored and focused after a game started, the box of the other
-// player gone and the way back to the title. Runs at each receive and in the
+// player gone, the session's end with its game and the way back to the title. Runs at each receive and in the
 // wait's slices; the thread it runs on is the caller's.
 void service_main_thread_work();
 

@@ -110,6 +110,9 @@ TEST_F(DemoBattleThroughTheLobby, APartnerKilledMidGameIsReportedAndTheOtherPlay
     ASSERT_FALSE(first.wait_line("D 20 ").empty()) << first.seen();
     second.kill_now();
     EXPECT_EQ(first.wait_line("BOX Other"), "BOX Other VORN player lost") << first.seen();
+    // Its session ends with the game: the lobby pairs it with nobody else.
+    EXPECT_FALSE(wait_for_log(lobby, "\"Cal " + std::to_string(getpid()) + "\" (#1) left the lobby").empty())
+        << lobby.seen();
     // Its play stops there: nobody is left to play the other side.
     EXPECT_FALSE(first.wait_line("STUCK").empty()) << first.seen();
     EXPECT_EQ(first.wait_exit(), 1);

@@ -354,6 +354,8 @@ TEST_F(ServiceSession, ThePlayerLeftHandlerRunsOnTheGameThread)
     EXPECT_EQ(g_boxes[0].thread, std::this_thread::get_id());
     EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
     EXPECT_EQ(gNumMachines, 1);
+    EXPECT_EQ(VORNSessionOpen(), 0) << "the session outlived its game";
+    EXPECT_EQ(VORNMonitorRunning(), 0);
 }
 
 TEST_F(ServiceSession, TheReceiveAsksThePlayersThereAreAndDropsWhatIsNotTheGames)
