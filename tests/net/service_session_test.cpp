@@ -222,25 +222,25 @@ TEST_F(ServiceSession, TheStartAnswersAndTellsAsEachPieceFails)
     struct Case {
         const char* what;
         void (*arrange)(Fake&);
-        int result;
         const char* caption;  // null: no box
         const char* text;
+        int result;
         int open_after;  // the network module started and the monitor running
     };
     const Case cases[] = {
-        {"no validation module", [](Fake& f) { f.has_validation = false; }, -1, "File load error",
-         SERVICE_NO_VALIDATION_TEXT, 0},
-        {"no validation entry", [](Fake& f) { f.has_validate_entry = false; }, -1, "Initialization Error",
-         SERVICE_BAD_VALIDATION_TEXT, 0},
-        {"the update failed", [](Fake& f) { f.validate_result = -2; }, -2, nullptr, nullptr, 0},
-        {"the validation refused", [](Fake& f) { f.validate_result = -1; }, -1, nullptr, nullptr, 0},
-        {"another validation failure", [](Fake& f) { f.validate_result = 7; }, 7, "Failure", SERVICE_FAILURE_TEXT, 0},
-        {"no network module", [](Fake& f) { f.has_network = false; }, -1, "File load error", SERVICE_NO_NETWORK_TEXT,
+        {"no validation module", [](Fake& f) { f.has_validation = false; }, "File load error",
+         SERVICE_NO_VALIDATION_TEXT, -1, 0},
+        {"no validation entry", [](Fake& f) { f.has_validate_entry = false; }, "Initialization Error",
+         SERVICE_BAD_VALIDATION_TEXT, -1, 0},
+        {"the update failed", [](Fake& f) { f.validate_result = -2; }, nullptr, nullptr, -2, 0},
+        {"the validation refused", [](Fake& f) { f.validate_result = -1; }, nullptr, nullptr, -1, 0},
+        {"another validation failure", [](Fake& f) { f.validate_result = 7; }, "Failure", SERVICE_FAILURE_TEXT, 7, 0},
+        {"no network module", [](Fake& f) { f.has_network = false; }, "File load error", SERVICE_NO_NETWORK_TEXT, -1,
          0},
-        {"a network entry missing", [](Fake& f) { f.drop_an_entry = true; }, -1, "Initialization Error",
-         SERVICE_BAD_NETWORK_TEXT, 0},
-        {"the network's start failed", [](Fake& f) { f.initialize_result = 0; }, -1, nullptr, nullptr, 0},
-        {"a game starts", [](Fake&) {}, 0, nullptr, nullptr, 1},
+        {"a network entry missing", [](Fake& f) { f.drop_an_entry = true; }, "Initialization Error",
+         SERVICE_BAD_NETWORK_TEXT, -1, 0},
+        {"the network's start failed", [](Fake& f) { f.initialize_result = 0; }, nullptr, nullptr, -1, 0},
+        {"a game starts", [](Fake&) {}, nullptr, nullptr, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

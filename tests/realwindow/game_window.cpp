@@ -125,6 +125,7 @@ GameWindow::GameWindow(const std::vector<std::string>& switches, const std::stri
             setenv("DISPLAY", display_name, 1);
         }
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) {
             argv.push_back(a.data());
         }

@@ -548,7 +548,7 @@ public:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
             for (std::size_t nl = buffer_.find('\n'); nl != std::string::npos; nl = buffer_.find('\n')) {
-                const std::string line = buffer_.substr(0, nl);
+                std::string line = buffer_.substr(0, nl);
                 buffer_.erase(0, nl + 1);
                 if (line.find(text) != std::string::npos) {
                     return line;
