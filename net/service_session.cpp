@@ -47,6 +47,8 @@ ServiceModuleSource g_loaded_from;
 
 std::thread g_monitor;
 
+void (*g_gathering_place_shown)(int) = nullptr;
+
 // The stop's wake-up of the monitor thread's pauses.
 std::mutex g_pause_lock;
 std::condition_variable g_pause_cv;
@@ -408,6 +410,9 @@ int CVornSession::Close()
     g_restore_pending = 0;
     if (unloaded) {
         restore_main_window();
+        if (g_gathering_place_shown) {
+            g_gathering_place_shown(0);
+        }
     }
     return 1;
 }
@@ -534,6 +539,14 @@ void VORNShowGatheringPlace(int minimised)
     if (window) {
         window->minimised = minimised ? 1 : 0;
     }
+    if (g_gathering_place_shown) {
+        g_gathering_place_shown(window && !minimised ? 1 : 0);
+    }
+}
+
+void set_gathering_place_shown_hook(void (*shown)(int up))
+{
+    g_gathering_place_shown = shown;
 }
 
 int VORNSessionOpen()
@@ -663,6 +676,7 @@ void install_service_link()
 
 void reset_service_session()
 {
+    g_gathering_place_shown = nullptr;
     (void)CVornSession::Close();
     VORNResetSession();
     g_discarded = 0;

@@ -82,6 +82,10 @@ int VORNIsHost();
 ServiceWindow* VORNGetGatheringPlaceHwnd();
 // The gathering-place window minimised (1) or restored (0).
 void VORNShowGatheringPlace(int minimised);
+// Told on the game thread whenever the gathering-place window comes up (1)
+// or goes (0: minimised, or the session closed), so that whoever draws it
+// draws it only while it is up.
+void set_gathering_place_shown_hook(void (*shown)(int up));
 // 1 while the network module is started (between the start and the close).
 int VORNSessionOpen();
 // 1 while the monitor thread runs.

@@ -60,6 +60,7 @@ void leave_service()
 {
     (void)CVornSession::Close();
     close_network_link();
+    show_lobby_window(0);
 }
 
 // The program's own path and folder.
@@ -85,21 +86,21 @@ void take_lobby_settings()
     set_lobby_player_name(name);
 }
 
-void open_lobby_window()
+void show_lobby_window(int up)
 {
-    if (!g_open) {
+    if (up && !g_open) {
         g_open = true;
+        g_model = LobbyPanelModel{};
         show_lobby_panel(&g_model, fill_lobby_panel);
+    } else if (!up && g_open) {
+        g_open = false;
+        close_lobby_panel();
     }
 }
 
-int lobby_window_shown()
+int lobby_window_up()
 {
-    if (!g_open) {
-        return 0;
-    }
-    fill_lobby_panel(&g_model);
-    return g_model.shown;
+    return g_open ? 1 : 0;
 }
 
 void start_online_service_game()
@@ -107,7 +108,9 @@ void start_online_service_game()
     std::string folder;
     std::string path;
     program_path(&folder, &path);
-    open_lobby_window();
+    set_gathering_place_shown_hook(show_lobby_window);
+    // Up for the wait of the start; the session minimises it once a game starts.
+    show_lobby_window(1);
     const int result = InitializeVORN(TopLevelWindow, folder.c_str(), path.c_str(), SERVICE_PRODUCT_CODE);
     if (result == SERVICE_UPDATE_FAILED) {
         // Told, and the run ends with a status that says it did not go well.
@@ -144,10 +147,7 @@ void start_online_service_game()
 
 void reset_lobby_window()
 {
-    if (g_open) {
-        close_lobby_panel();
-    }
-    g_open = false;
+    show_lobby_window(0);
     g_model = LobbyPanelModel{};
 }
 

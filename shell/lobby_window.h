@@ -18,6 +18,8 @@ void start_online_service_game();
 // the login name for the player's).
 void take_lobby_settings();
 
-// The gathering-place window: shown while the session is open and not minimised.
-void open_lobby_window();
-int lobby_window_shown();
+// The gathering-place window's panel: up while the session's window is, so
+// that nothing of it stays among the panels while a game runs or after the
+// session closed.
+void show_lobby_window(int up);
+int lobby_window_up();

@@ -319,13 +319,22 @@ TEST_F(ServiceSession, TheWaitForAGameEndsWithNakWhenThePlayerCancelsIt)
     EXPECT_EQ(VORNWaitForNewGame(), 1);
 }
 
+std::vector<int> g_window_up;
+
 TEST_F(ServiceSession, CloseTwiceIsHarmlessAndLeavesNoThread)
 {
     const int before = thread_count();
     ASSERT_EQ(start(), SERVICE_GAME_STARTED);
     EXPECT_EQ(thread_count(), before + 1);
+    // Whoever draws the gathering place hears when it comes and goes.
+    g_window_up.clear();
+    set_gathering_place_shown_hook([](int up) { g_window_up.push_back(up); });
+    VORNShowGatheringPlace(1);
+    EXPECT_EQ(fake_.window.minimised, 1);
+    VORNShowGatheringPlace(0);
     EXPECT_EQ(CVornSession::Close(), 1);
     EXPECT_EQ(CVornSession::Close(), 1);
+    EXPECT_EQ(g_window_up, (std::vector<int>{0, 1, 0})) << "the close takes the window away once";
     EXPECT_EQ(thread_count(), before);
     EXPECT_EQ(fake_.close_calls, 1);
     EXPECT_EQ(fake_.network_unloads, 1);

@@ -295,6 +295,7 @@ TEST_P(TitleButton, StartsItsGameOrLeavesTheTitleAsItWas)
         if (c.phase == PHASE_TITLE_MENU) {
             EXPECT_EQ(hwndTitle, title_window) << "the title window stays";
             EXPECT_EQ(gNumMachines, 1) << "no session is left open";
+            EXPECT_EQ(lobby_window_up(), 0) << "the lobby's window stays among the panels";
         }
     });
     EXPECT_EQ(run(), 0);
