@@ -6,6 +6,7 @@
 #include "net/email_link.h"
 #include "net/link_switch.h"
 #include "net/peer_link.h"
+#include "net/service_session.h"
 #include "net/session.h"
 
 void install_link_hooks()
@@ -18,5 +19,6 @@ void install_link_hooks()
     link_hooks.battle_choice_started = [] { gEmailReadPaused = 0; };
     install_answer_exchange();
     install_peer_link();
+    install_service_link();
     link_hooks.close_network_link = close_network_link;
 }

@@ -9,14 +9,23 @@ namespace {
 constexpr unsigned char kHelloMark[4] = {'I', 'R', 'V', 'L'};
 constexpr unsigned char kAnswerMark[8] = {'I', 'V', 'H', 'O', 'S', 'T', '1', 0};
 
-void put_u32(unsigned char* p, std::uint32_t v)
+void say(char* why, std::size_t size, const char* text, int a = 0, int b = 0)
+{
+    if (why && size > 0) {
+        (void)std::snprintf(why, size, text, a, b);
+    }
+}
+
+}  // namespace
+
+void put_le32(unsigned char* p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i) {
         p[i] = static_cast<unsigned char>(v >> (8 * i));
     }
 }
 
-std::uint32_t get_u32(const unsigned char* p)
+std::uint32_t get_le32(const unsigned char* p)
 {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) {
@@ -25,7 +34,23 @@ std::uint32_t get_u32(const unsigned char* p)
     return v;
 }
 
-// A fixed field of text: terminated inside the field, printable up to it.
+void write_frame_header(unsigned char* out, unsigned char kind, int length, std::uint32_t sender)
+{
+    out[0] = kind;
+    out[1] = static_cast<unsigned char>(length & 0xff);
+    out[2] = static_cast<unsigned char>((length >> 8) & 0xff);
+    put_le32(out + 3, sender);
+}
+
+PeerFrameHeader read_frame_header(const unsigned char* bytes)
+{
+    PeerFrameHeader h;
+    h.kind = bytes[0];
+    h.length = bytes[1] | (bytes[2] << 8);
+    h.sender = get_le32(bytes + 3);
+    return h;
+}
+
 bool read_text_field(const unsigned char* in, int size, char* out)
 {
     const void* end = std::memchr(in, 0, static_cast<std::size_t>(size));
@@ -42,23 +67,11 @@ bool read_text_field(const unsigned char* in, int size, char* out)
     return true;
 }
 
-void say(char* why, std::size_t size, const char* text, int a = 0, int b = 0)
-{
-    if (why && size > 0) {
-        (void)std::snprintf(why, size, text, a, b);
-    }
-}
-
-}  // namespace
-
 const unsigned char PEER_PROBE[PEER_PROBE_SIZE] = {'I', 'V', 'F', 'I', 'N', 'D', '1', 0};
 
 bool parse_peer_frame_header(const unsigned char* bytes, PeerFrameHeader* out, char* why, std::size_t why_size)
 {
-    PeerFrameHeader h;
-    h.kind = bytes[0];
-    h.length = bytes[1] | (bytes[2] << 8);
-    h.sender = get_u32(bytes + 3);
+    const PeerFrameHeader h = read_frame_header(bytes);
     bool ok = false;
     switch (h.kind) {
     case PEER_HELLO:
@@ -93,10 +106,7 @@ int write_peer_frame(unsigned char* out, unsigned char kind, std::uint32_t sende
     if (length < 0 || length > PEER_FRAME_MAX_PAYLOAD) {
         return -1;
     }
-    out[0] = kind;
-    out[1] = static_cast<unsigned char>(length & 0xff);
-    out[2] = static_cast<unsigned char>(length >> 8);
-    put_u32(out + 3, sender);
+    write_frame_header(out, kind, length, sender);
     if (length > 0) {
         std::memcpy(out + PEER_FRAME_HEADER, payload, static_cast<std::size_t>(length));
     }
@@ -110,8 +120,8 @@ void encode_peer_hello(const PeerIdentity& identity, unsigned char* out)
     (void)std::snprintf(reinterpret_cast<char*>(out + 4), PEER_PROGRAM_LEN, "%s", identity.program);
     (void)std::snprintf(reinterpret_cast<char*>(out + 4 + PEER_PROGRAM_LEN), PEER_BUILD_LEN, "%s", identity.build);
     unsigned char* digest = out + 4 + PEER_PROGRAM_LEN + PEER_BUILD_LEN;
-    put_u32(digest, static_cast<std::uint32_t>(identity.tables_digest));
-    put_u32(digest + 4, static_cast<std::uint32_t>(identity.tables_digest >> 32));
+    put_le32(digest, static_cast<std::uint32_t>(identity.tables_digest));
+    put_le32(digest + 4, static_cast<std::uint32_t>(identity.tables_digest >> 32));
 }
 
 bool decode_peer_hello(const unsigned char* in, int length, PeerIdentity* out, char* why, std::size_t why_size)
@@ -127,7 +137,7 @@ bool decode_peer_hello(const unsigned char* in, int length, PeerIdentity* out, c
         return false;
     }
     const unsigned char* digest = in + 4 + PEER_PROGRAM_LEN + PEER_BUILD_LEN;
-    id.tables_digest = get_u32(digest) | (static_cast<std::uint64_t>(get_u32(digest + 4)) << 32);
+    id.tables_digest = get_le32(digest) | (static_cast<std::uint64_t>(get_le32(digest + 4)) << 32);
     *out = id;
     return true;
 }
@@ -188,7 +198,7 @@ int encode_peer_answer(unsigned char* out, const PeerAnswer& answer)
     out[8] = static_cast<unsigned char>(answer.port & 0xff);
     out[9] = static_cast<unsigned char>((answer.port >> 8) & 0xff);
     out[10] = static_cast<unsigned char>(answer.players);
-    put_u32(out + 11, answer.instance);
+    put_le32(out + 11, answer.instance);
     std::size_t length = strnlen(answer.name, sizeof answer.name);
     if (length > PEER_SESSION_NAME_MAX) {
         length = PEER_SESSION_NAME_MAX;
@@ -215,7 +225,7 @@ bool decode_peer_answer(const unsigned char* in, std::size_t length, PeerAnswer*
     PeerAnswer a;
     a.port = in[8] | (in[9] << 8);
     a.players = in[10];
-    a.instance = get_u32(in + 11);
+    a.instance = get_le32(in + 11);
     if (a.port == 0) {
         return false;
     }

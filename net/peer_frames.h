@@ -40,6 +40,16 @@ struct PeerFrameHeader {
     std::uint32_t sender = 0;
 };
 
+// The pieces of every frame on the project's TCP links, shared with the
+// lobby's frames: little-endian 32-bit numbers, the 7-byte header written and
+// read as it stands (no check of kind or length), and a fixed text field
+// (terminated inside its size, printable up to the terminator).
+void put_le32(unsigned char* p, std::uint32_t v);
+std::uint32_t get_le32(const unsigned char* p);
+void write_frame_header(unsigned char* out, unsigned char kind, int length, std::uint32_t sender);
+PeerFrameHeader read_frame_header(const unsigned char* bytes);
+bool read_text_field(const unsigned char* in, int size, char* out);
+
 // Reads a header. False, with what is wrong in why, for an unknown kind or a
 // length that is not the kind's (a game message must be exactly 100 bytes).
 bool parse_peer_frame_header(const unsigned char* bytes, PeerFrameHeader* out, char* why, std::size_t why_size);

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "data/hooks.h"
-#include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "net/link_switch.h"
+#include "net/link_waits.h"
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
@@ -61,8 +61,6 @@ constexpr auto kHandshakeTime = std::chrono::milliseconds(5000);
 // A session not heard of for this long leaves the list of found sessions.
 constexpr auto kFoundLifetime = std::chrono::milliseconds(3500);
 constexpr std::size_t kMaxFound = 64;
-// The wait in the idle step's modes that carries out no game message.
-constexpr int kIdleWithoutMessages = 0x61;
 
 int g_discovery_port = PEER_DEFAULT_PORT;
 int g_loopback_only = 0;
@@ -678,7 +676,7 @@ void close_link()
 
 void show_box(const char* text)
 {
-    (void)request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "Error", "%s", text);
+    show_link_box("Error", text);
 }
 
 // The other player's going or the connection's loss ends the game here, as
@@ -1040,18 +1038,8 @@ int peer_wait_for_message()
         }
         link.cv.wait_for(lock, std::chrono::milliseconds(20), [&link] { return !link.events.empty(); });
     }
-    // The screen stays alive meanwhile: paints, sound and the window's own
-    // messages go on, and nothing is carried out.
-    struct Until {
-        Clock::time_point end;
-    } until{Clock::now() + std::chrono::milliseconds(10)};
-    ModalLoop loop;
-    loop.filter = MODAL_DROP_OTHER_INPUT;
-    loop.idle_mode = kIdleWithoutMessages;
-    loop.context = &until;
-    loop.finished = [](void* context) { return Clock::now() >= static_cast<Until*>(context)->end ? 1 : 0; };
-    loop.idle_wait_ms = 5;
-    (void)run_modal_loop(loop);
+    // The screen stays alive meanwhile, and nothing is carried out.
+    (void)keep_screen_alive(10);
     if (!g_link) {
         return 0;
     }

@@ -148,11 +148,9 @@ int host_network_game(int kind)
     case SESSION_NETWORK:
     case SESSION_NETWORK_MODEM:
         return host_peer_session();
-    case SESSION_SERVICE:
-        tell("Network games are not available yet.");
-        close_network_link();
-        return -1;
     default:
+        // Hot seat and the online service open nothing more here: the
+        // service's start is the title's.
         return 0;
     }
 }

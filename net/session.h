@@ -27,8 +27,8 @@ void set_session_to_join(const char* address);
 // The host's side: a game of two machines, this one the host; the e-mail
 // kind opens "temp.pbm" for writing; the network kinds ask the game's name,
 // host it and wait for the other player. 0 on success, -1 when the link could
-// not be opened (the player was told) or the player cancelled. The online
-// service is not built and is refused.
+// not be opened (the player was told) or the player cancelled. Hot seat
+// and the online service open nothing more (the service starts at the title).
 int host_network_game(int kind);
 
 // The guest's side of a game of two machines; the network kinds join the

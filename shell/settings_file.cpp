@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <filesystem>
+#include <string>
 #include <strings.h>
 #include <system_error>
 #include <unistd.h>
@@ -37,44 +37,6 @@ namespace {
 constexpr const char* kIniName = "ironvale.ini";
 constexpr const char* kDiscFolder = "IRONVALE\\";
 
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// A trimmed section line "[ main ]", the name between its brackets trimmed and in any case.
-bool is_main_section_line(std::string_view line)
-{
-    if (line.size() < 2 || line.front() != '[' || line.back() != ']') {
-        return false;
-    }
-    const std::string_view section = trim(line.substr(1, line.size() - 2));
-    return section.size() == 4 && strncasecmp(section.data(), "main", 4) == 0;
-}
-
-std::string line_fault(const char* name, int line, const std::string& what)
-{
-    return std::string(name) + ", line " + std::to_string(line) + ": " + what;
-}
-
-// Copies a text into a field of N bytes; false when it does not fit.
-template <std::size_t N>
-bool store(char (&field)[N], std::string_view text)
-{
-    if (text.size() >= N) {
-        return false;
-    }
-    std::memcpy(field, text.data(), text.size());
-    field[text.size()] = '\0';
-    return true;
-}
-
 // A whole number of section "main", or the default when missing; a text that
 // is no number gives the default too and is named in "warning".
 int setting_int(const char* key, int fallback, std::string* warning)
@@ -95,83 +57,21 @@ template <std::size_t N>
 bool store_folder(char (&field)[N], const char* key, std::string* warning)
 {
     const char* text = find_main_setting(key);
-    if (store(field, absolute_setting_folder(text ? text : ""))) {
+    if (store_setting_text(field, absolute_setting_folder(text ? text : ""))) {
         return true;
     }
     if (warning->empty()) {
         *warning = std::string(IniFileName) + ", section \"main\", key \"" + key + "\": the folder is too long";
     }
-    store(field, std::string_view(gGameFolder).substr(0, N - 1));
+    store_setting_text(field, std::string_view(gGameFolder).substr(0, N - 1));
     return false;
 }
 
 }  // namespace
 
-bool parse_settings_text(std::string_view content, const char* name, MainSettings* out, std::string* error)
-{
-    MainSettings read{};
-    bool in_main = false;
-    std::string fault;
-    for_each_line(content, [&](int number, std::string_view raw) {
-        if (!fault.empty()) {
-            return;
-        }
-        const std::string_view line = trim(raw);
-        if (line.empty() || line.front() == ';') {
-            return;
-        }
-        if (line.front() == '[') {
-            if (line.back() != ']') {
-                fault = line_fault(name, number, "a section line must end with \"]\"");
-                return;
-            }
-            in_main = is_main_section_line(line);
-            return;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || trim(line.substr(0, equals)).empty()) {
-            fault = line_fault(name, number, "expected \"key=value\"");
-            return;
-        }
-        if (!in_main) {
-            return;
-        }
-        if (read.count >= MAX_MAIN_SETTINGS) {
-            fault = line_fault(name, number, "more than " + std::to_string(MAX_MAIN_SETTINGS) + " keys");
-            return;
-        }
-        MainSetting& entry = read.entries[read.count];
-        if (!store(entry.key, trim(line.substr(0, equals)))) {
-            fault = line_fault(name, number, "the key is longer than " + std::to_string(SETTING_KEY_LEN - 1) +
-                                                 " characters");
-            return;
-        }
-        if (!store(entry.value, trim(line.substr(equals + 1)))) {
-            fault = line_fault(name, number, "the value is longer than " + std::to_string(SETTING_TEXT_LEN - 1) +
-                                                 " characters");
-            return;
-        }
-        ++read.count;
-    });
-    if (!fault.empty()) {
-        *out = {};
-        if (error) {
-            *error = fault;
-        }
-        return false;
-    }
-    *out = read;
-    return true;
-}
-
 const char* find_main_setting(const char* key)
 {
-    for (int i = 0; i < gMainSettings.count && i < MAX_MAIN_SETTINGS; ++i) {
-        if (strcasecmp(gMainSettings.entries[i].key, key) == 0) {
-            return gMainSettings.entries[i].value;
-        }
-    }
-    return nullptr;
+    return find_setting(gMainSettings, key);
 }
 
 bool read_main_setting(const char* key, char* text, int size)
@@ -204,14 +104,14 @@ std::string set_main_setting_in_text(std::string_view content, const char* key, 
         if (!bare.empty() && bare.back() == '\r') {
             bare.remove_suffix(1);
         }
-        const std::string_view text = trim(bare);
+        const std::string_view text = trim_setting_blanks(bare);
         if (!text.empty() && text.front() == '[') {
             in_main = is_main_section_line(text);
         } else if (in_main && !done) {
             const std::size_t equals = text.find('=');
             if (equals != std::string_view::npos) {
                 // The key as the reader keeps it: up to a NUL byte, should the line hold one.
-                std::string_view name = trim(text.substr(0, equals));
+                std::string_view name = trim_setting_blanks(text.substr(0, equals));
                 name = name.substr(0, name.find('\0'));
                 if (name.size() == std::strlen(key) && strncasecmp(name.data(), key, name.size()) == 0) {
                     // One line end of the file's kind, whatever stray returns the old line carried.
@@ -248,7 +148,7 @@ bool write_main_setting(const char* key, const char* value, std::string* error)
     const std::string_view k(key);
     const std::string_view v(value);
     const auto bad = [](std::string_view t, bool is_key) {
-        return t.find_first_of(is_key ? "\r\n=[]" : "\r\n") != std::string_view::npos || trim(t) != t;
+        return t.find_first_of(is_key ? "\r\n=[]" : "\r\n") != std::string_view::npos || trim_setting_blanks(t) != t;
     };
     if (k.empty() || k.size() >= SETTING_KEY_LEN || v.size() >= SETTING_TEXT_LEN || bad(k, true) || bad(v, false)) {
         *error = "The setting \"" + std::string(k) + "\" cannot be written to " + IniFileName + ".";
@@ -273,8 +173,8 @@ bool set_game_folder(std::string* error)
 {
     std::error_code failed;
     const std::string folder = std::filesystem::current_path(failed).string();
-    if (failed || folder.empty() || !store(gGameFolder, folder) ||
-        !store(IniFileName, folder + (folder.back() == '/' ? "" : "/") + kIniName)) {
+    if (failed || folder.empty() || !store_setting_text(gGameFolder, folder) ||
+        !store_setting_text(IniFileName, folder + (folder.back() == '/' ? "" : "/") + kIniName)) {
         *error = failed ? "The game folder cannot be read: " + failed.message()
                         : "The game folder's path is longer than " + std::to_string(GAME_FOLDER_LEN - 20) +
                               " characters: " + folder;
@@ -343,8 +243,10 @@ bool read_ini_settings(std::string* warning)
     store_folder(gSecondLocation, "CDRootPath", warning);
     const char* scenario = find_main_setting("ScenarioPath");
     const char* saves = find_main_setting("SaveGamePath");
-    store(ScenarioPath, absolute_setting_folder(scenario ? scenario : "scenario").substr(0, GAME_FOLDER_LEN - 1));
-    store(SaveGamePath, absolute_setting_folder(saves ? saves : "savegame").substr(0, GAME_FOLDER_LEN - 1));
+    store_setting_text(ScenarioPath,
+                       absolute_setting_folder(scenario ? scenario : "scenario").substr(0, GAME_FOLDER_LEN - 1));
+    store_setting_text(SaveGamePath,
+                       absolute_setting_folder(saves ? saves : "savegame").substr(0, GAME_FOLDER_LEN - 1));
     return true;
 }
 

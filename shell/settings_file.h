@@ -6,26 +6,14 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int GAME_FOLDER_LEN = 512;
-inline constexpr int SETTING_TEXT_LEN = 200;
-inline constexpr int MAX_MAIN_SETTINGS = 64;
-inline constexpr int SETTING_KEY_LEN = 48;
+#include "data/settings_text.h"
 
+inline constexpr int GAME_FOLDER_LEN = 512;
 // The game folder (the working folder at start-up, which never changes) and
 // the settings file's path, both absolute.
 extern char gGameFolder[GAME_FOLDER_LEN];
 extern char IniFileName[GAME_FOLDER_LEN];
-
-// The keys of section "main" as read, in file order (the first of two equal
-// keys counts).
-struct MainSetting {
-    char key[SETTING_KEY_LEN];
-    char value[SETTING_TEXT_LEN];
-};
-struct MainSettings {
-    int count;
-    MainSetting entries[MAX_MAIN_SETTINGS];
-};
+// Section "main" of the settings file as read.
 extern MainSettings gMainSettings;
 
 // Values of the settings file that no other module owns.
@@ -34,13 +22,6 @@ extern int hideWPInstructions;
 // The folders of the file dialogs for scenarios and for saved games.
 extern char ScenarioPath[GAME_FOLDER_LEN];
 extern char SaveGamePath[GAME_FOLDER_LEN];
-
-// Splits a settings text: "[section]" lines, "key=value" lines (blanks
-// around both trimmed, keys without regard to case), ";" comments and blank
-// lines. Only section "main" is kept. A line of another form, a key or value
-// too long, or too many keys is a fault naming the file and line; then false
-// and the settings are left empty.
-bool parse_settings_text(std::string_view content, const char* name, MainSettings* out, std::string* error);
 
 // The text of a key of section "main" (without regard to case); null when missing.
 const char* find_main_setting(const char* key);

@@ -12,6 +12,7 @@
 #include "data/game_state.h"
 #include "data/media_tables.h"
 #include "data/rule_tables.h"
+#include "net/service_session.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
 #include "platform/frame_probe.h"
@@ -40,6 +41,7 @@
 #include "shell/idle_step.h"
 #include "shell/intro_screens.h"
 #include "shell/layer_wiring.h"
+#include "shell/lobby_window.h"
 #include "shell/main_loop.h"
 #include "shell/menu_bar.h"
 #include "shell/menus.h"
@@ -180,6 +182,8 @@ void finish_shutdown(const ShellRunOptions& options, bool save_options)
         hModeless = NO_WINDOW;
     }
     shutdown_modules(save_options);
+    // The online service's monitor thread ends before the program does.
+    (void)CVornSession::Close();
     if (TopLevelWindow) {
         const WindowHandle frame = TopLevelWindow;
         TopLevelWindow = NO_WINDOW;
@@ -219,12 +223,17 @@ void set_version_string()
 
 void exit_program()
 {
+    exit_program_with_status(0);
+}
+
+void exit_program_with_status(int status)
+{
     if (exit_started) {
         return;
     }
     exit_started = 1;
     gShuttingDown = 1;
-    post_quit_message(0);
+    post_quit_message(status);
 }
 
 int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
@@ -241,6 +250,7 @@ int run_ironvale(int argc, char** argv, const ShellRunOptions& options)
     if (!warning.empty()) {
         warning_message("%s", warning.c_str());
     }
+    take_lobby_settings();
     const std::string logs = std::string(gGameFolder) + "/logs/";
     set_trace_log_files((logs + "tarni.log").c_str(), (logs + "ai.log").c_str());
     set_combat_log_file((logs + "combat.log").c_str());

@@ -28,6 +28,8 @@ void set_version_string();
 // The one shut-down path; a second call returns at once. It ends the main
 // loop; what the run holds is freed after the loop has ended.
 void exit_program();
+// The same shut-down, with the run's exit status given.
+void exit_program_with_status(int status);
 extern int exit_started;
 
 // Fills in what the lower layers ask of the shell: its hooks and the host's.

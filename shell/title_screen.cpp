@@ -38,6 +38,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
 #include "shell/load_save_screen.h"
+#include "shell/lobby_window.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
 #include "shell/startup.h"
@@ -213,10 +214,7 @@ void start_multiplayer(WindowHandle window)
         send_battle_choice();
         break;
     case SESSION_SERVICE:
-        // The online service is not in this version: the player is told and
-        // the title stays, instead of the program stopping.
-        close_network_link();
-        tell("The online game service is not available in this version.");
+        start_online_service_game();
         break;
     default:
         break;

@@ -64,3 +64,5 @@ const FuzzTarget& board_tables_fuzz_target();
 const FuzzTarget& help_fuzz_target();
 // What a peer writes to the network link's host: frames and handshake.
 const FuzzTarget& peer_link_fuzz_target();
+// The lobby's frames, read by either side and fed to the lobby's rules as a client's bytes.
+const FuzzTarget& lobby_fuzz_target();

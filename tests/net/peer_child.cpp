@@ -2,7 +2,8 @@
 // finds and joins, or is refused, or plays its side of the demo battle (with
 // a chat line, and a save and a load when the host is told, from the loaded
 // battle or from its title screen through "Select a Session" and the battle
-// list), as its first argument says, and prints what happens (the boxes and
+// list, or through the lobby of the online service and back to its wait),
+// as its first argument says, and prints what happens (the boxes and
 // screens it shows, the chat lines, the game's digest after each message) one
 // line at a time for the test.
 #include <chrono>
@@ -24,7 +25,9 @@
 #include "harness/two_machine.h"
 #include "net/link_hooks.h"
 #include "net/link_switch.h"
+#include "net/lobby_client.h"
 #include "net/peer_link.h"
+#include "net/service_session.h"
 #include "net/session.h"
 #include "platform/hooks.h"
 #include "platform/machine_state.h"
@@ -354,6 +357,31 @@ int choose_session_stepped()
     return 0;
 }
 
+constexpr int kMultiplayerArea = 888;
+
+// Both machines sent the battle choice: each carries out the game controls
+// that came (both choices, and what led to them) before the battle, so that
+// the other's comes not in the middle of its play; a new screen is printed.
+bool carry_out_until_battle_list(int controls)
+{
+    int seen = 0;
+    int shown = CurrentPhase;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+    while ((CurrentPhase != PHASE_BATTLE_LIST || seen < controls) && Clock::now() < end) {
+        pull_incoming_messages();
+        for (char letter = carry_out_next_game_message(); letter != 0; letter = carry_out_next_game_message()) {
+            seen += letter == 'G' ? 1 : 0;
+            if (CurrentPhase != shown && CurrentPhase != PHASE_BATTLE_LIST) {
+                shown = CurrentPhase;
+                print_screen();
+            }
+        }
+        sleep_ms(5);
+    }
+    print_screen();
+    return CurrentPhase == PHASE_BATTLE_LIST;
+}
+
 // From the title screen the player presses Multiplayer and answers the
 // dialogs; both machines then carry out the battle choice to the battle list.
 bool walk_from_title_to_list(int discovery)
@@ -371,25 +399,82 @@ bool walk_from_title_to_list(int discovery)
     dialogs.wait = wait_as_the_box;
     set_session_dialogs(dialogs);
     set_title_session_chooser(choose_session_stepped);
-    constexpr int kMultiplayerArea = 888;
     run_title_action(NO_WINDOW, kMultiplayerArea);
     if (gNumMachines < 2) {
         say("FAILED %s", peer_last_error());
         return false;
     }
-    // Both machines sent the battle choice: each carries out both before the
-    // battle, so that the other's comes not in the middle of its play.
-    int choices = 0;
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
-    while ((CurrentPhase != PHASE_BATTLE_LIST || choices < 2) && Clock::now() < end) {
-        pull_incoming_messages();
-        for (char letter = carry_out_next_game_message(); letter != 0; letter = carry_out_next_game_message()) {
-            choices += letter == 'G' ? 1 : 0;
+    return carry_out_until_battle_list(2);
+}
+
+// ---- the walk through the lobby of the online service ----
+
+// "Select a Session" stepped to the online service and its Connect.
+int choose_service_stepped()
+{
+    SelectSessionDialog d;
+    const std::uint32_t now = 1000;
+    open_select_session(&d, now);
+    for (int entry = 0; entry < session_entry_count(); ++entry) {
+        if (session_entry_kind(entry) == SESSION_SERVICE) {
+            d.model.entry = entry;
         }
-        sleep_ms(5);
     }
+    (void)step_select_session(&d, now);
+    std::printf("CHOSEN %s|%s %d|%s %d\n", d.entry_texts[d.model.entry], d.model.first_label, d.model.first_enabled,
+                d.model.second_label, d.model.second_enabled);
+    (void)std::fflush(stdout);
+    d.model.answer = SESSION_PANEL_OK;  // Connect
+    (void)step_select_session(&d, now);
+    int kind = 0;
+    const int button = finish_select_session(&d, &kind, nullptr, 0);
+    return button == SESSION_PANEL_OK && host_network_game(kind) == 0 ? kind : 0;
+}
+
+// From the title: Multiplayer, the online service, the wait in the lobby
+// until it pairs this player, then the battle list on both machines.
+bool walk_through_lobby(int lobby_port)
+{
+    CurrentPhase = PHASE_TITLE_MENU;
     print_screen();
-    return CurrentPhase == PHASE_BATTLE_LIST;
+    set_lobby_address("127.0.0.1", lobby_port);
+    set_lobby_player_name(g_name);
+    set_title_session_chooser(choose_service_stepped);
+    run_title_action(NO_WINDOW, kMultiplayerArea);
+    if (gSessionType != SESSION_SERVICE || gNumMachines < 2) {
+        say("FAILED %s", "no game of the service");
+        return false;
+    }
+    LobbyView view;
+    lobby_client_view(&view);
+    std::printf("PAIRED %d %d %s|%s\n", view.player, net_guest, view.partner, lobby_state_text(view.state));
+    (void)std::fflush(stdout);
+    return carry_out_until_battle_list(2);
+}
+
+// After the battle the host's player leaves the result for the battle list,
+// where it presses Back: both machines go to the title and wait in the
+// lobby, which pairs them again, and both come back to the battle list.
+int back_to_the_wait(bool hosting)
+{
+    // The game's end for a new one: between two machines both go on to the
+    // battle choice, each sending it.
+    if (hosting) {
+        send_game_message(make_game_control_message(GC_NEW_GAME, 0, 0, 0, 0));
+    }
+    if (!carry_out_until_battle_list(3)) {
+        return 1;
+    }
+    if (hosting) {
+        send_game_message(make_game_control_message(GC_ONLINE_BATTLE_CHOICE, 0, 0, 0, 0));
+    }
+    // Back, then both battle choices of the next game.
+    if (!carry_out_until_battle_list(3)) {
+        return 1;
+    }
+    std::printf("AGAIN %d %d %d\n", gSessionType, gNumMachines, net_guest);
+    (void)std::fflush(stdout);
+    return 0;
 }
 
 // ---- the demo battle between two processes ----
@@ -582,9 +667,15 @@ int battle(const std::string& role, const char* where, const char* folder, int p
 {
     (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder);
     (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
-    const bool hosting = role == "battle-host";
+    const bool service = role == "service";
+    bool hosting = role == "battle-host";
     g_walk_hosts = hosting;
-    if (from_title && !walk_from_title_to_list(std::atoi(where))) {
+    if (service) {
+        if (!walk_through_lobby(std::atoi(where))) {
+            return 1;
+        }
+        hosting = net_guest == 0;
+    } else if (from_title && !walk_from_title_to_list(std::atoi(where))) {
         return 1;
     }
     std::string error;
@@ -606,7 +697,7 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     }
     LocalSide = hosting ? 0 : 1;
     humanside = LocalSide;
-    if (from_title) {
+    if (from_title || service) {
         print_screen();
     } else if (hosting) {
         set_peer_discovery(std::atoi(where), 1);
@@ -624,7 +715,11 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     ready_loaded_battle_for_play();
     say("JOINED%s", "");
     print_digest_line('S');  // the state both machines start from
-    return play_battle(parts, save_turn);
+    const int played = play_battle(parts, save_turn);
+    if (service && played == 0) {
+        return back_to_the_wait(hosting);
+    }
+    return played;
 }
 
 }  // namespace
@@ -634,7 +729,8 @@ int main(int argc, char** argv)
     if (argc < 3) {
         (void)std::fprintf(stderr,
                            "usage: peer_child host|guest|join|foreign <port or address> [name], or "
-                           "battle-host|battle-guest <port or address> <folder> <parts> [save turn [title <name>]]\n");
+                           "battle-host|battle-guest <port or address> <folder> <parts> [save turn [title <name>]], or "
+                           "service <lobby port> <folder> <parts> <name>\n");
         return 2;
     }
     restore_initial_machine_state();
@@ -663,6 +759,12 @@ int main(int argc, char** argv)
             g_name = argv[7];
         }
         return battle(role, argv[2], argv[3], std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 0, from_title);
+    }
+    if (role == "service" && argc > 5) {
+        g_name = argv[5];
+        const int status = battle(role, argv[2], argv[3], std::atoi(argv[4]), 0, false);
+        (void)CVornSession::Close();
+        return status;
     }
     if (role == "host") {
         return host(std::atoi(argv[2]));

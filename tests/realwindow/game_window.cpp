@@ -97,7 +97,8 @@ int ProbeAnswer::drawn_boxes() const
     return drawn;
 }
 
-GameWindow::GameWindow(const std::vector<std::string>& switches)
+GameWindow::GameWindow(const std::vector<std::string>& switches, const std::string& settings, const char* display_name)
+    : x_(display_name)
 {
     std::string pattern = (fs::temp_directory_path() / "ironvale-window-XXXXXX").string();
     if (!mkdtemp(pattern.data()) || !x_.is_open()) {
@@ -108,6 +109,9 @@ GameWindow::GameWindow(const std::vector<std::string>& switches)
     probe_folder_ = folder_ / "probe";
     fs::create_directory(probe_folder_);
     make_game_folder(folder_);
+    if (!settings.empty()) {
+        std::ofstream(folder_ / "ironvale.ini") << settings;
+    }
     std::vector<std::string> args = {IRONVALE_PROGRAM, "-i"};
     args.insert(args.end(), switches.begin(), switches.end());
     pid_ = fork();
@@ -117,7 +121,11 @@ GameWindow::GameWindow(const std::vector<std::string>& switches)
         }
         setenv("IRONVALE_FRAME_PROBE", probe_folder_.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (display_name) {
+            setenv("DISPLAY", display_name, 1);
+        }
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) {
             argv.push_back(a.data());
         }

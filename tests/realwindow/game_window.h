@@ -27,8 +27,11 @@ struct ProbeAnswer {
 
 class GameWindow {
 public:
-    // Starts the program with its switches (the intro skipped) and waits for its window.
-    explicit GameWindow(const std::vector<std::string>& switches = {});
+    // Starts the program with its switches (the intro skipped), with the
+    // settings file's text given (none when empty), on the X display named
+    // (DISPLAY's when null), and waits for its window.
+    explicit GameWindow(const std::vector<std::string>& switches = {}, const std::string& settings = {},
+                        const char* display_name = nullptr);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

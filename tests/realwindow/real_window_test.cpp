@@ -4,9 +4,15 @@
 // with its boxes, and the menu bar or a dialog over it) with no further input.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -655,6 +661,236 @@ TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
     EXPECT_TRUE(over) << "the battle made in the editor did not end";
     expect_shown("walk-result");
     game->write_screen("walk-result");
+}
+
+}  // namespace
+
+namespace {
+
+// The project's lobby on a free port of 127.0.0.1, for one test; it says
+// where it listens and what it does on its error output, and is stopped
+// when the test ends.
+class LobbyProcess {
+public:
+    LobbyProcess()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], 2);
+            close(fds[0]);
+            execl(IRONVALE_LOBBY_PROGRAM, IRONVALE_LOBBY_PROGRAM, "--port", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        fd_ = fds[0];
+        // "... listening on 127.0.0.1:<port>".
+        const std::string line = wait_for("listening on 127.0.0.1:");
+        if (!line.empty()) {
+            port_ = std::atoi(line.c_str() + line.rfind(':') + 1);
+        }
+    }
+    ~LobbyProcess()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            (void)waitpid(pid_, &status, 0);
+        }
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    LobbyProcess(const LobbyProcess&) = delete;
+    LobbyProcess& operator=(const LobbyProcess&) = delete;
+    int port() const { return port_; }
+    // The next line of its log that holds the text; empty when none came in time.
+    std::string wait_for(const std::string& text, int ms = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            for (std::size_t nl = buffer_.find('\n'); nl != std::string::npos; nl = buffer_.find('\n')) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                if (line.find(text) != std::string::npos) {
+                    return line;
+                }
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            pollfd p{fd_, POLLIN, 0};
+            char chunk[512];
+            if (left <= 0 || fd_ < 0 || poll(&p, 1, static_cast<int>(left)) <= 0) {
+                return {};
+            }
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n <= 0) {
+                return {};
+            }
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    int port_ = 0;
+    std::string buffer_;
+};
+
+// "Select a Session": the online service's row, and the lobby window's Cancel.
+constexpr int kSessionService[2] = {255, 281};
+constexpr int kLobbyCancel[2] = {222, 381};
+
+// The online service from the title: "Select a Session" chooses it, Connect
+// brings the lobby's window over the title with this player waiting, and its
+// Cancel ends the wait and leaves the title as it was.
+TEST_F(RealWindow, TheOnlineServiceWaitsInTheLobbyWindowUntilCancelled)
+{
+    LobbyProcess lobby;
+    ASSERT_GT(lobby.port(), 0) << "the lobby did not start";
+    game.reset();
+    game = std::make_unique<GameWindow>(std::vector<std::string>{},
+                                        "[main]\nLobbyPort=" + std::to_string(lobby.port()) + "\nLobbyName=Ann\n");
+    ASSERT_TRUE(game->started()) << game->failure();
+    click(kTitleMultiplayer);
+    expect_shown("service-select-session");
+    click_overlay(kSessionKinds);
+    click_overlay(kSessionService);
+    expect_shown("service-chosen");
+    click_overlay(kSessionBegin);  // Connect
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("service-lobby-wait");
+    game->write_screen("service-lobby-wait");
+    click_overlay(kLobbyCancel);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    expect_shown("service-wait-cancelled");
+    game->write_screen("service-wait-cancelled");
+    EXPECT_TRUE(game->running());
+    // The cancel left the service: this player is gone from the lobby.
+    EXPECT_FALSE(lobby.wait_for("\"Ann\" (#1) left the lobby").empty());
+}
+
+// A second X server of the test's own, for a second player's window.
+class SecondDisplay {
+public:
+    SecondDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-noreset",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // It writes its display's number once it is ready.
+        FILE* in = fdopen(fds[0], "r");
+        char line[32];
+        pollfd p{fds[0], POLLIN, 0};
+        if (in && poll(&p, 1, 10000) > 0 && std::fgets(line, sizeof line, in)) {
+            name_ = ":" + std::to_string(std::atoi(line));
+        }
+        if (in) {
+            (void)std::fclose(in);
+        }
+    }
+    ~SecondDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            (void)waitpid(pid_, &status, 0);
+        }
+    }
+    SecondDisplay(const SecondDisplay&) = delete;
+    SecondDisplay& operator=(const SecondDisplay&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+constexpr int kListBack[2] = {52, 412};
+
+std::string lobby_settings(int port, const char* name)
+{
+    return "[main]\nLobbyPort=" + std::to_string(port) + "\nLobbyName=" + name + "\n";
+}
+
+// Multiplayer, the online service and its Connect, in a window.
+void connect_to_the_service(GameWindow& window)
+{
+    window.click(kTitleMultiplayer[0], kTitleMultiplayer[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    window.click_overlay(kSessionKinds[0], kSessionKinds[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    window.click_overlay(kSessionService[0], kSessionService[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    window.click_overlay(kSessionBegin[0], kSessionBegin[1]);
+}
+
+// Two players on two X displays meet in the lobby: the first waits in the
+// lobby's window over the title; when the second connects, the lobby pairs
+// them and both windows show the battle list, the lobby's window minimised;
+// the host's Back sends both to the lobby's wait, which pairs them again for
+// the battle list.
+TEST_F(RealWindow, TwoPlayersMeetInTheLobbyAndComeBackToItsWaitAfterBack)
+{
+    LobbyProcess lobby;
+    ASSERT_GT(lobby.port(), 0) << "the lobby did not start";
+    SecondDisplay other;
+    ASSERT_FALSE(other.name().empty()) << "no second X display";
+    game.reset();
+    game = std::make_unique<GameWindow>(std::vector<std::string>{}, lobby_settings(lobby.port(), "Ann"));
+    ASSERT_TRUE(game->started()) << game->failure();
+    GameWindow guest({}, lobby_settings(lobby.port(), "Bob"), other.name().c_str());
+    ASSERT_TRUE(guest.started()) << guest.failure();
+
+    connect_to_the_service(*game);
+    EXPECT_FALSE(lobby.wait_for("\"Ann\"").empty()) << "the host did not come into the lobby";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ProbeAnswer waiting;
+    expect_shown("lobby-host-waiting", &waiting);
+    game->write_screen("lobby-host-waiting");
+
+    connect_to_the_service(guest);
+    EXPECT_FALSE(lobby.wait_for("paired \"Ann\"").empty()) << "the lobby paired nobody";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ProbeAnswer host_list;
+    expect_shown("lobby-host-list", &host_list);
+    game->write_screen("lobby-host-list");
+    std::string why;
+    ProbeAnswer guest_list;
+    EXPECT_TRUE(guest.shows_what_it_draws("lobby-guest-list", &why, &guest_list)) << why;
+    guest.write_screen("lobby-guest-list");
+    // Both on the same battle list, not the title with the lobby's window.
+    EXPECT_EQ(host_list.pixels, guest_list.pixels) << "the two players' screens differ";
+    EXPECT_NE(host_list.pixels, waiting.pixels) << "the host still waits";
+
+    click(kListBack);
+    // The game closed, both waited and were paired again.
+    EXPECT_FALSE(lobby.wait_for("closed the game").empty()) << "Back closed no game";
+    EXPECT_FALSE(lobby.wait_for("paired \"Ann\"").empty()) << "the lobby did not pair them again";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ProbeAnswer again;
+    expect_shown("lobby-host-list-again", &again);
+    game->write_screen("lobby-host-list-again");
+    ProbeAnswer guest_again;
+    EXPECT_TRUE(guest.shows_what_it_draws("lobby-guest-list-again", &why, &guest_again)) << why;
+    guest.write_screen("lobby-guest-list-again");
+    // The battle list again on both, but for the cursor where the host's Back was pressed.
+    EXPECT_EQ(guest_again.pixels, guest_list.pixels);
+    EXPECT_EQ(changed_outside_a_cursor_at(kListBack, 480, host_list.pixels, again.pixels), 0);
 }
 
 }  // namespace

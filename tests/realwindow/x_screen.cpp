@@ -37,7 +37,7 @@ int ignore_gone_windows(Display* d, XErrorEvent* e)
 
 }  // namespace
 
-XScreen::XScreen() : display_(XOpenDisplay(nullptr))
+XScreen::XScreen(const char* display_name) : display_(XOpenDisplay(display_name))
 {
     XErrorHandler previous = XSetErrorHandler(ignore_gone_windows);
     if (previous != ignore_gone_windows) {

@@ -16,7 +16,8 @@ struct XScreenBox {
 
 class XScreen {
 public:
-    XScreen();
+    // The display of DISPLAY, or the one named.
+    explicit XScreen(const char* display_name = nullptr);
     ~XScreen();
     XScreen(const XScreen&) = delete;
     XScreen& operator=(const XScreen&) = delete;

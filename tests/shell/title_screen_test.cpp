@@ -31,6 +31,7 @@
 #include "game_folder.h"
 #include "net/email_codec.h"
 #include "net/email_link.h"
+#include "net/service_session.h"
 #include "net/session.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
@@ -53,6 +54,7 @@
 #include "shell/list_screen_cells.h"
 #include "shell/load_save_layout.h"
 #include "shell/load_save_screen.h"
+#include "shell/lobby_window.h"
 #include "shell/menu_bar.h"
 #include "shell/option_bytes.h"
 #include "shell/phase_change.h"
@@ -227,9 +229,26 @@ int hot_seat_chosen()
 {
     return host_network_game(1) == 0 ? 1 : 0;
 }
+// The online service chosen, with a module whose validation answers as given
+// (no validation module at all for 1).
+int g_validation_answer = 1;
 int service_chosen()
 {
-    return 5;
+    static ServiceValidation validation;
+    validation.KRXValidate = [](const char*, char*, int*, int*, const char*, const char*, std::uint32_t) {
+        return g_validation_answer;
+    };
+    ServiceModuleSource source;
+    source.load_validation = []() -> const ServiceValidation* {
+        return g_validation_answer == 1 ? nullptr : &validation;
+    };
+    set_service_module_source(&source);
+    return host_network_game(5) == 0 ? 5 : 0;
+}
+int service_without_module()
+{
+    g_validation_answer = 1;
+    return service_chosen();
 }
 int nothing_chosen()
 {
@@ -277,6 +296,7 @@ TEST_P(TitleButton, StartsItsGameOrLeavesTheTitleAsItWas)
         if (c.phase == PHASE_TITLE_MENU) {
             EXPECT_EQ(hwndTitle, title_window) << "the title window stays";
             EXPECT_EQ(gNumMachines, 1) << "no session is left open";
+            EXPECT_EQ(lobby_window_up(), 0) << "the lobby's window stays among the panels";
         }
     });
     EXPECT_EQ(run(), 0);
@@ -297,8 +317,24 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonCase{885, nullptr, missing_game_chosen, PHASE_TITLE_MENU, -2, "nothere.sav"},
                     ButtonCase{888, nothing_chosen, nullptr, PHASE_TITLE_MENU, -2, nullptr},
                     ButtonCase{888, hot_seat_chosen, nullptr, PHASE_BATTLE_LIST, 3, nullptr},
-                    ButtonCase{888, service_chosen, nullptr, PHASE_TITLE_MENU, -2,
-                               "The online game service is not available"}));
+                    ButtonCase{888, service_without_module, nullptr, PHASE_TITLE_MENU, -2,
+                               "KRXValid.dll not found in Windows system folder."}));
+
+// The service that could not bring the program up to date: the player is
+// told, and the run ends with a status that says it failed.
+TEST_F(Title, AServiceUpdateThatFailedEndsTheRunWithItsBoxAndAFailingStatus)
+{
+    set_title_session_chooser([] {
+        g_validation_answer = SERVICE_UPDATE_FAILED;
+        return service_chosen();
+    });
+    then([] { click_area(888); });
+    wait();
+    wait();
+    EXPECT_EQ(run(), EXIT_SERVICE_UPDATE_FAILED);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], SERVICE_UPDATE_FAILED_TEXT);
+}
 
 // The switches that change the rules at this machine alone (-d, -a) are
 // dropped when a game with another machine starts; a hot-seat game at this
