@@ -11,6 +11,7 @@
 #include "rules/board/board_formula_support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_state.h"
+#include "rules/formula_terms.h"
 
 int g_fixed_random = 0;
 
@@ -185,13 +186,7 @@ int fire_power_defend_calc(int unit)
     }
     fp = not_negative(fp);
     write_combat_log(CLOG_VARIABLE, "FirePower Before Modifying For Multi Attacks = %d", fp);
-    // The cut for the defences already made this turn, by quarters: a charge
-    // is met one step stronger than fire.
-    constexpr int kFireQuarters[4] = {4, 3, 2, 0};
-    constexpr int kChargeQuarters[4] = {4, 4, 3, 2};
-    const int made = u.defences_made < 0 ? 0 : (u.defences_made > 3 ? 3 : u.defences_made);
-    const int quarters = is_attacking_unit_charging() ? kChargeQuarters[made] : kFireQuarters[made];
-    fp = static_cast<int>(fp * (quarters * 0.25));
+    fp = cut_for_defences(fp, u.defences_made, is_attacking_unit_charging() != 0);
     write_combat_log(CLOG_VARIABLE, "FirePower After Modifying For Multi Attacks = %d", fp);
     write_combat_log(CLOG_FORMULA_END, "fire_power_defend_calc  (1) fp = %d", fp);
     return fp;
@@ -216,12 +211,11 @@ int f_fire_power_inf_defend_and_cavalry_mounted(int unit)
     log_ratings(unit);
     write_combat_log(CLOG_VARIABLE, "Weapon Pwr = %d", board_unit_weapon(unit).power);
     log_men_health_org(unit, "Num Of Men = %d");
-    const double tempa = board_quality_sum(unit) * 0.01;
-    const double tempb = cover * 0.02 + 1;
-    const double tempc = board_unit_weapon(unit).power * 0.01;
-    const double tempd = u.health * 0.01 * u.men * 1.2 * (u.organization * 0.01);
-    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f, tempd = %f", tempa, tempb, tempc, tempd);
-    const int fp = static_cast<int>(tempd * tempc * tempb * tempa);
+    const FireTerms t = inf_defend_terms(board_quality_sum(unit), cover, board_unit_weapon(unit).power, u.health, u.men,
+                                         u.organization);
+    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f, tempd = %f", t.tempa, t.tempb, t.tempc,
+                     t.tempd);
+    const int fp = t.fp;
     write_combat_log(CLOG_VARIABLE, "fp = %d", fp);
     write_combat_log(CLOG_FORMULA_END, "f_fire_power_inf_defend_and_cavalry_mounted  (1) rv=%d", fp);
     return fp;
@@ -238,12 +232,11 @@ int f_fire_power_inf_attack_and_cavalry_mounted(int unit, int hex_from, int hex_
     log_men_health_org(unit, "Num Of Men = %d");
     log_ratings(unit);
     write_combat_log(CLOG_VARIABLE, "Weapon Pwr = %d", board_unit_weapon(unit).power);
-    const double tempa = u.organization * 0.01 * 1.1 * (u.health * 0.01) * u.men;
-    const double tempb = board_quality_sum(unit) * 0.01;
-    const double tempc = board_unit_weapon(unit).power * 0.01;
-    const double tempd = (10 - h * std::abs(h)) * 10 * 0.01;
-    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f, tempd = %f", tempa, tempb, tempc, tempd);
-    const int fp = static_cast<int>(tempa * tempd * tempc * tempb);
+    const FireTerms t =
+        inf_attack_terms(u.organization, u.health, u.men, board_quality_sum(unit), board_unit_weapon(unit).power, h);
+    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f, tempd = %f", t.tempa, t.tempb, t.tempc,
+                     t.tempd);
+    const int fp = t.fp;
     write_combat_log(CLOG_VARIABLE, "fp = %d", fp);
     write_combat_log(CLOG_FORMULA_END, "f_fire_power_inf_attack_and_cavalry_mounted  (1) rv=%d", fp);
     return fp;
@@ -259,9 +252,8 @@ int f_fire_power_cav_dismounted_attack(int unit)
     FORMULA_ASSERT(unit >= 0);
     FORMULA_ASSERT(unit < gBoardBattle.NumOfUnitsOnBoard);
     const int r = f_my_random();
-    const int fp = static_cast<int>(r * 0.01 * (board_quality_sum(unit) * 0.01) *
-                                    (u.organization * 0.01 * 1.1 * (u.health * 0.01) * (u.men * 0.8)) *
-                                    (board_unit_weapon(unit).power * 0.01));
+    const int fp = dismounted_fire_power(r, board_quality_sum(unit), u.organization, u.health, u.men,
+                                         board_unit_weapon(unit).power);
     write_combat_log(CLOG_FORMULA_END, "f_fire_power_cav_dismounted_attack  (1) rv=%d", fp);
     return fp;
 }
@@ -281,9 +273,8 @@ int f_fire_power_inf_charge(int unit)
     write_combat_log(CLOG_VARIABLE, "Men to att = %d", m);
     write_combat_log(CLOG_VARIABLE, "Num Men Ratio = %f", ratio);
     const int r = f_my_random() / 100;
-    const int fp = static_cast<int>(board_quality_sum(unit) * 0.01 *
-                                    (u.organization * 0.01 * 1.1 * (u.health * 0.01) * (u.men * 0.8)) *
-                                    (board_unit_weapon(unit).hand_to_hand * 0.01) * r * ratio);
+    const int fp = charge_power(board_quality_sum(unit), u.organization, u.health, u.men,
+                                board_unit_weapon(unit).hand_to_hand, r, ratio);
     write_combat_log(CLOG_FORMULA_END, "f_fire_power_inf_charge  (1) rv=%d", fp);
     return fp;
 }
@@ -336,11 +327,9 @@ int f_fire_power_art_unlimbered(int unit, int hex_from, int hex_to)
     }
     const int pwr = artillery_power(board_unit_weapon(unit).power, step);
     write_combat_log(CLOG_VARIABLE, "Art. Pwr   = %d", pwr);
-    const double tempa = u.health * 0.01 * (u.organization * 0.01) * (u.men * 0.1111111111111111);
-    const double tempb = board_quality_sum(unit) * 0.01;
-    const double tempc = (h + 100) * 0.01;
-    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f", tempa, tempb, tempc);
-    const int fp = static_cast<int>(pwr * tempc * tempb * tempa);
+    const FireTerms t = artillery_terms(pwr, h, board_quality_sum(unit), u.health, u.organization, u.men);
+    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f", t.tempa, t.tempb, t.tempc);
+    const int fp = t.fp;
     write_combat_log(CLOG_FORMULA_END, "f_fire_power_art_unlimbered  (1) rv=%d", fp);
     return fp;
 }

@@ -10,6 +10,7 @@
 #include "platform/support.h"
 #include "rules/board/board_formula_support.h"
 #include "rules/combat_log.h"
+#include "rules/formula_terms.h"
 
 const int kHealthTable[LOSS_TABLE_SIZE] = {0, 1, 1, 1, 1, 2, 2, 2, 3, 3, 4, 5};
 const int kOrganizationTable[LOSS_TABLE_SIZE] = {1, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5};
@@ -60,12 +61,7 @@ int core_formula(Kind kind, int unit, const int* table, int n)
             write_combat_log(CLOG_VARIABLE, "ORG_MULTIPLER  = %f", 1.0);
         }
         write_combat_log(CLOG_VARIABLE, "table_offset   = %d", n);
-        const int sum = 3 * u.experience + 2 * leader_org + u.quality + u.morale + (health ? u.organization : 0);
-        if (sum == 0) {
-            write_combat_log(CLOG_VARIABLE, "sum of ratings 0: value 0");
-        } else {
-            value = static_cast<int>((health ? 308.0 : 270.0) / sum * n);
-        }
+        value = loss_rating_value(health, u.experience, leader_org, u.quality, u.organization, u.morale, n);
     }
     write_combat_log(CLOG_VARIABLE, health ? "health val = %d" : "Organz val = %d", value);
     write_combat_log(CLOG_FORMULA_END, health ? "health_formula  (1)  rv=%d" : "organization_formula  (1)  rv=%d",
@@ -160,13 +156,6 @@ int firing(Kind kind, int unit, int defender)
         kind, unit, defender == 0 ? kFiringAttackerTable : kFiringDefenderTable, board_time_is_dusk_or_dawn(),
         health ? "altering health by 1.5 for eve/morn firing  = %d" : "altering org by 1.5 for eve/morn firing  = %d",
         health ? "f_update_health_for_firing  (1) rv=%d" : "f_update_org_for_firing  (1) rv=%d");
-}
-
-// The offset of the men that fell: fraction x 300, held to 1..12.
-int hot_lead_offset(double fraction)
-{
-    const int n = static_cast<int>(fraction * 300);
-    return n < 1 ? 1 : (n > 12 ? 12 : n);
 }
 
 int move_loss(Kind kind, int unit)

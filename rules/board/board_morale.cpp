@@ -10,6 +10,7 @@
 #include "rules/board/board_formula_support.h"
 #include "rules/combat_log.h"
 #include "rules/combat_state.h"
+#include "rules/formula_terms.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ int morale_boost_of(const WorldMapCell* cell)
 {
     const BoardTerrainMod* mod = board_cell_terrain_mod(cell);
     return mod ? mod->termod_mor_bst : 0;
-}
-
-// The band of a morale check; a value at the threshold holds.
-int morale_band(double f, double threshold)
-{
-    if (f >= threshold) {
-        return MORALE_HOLDS;
-    }
-    return f > 1.0 ? MORALE_RETREATS : MORALE_FLEES;
 }
 
 // The attacker's value of its check against the other unit, or on its own hex.
@@ -121,12 +113,12 @@ double can_attack_calc(int unit, int hex_from, int hex_to)
     assert_unit(unit);
     const BoardUnit& u = board_unit(unit);
     const LeaderDbInfo& leader = board_unit_leader(unit);
-    double v = 0.0;
+    double f = 0.0;
     if (u.unit_type == UNIT_TYPE_ARTILLERY) {
         write_combat_log(CLOG_VARIABLE, "ARTILLERY CAN_ATTACK_CALC");
         write_combat_log(CLOG_VARIABLE, "Ldr Infl.  = %d", leader.influence);
         write_combat_log(CLOG_VARIABLE, "Morale * 3 = %d", u.morale * 3);
-        v = (leader.influence + 3 * u.morale) * 0.25;
+        f = can_attack_value(true, leader.influence, leader.loyalty, u.morale, 0, 0);
     } else {
         FORMULA_ASSERT(hex_to >= 0);
         FORMULA_ASSERT(hex_to <= 5050);
@@ -138,9 +130,8 @@ double can_attack_calc(int unit, int hex_from, int hex_to)
         write_combat_log(CLOG_VARIABLE, "termod_mor_bst = %d", boost);
         write_combat_log(CLOG_VARIABLE, "Ldr Loyl.  = %d", leader.loyalty);
         write_combat_log(CLOG_VARIABLE, "Morale * 3 = %d", u.morale * 3);
-        v = (leader.loyalty + 3 * u.morale) * 0.25 - h * std::abs(h) - boost;
+        f = can_attack_value(false, leader.influence, leader.loyalty, u.morale, h, boost);
     }
-    const double f = v * 0.02;
     write_combat_log(CLOG_VARIABLE, "f_val      = %f", f);
     write_combat_log(CLOG_FORMULA_END, "can_attack_calc  (1) rv=%f", f);
     return f;
@@ -256,7 +247,7 @@ int f_attacker_normal_morale_check(int attacker, int other, int /*charge*/)
     write_combat_log(CLOG_VARIABLE, "f_val      = %f", f);
     write_combat_log(CLOG_VARIABLE, "morale     = %d", board_unit(attacker).morale);
     write_combat_log(CLOG_VARIABLE, "unit org   = %d", board_unit(attacker).organization);
-    const int rv = morale_band(f, 1.2);
+    const int rv = morale_check_band(f, 1.2);
     write_combat_log(CLOG_FORMULA_END, "f_attacker_normal_morale_check  (1) rv=%d", rv);
     return rv;
 }
@@ -268,7 +259,7 @@ int f_defender_stand_fast_check(int attacker, int defender, int /*charge*/)
     FORMULA_ASSERT(attacker < gBoardBattle.NumOfUnitsOnBoard);
     const double f = attacker_value(attacker, defender);
     write_combat_log(CLOG_VARIABLE, "f_val      = %f", f);
-    const int rv = morale_band(f, 1.15);
+    const int rv = morale_check_band(f, 1.15);
     write_combat_log(CLOG_FORMULA_END, "f_defender_stand_fast_check  (1) rv=%d", rv);
     return rv;
 }
@@ -282,7 +273,7 @@ int f_morale_level_defend(int attacker, int defender, int /*charge*/)
     const double f = attacker >= 0 ? can_attack_calc(defender, board_unit(attacker).hexnum, hex)
                                    : can_attack_calc(defender, -1, hex);
     write_combat_log(CLOG_VARIABLE, "fval      = %f", f);
-    const int rv = morale_band(f, 1.1);
+    const int rv = morale_check_band(f, 1.1);
     write_combat_log(CLOG_FORMULA_END, "f_morale_level_defend  (1) rv=%d", rv);
     return rv;
 }
