@@ -31,13 +31,6 @@ constexpr int kRandomFactors[10] = {80, 90, 90, 100, 100, 100, 100, 110, 110, 12
 // touching g_fixed_random or the generator.
 int s_display_fixed = 0;
 
-struct DisplayFactor {
-    DisplayFactor() { ++s_display_fixed; }
-    ~DisplayFactor() { --s_display_fixed; }
-    DisplayFactor(const DisplayFactor&) = delete;
-    DisplayFactor& operator=(const DisplayFactor&) = delete;
-};
-
 // A fire power below 0 is logged and taken as 0.
 int not_negative(int fp)
 {
@@ -79,6 +72,16 @@ int height_change(int hex_from, int hex_to)
 
 }  // namespace
 
+DisplayRandomFactor::DisplayRandomFactor()
+{
+    ++s_display_fixed;
+}
+
+DisplayRandomFactor::~DisplayRandomFactor()
+{
+    --s_display_fixed;
+}
+
 int artillery_power(int row, int step)
 {
     if (row < 0 || row >= ART_POWER_ROWS || step < 0 || step >= ART_POWER_STEPS) {
@@ -119,7 +122,7 @@ int f_my_random()
 int fire_power_attack_calc(int unit, int fixed, int hex_from, int hex_to)
 {
     if (fixed) {
-        const DisplayFactor display;
+        const DisplayRandomFactor display;
         return fire_power_attack_calc(unit, 0, hex_from, hex_to);
     }
     g_fixed_random = 0;

@@ -20,6 +20,16 @@ int artillery_power(int row, int step);
 int get_weapon_power_at_range(int weapon, int step);
 int get_unit_weapon_power_at_range(int unit, int step);
 
+// While one lives, every draw of f_my_random gives 100 without touching
+// g_fixed_random or the generator: a display's or estimate's call.
+class DisplayRandomFactor {
+public:
+    DisplayRandomFactor();
+    ~DisplayRandomFactor();
+    DisplayRandomFactor(const DisplayRandomFactor&) = delete;
+    DisplayRandomFactor& operator=(const DisplayRandomFactor&) = delete;
+};
+
 // The random factor 80..120 (80, 90, 90, 100, 100, 100, 100, 110, 110, 120
 // with equal chance), drawn from get_random_number; 100 while g_fixed_random
 // or a display's fixed factor is in force.

@@ -17,12 +17,12 @@
 #include "rules/combat_state.h"
 #include "tests/harness/formula_log_folder.h"
 
-class BoardFormulaTest : public testing::Test {
-protected:
+// The battle and its helpers, for any test that needs a board battle.
+struct BoardBattleFixture {
     static constexpr int kMusket = 0;
     static constexpr int kGun = 1;
 
-    void SetUp() override
+    static void set_up_board()
     {
         clear_board_battle(&gBoardBattle);
         BoardBattle& b = gBoardBattle;
@@ -44,15 +44,7 @@ protected:
         CurrentPlayer = 0;
         CurrentUnit = -1;
         EnemyUnit = -1;
-        lines().clear();
-        set_combat_log_tap([](const char* entry) {
-            const std::string e(entry);
-            if (!e.empty() && e.back() == '\n') {
-                lines().push_back(e.substr(0, e.size() - 1));
-            }
-        });
     }
-    void TearDown() override { set_combat_log_tap(nullptr); }
 
     // A unit of side 0 at the column and row with ratings of 50, 100 men,
     // full supply, the leader and the musket; its index.
@@ -108,6 +100,22 @@ protected:
         }
         return false;
     }
+};
+
+class BoardFormulaTest : public testing::Test, public BoardBattleFixture {
+protected:
+    void SetUp() override
+    {
+        set_up_board();
+        lines().clear();
+        set_combat_log_tap([](const char* entry) {
+            const std::string e(entry);
+            if (!e.empty() && e.back() == '\n') {
+                lines().push_back(e.substr(0, e.size() - 1));
+            }
+        });
+    }
+    void TearDown() override { set_combat_log_tap(nullptr); }
 
     FormulaLogFolder formula_log_;
 };
