@@ -58,6 +58,15 @@ void log_men_health_org(int unit, const char* men_line)
     write_combat_log(CLOG_VARIABLE, "Unit Orgz  = %d", u.organization);
 }
 
+// The four terms of an infantry or mounted formula and their product, logged.
+int logged_terms(const FireTerms& t)
+{
+    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f, tempd = %f", t.tempa, t.tempb, t.tempc,
+                     t.tempd);
+    write_combat_log(CLOG_VARIABLE, "fp = %d", t.fp);
+    return t.fp;
+}
+
 int height_change(int hex_from, int hex_to)
 {
     if (hex_from < 0) {
@@ -119,6 +128,15 @@ int f_my_random()
     return rv;
 }
 
+bool out_of_supply(int supply)
+{
+    if (supply != 0) {
+        return false;
+    }
+    write_combat_log(CLOG_VARIABLE, "Out of supply FirePower is now 0");
+    return true;
+}
+
 int fire_power_attack_calc(int unit, int fixed, int hex_from, int hex_to)
 {
     if (fixed) {
@@ -130,8 +148,7 @@ int fire_power_attack_calc(int unit, int fixed, int hex_from, int hex_to)
     FORMULA_ASSERT(unit >= 0);
     FORMULA_ASSERT(unit < gBoardBattle.NumOfUnitsOnBoard);
     const BoardUnit& u = board_unit(unit);
-    if (u.supply == 0) {
-        write_combat_log(CLOG_VARIABLE, "Out of supply FirePower is now 0");
+    if (out_of_supply(u.supply)) {
         return 0;
     }
     int fp = 0;
@@ -167,8 +184,7 @@ int fire_power_defend_calc(int unit)
     FORMULA_ASSERT(unit >= 0);
     FORMULA_ASSERT(unit < gBoardBattle.NumOfUnitsOnBoard);
     const BoardUnit& u = board_unit(unit);
-    if (u.supply == 0) {
-        write_combat_log(CLOG_VARIABLE, "Out of supply FirePower is now 0");
+    if (out_of_supply(u.supply)) {
         return 0;
     }
     int fp = -1;
@@ -216,10 +232,7 @@ int f_fire_power_inf_defend_and_cavalry_mounted(int unit)
     log_men_health_org(unit, "Num Of Men = %d");
     const FireTerms t = inf_defend_terms(board_quality_sum(unit), cover, board_unit_weapon(unit).power, u.health, u.men,
                                          u.organization);
-    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f, tempd = %f", t.tempa, t.tempb, t.tempc,
-                     t.tempd);
-    const int fp = t.fp;
-    write_combat_log(CLOG_VARIABLE, "fp = %d", fp);
+    const int fp = logged_terms(t);
     write_combat_log(CLOG_FORMULA_END, "f_fire_power_inf_defend_and_cavalry_mounted  (1) rv=%d", fp);
     return fp;
 }
@@ -237,10 +250,7 @@ int f_fire_power_inf_attack_and_cavalry_mounted(int unit, int hex_from, int hex_
     write_combat_log(CLOG_VARIABLE, "Weapon Pwr = %d", board_unit_weapon(unit).power);
     const FireTerms t =
         inf_attack_terms(u.organization, u.health, u.men, board_quality_sum(unit), board_unit_weapon(unit).power, h);
-    write_combat_log(CLOG_VARIABLE, "tempa = %f, tempb = %f, tempc = %f, tempd = %f", t.tempa, t.tempb, t.tempc,
-                     t.tempd);
-    const int fp = t.fp;
-    write_combat_log(CLOG_VARIABLE, "fp = %d", fp);
+    const int fp = logged_terms(t);
     write_combat_log(CLOG_FORMULA_END, "f_fire_power_inf_attack_and_cavalry_mounted  (1) rv=%d", fp);
     return fp;
 }

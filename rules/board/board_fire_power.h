@@ -35,6 +35,10 @@ public:
 // or a display's fixed factor is in force.
 int f_my_random();
 
+// True, with the line "Out of supply FirePower is now 0", for a unit without
+// supply: it fires nothing in attack, defence or charge.
+bool out_of_supply(int supply);
+
 // The attack fire power or charge value. The combat rules pass fixed 0 (which
 // clears g_fixed_random), the approach hex and the attacked hex; the displays
 // and the computer's estimates pass fixed 1 and hexes -1, -1: their random

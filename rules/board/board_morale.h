@@ -5,23 +5,7 @@
 // combat. Each writes its terms to the combat log.
 #pragma once
 
-// The history events a combat or a rest adds to a unit's history value.
-enum HistoryModifier : int {
-    HM_NIGHT_MOVE = 1,
-    HM_WIN_SKIRMISH = 2,
-    HM_LOST_SKIRMISH = 3,
-    HM_LEADER_DEATH_ENEMY = 4,
-    HM_KILLED_LEADER = 5,
-    HM_ENEMY_SURRENDER = 6,
-    HM_ENEMY_FLEE = 7,
-    HM_I_SURRENDER = 8,
-    HM_I_FLEE = 9,
-    HM_I_RETREAT = 10,
-    HM_ENEMY_RETREAT = 11,
-    HM_EVENING_DAWN_REST = 12,
-    HM_TEMP_MORALE_BOOST_PLUS = 13,
-    HM_TEMP_MORALE_BOOST_MINUS = 14,
-};
+#include "rules/history_events.h"
 
 // Results of the combat's morale checks.
 enum MoraleCheckResult : int { MORALE_HOLDS = 0, MORALE_RETREATS = 1, MORALE_FLEES = 2 };

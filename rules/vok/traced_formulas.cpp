@@ -138,8 +138,7 @@ int VOK_fire_power_attack_calc(int unit, int fixed, int hex_from, int hex_to)
     write_combat_log(CLOG_FORMULA_START, "fire_power_attack_calc");
     VOK_ASSERT(is_formula_unit(unit));
     const UnitData& u = gUnitDataTable[unit];
-    if (u.supply == 0) {
-        write_combat_log(CLOG_VARIABLE, "Out of supply FirePower is now 0");
+    if (out_of_supply(u.supply)) {
         return 0;
     }
     const int c = unit_class(unit);
@@ -168,8 +167,7 @@ int VOK_fire_power_defend_calc(int unit)
     write_combat_log(CLOG_FORMULA_START, "fire_power_defend_calc");
     VOK_ASSERT(is_formula_unit(unit));
     const UnitData& u = gUnitDataTable[unit];
-    if (u.supply == 0) {
-        write_combat_log(CLOG_VARIABLE, "Out of supply FirePower is now 0");
+    if (out_of_supply(u.supply)) {
         return 0;
     }
     const int c = unit_class(unit);
