@@ -116,6 +116,21 @@ int a_rear_attack()
     return g_rear_attack;
 }
 
+int is_attacking_unit_charging()
+{
+    return g_unit_charging;
+}
+
+int get_num_of_men_being_attacked()
+{
+    return g_total_men_being_attacked;
+}
+
+int get_hex_coming_from()
+{
+    return g_hex_coming_from;
+}
+
 int get_retreating_unit()
 {
     return g_retreating_unit;

@@ -92,5 +92,8 @@ extern CombatReportRecord gCombatReport;
 void clear_combat_report();
 
 int a_rear_attack();
+int is_attacking_unit_charging();
+int get_num_of_men_being_attacked();
+int get_hex_coming_from();
 int get_retreating_unit();
 int is_combat_in_progress();

@@ -446,6 +446,14 @@ void start_game_sequence()
 
 namespace {
 
+// Both generators the rules draw from take their seed from what every
+// machine holds alike: the rules' own and the one of the board formulas.
+void seed_message_generators(std::uint32_t seed)
+{
+    seed_rules_random(seed);
+    set_random_seed(mix32(seed ^ 0x2545F491u));
+}
+
 // Pulls from the link and carries out the next queued message; its letter,
 // or 0 when the queue was empty. A letter without a handler, or a message
 // that no longer fits the state in play, is dropped.
@@ -486,13 +494,13 @@ char carry_out_one_message()
             }
             // An order carried out takes the next place of the sequence; a
             // refused one changes nothing.
-            seed_rules_random(order_seed(gGameSeed, gMessageSequence++));
+            seed_message_generators(order_seed(gGameSeed, gMessageSequence++));
             if (held_message_pending && slot == get_my_player_number() &&
                 std::memcmp(message.bytes, gHeldMessage.bytes, GAME_MESSAGE_SIZE) == 0) {
                 gHeldMessageTookPlace = 1;
             }
         } else if (letter == 'G') {
-            seed_rules_random(control_seed(message));
+            seed_message_generators(control_seed(message));
         }
         dispatch(message);
     }

@@ -15,6 +15,7 @@
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
+#include "rules/board/board_morale.h"
 #include "rules/message_layer.h"
 #include "rules/rule_engine.h"
 
@@ -215,6 +216,7 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
     } else {
         currenttime = gBoardBattle.settings.start_time;
         BattlePhase = PHASE_FIRST_PART;
+        setup_units_morale(-1);
     }
     shell_hooks.update_main_window_title();
     if (is_saved_game) {

@@ -3,6 +3,8 @@
 // smaller change, and each side's part decays it toward 0.
 #pragma once
 
+#include "rules/history_events.h"
+
 inline constexpr int MORALE_MODIFIER_LIMIT = 100;
 
 // Battle events (the callers' codes); -2 and -1 are an own and an enemy
@@ -29,25 +31,6 @@ enum MoraleEvent : int {
     ME_FRIENDLY_FIRE = 17,
     ME_OVERSUPPLIED = 18,
     ME_TOOK_VICTORY_HEX = 19,
-};
-
-// History events of the combat rules.
-enum HistoryEvent : int {
-    HM_NIGHT_MOVE = 1,
-    HM_WIN_SKIRMISH = 2,
-    HM_LOST_SKIRMISH = 3,
-    HM_LEADER_DEATH_ENEMY = 4,
-    HM_KILLED_LEADER = 5,
-    HM_ENEMY_SURRENDER = 6,
-    HM_ENEMY_FLEE = 7,
-    HM_I_SURRENDER = 8,
-    HM_I_FLEE = 9,
-    HM_I_RETREAT = 10,
-    HM_ENEMY_RETREAT = 11,
-    HM_EVENING_DAWN_REST = 12,
-    HM_TEMP_MORALE_BOOST_PLUS = 13,
-    HM_TEMP_MORALE_BOOST_MINUS = 14,
-    HM_I_STAND_FAST = 15,
 };
 
 // Adds the amounts to every unit on the map of the event unit's side: the army

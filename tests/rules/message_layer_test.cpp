@@ -24,6 +24,7 @@ struct Seen {
     char letter;
     int first;
     std::uint32_t seed;
+    std::uint32_t own_seed;  // the board formulas' generator
 };
 std::vector<Seen> g_seen;
 std::vector<GameMessage> g_sent;  // what went to the link, slot 1
@@ -39,7 +40,7 @@ void record(const P& p)
             }
         }
     });
-    g_seen.push_back({Letter, first, get_rules_random_seed()});
+    g_seen.push_back({Letter, first, get_rules_random_seed(), get_random_seed()});
 }
 
 class MessageLayer : public testing::Test {
@@ -119,22 +120,27 @@ TEST_F(MessageLayer, TheSameOrdersWithOtherStampsDrawTheSameNumbers)
 {
     // A sender who writes other stamps does not choose other dice.
     std::vector<std::uint32_t> seeds[2];
+    std::vector<std::uint32_t> own_seeds[2];
     for (int run = 0; run < 2; ++run) {
         g_seen.clear();
         gMessageSequence = 0;
         set_manual_clock(run == 0 ? 100 : 98765, 0);
-        for (const char letter : std::string("AMDGA")) {
+        // What one machine drew before (a display, an estimate) reaches no handler.
+        set_random_seed(run == 0 ? 1 : 31337);
+        for (const char letter : std::string("AMFDGA")) {
             send_game_message(message(letter, 1, TO_ALL_MACHINES));
             advance_manual_clock(run == 0 ? 3 : 1234);
         }
         process_game_messages();
         for (const Seen& s : g_seen) {
             seeds[run].push_back(s.seed);
+            own_seeds[run].push_back(s.own_seed);
         }
     }
     EXPECT_EQ(seeds[0], seeds[1]);
+    EXPECT_EQ(own_seeds[0], own_seeds[1]) << "the board formulas' generator is seeded alike";
     // The place in the sequence tells two orders of the same kind apart.
-    EXPECT_NE(seeds[0][0], seeds[0][4]);
+    EXPECT_NE(seeds[0][0], seeds[0][5]);
 }
 
 TEST_F(MessageLayer, MessagesCarryTheirMarkWireSizeAndStamp)
@@ -207,7 +213,7 @@ TEST_F(MessageLayer, AHandlerCannotReenterTheDispatcherButTheEndOfTurnMay)
     static int inner_result;
     gMessageHandlers.combat = [](const CombatPayload&) {
         inner_result = process_game_messages();
-        g_seen.push_back({'A', 0, 0});
+        g_seen.push_back({'A', 0, 0, 0});
     };
     gMessageHandlers.end_turn = [](const EndTurnPayload&) {
         EXPECT_EQ(gProcessingMessages, 0);
@@ -215,7 +221,7 @@ TEST_F(MessageLayer, AHandlerCannotReenterTheDispatcherButTheEndOfTurnMay)
         chat.set_recipients(TO_ALL_MACHINES);
         send_game_message(chat);  // sent from within the turn change
         drain_game_messages();
-        g_seen.push_back({'T', 0, 0});
+        g_seen.push_back({'T', 0, 0, 0});
     };
     send_game_message(message('A', 0, TO_ALL_MACHINES));
     send_game_message(message('F', 1, TO_ALL_MACHINES));
