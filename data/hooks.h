@@ -391,6 +391,9 @@ struct EditorHooks {
     int (*editor_click_on_map)(int x, int y, int column, int row, int button) = [](int, int, int, int, int) {
         return 0;
     };
+    // A mouse button pressed on the map: the moves with it held that follow
+    // are one stroke of the tool.
+    void (*editor_stroke_begins)() = [] {};
 };
 
 inline BattleViewHooks battle_view_hooks;

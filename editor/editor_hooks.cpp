@@ -1,5 +1,12 @@
-// The editor's part of the start-up wiring; nothing to wire until the editor's
-// dialogs and map tools stand.
+// The editor's part of the start-up wiring: the map's clicks in the editor
+// go to its map tools.
 #include "editor/editor_hooks.h"
 
-void install_editor_hooks() {}
+#include "data/hooks.h"
+#include "editor/map_tools.h"
+
+void install_editor_hooks()
+{
+    editor_hooks.editor_click_on_map = editor_click_on_map;
+    editor_hooks.editor_stroke_begins = editor_stroke_begins;
+}

@@ -5,18 +5,19 @@
 
 #include "data/hooks.h"
 #include "data/map.h"
+#include "editor/map_tools.h"
 
 namespace {
 
-// Until the editor's map tools stand, a click on the map is left to the map's
-// own handling and the Map Size dialog keeps the map's size.
-TEST(EditorHooks, TheWiringLeavesTheMapItsOwnClicksAndSize)
+// The map's clicks in the editor go to the map tools; the Map Size dialog is
+// not the tools' and keeps the map's size.
+TEST(EditorHooks, TheWiringHandsTheMapsClicksToTheTools)
 {
     install_editor_hooks();
+    EXPECT_EQ(editor_hooks.editor_click_on_map, &editor_click_on_map);
+    EXPECT_EQ(editor_hooks.editor_stroke_begins, &editor_stroke_begins);
     gMapDesc.xsize = 20;
     gMapDesc.ysize = 14;
-    EXPECT_EQ(editor_hooks.editor_click_on_map(100, 120, 3, 4, 0), 0);
-    EXPECT_EQ(editor_hooks.editor_click_on_map(100, 120, 3, 4, 1), 0);
     editor_hooks.run_map_size_dialog();
     EXPECT_EQ(gMapDesc.xsize, 20);
     EXPECT_EQ(gMapDesc.ysize, 14);
