@@ -100,7 +100,8 @@ int add_feature_8_hex(WorldHex& hex)
     if (covered && !remove_feature_32768_hex(hex)) {
         return 0;
     }
-    hex.features = add_flag(hex.features, FEATURE_FIELDS);
+    // The fields tile takes the place of the plain one: its bit goes.
+    hex.features = add_flag(remove_flag(hex.features, FEATURE_PLAIN), FEATURE_FIELDS);
     if (find_transfx_tile(hex.features) == NO_NOTHING || !refit_feature_32768_overlay(hex)) {
         return 0;
     }

@@ -19,11 +19,6 @@
 #include "ui/terrain_palette_panel.h"
 #include "view/screen_sprites.h"
 
-const int kPaletteButtons[PALETTE_BUTTON_COUNT] = {
-    1148, 1187, 1149, 1160, 1155, 1188, 1150, 1189, 1157, 1161, 1156, 1159, 1154,
-    1153, 1158, 1190, 1183, 1184, 1193, 1186, 1185, 1152, 1151, 1192, 1191, TURN_BUTTON,
-};
-
 namespace {
 
 constexpr const char* kPaletteClass = "TerrainPalette";
@@ -101,10 +96,12 @@ LParam TerrainPaletteDlgProc(WindowHandle window, unsigned message, WParam wpara
     }
 }
 
+// A palette entry (six bits a colour) in ImGui's packing.
 std::uint32_t packed(const Palette& palette, int index)
 {
     const std::uint8_t* c = palette.rgb[index & 0xFF];
-    return 0xFF000000u | (static_cast<std::uint32_t>(c[2]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | c[0];
+    const auto eight = [](std::uint8_t v) { return static_cast<std::uint32_t>((v & 63) << 2 | (v & 63) >> 4); };
+    return 0xFF000000u | eight(c[2]) << 16 | eight(c[1]) << 8 | eight(c[0]);
 }
 
 // The 52 pictures of the set from the sheet; false, the buttons drawn plain,

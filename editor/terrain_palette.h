@@ -5,8 +5,12 @@
 // sends that command, so closing it leaves the editor.
 #pragma once
 
-// The buttons by place, row by row, the left one first.
-extern const int kPaletteButtons[26];
+// The buttons by place, row by row, the left one first; the last is the Turn
+// button.
+inline constexpr int kPaletteButtons[26] = {
+    1148, 1187, 1149, 1160, 1155, 1188, 1150, 1189, 1157, 1161, 1156, 1159, 1154,
+    1153, 1158, 1190, 1183, 1184, 1193, 1186, 1185, 1152, 1151, 1192, 1191, 1194,
+};
 
 // The pictures of the palette, both sets: 26 normal ones in the sheet's
 // first row of cells and 26 selected ones in the second; the 16-colour set
