@@ -237,10 +237,12 @@ void press_palette_button(int button)
     follow_tool();
 }
 
-int run_turn_selection_dialog()
+namespace {
+
+int imgui_turn_chooser(int* turn)
 {
     TurnSelectionModel model;
-    model.turn = std::clamp(gEditTurn, 0, TURN_PANEL_TURNS - 1);
+    model.turn = std::clamp(*turn, 0, TURN_PANEL_TURNS - 1);
     show_turn_selection_panel(&model);
     ModalLoop loop;
     loop.filter = MODAL_DROP_OTHER_INPUT;
@@ -252,7 +254,36 @@ int run_turn_selection_dialog()
     if (how != MODAL_FINISHED || model.answer != TURN_PANEL_CONFIRM) {
         return 0;
     }
-    gEditTurn = model.turn;
+    *turn = model.turn;
+    return 1;
+}
+
+TurnChooser g_turn_chooser = imgui_turn_chooser;
+
+}  // namespace
+
+void set_turn_chooser(TurnChooser chooser)
+{
+    g_turn_chooser = chooser ? chooser : imgui_turn_chooser;
+}
+
+int run_turn_selection_dialog()
+{
+    int turn = gEditTurn;
+    if (!g_turn_chooser(&turn) || turn < 0 || turn >= TURN_PANEL_TURNS) {
+        return 0;
+    }
+    gEditTurn = turn;
     shell_hooks.update_main_window_title();
     return 1;
+}
+
+int palette_highlighted_button()
+{
+    return g_window != NO_WINDOW && g_model.selected_place >= 0 ? kPaletteButtons[g_model.selected_place] : 0;
+}
+
+WindowHandle terrain_palette_window()
+{
+    return g_window;
 }

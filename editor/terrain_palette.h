@@ -5,6 +5,8 @@
 // sends that command, so closing it leaves the editor.
 #pragma once
 
+#include "platform/window.h"
+
 // The buttons by place, row by row, the left one first; the last is the Turn
 // button.
 inline constexpr int kPaletteButtons[26] = {
@@ -42,3 +44,13 @@ void place_palette_beside_main_window(int frame_x, int frame_y, int screen_width
 // Runs the Turn Selection dialog; on Confirm the chosen turn becomes
 // gEditTurn and the frame's title shows it. 1 for Confirm.
 int run_turn_selection_dialog();
+// The dialog itself: the turn in *turn to start from, the chosen one left
+// there; 1 for Confirm. The ImGui dialog unless another is set (tests; null
+// puts it back).
+using TurnChooser = int (*)(int* turn);
+void set_turn_chooser(TurnChooser chooser);
+
+// The button drawn in its selected picture, 0 for none; and the palette's
+// window, which takes its presses and its close box.
+int palette_highlighted_button();
+WindowHandle terrain_palette_window();
