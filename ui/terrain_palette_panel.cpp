@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kPad = 4;
+// The side margins leave the title "Terrain" and its close box room.
+constexpr int kSide = 14;
 constexpr int kTitle = 19;
 constexpr int kRows = (PALETTE_BUTTON_COUNT + PALETTE_COLUMNS - 1) / PALETTE_COLUMNS;
 
@@ -45,7 +47,7 @@ void terrain_palette_panel()
     ImGui::SetNextWindowSize(
         ImVec2(static_cast<float>(terrain_palette_width()), static_cast<float>(terrain_palette_height())),
         ImGuiCond_Always);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kPad, kPad));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kSide, kPad));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
@@ -125,7 +127,7 @@ void turn_selection_panel()
 
 int terrain_palette_width()
 {
-    return PALETTE_COLUMNS * PALETTE_PICTURE_SIZE + 2 * kPad;
+    return PALETTE_COLUMNS * PALETTE_PICTURE_SIZE + 2 * kSide;
 }
 
 int terrain_palette_height()
@@ -137,6 +139,9 @@ void show_terrain_palette_panel(TerrainPaletteModel* model)
 {
     g_palette = model;
     add_imgui_panel(terrain_palette_panel);
+    // A tool window, not a dialog: the pointer's moves over the map stay the
+    // map's, so that a drag of a tool reaches it.
+    set_imgui_panel_resting(terrain_palette_panel);
 }
 
 void close_terrain_palette_panel()
