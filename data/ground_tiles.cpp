@@ -150,18 +150,6 @@ bool on_the_map(const HexPick& p)
     return p.x >= 0 && p.y >= 0 && p.x < gMapDesc.xsize && p.y < gMapDesc.ysize;
 }
 
-void refresh_around(int x, int y)
-{
-    update_hex_links(x, y);
-    for (int d = 0; d < 6; ++d) {
-        int nx = 0;
-        int ny = 0;
-        if (get_neighbour_xy(x, y, &nx, &ny, d) >= 0) {
-            update_hex_links(nx, ny);
-        }
-    }
-}
-
 // Three picks that meet at one corner: each a neighbour of the others.
 bool picks_meet(const HexPick* picks)
 {
@@ -457,6 +445,6 @@ int apply_base_patterns_around_hex(int x, int y)
     if (!raised) {
         return 0;
     }
-    refresh_around(x, y);
+    update_hex_links_around(x, y);
     return 1;
 }

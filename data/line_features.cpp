@@ -309,14 +309,7 @@ int change_line(int x, int y, int px, int py, int feature, int value, int refres
     }
     restore_saved_hexes(x, y, patch);
     if (refresh) {
-        update_hex_links(x, y);
-        for (int d = 0; d < 6; ++d) {
-            int nx = 0;
-            int ny = 0;
-            if (get_neighbour_xy(x, y, &nx, &ny, d) >= 0) {
-                update_hex_links(nx, ny);
-            }
-        }
+        update_hex_links_around(x, y);
     }
     return 1;
 }

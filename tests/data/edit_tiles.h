@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "data/line_features.h"
@@ -95,6 +96,15 @@ inline void add_line_tiles()
             }
         }
     }
+}
+
+// Every hex of the 100 x 100 array, as raw bytes: a refused change must leave
+// them all as they were.
+inline std::vector<unsigned char> whole_world()
+{
+    std::vector<unsigned char> bytes(sizeof gWorld);
+    std::memcpy(bytes.data(), gWorld, sizeof gWorld);
+    return bytes;
 }
 
 // The row of the tile table with the id, -1 for none.

@@ -33,13 +33,6 @@ HexPick hex_of_variant(int variant)
 class GroundTiles : public testing::Test {
 protected:
     void SetUp() override { set_up(5, 5); }
-
-    static std::vector<unsigned char> whole_world()
-    {
-        std::vector<unsigned char> bytes(sizeof gWorld);
-        std::memcpy(bytes.data(), gWorld, sizeof gWorld);
-        return bytes;
-    }
 };
 
 TEST(NormaliseSideCode, BringsHeightsBackToTheLowestLevel)

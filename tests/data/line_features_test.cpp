@@ -19,14 +19,6 @@ using namespace edit_tiles;
 class LineFeatures : public testing::Test {
 protected:
     void SetUp() override { set_up(5, 5); }
-
-    // Every hex of the 100 x 100 array, as raw bytes.
-    static std::vector<unsigned char> whole_world()
-    {
-        std::vector<unsigned char> bytes(sizeof gWorld);
-        std::memcpy(bytes.data(), gWorld, sizeof gWorld);
-        return bytes;
-    }
 };
 
 // The code of a kind's family on a hex.

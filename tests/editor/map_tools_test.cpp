@@ -52,12 +52,6 @@ protected:
         editor_stroke_begins();
         return editor_click_on_map(0, 0, x, y, button);
     }
-    static std::vector<unsigned char> whole_world()
-    {
-        std::vector<unsigned char> bytes(sizeof gWorld);
-        std::memcpy(bytes.data(), gWorld, sizeof gWorld);
-        return bytes;
-    }
 };
 
 TEST_F(MapTools, EachToolLaysOnTheLeftAndRemovesOnTheRight)
