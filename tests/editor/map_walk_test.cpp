@@ -4,6 +4,7 @@
 // draws, and the map saved as a scenario loads back equal.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@
 #include "editor/editor_seams.h"
 #include "editor/editor_state.h"
 #include "editor/map_tools.h"
+#include "platform/surface.h"
 #include "view/hex_pick.h"
+#include "view/map_painting.h"
+#include "view/map_view.h"
+#include "view/view_pictures.h"
+#include "view/vok/vok_map_view.h"
 
 namespace {
 
@@ -61,6 +67,7 @@ protected:
     void SetUp() override
     {
         DemoBattleFixture::SetUp();
+        use_demo_pictures();
         load_demo();
         // The editor's empty map.
         gEditMode = 1;
@@ -72,6 +79,9 @@ protected:
     }
     void TearDown() override
     {
+        screen_buffer = nullptr;
+        back_buffer = nullptr;
+        gZoomedOut = 0;
         gEditMode = 0;
         DemoBattleFixture::TearDown();
     }
@@ -160,6 +170,7 @@ TEST_F(MapWalk, EveryToolDrawsTheEmptyMapAndTheMapComesBackFromItsFiles)
     for (const std::string& r : refused) {
         ADD_FAILURE() << "refused: " << r;
     }
+    std::string error;
 
     // What was laid shows: the river crossing, the joined trail, the works.
     EXPECT_TRUE(is_flag_set(gWorld[25][30].features, FEATURE_ROAD));
@@ -188,11 +199,27 @@ TEST_F(MapWalk, EveryToolDrawsTheEmptyMapAndTheMapComesBackFromItsFiles)
         }
     }
 
+    // The map drawn with the demo pictures at both sizes, for a look.
+    std::vector<std::uint8_t> screen(SCREEN_BYTES);
+    std::vector<std::uint8_t> back(SCREEN_BYTES);
+    back_buffer = back.data();
+    set_up_demo_map_view(screen.data());
+    const Palette palette = demo_picture_palette("hex1.lbm");
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        gZoomedOut = zoom;
+        center_view_on_hex_number(make_hex_num(zoom ? 12 : 24, zoom ? 38 : 31));
+        std::memset(screen_buffer, 0, SCREEN_BYTES);
+        redraw_visible_map(screen_buffer);
+        const std::string name = std::string("editor-walk-") + (zoom ? "half" : "full");
+        ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, palette, &error))
+            << error;
+    }
+    gZoomedOut = 0;
+
     // Saved as a scenario and loaded again, the map is the same.
     const std::uint64_t drawn = digest_map();
     folder(FOLDER_SCENARIO);
     std::vector<std::string> dropped;
-    std::string error;
     ASSERT_TRUE(save_scenario_files("walk.nsc", &dropped, &error)) << error;
     clear_world_map();
     ASSERT_NE(digest_map(), drawn);
