@@ -66,33 +66,31 @@ int area(const Click& c, bool add)
     return add ? add_feature_128_three_hexes(c.picks, 3, 1) : remove_feature_128_three_hexes(c.picks, 3, 1);
 }
 
-// A line tool joins the hex to the line's previous hex when they neighbour;
-// otherwise the hex only starts a new line.
-int line(const Click& c, int feature, bool add)
+// The join or cut of the feature between the hex and the line's previous hex.
+int line_to_previous(int x, int y, int feature, bool add, int refresh)
 {
-    if (!is_neighbour_of_last_hex(c.x, c.y)) {
-        return 0;
-    }
     const int px = gLineStartHex / 100;
     const int py = gLineStartHex % 100;
     const int done =
-        add ? add_line_feature(c.x, c.y, px, py, feature, 1) : remove_line_feature(c.x, c.y, px, py, feature, 1);
+        add ? add_line_feature(x, y, px, py, feature, refresh) : remove_line_feature(x, y, px, py, feature, refresh);
     if (done) {
-        gLineStartHex = make_hex_num(c.x, c.y);
+        gLineStartHex = make_hex_num(x, y);
     }
     return done;
 }
 
-template <int Feature>
-int add_line(const Click& c)
+// A line tool joins the hex to the line's previous hex when they neighbour;
+// otherwise the hex only starts a new line.
+template <int (*Line)(int, int, int)>
+int line(const Click& c)
 {
-    return line(c, Feature, true);
+    return is_neighbour_of_last_hex(c.x, c.y) ? Line(c.x, c.y, 1) : 0;
 }
 
-template <int Feature>
-int remove_line(const Click& c)
+template <int Type>
+int add_creek_group(int x, int y, int refresh)
 {
-    return line(c, Feature, false);
+    return add_feature_256_group(x, y, Type, refresh);
 }
 
 template <int (*Change)(int, int, int)>
@@ -120,21 +118,21 @@ const ToolRow kTools[] = {
      [](const Click& c) { return remove_feature_128(c.x, c.y, AREA_FILL_MODE, 1); }},
     {TOOL_AREA, 1154, one_or_three, [](const Click& c) { return area(c, true); },
      [](const Click& c) { return area(c, false); }},
-    {TOOL_CREEK, 1155, nullptr, add_line<FEATURE_CREEK>, remove_line<FEATURE_CREEK>},
-    {TOOL_ROAD, 1156, nullptr, add_line<FEATURE_ROAD>, remove_line<FEATURE_ROAD>},
-    {TOOL_STONE_WALL, 1158, nullptr, add_line<FEATURE_STONE_WALL>, remove_line<FEATURE_STONE_WALL>},
-    {TOOL_RAILROAD, 1157, nullptr, add_line<FEATURE_RAILROAD>, remove_line<FEATURE_RAILROAD>},
-    {TOOL_TRAIL, 1159, nullptr, add_line<FEATURE_TRAIL>, remove_line<FEATURE_TRAIL>},
+    {TOOL_CREEK, 1155, nullptr, line<add_creek_group<1>>, line<remove_feature_256_group>},
+    {TOOL_ROAD, 1156, nullptr, line<add_feature_32_line>, line<remove_feature_32_line>},
+    {TOOL_STONE_WALL, 1158, nullptr, line<add_feature_4096>, line<remove_feature_4096>},
+    {TOOL_RAILROAD, 1157, nullptr, line<add_feature_1024_line>, line<remove_feature_1024_line>},
+    {TOOL_TRAIL, 1159, nullptr, line<add_feature_64_line>, line<remove_feature_64_line>},
     {TOOL_FIELDS, 1160, nullptr, on_hex<add_feature_8>, on_hex<remove_feature_8>},
-    {TOOL_RIDGE, 1161, nullptr, add_line<FEATURE_RIDGE>, remove_line<FEATURE_RIDGE>},
+    {TOOL_RIDGE, 1161, nullptr, line<add_feature_2048_line>, line<remove_feature_2048_line>},
     {TOOL_WORKS, 1183, nullptr, on_hex<add_feature_16>, on_hex<remove_feature_16>},
-    {TOOL_FORD, 1188, nullptr, add_line<FEATURE_FORD>, remove_line<FEATURE_CREEK>},
+    {TOOL_FORD, 1188, nullptr, line<add_creek_group<2>>, line<remove_feature_256_group>},
     {TOOL_UNIT, 1191, has_units, [](const Click& c) { return run_move_selected_unit(c.x, c.y); },
      [](const Click& c) { return run_select_unit_in_hex(c.x, c.y); }},
     {TOOL_TERRAIN_MODIFIER, 1185, nullptr, [](const Click& c) { return open_for_hex(c, run_terrain_modifier_dialog); },
      [](const Click& c) { return run_clear_hex_terrain_modifier(c.x, c.y); }},
     {TOOL_HILL, 1187, nullptr, [](const Click& c) { return apply_base_patterns_around_hex(c.x, c.y); }, nullptr},
-    {TOOL_BRIDGE, 1189, nullptr, add_line<FEATURE_BRIDGE>, remove_line<FEATURE_CREEK>},
+    {TOOL_BRIDGE, 1189, nullptr, line<add_creek_group<4>>, line<remove_feature_256_group>},
     {TOOL_ABATIS, 1190, nullptr, on_hex<add_feature_524288>, on_hex<remove_feature_524288>},
     {TOOL_PONTOON, 1193, nullptr, on_hex<add_feature_8192>, on_hex<remove_feature_8192>},
     {TOOL_TOWN, 1186, nullptr, on_hex<add_feature_65536>, on_hex<remove_feature_65536>},
@@ -188,6 +186,67 @@ int run_tool(int tool, int column, int row, int button)
 }
 
 }  // namespace
+
+int add_feature_256_group(int x, int y, int type, int refresh)
+{
+    const int feature = type == 1 ? FEATURE_CREEK : type == 2 ? FEATURE_FORD : type == 4 ? FEATURE_BRIDGE : 0;
+    return feature ? line_to_previous(x, y, feature, true, refresh) : 0;
+}
+
+int remove_feature_256_group(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_CREEK, false, refresh);
+}
+
+int add_feature_4096(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_STONE_WALL, true, refresh);
+}
+
+int remove_feature_4096(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_STONE_WALL, false, refresh);
+}
+
+int add_feature_32_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_ROAD, true, refresh);
+}
+
+int remove_feature_32_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_ROAD, false, refresh);
+}
+
+int add_feature_64_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_TRAIL, true, refresh);
+}
+
+int remove_feature_64_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_TRAIL, false, refresh);
+}
+
+int add_feature_1024_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_RAILROAD, true, refresh);
+}
+
+int remove_feature_1024_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_RAILROAD, false, refresh);
+}
+
+int add_feature_2048_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_RIDGE, true, refresh);
+}
+
+int remove_feature_2048_line(int x, int y, int refresh)
+{
+    return line_to_previous(x, y, FEATURE_RIDGE, false, refresh);
+}
 
 void editor_stroke_begins()
 {

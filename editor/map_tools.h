@@ -14,6 +14,23 @@ int editor_click_on_map(int mouse_x, int mouse_y, int column, int row, int butto
 // with the button held repeat the tool only on entering another hex.
 void editor_stroke_begins();
 
+// The line tools' operations between the clicked hex and the line's previous
+// hex (gLineStartHex, a neighbour): 1 when drawn, the clicked hex then the
+// line's previous one; 0 when refused, the map as it was. The creek group's
+// type is 1 (256), 2 (512) or 4 (16384); its removal cuts any of the three.
+int add_feature_256_group(int x, int y, int type, int refresh);
+int remove_feature_256_group(int x, int y, int refresh);
+int add_feature_4096(int x, int y, int refresh);
+int remove_feature_4096(int x, int y, int refresh);
+int add_feature_32_line(int x, int y, int refresh);
+int remove_feature_32_line(int x, int y, int refresh);
+int add_feature_64_line(int x, int y, int refresh);
+int remove_feature_64_line(int x, int y, int refresh);
+int add_feature_1024_line(int x, int y, int refresh);
+int remove_feature_1024_line(int x, int y, int refresh);
+int add_feature_2048_line(int x, int y, int refresh);
+int remove_feature_2048_line(int x, int y, int refresh);
+
 // The editor's hidden command: cover scattered over the whole map, which is
 // then redrawn.
 void scatter_cover_command(int command);
