@@ -121,10 +121,12 @@ bool drop_kind_base_tile(WorldHex& hex, int kind, const int digits[PATTERN_DIGIT
         (gTileDesc[static_cast<std::size_t>(base)].feature_value & kind_bits(kind)) == 0) {
         return true;
     }
+    // The ground left under the kind; plain ground where the tile was all of it.
+    const int ground = (hex.features & ~kind_bits(kind)) != 0 ? hex.features & ~kind_bits(kind) : 1;
     for (int i = 0; i < gNumTiles; ++i) {
         const TileDesc& t = gTileDesc[static_cast<std::size_t>(i)];
         if (!t.overlay && (t.feature_value & (kind_bits(kind) | FEATURE_RIVER)) == 0 &&
-            is_flag_set(hex.features, t.feature_value) && row_drawn_here(t, hex) &&
+            is_flag_set(ground, t.feature_value) && row_drawn_here(t, hex) &&
             pattern_codes_match(t.area_code, hex.side_codes[0]) && row_fits_kind(t, hex, kind, digits)) {
             hex.tile_id = t.id;
             hex.tile_index = i;

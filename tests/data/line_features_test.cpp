@@ -90,6 +90,24 @@ TEST_F(LineFeatures, EveryKindRunsStraightBendsJoinsAndIsCut)
     }
 }
 
+// A kind drawn by the hex's base tile itself: cut from its last side, the
+// hex gets the plain base tile of its variant back.
+TEST_F(LineFeatures, CuttingTheLastSideOfABaseTileKindGivesThePlainTileBack)
+{
+    TileDesc& trail_base = open_tile(900, FEATURE_TRAIL, 0, 0);
+    trail_base.side2_codes[0] = side_code(2, S3);
+    map_tables::add_transition(FEATURE_TRAIL, 0);
+    WorldHex& h = gWorld[2][2];
+    h.tile_id = 900;
+    h.side_codes[1] = side_code(2, S3);
+    update_hex_links(2, 2);
+    ASSERT_TRUE(is_flag_set(h.features, FEATURE_TRAIL));
+    ASSERT_EQ(remove_line_feature(2, 2, 2, 3, FEATURE_TRAIL, 1), 1);
+    EXPECT_EQ(h.tile_id, h.variant);
+    EXPECT_EQ(h.side_codes[1], 0);
+    EXPECT_EQ(h.features, 1);
+}
+
 TEST_F(LineFeatures, AJunctionNoTileFitsLeavesTheWholeMapAsItWas)
 {
     ASSERT_EQ(add_line_feature(2, 2, 2, 1, FEATURE_ROAD, 1), 1);
