@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/edit_tiles.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/scenario_info.h"
 #include "editor/editor_seams.h"
 #include "editor/editor_state.h"
+#include "editor/editor_title.h"
 #include "editor/map_tools.h"
 
 namespace {
@@ -81,6 +85,18 @@ TEST_F(TerrainPalette, TheTurnButtonChoosesTheTurnAndKeepsTheTool)
     EXPECT_EQ(gEditTurn, 7);
     EXPECT_EQ(g_titles, 1);
     gEditTurn = 0;
+}
+
+TEST(EditorTitle, ShowsTheScenarioAndTheTurnShown)
+{
+    const ScenarioInfo kept = CurrentScenario;
+    (void)std::snprintf(CurrentScenario.full_filename, sizeof CurrentScenario.full_filename, "%s", "Ashford Mill");
+    gEditTurn = 12;
+    char title[128];
+    format_editor_window_title(title, static_cast<int>(sizeof title));
+    EXPECT_STREQ(title, "Ironvale, Editor: Ashford Mill   Current Turn = 12");
+    gEditTurn = 0;
+    CurrentScenario = kept;
 }
 
 TEST_F(TerrainPalette, TheSupplySourceAndUnitButtonsDoTheirWork)
