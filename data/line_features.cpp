@@ -263,6 +263,21 @@ bool step_hex(WorldHex& x, int side, int feature, int value, bool river_ends)
     return pick_kind_tile(x, kind, digits, true) == 1;
 }
 
+// The patches' hexes have the same tiles, bits and codes.
+bool same_tiles(const SavedHexes& a, const SavedHexes& b)
+{
+    for (int i = 0; i < 7; ++i) {
+        const WorldHex& x = a.hexes[i];
+        const WorldHex& y = b.hexes[i];
+        if (x.tile_id != y.tile_id || x.features != y.features || x.base_pattern != y.base_pattern ||
+            x.side_code5 != y.side_code5 || std::memcmp(x.side_codes, y.side_codes, sizeof x.side_codes) != 0 ||
+            std::memcmp(x.overlay_ids, y.overlay_ids, sizeof x.overlay_ids) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int change_line_on(SavedHexes& patch, int direction, int feature, int value, int refresh)
 {
     if (direction < 0 || direction > 5 || !patch.saved[0] || !patch.saved[direction + 1]) {
@@ -282,7 +297,7 @@ int change_line_on(SavedHexes& patch, int direction, int feature, int value, int
         patch = before;
         return 0;
     }
-    if (std::memcmp(before.hexes, patch.hexes, sizeof patch.hexes) == 0) {
+    if (same_tiles(before, patch)) {
         return 0;  // a cut where no join was: nothing changed
     }
     if (refresh) {

@@ -108,7 +108,7 @@ std::uint32_t packed(const Palette& palette, int index)
 // when the sheet is missing or damaged (the loader has said why).
 bool load_palette_bitmaps(bool many_colours)
 {
-    g_pictures.assign(2 * PALETTE_BUTTON_COUNT, PalettePicture{});
+    g_pictures.assign(static_cast<std::size_t>(2) * PALETTE_BUTTON_COUNT, PalettePicture{});
     const char* path = locate_data_file(PALETTE_SHEET_NAME, FOLDER_PICS);
     std::vector<std::uint8_t> sheet(static_cast<std::size_t>(PALETTE_SHEET_WIDTH) * PALETTE_SHEET_HEIGHT);
     Palette palette{};
@@ -125,7 +125,8 @@ bool load_palette_bitmaps(bool many_colours)
     const int first_row = many_colours ? 0 : 2;
     for (int set = 0; set < 2; ++set) {
         for (int b = 0; b < PALETTE_BUTTON_COUNT; ++b) {
-            PalettePicture& p = g_pictures[static_cast<std::size_t>(set * PALETTE_BUTTON_COUNT + b)];
+            PalettePicture& p =
+                g_pictures[static_cast<std::size_t>(set) * PALETTE_BUTTON_COUNT + static_cast<std::size_t>(b)];
             for (int y = 0; y < PALETTE_PICTURE_SIZE; ++y) {
                 for (int x = 0; x < PALETTE_PICTURE_SIZE; ++x) {
                     const int sx = b * PALETTE_CELL + x;
@@ -177,7 +178,7 @@ void open_terrain_palette()
     (void)load_palette_bitmaps(palette_uses_many_colours(1, 24));
     for (int b = 0; b < PALETTE_BUTTON_COUNT; ++b) {
         g_model.normal[b] = &g_pictures[static_cast<std::size_t>(b)];
-        g_model.selected[b] = &g_pictures[static_cast<std::size_t>(PALETTE_BUTTON_COUNT + b)];
+        g_model.selected[b] = &g_pictures[PALETTE_BUTTON_COUNT + static_cast<std::size_t>(b)];
     }
     place_palette_beside_main_window(0, 0, SCREEN_PITCH, SCREEN_ROWS, terrain_palette_width(), terrain_palette_height(),
                                      &g_model.x, &g_model.y);

@@ -59,8 +59,10 @@ void terrain_palette_panel()
         ImDrawList* list = ImGui::GetWindowDrawList();
         const ImVec2 origin = ImGui::GetCursorScreenPos();
         for (int place = 0; place < PALETTE_BUTTON_COUNT; ++place) {
-            const ImVec2 at(origin.x + static_cast<float>((place % PALETTE_COLUMNS) * PALETTE_PICTURE_SIZE),
-                            origin.y + static_cast<float>((place / PALETTE_COLUMNS) * PALETTE_PICTURE_SIZE));
+            const int column = place % PALETTE_COLUMNS;
+            const int row = place / PALETTE_COLUMNS;
+            const ImVec2 at(origin.x + static_cast<float>(column * PALETTE_PICTURE_SIZE),
+                            origin.y + static_cast<float>(row * PALETTE_PICTURE_SIZE));
             ImGui::SetCursorScreenPos(at);
             char id[16];
             (void)std::snprintf(id, sizeof id, "##tool%d", place);

@@ -107,6 +107,14 @@ inline std::vector<unsigned char> whole_world()
     return bytes;
 }
 
+// One hex's record, as raw bytes.
+inline std::vector<unsigned char> hex_bytes(const WorldHex& hex)
+{
+    std::vector<unsigned char> bytes(sizeof(WorldHex));
+    std::memcpy(bytes.data(), &hex, sizeof(WorldHex));
+    return bytes;
+}
+
 // The row of the tile table with the id, -1 for none.
 inline int tile_row(int id)
 {

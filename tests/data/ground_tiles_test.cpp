@@ -174,7 +174,7 @@ TEST_F(GroundTiles, FieldsTurnTheirCoverIntoOrchardAndBack)
 TEST_F(GroundTiles, ScatterDrawsTheSameCoverFromTheSameSeed)
 {
     ASSERT_EQ(add_feature_8(0, 0, 1), 1);  // neither plain nor covered: left alone
-    const WorldHex fields = gWorld[0][0];
+    const auto fields = hex_bytes(gWorld[0][0]);
     set_random_seed(1234);
     scatter_feature_32768();
     const auto first = whole_world();
@@ -186,7 +186,7 @@ TEST_F(GroundTiles, ScatterDrawsTheSameCoverFromTheSameSeed)
     }
     EXPECT_GT(covered, 4);
     EXPECT_LT(covered, 21);
-    EXPECT_EQ(std::memcmp(&fields, &gWorld[0][0], sizeof(WorldHex)), 0);
+    EXPECT_EQ(hex_bytes(gWorld[0][0]), fields);
 
     set_up(5, 5);
     ASSERT_EQ(add_feature_8(0, 0, 1), 1);

@@ -165,16 +165,17 @@ TEST_F(LineFeatures, AHexAtTheEdgeJoinsWithoutTouchingBeyondTheMap)
     EXPECT_EQ(gWorld[4][1].side_codes[3], side_code(1, S0));
     // Column 5 lies beyond the map: its hexes are exactly as they were.
     for (int y = 0; y < 5; ++y) {
-        EXPECT_EQ(std::memcmp(&gWorld[5][y], &before[(5 * VOK_MAX_MAP_Y + y) * sizeof(WorldHex)], sizeof(WorldHex)), 0);
+        const auto at = before.begin() + static_cast<std::ptrdiff_t>((5 * VOK_MAX_MAP_Y + y) * sizeof(WorldHex));
+        EXPECT_EQ(hex_bytes(gWorld[5][y]), std::vector<unsigned char>(at, at + sizeof(WorldHex)));
     }
 }
 
 TEST_F(LineFeatures, TheRejoinOfAHexsOverlaysKeepsItsLines)
 {
     ASSERT_EQ(add_line_feature(2, 2, 2, 1, FEATURE_RAILROAD, 1), 1);
-    const WorldHex kept = gWorld[2][2];
+    const auto kept = hex_bytes(gWorld[2][2]);
     ASSERT_EQ(repattern_hex_overlays(gWorld[2][2]), 1);
-    EXPECT_EQ(std::memcmp(&kept, &gWorld[2][2], sizeof(WorldHex)), 0);
+    EXPECT_EQ(hex_bytes(gWorld[2][2]), kept);
 }
 
 }  // namespace
