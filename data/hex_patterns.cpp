@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/hex_math.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
 #include "data/vok/vok_support.h"
@@ -351,6 +352,18 @@ void assign_tile_variants()
     for (int x = 0; x < VOK_MAX_MAP_X; ++x) {
         for (int y = 0; y < VOK_MAX_MAP_Y; ++y) {
             gWorld[x][y].variant = static_cast<std::int8_t>(tile_variant_of(x, y));
+        }
+    }
+}
+
+void update_hex_links_around(int x, int y)
+{
+    update_hex_links(x, y);
+    for (int d = 0; d < 6; ++d) {
+        int nx = 0;
+        int ny = 0;
+        if (get_neighbour_xy(x, y, &nx, &ny, d) >= 0) {
+            update_hex_links(nx, ny);
         }
     }
 }

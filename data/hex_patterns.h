@@ -65,6 +65,8 @@ void save_hexes_around(int x, int y, SavedHexes* saved);
 // Writes the saved hex back and every saved neighbour that lies on the map
 // (0 <= column < xsize, 0 <= row < ysize).
 void restore_saved_hexes(int x, int y, const SavedHexes& saved);
+// update_hex_links of the hex and of each of its neighbours on the map.
+void update_hex_links_around(int x, int y);
 
 // Every operation that changes the tiles of a hex runs through this: the hex
 // and its neighbours are saved first, and when the change fails (returns

@@ -392,6 +392,12 @@ struct EditorHooks {
     int (*editor_click_on_map)(int x, int y, int column, int row, int button) = [](int, int, int, int, int) {
         return 0;
     };
+    // A mouse button pressed on the map: the moves with it held that follow
+    // are one stroke of the tool.
+    void (*editor_stroke_begins)() = [] {};
+    // A Shift or double right click on hex (column, row): the dialog of the
+    // unit standing there; 0 when the hex shows none.
+    int (*editor_unit_dialog_on_map)(int column, int row) = [](int, int) { return 0; };
 };
 
 inline BattleViewHooks battle_view_hooks;

@@ -4,6 +4,7 @@
 #include "data/joined_features.h"
 
 #include "data/hex_math.h"
+#include "data/line_features.h"
 #include "data/rule_tables.h"
 #include "data/terrain_effect.h"
 #include "data/vok/vok_support.h"
@@ -11,19 +12,6 @@
 #include "platform/types.h"
 
 namespace {
-
-bool variant_fits(const TileDesc& tile, const WorldHex& hex)
-{
-    if (tile.variants[0] == 0) {
-        return true;
-    }
-    for (const std::uint8_t v : tile.variants) {
-        if (v == static_cast<std::uint8_t>(hex.variant)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool base_fits(const TileDesc& tile, const WorldHex& hex)
 {
@@ -38,7 +26,7 @@ int place_first_fitting(WorldHex& hex, int feature, Fits&& fits)
 {
     for (int i = 0; i < gNumTiles; ++i) {
         const TileDesc& tile = gTileDesc[static_cast<std::size_t>(i)];
-        if (is_flag_set(tile.feature_value, feature) && variant_fits(tile, hex) && fits(tile)) {
+        if (is_flag_set(tile.feature_value, feature) && tile_drawn_for_variant(tile, hex) && fits(tile)) {
             return set_hex_overlay(hex, tile.id, i) ? 1 : 0;
         }
     }
@@ -338,6 +326,19 @@ int change_three_hexes(SavedHexes& patch, const HexPick* picks, int count, int r
 
 }  // namespace
 
+bool tile_drawn_for_variant(const TileDesc& tile, const WorldHex& hex)
+{
+    if (tile.variants[0] == 0) {
+        return true;
+    }
+    for (const std::uint8_t v : tile.variants) {
+        if (v == static_cast<std::uint8_t>(hex.variant)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool feature_transition_exists(const WorldHex& hex, int feature)
 {
     return find_transfx_tile(add_flag(hex.features, feature)) != NO_NOTHING;
@@ -395,9 +396,14 @@ int repattern_hex_overlays(WorldHex& hex)
                 placed = repattern_feature_128_hex(hex, area, 1);
                 break;
             }
-            // The line tools' and the cover's own choices are not made here:
-            // their tiles stay as they were rather than being dropped.
-            default: placed = set_hex_overlay(hex, before.overlay_ids[s], index) ? 1 : 0; break;
+            // A line is joined again by its own code; the cover's choice is not
+            // made here: its tile stays as it was rather than being dropped.
+            default:
+                placed = rejoin_line_overlay(hex, gTileDesc[static_cast<std::size_t>(index)].feature_value);
+                if (placed < 0) {
+                    placed = set_hex_overlay(hex, before.overlay_ids[s], index) ? 1 : 0;
+                }
+                break;
         }
         if (!placed) {
             hex = before;
@@ -471,7 +477,7 @@ int repattern_feature_128_hex(WorldHex& hex, const int digits[PATTERN_DIGITS], i
         const bool kind = mode == PART      ? is_flag_set(tile.feature_value, FEATURE_AREA) && tile.overlay
                           : mode == ALL     ? is_flag_set(tile.feature_value, FEATURE_COVERED) && !tile.overlay
                                             : !tile.overlay;
-        if (!kind || !variant_fits(tile, hex) || !base_fits(tile, hex) ||
+        if (!kind || !tile_drawn_for_variant(tile, hex) || !base_fits(tile, hex) ||
             !find_pattern_in_list_by_feature(tile.side2_codes, hex.side_codes[1], hex.features) ||
             !pattern_in_list(tile.side3_codes, hex.side_codes[2]) ||
             !pattern_codes_match(tile.side4_code, hex.side_codes[3]) || !digits_match_code(digits, tile.area_code)) {
@@ -500,7 +506,7 @@ int repattern_feature_2_hex(WorldHex& hex, const int digits[PATTERN_DIGITS])
     const bool river = carries(hex, FEATURE_RIVER);
     for (int i = 0; i < gNumTiles; ++i) {
         const TileDesc& tile = gTileDesc[static_cast<std::size_t>(i)];
-        if (tile.overlay || (river && !is_flag_set(tile.feature_value, FEATURE_RIVER)) || !variant_fits(tile, hex) ||
+        if (tile.overlay || (river && !is_flag_set(tile.feature_value, FEATURE_RIVER)) || !tile_drawn_for_variant(tile, hex) ||
             !pattern_codes_match(tile.base_mask, hex.base_code) ||
             !pattern_codes_match(tile.area_code, hex.side_codes[0]) || !digits_match_list(tile.base_patterns, digits)) {
             continue;

@@ -24,6 +24,11 @@ inline constexpr int FEATURE_PONTOON = 8192;
 // The ground a pontoon bridge is laid on.
 inline constexpr int FEATURE_PONTOON_SITE = 64;
 
+struct TileDesc;
+// The tile is drawn for the hex's variant: one of its four variant bytes, or
+// any when its first byte is 0.
+bool tile_drawn_for_variant(const TileDesc& tile, const WorldHex& hex);
+
 // The hex's feature bits with the feature added have a row in the transition
 // table.
 bool feature_transition_exists(const WorldHex& hex, int feature);

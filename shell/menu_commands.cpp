@@ -17,6 +17,8 @@
 #include "editor/army_dialogs.h"
 #include "editor/scenario_setup.h"
 #include "editor/terrain_mod_dialog.h"
+#include "editor/map_tools.h"
+#include "editor/terrain_palette.h"
 #include "platform/clock.h"
 #include "platform/machine_state.h"
 #include "platform/message_strings.h"
@@ -543,6 +545,7 @@ void reassign_commanders(int)
 void leave_editor()
 {
     gEditMode = 0;
+    close_terrain_palette();
     set_menu_bar(0, MENU_BAR_HIDE);
     if (editor_options_kept) {
         set_option_bytes(editor_kept_options, NUM_OPTION_BYTES);
@@ -576,6 +579,7 @@ void editor_mode(int)
     LOF = 1;
     send_window_message(TopLevelWindow, MSG_COMMAND, 40165, 0);
     send_window_message(TopLevelWindow, MSG_COMMAND, 40166, 0);
+    open_terrain_palette();
     redraw_map();
 }
 
@@ -781,6 +785,7 @@ const MenuCommand kCommands[] = {
     {40118, 40118, NEEDS_VOK, [](int) { open_unit_organization_dialog(); }},
     {40120, 40120, NEEDS_VOK, [](int) { open_create_leader_dialog(); }},
     {40121, 40121, NEEDS_VOK, editor_mode},
+    {40122, 40122, NEEDS_EDITOR, scatter_cover_command},  // listed on no menu
     {40124, 40124, NEEDS_EDITOR, scenario_setup},
     {40126, 40126, NEEDS_NOTHING, nullptr},  // the campaign file dialog
     {40128, 40130, NEEDS_VOK | NEEDS_PLAYER, line_of_sight_display},

@@ -14,6 +14,7 @@
 #include "tools/intro_art.h"
 #include "tools/load_save_art.h"
 #include "tools/map_art.h"
+#include "tools/palette_art.h"
 #include "tools/report_art.h"
 #include "tools/screen_sprite_art.h"
 #include "tools/title_art.h"
@@ -44,6 +45,7 @@ const SheetWriter kSheetWriters[] = {
     write_load_save_art,
     write_title_art,
     write_intro_art,
+    write_palette_sheet,
 };
 
 }  // namespace

@@ -133,6 +133,7 @@ enum Kind {
     K_FORD,
     K_BRIDGE,
     K_ROAD_BRIDGE,
+    K_RAIL_BRIDGE,
     K_PONTOON,
     K_WORKS,
     K_ABATIS,
@@ -174,6 +175,7 @@ TileArt describe(const std::string& name)
                  {"ford", K_FORD},
                  {"bridge", K_BRIDGE},
                  {"road bridge", K_ROAD_BRIDGE},
+                 {"railroad bridge", K_RAIL_BRIDGE},
                  {"pontoon bridge", K_PONTOON},
                  {"works", K_WORKS},
                  {"abatis", K_ABATIS},
@@ -451,8 +453,13 @@ int paint(const TileArt& t, double x, double y)
         const double d = feature_distance(x, y, t.digits, &along, &direction);
         return d < 1.6 ? shade(RAMP_EARTH, 0.6) : 0;
     }
+    case K_RAIL_BRIDGE:
     case K_RAILROAD: {
         const double d = feature_distance(x, y, t.digits, &along, &direction);
+        // A rail bridge's trestle: a plank deck under the rails near the centre.
+        if (t.kind == K_RAIL_BRIDGE && along < 10 && d >= 1.0 && d < 4.5) {
+            return d > 3.6 ? shade(RAMP_EARTH, 0.15) : shade(RAMP_EARTH, 0.45 + 0.1 * lattice_wave(x, y, 7, 0));
+        }
         if (d < 1.0) {
             return shade(RAMP_GREY, 0.25);
         }

@@ -154,10 +154,10 @@ const SpriteSlot* tile_slot(int tile, int size)
     }
     ensure_tile_tables();
     if (!tile_sprites[size][static_cast<std::size_t>(tile)]) {
-        if (gEditMode) {
-            VOK_cut_tile_sprite(tile, 0);
-            VOK_cut_tile_sprite(tile, 1);
-        } else {
+        // The editor keeps the pages it loaded; a tile its tools lay on a page
+        // not loaded (the empty map's start loads only those in use) is cut
+        // from its page loaded for the while.
+        if (!gEditMode || !VOK_cut_tile_sprite(tile, 0) || !VOK_cut_tile_sprite(tile, 1)) {
             VOK_load_tile_page(tile);
         }
     }

@@ -86,12 +86,18 @@ LParam MapWndProc(WindowHandle window, unsigned message, WParam wparam, LParam l
     case MSG_HIT_TEST:
         return handle_cursor_mouse_message(window, message, wparam, lparam);
     case MSG_LEFT_DOWN:
+        if (gEditMode) {
+            editor_hooks.editor_stroke_begins();
+        }
         map_click(window, lparam, view_parts().left_click, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
         return 0;
     case MSG_LEFT_DOUBLE:
         map_click(window, lparam, view_parts().left_click, 1, true);
         return 0;
     case MSG_RIGHT_DOWN:
+        if (gEditMode) {
+            editor_hooks.editor_stroke_begins();
+        }
         map_click(window, lparam, view_parts().right_click, (wparam & MOUSE_SHIFT_HELD) ? 1 : 0, true);
         return 0;
     case MSG_RIGHT_DOUBLE:

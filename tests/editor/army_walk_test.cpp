@@ -43,7 +43,11 @@ TEST_F(ArmyWalk, BothArmiesAreBuiltPlacedSavedAndLoadedBackEqual)
 {
     // The map's clicks and the saver reach the editor through its hooks.
     install_editor_hooks();
-    auto click = [](int x, int y) { return editor_hooks.editor_click_on_map(0, 0, x, y, 0) != 0; };
+    // Each click a stroke of its own, as a button pressed on the map begins.
+    auto click = [](int x, int y) {
+        editor_hooks.editor_stroke_begins();
+        return editor_hooks.editor_click_on_map(0, 0, x, y, 0) != 0;
+    };
     const char* const prefixes[2] = {"Gray", "Blue"};
     for (int side = 0; side < 2; ++side) {
         gOrgSide = side;

@@ -6,12 +6,30 @@
 
 #include "data/hooks.h"
 #include "data/map.h"
+#include "editor/editor_seams.h"
+#include "editor/editor_state.h"
+#include "editor/map_tools.h"
 #include "imgui_script.h"
 #include "platform/imgui_layer.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
 namespace {
+
+// The map's clicks in the editor go to the map tools, and the tools' hex
+// dialogs are the editor's own, not the stand-ins.
+TEST(EditorHooks, TheWiringHandsTheMapsClicksToTheToolsAndTheirDialogs)
+{
+    install_editor_hooks();
+    EXPECT_EQ(editor_hooks.editor_click_on_map, &editor_click_on_map);
+    EXPECT_EQ(editor_hooks.editor_stroke_begins, &editor_stroke_begins);
+    EXPECT_NE(editor_seams.victory_points_dialog, nullptr);
+    EXPECT_NE(editor_seams.supply_source_dialog, nullptr);
+    EXPECT_NE(editor_seams.map_label_dialog, nullptr);
+    EXPECT_NE(editor_seams.terrain_modifier_dialog, nullptr);
+    EXPECT_NE(editor_seams.unit_organization_dialog, nullptr);
+    EXPECT_NE(editor_seams.place_pending_unit, nullptr);
+}
 
 class EditorDialogs : public testing::Test, protected ImguiScript {
 protected:
@@ -37,15 +55,21 @@ TEST_F(EditorDialogs, MapSizeCancelKeepsTheSize)
 }
 
 // The points typed into the focused field and Enter (the default button)
-// store them on the clicked hex; Escape stores nothing.
+// store them on the hex clicked with the victory-point tool; Escape stores
+// nothing.
 TEST_F(EditorDialogs, VictoryPointsTypedAndConfirmedOnTheClickedHex)
 {
     gWorld[3][4].owner = 2;
+    gEditTool = TOOL_VICTORY_POINTS;
+    const auto click = [](int button) {
+        editor_hooks.editor_stroke_begins();
+        return editor_hooks.editor_click_on_map(100, 120, 3, 4, button);
+    };
     wait();
     wait();
     type("abc");
     press(KEY_RETURN);
-    EXPECT_EQ(editor_hooks.editor_click_on_map(100, 120, 3, 4, 0), 1);
+    EXPECT_EQ(click(0), 1);
     EXPECT_EQ(gWorld[3][4].victory_points[0], 0);
     EXPECT_EQ(gWorld[3][4].owner, 2);
 
@@ -54,17 +78,17 @@ TEST_F(EditorDialogs, VictoryPointsTypedAndConfirmedOnTheClickedHex)
     wait();
     type("75");
     press(KEY_RETURN);
-    EXPECT_EQ(editor_hooks.editor_click_on_map(100, 120, 3, 4, 0), 1);
+    EXPECT_EQ(click(0), 1);
     EXPECT_EQ(gWorld[3][4].victory_points[0], 75);
 
     start();
     wait();
     type("9");
     press(KEY_ESCAPE);
-    EXPECT_EQ(editor_hooks.editor_click_on_map(100, 120, 3, 4, 0), 0);
+    EXPECT_EQ(click(0), 0);
     EXPECT_EQ(gWorld[3][4].victory_points[0], 75);
     // The right button clears the points without a dialog.
-    EXPECT_EQ(editor_hooks.editor_click_on_map(100, 120, 3, 4, 1), 1);
+    EXPECT_EQ(click(1), 1);
     EXPECT_EQ(gWorld[3][4].victory_points[0], 0);
 }
 

@@ -237,6 +237,25 @@ void GameWindow::move(int x, int y)
     x_.move_pointer(area_.x + x * scale_ + scale_ / 2, area_.y + (y + picture_offset_) * scale_ + scale_ / 2);
 }
 
+void GameWindow::drag(int x0, int y0, int x1, int y1, int steps, int button)
+{
+    ProbeAnswer answer;
+    (void)probe(&answer);
+    const auto at = [&](int x, int y) {
+        x_.move_pointer(area_.x + x * scale_ + scale_ / 2, area_.y + (y + picture_offset_) * scale_ + scale_ / 2);
+        x_.sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    };
+    at(x0, y0);
+    x_.press_button(button, true);
+    x_.sync();
+    for (int i = 1; i <= steps; ++i) {
+        at(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    }
+    x_.press_button(button, false);
+    x_.sync();
+}
+
 void GameWindow::move_overlay(int x, int y)
 {
     ProbeAnswer answer;

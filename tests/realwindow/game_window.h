@@ -46,6 +46,9 @@ public:
     void click(int x, int y, int button = 1);
     void move(int x, int y);
     void move_overlay(int x, int y);
+    // A press at the first point, the pointer moved in steps to the second
+    // with the button held, and the release there.
+    void drag(int x0, int y0, int x1, int y1, int steps, int button = 1);
     // At a point of the overlay, which covers the whole picture area (the menu bar's row is 0).
     void click_overlay(int x, int y);
     void key(const char* name, bool control = false, bool shift = false) { x_.key(name, control, shift); }

@@ -466,6 +466,67 @@ TEST_F(RealWindow, TheEditorAndACampaignsBattleOpenWithTheirBoxDrawn)
     EXPECT_GT(own_units_in_view(answer), 0);
 }
 
+// The editor's Terrain palette, in the overlay's rows: a button's centre by
+// its column (0, 1) and row, and the close box.
+int palette_x(int column)
+{
+    return 25 + 22 * column;
+}
+int palette_y(int row)
+{
+    return 74 + 22 * row;
+}
+constexpr int kPaletteClose[2] = {61, 49};
+// The bottom bar's zoom button.
+constexpr int kZoomButton[2] = {541, 428};
+
+TEST_F(RealWindow, TheEditorsToolsDrawTheMapAtBothZooms)
+{
+    ProbeAnswer answer;
+    click(kTitleEditor);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer)) << layers(answer);
+    click(kEditorBoxOk);
+    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
+    expect_shown("editor-palette", &answer);
+    game->write_screen("editor-palette");
+    ASSERT_NE(answer.value("picture_offset"), "0") << "the editor's menu bar is not shown";
+    const auto plain = game->picture_box(answer, 260, 140, 80, 40);
+
+    // Woods dragged along a row, then a road across the map.
+    game->click_overlay(palette_x(0), palette_y(1));
+    game->drag(250, 160, 395, 160, 12);
+    expect_shown_changed("editor-woods", &answer, 290, 150, plain, "the woods dragged over the map do not show");
+    game->click_overlay(palette_x(0), palette_y(5));
+    const auto no_road = game->picture_box(answer, 280, 250, 24, 24);
+    game->drag(80, 262, 560, 262, 40);
+    expect_shown_changed("editor-road", &answer, 280, 250, no_road, "the road dragged over the map does not show");
+    game->write_screen("editor-woods-and-road");
+
+    // The right button's drag takes the woods away again.
+    game->click_overlay(palette_x(0), palette_y(1));
+    game->drag(250, 160, 395, 160, 12, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    expect_shown("editor-woods-removed", &answer);
+    EXPECT_TRUE(game->picture_box(answer, 260, 140, 80, 40) == plain) << "the woods' removal left something drawn";
+
+    // Half size: a railroad drawn there.
+    click(kZoomButton);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    expect_shown("editor-half-zoom", &answer);
+    game->click_overlay(palette_x(0), palette_y(4));
+    const auto no_rail = game->picture_box(answer, 420, 220, 24, 24);
+    game->drag(350, 232, 600, 232, 30);
+    expect_shown_changed("editor-half-zoom-railroad", &answer, 420, 220, no_rail,
+                         "the railroad dragged at half size does not show");
+    game->write_screen("editor-half-zoom-railroad");
+
+    // The palette's close box leaves the editor, and its menu bar goes.
+    game->click_overlay(kPaletteClose[0], kPaletteClose[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game->probe(&answer));
+    EXPECT_EQ(answer.value("picture_offset"), "0") << "the editor's menu bar stayed after its palette closed";
+}
+
 TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
 {
     ProbeAnswer answer;

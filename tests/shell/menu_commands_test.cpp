@@ -16,6 +16,7 @@
 #include "data/question_box.h"
 #include "data/rule_tables.h"
 #include "data/vok/vok_tables.h"
+#include "editor/terrain_palette.h"
 #include "game_folder.h"
 #include "platform/clock.h"
 #include "platform/hooks.h"
@@ -680,6 +681,26 @@ TEST_F(MenuCommands, AnEditorRoundTripLeavesTheFlagsFileByteForByte)
     EXPECT_EQ(gMenuShown, 0);
     save_option_flags();
     EXPECT_EQ(game.read("flags.cfg"), players);
+}
+
+// The editor's Terrain palette stands while the editor runs; its close box
+// leaves the editor.
+TEST_F(MenuCommands, ClosingThePaletteLeavesTheEditor)
+{
+    TestGameFolder game;
+    std::string error;
+    ASSERT_TRUE(set_game_folder(&error)) << error;
+    load_option_flags();
+    command(40121);
+    ASSERT_EQ(gEditMode, 1);
+    ASSERT_TRUE(terrain_palette_open());
+    send_window_message(terrain_palette_window(), MSG_CLOSE, 0, 0);
+    EXPECT_EQ(gEditMode, 0);
+    EXPECT_FALSE(terrain_palette_open());
+    command(40121);
+    EXPECT_TRUE(terrain_palette_open());
+    command(40121);  // the menu's way out takes the palette down too
+    EXPECT_FALSE(terrain_palette_open());
 }
 
 // New from inside the editor leaves it, with the player's options back, so

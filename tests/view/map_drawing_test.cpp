@@ -15,6 +15,7 @@
 #include "data/demo_battle_fixture.h"
 #include "data/game_state.h"
 #include "data/hex_math.h"
+#include "data/hex_patterns.h"
 #include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
@@ -98,6 +99,28 @@ TEST_F(DemoMap, OnlyTheTilesInUseAreCachedAndThePagesAreFreed)
         EXPECT_EQ(vok_hex_sprite_buffer[page], nullptr);
         EXPECT_EQ(vok_half_sprite_buffer[page], nullptr);
     }
+}
+
+// The editor's start loads the pages of the tiles in use only and frees
+// them; a tile its tools then lay is read from its page all the same.
+TEST_F(DemoMap, InTheEditorATileOnAPageNotLoadedIsReadForIt)
+{
+    int unused = -1;
+    for (int tile = 0; tile < gNumTiles && unused < 0; ++tile) {
+        const TileDesc& t = gTileDesc[static_cast<std::size_t>(tile)];
+        if (!t.in_use && t.overlay != 0 && vok_hex_sprite_buffer[t.graphic_page] == nullptr) {
+            unused = tile;
+        }
+    }
+    ASSERT_GE(unused, 0);
+    gEditMode = 1;
+    ASSERT_TRUE(set_hex_overlay(gWorld[2][2], gTileDesc[static_cast<std::size_t>(unused)].id, unused));
+    int x = 0;
+    int y = 0;
+    VOK_draw_hex_terrain(2, 2, &x, &y, screen_buffer);
+    gEditMode = 0;
+    EXPECT_NE(tile_sprite(unused, 0), nullptr);
+    EXPECT_NE(tile_sprite(unused, 1), nullptr);
 }
 
 TEST_F(DemoMap, ABaseTileWithoutASpriteIsLoadedOnDemand)

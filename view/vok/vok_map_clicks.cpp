@@ -298,9 +298,14 @@ int VOK_right_click_on_map(int shift)
     int y = -1;
     const bool found = VOK_pick_hex_at_point(mouse_x, mouse_y, &x, &y) != 0;
     if (gEditMode) {
-        // The editor's own right click (its unit dialogs) is the editor's.
-        if (!shift && found) {
-            (void)editor_hooks.editor_click_on_map(mouse_x, mouse_y, x, y, 1);
+        // A plain right click is the tool's removal; a Shift or double one
+        // edits the unit in the hex.
+        if (found) {
+            if (shift) {
+                (void)editor_hooks.editor_unit_dialog_on_map(x, y);
+            } else {
+                (void)editor_hooks.editor_click_on_map(mouse_x, mouse_y, x, y, 1);
+            }
         }
         return 0;
     }
