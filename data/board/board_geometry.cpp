@@ -9,6 +9,7 @@ namespace {
 constexpr int kTileW = 70;
 constexpr int kTileH = 60;
 constexpr int kHalfW = kTileW / 2;
+constexpr int kColumnStep = 53;
 constexpr int kHalfH = kTileH / 2;
 // A point belongs to a hex when it lies within this many pixels of its centre
 // across and down: the columns, 53 pixels apart, and the rows, 60 apart, then
@@ -47,8 +48,14 @@ bool near_centre(const BoardBattle& board, int x, int y, int px, int py)
 // first of its surrounding cells whose centre is near.
 bool cell_of_point(const BoardBattle& board, int x0, int y0, int x1, int y1, int px, int py, int* cx, int* cy)
 {
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
+    // Only the cells near the point can hold it (columns 53 pixels apart,
+    // rows 60): the search runs over those, in the same order.
+    const int near_x0 = std::max(x0, (px - kTileW) / kColumnStep - 1);
+    const int near_x1 = std::min(x1, (px + kTileW) / kColumnStep + 1);
+    const int near_y0 = std::max(y0, py / kTileH - 2);
+    const int near_y1 = std::min(y1, py / kTileH + 2);
+    for (int y = near_y0; y <= near_y1; ++y) {
+        for (int x = near_x0; x <= near_x1; ++x) {
             const WorldMapCell& c = board.world_map[x][y];
             if (!(px > c.screen_x && px < c.screen_x + kTileW && py > c.screen_y && py < c.screen_y + kTileH)) {
                 continue;
