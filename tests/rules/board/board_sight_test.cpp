@@ -12,6 +12,7 @@
 #include "data/board/board_geometry.h"
 #include "rules/board/board_sight.h"
 #include "tests/data/board/board_fixture.h"
+#include "tests/rules/board/open_board.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ std::unique_ptr<BoardBattle> flat_board(int columns, int rows)
     b->weapon_db_info[1].range = 8;
     init_world_map(*b);
     return b;
-}
-
-int add_unit(BoardBattle& b, int side, int type, int column, int row)
-{
-    BoardUnit u = board_fixture_unit(side, type, column, row, 500);
-    EXPECT_EQ(place_unit_on_board(b, u), PlaceResult::Placed);
-    return b.NumOfUnitsOnBoard - 1;
 }
 
 // Steps between cells counted by a search over the neighbour table.
