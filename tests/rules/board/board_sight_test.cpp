@@ -211,6 +211,41 @@ TEST_F(BoardSight, AnEnemySeenOnlyFromTheOldHexStaysSeenWhileAnotherUnitSeesIt)
     EXPECT_EQ(b->s_unit_data[mover].seen & SEEN_BY_ENEMY, SEEN_BY_ENEMY) << "the far enemy sees the mover";
 }
 
+TEST_F(BoardSight, SpottingSeesByRangeLineAndOption)
+{
+    struct Case {
+        const char* what;
+        int los;
+        bool night;
+        bool hill;
+        int seen_near;  // 3 hexes off, behind the hill when there is one
+        int seen_far;   // 9 hexes off
+    };
+    const Case cases[] = {
+        {"range only", 0, false, true, 1, 0},
+        {"the line blocks behind a hill", 2, false, true, 0, 0},
+        {"a clear line", 2, false, false, 1, 0},
+        {"night: two hexes", 0, true, false, 0, 0},
+        {"everything visible", 99, true, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        auto b = flat_board(20, 20);
+        LOS = c.los;
+        turn_time_table[0].kind = c.night ? TIME_NIGHT : TIME_DAY;
+        add_unit(*b, 0, 0, 6, 2);
+        const int near = add_unit(*b, 1, 0, 6, 5);
+        const int far = add_unit(*b, 1, 0, 6, 11);
+        const int waiting = add_unit(*b, 0, 0, 1, 1);
+        b->s_unit_data[waiting].arrival_turn = 4;  // not on the map: it sees nothing
+        b->world_map[6][4].height = c.hill ? 1 : 0;
+        update_enemies_seen_by_side(*b, 0, 0, 0);
+        EXPECT_EQ(b->s_unit_data[near].seen & SEEN_BY_ENEMY, c.seen_near) << c.what;
+        EXPECT_EQ(b->s_unit_data[far].seen & SEEN_BY_ENEMY, c.seen_far) << c.what;
+        EXPECT_EQ(is_unit_seen_by_enemy(*b, near), c.seen_near) << c.what;
+    }
+    turn_time_table[0].kind = TIME_DAY;
+}
+
 TEST_F(BoardSight, TheSeenWordOperationsGiveTheOldAndNewWord)
 {
     auto b = flat_board(10, 10);
