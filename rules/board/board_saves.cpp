@@ -16,6 +16,7 @@
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
 #include "rules/board/board_morale.h"
+#include "rules/board/board_reinforcements.h"
 #include "rules/message_layer.h"
 #include "rules/rule_engine.h"
 
@@ -209,6 +210,10 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
     finish_board_battle(staging.get(), is_saved_game);
     reset_game_state();
     std::memcpy(&gBoardBattle, staging.get(), sizeof gBoardBattle);
+    for (const int unit : find_units_that_cannot_enter(gBoardBattle)) {
+        tarni_log(TRACE_GENERAL, "Reinforcement %d (%.31s) can enter at none of its area's hexes", unit,
+                  gBoardBattle.s_unit_data[unit].name);
+    }
     fill_turn_time_table(gTurnTimes);
     choose_rule_engine(ENGINE_BOARD);
     if (is_saved_game) {

@@ -16,6 +16,7 @@
 #include "data/game_state.h"
 #include "data/text_file.h"
 #include "platform/machine_state.h"
+#include "rules/board/board_reinforcements.h"
 #include "rules/message_layer.h"
 #include "rules/rule_engine.h"
 #include "rules/save_checks.h"
@@ -92,6 +93,7 @@ TEST_F(BoardSaves, TheDemoBattleSavedMidBattleLoadsOnAFreshMachineWithTheSameDig
     load_demo();
     EXPECT_EQ(rule_engine_in_play_id(), ENGINE_BOARD);
     EXPECT_EQ(gBoardBattle.NumOfUnitsOnBoard, 22);
+    EXPECT_TRUE(find_units_that_cannot_enter(gBoardBattle).empty()) << "every reinforcement has a way in";
     EXPECT_EQ(currenttime, gBoardBattle.settings.start_time);
     play_a_little();
     std::string error;
