@@ -219,6 +219,9 @@ TEST_F(LobbyClient, MessagesComeForThePairingTheGameTookUpAndTheHostAloneTellsTh
     EXPECT_EQ(take(1), 12);
     EXPECT_EQ(take(0), 0) << "the next pairing's message before the game took that pairing up";
     EXPECT_EQ(network_->GetMyPlayerNumber(), 1);
+    // Taken up, the new pairing's message comes when its frame has arrived.
+    EXPECT_EQ(settles_at([this] { return network_->PeekForTCPMessage(nullptr, 0, 0); }, GAME_MESSAGE_SIZE),
+              GAME_MESSAGE_SIZE);
     EXPECT_EQ(take(0), 21);
 
     // This machine joins here: its close ends the game's status but is not

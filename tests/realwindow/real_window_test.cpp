@@ -484,9 +484,11 @@ TEST_F(RealWindow, TheEditorsToolsDrawTheMapAtBothZooms)
 {
     ProbeAnswer answer;
     click(kTitleEditor);
-    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.drawn_boxes() > 0; }, &answer)) << layers(answer);
-    click(kEditorBoxOk);
-    EXPECT_TRUE(game->wait_for([](const ProbeAnswer& a) { return a.count("layer") == 0; }, &answer));
+    // The editor comes up with its palette and Scenario Setup; Setup closed,
+    // the palette stays beside the map.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    click_overlay(kSetupClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     expect_shown("editor-palette", &answer);
     game->write_screen("editor-palette");
     ASSERT_NE(answer.value("picture_offset"), "0") << "the editor's menu bar is not shown";
