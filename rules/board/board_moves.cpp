@@ -8,6 +8,10 @@
 #include "data/question_box.h"
 #include "data/wait_message.h"
 #include "platform/trace_log.h"
+#include "rules/board/board_combat_rules.h"
+#include "rules/board/board_formula_support.h"
+#include "rules/board/board_losses.h"
+#include "rules/board/board_morale.h"
 #include "rules/board/board_movement_area.h"
 #include "rules/board/board_sight.h"
 #include "rules/board/board_unit_list.h"
@@ -26,10 +30,17 @@ void refresh_cell_icons(BoardBattle& board, int hexnum)
     battle_view_hooks.redraw_hex(hexnum);
 }
 
-}  // namespace
+// Each step taken costs the unit its move fatigue, drawn anew per step.
+void pay_move_fatigue(int unit, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        const int org = f_move_affect_on_org(unit);
+        const int health = f_move_affect_on_health(unit);
+        set_new_org_and_health(unit, org, health, 1, 1);
+    }
+}
 
-void board_move_fatigue_stand_in(BoardBattle&, int, int) {}
-void board_night_move_history_stand_in(BoardBattle&, int, int) {}
+}  // namespace
 
 int board_move_unit(BoardBattle& board, int unit, int hexnum, int attacking_an_enemy, int fleeing_unit,
                     int retreat_move, int* moved)
@@ -115,11 +126,11 @@ int board_move_unit(BoardBattle& board, int unit, int hexnum, int attacking_an_e
         }
     }
     if (steps > 0 && (u.unit_flags & (UF_FLEEING | UF_IN_FLIGHT_STEP)) == 0) {
-        board_move_fatigue_stand_in(board, unit, steps);
+        pay_move_fatigue(unit, steps);
     }
-    if (!fleeing_unit && steps > 0 && currenttime >= 0 && currenttime < NUM_TURN_TIME_SLOTS &&
-        turn_time_table[currenttime].kind == TIME_NIGHT) {
-        board_night_move_history_stand_in(board, unit, steps);
+    if (!fleeing_unit && steps > 0 && board_time_kind() == TIME_NIGHT) {
+        u.history += f_history_modifier(unit, HM_NIGHT_MOVE, steps);
+        clamp_history_morale(unit);
     }
     battle_view_hooks.repaint_unit_panels();
     if (unit == CurrentUnit && (steps > 0 || (!fleeing_unit && ran_to_end))) {

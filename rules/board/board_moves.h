@@ -1,11 +1,12 @@
 // A board unit's move along its path: the cost of each step, the stops (no
 // points, an impassable step, a sighting with fog of war on), the spotting
 // after each step and the fatigue of the steps taken.
+// A move at night lowers the unit's history value.
 //
-// The losses a move costs (fatigue per step, a night move's history) are the
-// board formulas'; until they are in, the move calls the stand-ins below,
-// which change nothing. The attack at the end of a move comes with the combat
-// driver: a move with attacking_an_enemy stops next to the enemy.
+// The board is the battle in play (gBoardBattle): the fatigue and history
+// come from the board formulas, which read it. The attack at the end of a
+// move comes with the combat driver: a move with attacking_an_enemy stops
+// next to the enemy.
 #pragma once
 
 #include "data/board/board_records.h"
@@ -17,7 +18,3 @@ inline constexpr int MOVE_NO_PATH_MESSAGE = 114;
 // becomes 1 once the unit starts moving.
 int board_move_unit(BoardBattle& board, int unit, int hexnum, int attacking_an_enemy, int fleeing_unit,
                     int retreat_move, int* moved);
-
-// Stand-ins for the board formulas' move losses.
-void board_move_fatigue_stand_in(BoardBattle& board, int unit, int steps);
-void board_night_move_history_stand_in(BoardBattle& board, int unit, int steps);

@@ -7,6 +7,10 @@
 #include "data/question_box.h"
 #include "data/sound_rows.h"
 #include "platform/trace_log.h"
+#include "rules/board/board_combat_rules.h"
+#include "rules/board/board_formula_support.h"
+#include "rules/board/board_losses.h"
+#include "rules/board/board_morale.h"
 #include "rules/board/board_movement_area.h"
 #include "rules/board/board_unit_list.h"
 #include "rules/message_layer.h"
@@ -67,9 +71,6 @@ void done_with(BoardBattle& board, int unit)
 
 }  // namespace
 
-void board_formation_cost_stand_in(BoardBattle&, int) {}
-void board_rest_recovery_stand_in(BoardBattle&, int, int) {}
-
 int change_formation(BoardBattle& board, int unit, int redraw, int no_send)
 {
     (void)no_send;
@@ -110,7 +111,9 @@ int change_formation(BoardBattle& board, int unit, int redraw, int no_send)
         tarni_log(TRACE_GENERAL, "We got some other type of formation of unit_num=%d  and unit_type=%d, and formation=%d",
                   unit, u.unit_type, u.formation);
     }
-    board_formation_cost_stand_in(board, unit);
+    const int org_loss = f_unit_org_changed_formation(unit);
+    const int health_loss = f_unit_health_changed_formation(unit);
+    set_new_org_and_health(unit, org_loss, health_loss, 1, 1);
     compute_unit_icon(board, unit);
     calculate_movement_area(board, unit, 0);
     battle_view_hooks.repaint_unit_panels();
@@ -155,7 +158,14 @@ int dig_in_or_rest_unit(BoardBattle& board, int unit, int code, int arg)
         return 0;
     }
     set_unit_flag_bits(board, code, unit);
-    board_rest_recovery_stand_in(board, unit, code);
+    // The recovery reads the dug-in flag just set: digging in rests by its own table.
+    const int org_loss = f_unit_rested_this_turn_org(unit);
+    const int health_loss = f_unit_rested_this_turn_health(unit);
+    if (board_time_is_dusk_or_dawn()) {
+        u.history += f_history_modifier(unit, HM_EVENING_DAWN_REST);
+        clamp_history_morale(unit);
+    }
+    set_new_org_and_health(unit, org_loss, health_loss, 1, 1);
     pay(u, cost);
     battle_view_hooks.repaint_unit_panels();
     done_with(board, unit);

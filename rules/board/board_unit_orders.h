@@ -1,10 +1,12 @@
 // The board unit's own orders: the change of formation, and digging in or
 // resting. Each refuses in a fixed order with its notice (shown where the
 // side is played) and otherwise acts at once on the unit.
+// A change of formation costs organisation and health (a battery's unlimbering
+// restores them); a rest or digging in recovers them, and a rest at evening or
+// dawn raises the history value.
 //
-// The organisation and health a change of formation costs and the recovery of
-// a rest are the board formulas'; until they are in, the orders call the
-// stand-ins below, which change nothing. The board resupply of a resting or
+// The board is the battle in play (gBoardBattle): the costs and recovery come
+// from the board formulas, which read it. The board resupply of a resting or
 // digging-in unit is still to come.
 #pragma once
 
@@ -16,7 +18,3 @@ inline constexpr int BOARD_REST = UF_RESTING;   // 128
 // 1 when done (a specialist's notice counts as done), 0 when refused.
 int change_formation(BoardBattle& board, int unit, int redraw, int no_send);
 int dig_in_or_rest_unit(BoardBattle& board, int unit, int code, int arg);
-
-// Stand-ins for the board formulas' costs and recovery.
-void board_formation_cost_stand_in(BoardBattle& board, int unit);
-void board_rest_recovery_stand_in(BoardBattle& board, int unit, int code);

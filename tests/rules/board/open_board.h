@@ -9,12 +9,11 @@
 #include "data/board/board_cells.h"
 #include "tests/data/board/board_fixture.h"
 
-// An open board of the size: terrain row 0 costs 1, row 1 costs 2, row 2 is
-// impassable, row 3 costs 3 for every class.
-inline std::unique_ptr<BoardBattle> open_board(int columns, int rows)
+// Makes b an open board of the size: terrain row 0 costs 1, row 1 costs 2,
+// row 2 is impassable, row 3 costs 3 for every class.
+inline void fill_open_board(BoardBattle* b, int columns, int rows)
 {
-    auto b = std::make_unique<BoardBattle>();
-    clear_board_battle(b.get());
+    clear_board_battle(b);
     b->settings.x_hex = columns;
     b->settings.y_hex = rows;
     b->num_terrain_rows = b->settings.num_terrain_rows = 4;
@@ -30,7 +29,21 @@ inline std::unique_ptr<BoardBattle> open_board(int columns, int rows)
     b->num_of_weapons_in_db = 2;
     b->weapon_db_info[1].range = 2;
     init_world_map(*b);
+}
+
+inline std::unique_ptr<BoardBattle> open_board(int columns, int rows)
+{
+    auto b = std::make_unique<BoardBattle>();
+    fill_open_board(b.get(), columns, rows);
     return b;
+}
+
+// The open board as the battle in play, for the orders and moves whose losses
+// the board formulas work out on it.
+inline BoardBattle* open_board_in_play(int columns, int rows)
+{
+    fill_open_board(&gBoardBattle, columns, rows);
+    return &gBoardBattle;
 }
 
 inline int add_unit(BoardBattle& b, int side, int type, int column, int row, int points = 6)
@@ -40,4 +53,3 @@ inline int add_unit(BoardBattle& b, int side, int type, int column, int row, int
     EXPECT_EQ(place_unit_on_board(b, u), PlaceResult::Placed);
     return b.NumOfUnitsOnBoard - 1;
 }
-
