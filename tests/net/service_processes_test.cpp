@@ -4,7 +4,7 @@
 // demo battle to its end, alike after every message, and the host's Back
 // sends both to the lobby's wait, which pairs them again and brings both back
 // to the battle list. A partner killed in the middle of the battle is
-// reported to the other.
+// reported to the other; a lobby killed there, to both.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -110,12 +110,34 @@ TEST_F(DemoBattleThroughTheLobby, APartnerKilledMidGameIsReportedAndTheOtherPlay
     ASSERT_FALSE(first.wait_line("D 20 ").empty()) << first.seen();
     second.kill_now();
     EXPECT_EQ(first.wait_line("BOX Other"), "BOX Other VORN player lost") << first.seen();
+    EXPECT_EQ(first.wait_line("SCREEN "), "SCREEN 982") << first.seen();
     // Its session ends with the game: the lobby pairs it with nobody else.
     EXPECT_FALSE(wait_for_log(lobby, "\"Cal " + std::to_string(getpid()) + "\" (#1) left the lobby").empty())
         << lobby.seen();
     // Its play stops there: nobody is left to play the other side.
     EXPECT_FALSE(first.wait_line("STUCK").empty()) << first.seen();
     EXPECT_EQ(first.wait_exit(), 1);
+}
+
+// The lobby that vanishes in the middle of the battle takes both partners
+// with it: each game shows its box and goes back to the title screen.
+TEST_F(DemoBattleThroughTheLobby, TheLobbyGoneMidGameEndsTheGameAtBothWithTheBox)
+{
+    Child lobby({"--port", "0"}, IRONVALE_LOBBY_PROGRAM);
+    const std::string port = start_lobby(lobby);
+    ASSERT_FALSE(port.empty()) << lobby.seen();
+    Child first({"service", port, (root_ / "first").string(), "40", "Eve " + std::to_string(getpid())});
+    ASSERT_FALSE(wait_for_log(lobby, "Eve ").empty()) << lobby.seen();
+    Child second({"service", port, (root_ / "second").string(), "40", "Fay " + std::to_string(getpid())});
+    ASSERT_FALSE(first.wait_line("D 20 ").empty()) << first.seen();
+    lobby.kill_now();
+    for (Child* machine : {&first, &second}) {
+        SCOPED_TRACE(machine == &first ? "first" : "second");
+        EXPECT_EQ(machine->wait_line("BOX Other"), "BOX Other VORN player lost") << machine->seen();
+        EXPECT_EQ(machine->wait_line("SCREEN "), "SCREEN 982") << machine->seen();
+        EXPECT_FALSE(machine->wait_line("STUCK").empty()) << machine->seen();
+        EXPECT_EQ(machine->wait_exit(), 1);
+    }
 }
 
 }  // namespace
