@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 struct LobbyCore::Client {
     explicit Client(LobbyClientId client_id) : id(client_id) {}
@@ -16,6 +17,8 @@ struct LobbyCore::Client {
     // Its send queue filled: it is dropped once the event in hand is done.
     bool dropping = false;
     long discarded = 0;
+    // Whole seconds since it was last heard from.
+    int silent_seconds = 0;
     LobbyFrameReader reader{LobbyFrom::Client};
 };
 
@@ -56,6 +59,7 @@ void LobbyCore::connected(LobbyClientId id, const std::string& address)
 
 void LobbyCore::received(LobbyClientId id, const unsigned char* bytes, std::size_t size)
 {
+    held_back(id);
     LobbyFrame frame;
     while (size > 0) {
         Client* c = find(id);
@@ -91,6 +95,29 @@ void LobbyCore::send_queue_full(LobbyClientId id)
     if (Client* c = find(id); c && !c->dropping) {
         c->dropping = true;
         full_.push_back(id);
+    }
+    settle();
+}
+
+void LobbyCore::held_back(LobbyClientId id)
+{
+    if (Client* c = find(id)) {
+        c->silent_seconds = 0;
+    }
+}
+
+void LobbyCore::second_passed()
+{
+    std::vector<LobbyClientId> silent;
+    for (auto& [id, c] : clients_) {
+        if (!c->dropping && ++c->silent_seconds >= LOBBY_SILENCE_LIMIT_S) {
+            silent.push_back(id);
+        }
+    }
+    for (const LobbyClientId id : silent) {
+        if (Client* c = find(id)) {
+            drop(*c, "nothing heard from it for " + std::to_string(LOBBY_SILENCE_LIMIT_S) + " s");
+        }
     }
     settle();
 }

@@ -22,6 +22,11 @@ using LobbyClientId = std::uint32_t;
 // messages. A client whose queue is full reads too slowly and is dropped.
 inline constexpr std::size_t LOBBY_SEND_QUEUE_MAX = 64 * 1024;
 
+// A client the lobby hears nothing from for this many seconds is dropped and
+// its partner told: its machine went without closing the connection. Clients
+// ping every few seconds while nothing else goes.
+inline constexpr int LOBBY_SILENCE_LIMIT_S = 20;
+
 // What the lobby asks of the connections.
 class LobbyOutput {
 public:
@@ -51,6 +56,12 @@ public:
     void disconnected(LobbyClientId id);
     // The connection's send queue is full: the client is dropped.
     void send_queue_full(LobbyClientId id);
+    // The server holds back the client's reading (its partner's queue is
+    // long): what it sent waits unread, so its silence does not count.
+    void held_back(LobbyClientId id);
+    // A second of the server's clock: the clients silent for
+    // LOBBY_SILENCE_LIMIT_S are dropped.
+    void second_passed();
 
     // What the loop and the tests may ask.
     bool knows(LobbyClientId id) const;

@@ -35,7 +35,8 @@ struct Connection {
 }  // namespace
 
 struct LobbyServer::Impl final : LobbyOutput {
-    explicit Impl(LobbyLog log_line) : log(std::move(log_line)), core(*this, log), acceptor(io), retry(io), signals(io)
+    explicit Impl(LobbyLog log_line)
+        : log(std::move(log_line)), core(*this, log), acceptor(io), retry(io), clock(io), signals(io)
     {
     }
 
@@ -45,6 +46,8 @@ struct LobbyServer::Impl final : LobbyOutput {
     LobbyCore core;
     tcp::acceptor acceptor;
     asio::steady_timer retry;
+    // Each second: the clients' silence counted.
+    asio::steady_timer clock;
     asio::signal_set signals;
     std::unordered_map<LobbyClientId, std::shared_ptr<Connection>> connections;
     LobbyClientId next_id = 1;
@@ -203,11 +206,29 @@ struct LobbyServer::Impl final : LobbyOutput {
         }
     }
 
+    void count_silence()
+    {
+        clock.expires_after(std::chrono::seconds(1));
+        clock.async_wait([this](const asio::error_code& error) {
+            if (error || !acceptor.is_open()) {
+                return;
+            }
+            for (const auto& [id, c] : connections) {
+                if (c->read_paused) {
+                    core.held_back(id);
+                }
+            }
+            core.second_passed();
+            count_silence();
+        });
+    }
+
     void stop_now()
     {
         asio::error_code ignored;
         acceptor.close(ignored);
         retry.cancel();
+        clock.cancel();
         signals.cancel(ignored);
         for (auto& [id, c] : std::unordered_map<LobbyClientId, std::shared_ptr<Connection>>(connections)) {
             end(c);
@@ -252,6 +273,7 @@ bool LobbyServer::listen(const std::string& address, int port, std::string* erro
     }
     impl_->port = acceptor.local_endpoint(failed).port();
     impl_->accept();
+    impl_->count_silence();
     return true;
 }
 

@@ -240,6 +240,17 @@ int wait_for_next_service_game()
     return 1;
 }
 
+// The game with the other player ends, as the box says, and the title screen
+// comes back. The session ends with it: left open at the title, the service
+// would pair this player with someone who then waits for nobody.
+void end_service_game()
+{
+    box("Error", SERVICE_PLAYER_LOST_TEXT);
+    link_hooks.close_network_link();
+    (void)CVornSession::Close();
+    go_to_new_game(0);
+}
+
 int (*g_other_links_wait)() = nullptr;
 
 int service_wait_for_message()
@@ -571,12 +582,7 @@ void service_main_thread_work()
         restore_main_window();
     }
     if (g_player_left_pending.exchange(0)) {
-        box("Error", SERVICE_PLAYER_LOST_TEXT);
-        link_hooks.close_network_link();
-        // The session ends with the game: left open at the title, the service
-        // would pair this player with someone who then waits for nobody.
-        (void)CVornSession::Close();
-        go_to_new_game(0);
+        end_service_game();
     }
 }
 
@@ -596,8 +602,10 @@ void service_receive_message(GameMessage& out, int& slot)
         return;
     }
     if (!VORNIsConnected()) {
-        (void)CVornSession::Close();
-        gSessionType = SESSION_NONE;
+        // The service's connection went in the middle of a game: the partner
+        // is gone with it.
+        tarni_log(TRACE_WARNING, "%s", "Online service: the connection was lost during a game");
+        end_service_game();
         return;
     }
     for (int tries = 0; tries < kMaxDiscardsPerReceive; ++tries) {

@@ -105,6 +105,38 @@ TEST(LobbyCore, AClientWhoseQueueIsFullIsDroppedAndItsPartnerTold)
     EXPECT_EQ(f.core.waiting(), 1);
 }
 
+// A client whose machine vanished without closing its connection says
+// nothing more: after the silence limit it is dropped and its partner told,
+// while a client that pings, or whose reading the server holds back, stays.
+TEST(LobbyCore, AClientSilentTooLongIsDroppedAndItsPartnerTold)
+{
+    CoreFixture f;
+    f.enter(1, "Lee");
+    f.enter(2, "Grant");
+    f.enter(3, "Meade");
+    f.core.connected(4, "127.0.0.1:2");  // never says hello
+    ASSERT_EQ(f.core.partner_of(1), 2u);
+    unsigned char ping[LOBBY_FRAME_MAX];
+    const int n = write_lobby_frame(ping, LOBBY_PING, 1, nullptr, 0);
+    for (int second = 1; second <= LOBBY_SILENCE_LIMIT_S; ++second) {
+        ASSERT_TRUE(f.core.knows(2)) << "dropped after " << second - 1 << " s";
+        if (second % 5 == 0) {
+            f.core.received(1, ping, static_cast<std::size_t>(n));
+        }
+        f.core.held_back(3);
+        f.core.second_passed();
+    }
+    EXPECT_FALSE(f.core.knows(2));
+    EXPECT_FALSE(f.core.knows(4));
+    ASSERT_TRUE(f.out.closed.count(2));
+    EXPECT_FALSE(f.out.closed[2]);
+    EXPECT_TRUE(f.logged("dropped \"Grant\" (#2): nothing heard from it for 20 s"));
+    EXPECT_NE(f.out.kinds(1).find("GB"), std::string::npos) << f.out.kinds(1);
+    // Told, the one left waits again and is paired with the one who waited.
+    EXPECT_EQ(f.core.partner_of(1), 3u);
+    EXPECT_EQ(f.core.clients(), 2);
+}
+
 // The same conversation fed whole and byte by byte leaves the same frames.
 TEST(LobbyCore, BytesSplitAnywhereAreReadAsTheSameFrames)
 {

@@ -619,18 +619,27 @@ int play_battle(int parts, int save_turn)
                 }
             }
         }
+        // The game ended here (the link's box and the title): nobody is left
+        // to play the other side, and this machine gives no more orders.
+        if (gNumMachines < 2) {
+            print_screen();
+            say("STUCK%s", "");
+            return 1;
+        }
         const int side = CurrentPlayer;
         const int turn = currentturn;
         if (side == LocalSide) {
-            for (int unit = 0; unit < gNumUnits; ++unit) {
+            for (int unit = 0; unit < gNumUnits && gNumMachines > 1; ++unit) {
                 GameMessage order{};
                 if (peek_next_order(unit, &order)) {
                     send_game_message(order);
                     carry_out_printing(false);
                 }
             }
-            send_game_message(make_end_turn_message(side, SUPPLY_FULL));
-            carry_out_printing(false);
+            if (gNumMachines > 1) {
+                send_game_message(make_end_turn_message(side, SUPPLY_FULL));
+                carry_out_printing(false);
+            }
         }
         if (side != LocalSide && !chatted) {
             type_chat_line(kChatLines[LocalSide]);
@@ -638,6 +647,7 @@ int play_battle(int parts, int save_turn)
         }
         while (CurrentPlayer == side && currentturn == turn && CurrentPhase != PHASE_BATTLE_RESULT) {
             if (Clock::now() > end || gNumMachines < 2) {
+                print_screen();
                 say("STUCK%s", "");
                 return 1;
             }

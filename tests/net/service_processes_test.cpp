@@ -4,12 +4,13 @@
 // demo battle to its end, alike after every message, and the host's Back
 // sends both to the lobby's wait, which pairs them again and brings both back
 // to the battle list. A partner killed in the middle of the battle is
-// reported to the other.
+// reported to the other; a lobby killed there, to both.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,31 @@ protected:
             std::filesystem::create_directories(root_ / machine / "netsaves");
         }
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override
+    {
+        second_.reset();
+        first_.reset();
+        lobby_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    // The lobby and two games paired there, the first hosting, until the
+    // first has carried out twenty messages of the battle.
+    void start_mid_battle(const std::string& first_name, const std::string& second_name)
+    {
+        lobby_.emplace(std::vector<std::string>{"--port", "0"}, IRONVALE_LOBBY_PROGRAM);
+        const std::string port = start_lobby(*lobby_);
+        ASSERT_FALSE(port.empty()) << lobby_->seen();
+        first_.emplace(std::vector<std::string>{"service", port, (root_ / "first").string(), "40", first_name});
+        ASSERT_FALSE(wait_for_log(*lobby_, first_name).empty()) << lobby_->seen();
+        second_.emplace(std::vector<std::string>{"service", port, (root_ / "second").string(), "40", second_name});
+        ASSERT_FALSE(first_->wait_line("D 20 ").empty()) << first_->seen();
+    }
 
     std::filesystem::path root_;
+    std::optional<Child> lobby_;
+    std::optional<Child> first_;
+    std::optional<Child> second_;
 };
 
 TEST_F(DemoBattleThroughTheLobby, FromBothTitlesToTheBattlesEndAndBackToTheWait)
@@ -101,21 +124,38 @@ TEST_F(DemoBattleThroughTheLobby, FromBothTitlesToTheBattlesEndAndBackToTheWait)
 // one machine again.
 TEST_F(DemoBattleThroughTheLobby, APartnerKilledMidGameIsReportedAndTheOtherPlaysAloneNoMore)
 {
-    Child lobby({"--port", "0"}, IRONVALE_LOBBY_PROGRAM);
-    const std::string port = start_lobby(lobby);
-    ASSERT_FALSE(port.empty()) << lobby.seen();
-    Child first({"service", port, (root_ / "first").string(), "40", "Cal " + std::to_string(getpid())});
-    ASSERT_FALSE(wait_for_log(lobby, "Cal ").empty()) << lobby.seen();
-    Child second({"service", port, (root_ / "second").string(), "40", "Dee " + std::to_string(getpid())});
-    ASSERT_FALSE(first.wait_line("D 20 ").empty()) << first.seen();
-    second.kill_now();
+    const std::string name = "Cal " + std::to_string(getpid());
+    start_mid_battle(name, "Dee " + std::to_string(getpid()));
+    if (HasFatalFailure()) {
+        return;
+    }
+    Child& first = *first_;
+    second_->kill_now();
     EXPECT_EQ(first.wait_line("BOX Other"), "BOX Other VORN player lost") << first.seen();
+    EXPECT_EQ(first.wait_line("SCREEN "), "SCREEN 982") << first.seen();
     // Its session ends with the game: the lobby pairs it with nobody else.
-    EXPECT_FALSE(wait_for_log(lobby, "\"Cal " + std::to_string(getpid()) + "\" (#1) left the lobby").empty())
-        << lobby.seen();
+    EXPECT_FALSE(wait_for_log(*lobby_, "\"" + name + "\" (#1) left the lobby").empty()) << lobby_->seen();
     // Its play stops there: nobody is left to play the other side.
     EXPECT_FALSE(first.wait_line("STUCK").empty()) << first.seen();
     EXPECT_EQ(first.wait_exit(), 1);
+}
+
+// The lobby that vanishes in the middle of the battle takes both partners
+// with it: each game shows its box and goes back to the title screen.
+TEST_F(DemoBattleThroughTheLobby, TheLobbyGoneMidGameEndsTheGameAtBothWithTheBox)
+{
+    start_mid_battle("Eve " + std::to_string(getpid()), "Fay " + std::to_string(getpid()));
+    if (HasFatalFailure()) {
+        return;
+    }
+    lobby_->kill_now();
+    for (Child* machine : {&*first_, &*second_}) {
+        SCOPED_TRACE(machine == &*first_ ? "first" : "second");
+        EXPECT_EQ(machine->wait_line("BOX Other"), "BOX Other VORN player lost") << machine->seen();
+        EXPECT_EQ(machine->wait_line("SCREEN "), "SCREEN 982") << machine->seen();
+        EXPECT_FALSE(machine->wait_line("STUCK").empty()) << machine->seen();
+        EXPECT_EQ(machine->wait_exit(), 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The online service's session over a fake module: the start's answers and
 // boxes for each missing or failing piece, the wait that a lost connection
 // or the player's cancel ends, the close that stops and joins the monitor thread, the other
-// player's leaving handled on the game thread, and the receive that asks
+// player's leaving and the connection lost mid-game handled on the game
+// thread, and the receive that asks
 // only the players there are, drops what is too large or from a stranger,
 // and never calls into the module from two threads at once.
 #include "net/service_session.h"
@@ -342,29 +343,53 @@ TEST_F(ServiceSession, CloseTwiceIsHarmlessAndLeavesNoThread)
     EXPECT_EQ(VORNIsConnected(), 0);
 }
 
-TEST_F(ServiceSession, ThePlayerLeftHandlerRunsOnTheGameThread)
+// The other player's going, told by the module on a thread of its own, and
+// the connection lost in the middle of a game both end the game on the game
+// thread with the box, the way back to the title and the session's end.
+TEST_F(ServiceSession, ThePartnersGoingEndsTheGameOnTheGameThread)
 {
-    ASSERT_EQ(start(), SERVICE_GAME_STARTED);
-    gSessionType = SESSION_SERVICE;
-    take_service_player_slots();
-    register_service_player_left_handler();
-    ASSERT_NE(fake_.player_left, nullptr);
-    CurrentPhase = PHASE_BATTLE_LIST;
-    // The module tells of the other player's going on a thread of its own.
-    std::thread module_thread([] { g_fake->player_left(); });
-    module_thread.join();
-    EXPECT_TRUE(g_boxes.empty()) << "the box came on the module's thread";
-    GameMessage in{};
-    int slot = -1;
-    net_receive_message(in, slot);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].caption, "Error");
-    EXPECT_EQ(g_boxes[0].text, SERVICE_PLAYER_LOST_TEXT);
-    EXPECT_EQ(g_boxes[0].thread, std::this_thread::get_id());
-    EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
-    EXPECT_EQ(gNumMachines, 1);
-    EXPECT_EQ(VORNSessionOpen(), 0) << "the session outlived its game";
-    EXPECT_EQ(VORNMonitorRunning(), 0);
+    struct Case {
+        const char* what;
+        void (*happen)(Fake&);
+    };
+    const Case cases[] = {
+        {"the other player left",
+         [](Fake& f) {
+             std::thread module_thread([&f] { f.player_left(); });
+             module_thread.join();
+         }},
+        {"the connection was lost", [](Fake& f) { f.status = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)CVornSession::Close();
+        fake_.status = 1;
+        g_boxes.clear();
+        ASSERT_EQ(start(), SERVICE_GAME_STARTED);
+        gSessionType = SESSION_SERVICE;
+        take_service_player_slots();
+        register_service_player_left_handler();
+        ASSERT_NE(fake_.player_left, nullptr);
+        CurrentPhase = PHASE_BATTLE_LIST;
+        c.happen(fake_);
+        EXPECT_TRUE(g_boxes.empty()) << "the box came before the game thread took the link";
+        GameMessage in{};
+        int slot = -1;
+        net_receive_message(in, slot);
+        EXPECT_EQ(in.bytes[0], 0);
+        ASSERT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(g_boxes[0].caption, "Error");
+        EXPECT_EQ(g_boxes[0].text, SERVICE_PLAYER_LOST_TEXT);
+        EXPECT_EQ(g_boxes[0].thread, std::this_thread::get_id());
+        EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+        EXPECT_EQ(gNumMachines, 1);
+        EXPECT_EQ(gSessionType, SESSION_NONE);
+        EXPECT_EQ(VORNSessionOpen(), 0) << "the session outlived its game";
+        EXPECT_EQ(VORNMonitorRunning(), 0);
+        // Nothing more is told at the next receive.
+        net_receive_message(in, slot);
+        EXPECT_EQ(g_boxes.size(), 1u);
+    }
 }
 
 TEST_F(ServiceSession, TheReceiveAsksThePlayersThereAreAndDropsWhatIsNotTheGames)
