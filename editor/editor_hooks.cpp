@@ -17,6 +17,7 @@
 #include "editor/org_records.h"
 #include "editor/terrain_mod_dialog.h"
 #include "editor/unit_organization.h"
+#include "editor/unit_pick.h"
 
 namespace {
 
@@ -54,4 +55,6 @@ void install_editor_hooks()
     editor_seams.place_pending_unit = [](int column, int row) {
         return editor_take_map_click_for_placement(column, row) ? 1 : 0;
     };
+    editor_seams.move_selected_unit = editor_move_selected_unit;
+    editor_seams.select_unit_in_hex = editor_select_unit_in_hex;
 }

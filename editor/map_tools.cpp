@@ -273,6 +273,9 @@ int editor_click_on_map(int /*mouse_x*/, int /*mouse_y*/, int column, int row, i
     }
     if (changed || (gEditTool == TOOL_UNIT && has_units(make_click(column, row)))) {
         battle_view_hooks.refresh_map_window(1);
+        // The redraw covered the cursor resting on the map: drawn again there
+        // at once, not at the pointer's next move.
+        battle_view_hooks.refresh_mouse_cursor();
     }
     return changed;
 }

@@ -646,10 +646,16 @@ bool scenario_setup_is_open()
     return g_window != NO_WINDOW && is_window(g_window);
 }
 
+void name_new_scenario(ScenarioInfo* record)
+{
+    copy_field(record->filename, sizeof record->filename, "new");
+    copy_field(record->full_filename, sizeof record->full_filename, "New Scenario");
+    record->level = 2;
+}
+
 void new_scenario_command()
 {
-    copy_field(CurrentScenario.filename, sizeof CurrentScenario.filename, "new");
-    copy_field(CurrentScenario.full_filename, sizeof CurrentScenario.full_filename, "New Scenario");
+    name_new_scenario(&CurrentScenario);
     gVokEngine = 1;
     std::string error;
     if (!run_map_size_dialog(&error)) {

@@ -23,6 +23,10 @@ bool scenario_setup_is_open();
 // The editor's new scenario: its file name "new" and full name "New
 // Scenario", the Map Size dialog, empty army tables.
 void new_scenario_command();
+// The names and unit size of a scenario begun from nothing (the editor's
+// start and its new scenario): "new", "New Scenario", brigades, so that a
+// division placed in it attaches its leader.
+void name_new_scenario(ScenarioInfo* record);
 // Asks for a name in the file dialog and saves the set under it.
 void save_scenario_as_command();
 // The file names of the scenario folder's ".scf" files, sorted; the shell's

@@ -232,9 +232,13 @@ void new_game(int command)
             return;
         }
     }
-    // A battle started after it is no editor battle.
+    // The editor is no battle in play, so the new game's message would be
+    // refused: it is left here and the title comes back straight away; a
+    // battle started after it is no editor battle.
     if (gEditMode) {
         leave_editor();
+        go_to_new_game(0);
+        return;
     }
     send_game_control(kGameControlNewGame, nullptr, TO_ALL_MACHINES);
 }

@@ -19,6 +19,7 @@
 #include "data/vok/vok_records.h"
 #include "data/vok/vok_tables.h"
 #include "data/wait_message.h"
+#include "editor/scenario_setup.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
 #include "net/session.h"
@@ -237,8 +238,7 @@ void start_editor()
         return;
     }
     clear_scenario_tables();
-    (void)std::snprintf(CurrentScenario.filename, sizeof CurrentScenario.filename, "%s", "new");
-    (void)std::snprintf(CurrentScenario.full_filename, sizeof CurrentScenario.full_filename, "%s", "New Scenario");
+    name_new_scenario(&CurrentScenario);
     change_phase(PHASE_FIRST_PART);
     set_menu_bar(1, MENU_BAR_SHOW);
     close_nowait_message();

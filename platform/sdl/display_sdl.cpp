@@ -235,6 +235,23 @@ void queue_mouse_event(unsigned kind, int x, int y)
 int g_cursor_asked = 1;
 int g_cursor_shown = -1;
 bool g_pointer_on_overlay = false;
+// Where the pointer last moved, in the picture's coordinates with the menu bar's rows.
+int g_pointer_x = 0;
+int g_pointer_y = 0;
+
+// A dialog that closed under a resting pointer gives the pointer back to the
+// picture: the game's windows are told where it rests, so that the game's
+// cursor comes back there without waiting for the pointer to move.
+void return_pointer_from_closed_overlay()
+{
+    if (!g_pointer_on_overlay || (imgui_layer_is_open() && imgui_wants_mouse())) {
+        return;
+    }
+    g_pointer_on_overlay = false;
+    if (SDL_GetMouseFocus() == g_window) {
+        queue_mouse_event(MSG_MOUSE_MOVE, g_pointer_x, g_pointer_y);
+    }
+}
 
 void apply_cursor()
 {
@@ -255,6 +272,10 @@ void sdl_pump_input()
     while (SDL_PollEvent(&e)) {
         // The menu bar and the dialogs see the input first; the game's
         // windows do not get what they take.
+        if (e.type == SDL_MOUSEMOTION) {
+            g_pointer_x = e.motion.x;
+            g_pointer_y = e.motion.y;
+        }
         if (imgui_layer_is_open() && (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
                                       e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN ||
                                       e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT)) {
@@ -341,6 +362,7 @@ void sdl_pump_input()
     if ((overlay_input || imgui_layer_wants_frame()) && run_imgui_frame_unshown()) {
         render_window();
     }
+    return_pointer_from_closed_overlay();
     apply_cursor();
 }
 

@@ -8,7 +8,9 @@
 #include "army_editor_fixture.h"
 #include "data/hooks.h"
 #include "data/vok/vok_tables.h"
+#include "data/hex_math.h"
 #include "editor/editor_hooks.h"
+#include "editor/editor_state.h"
 
 namespace {
 
@@ -107,6 +109,42 @@ TEST_F(ArmyWalk, BothArmiesAreBuiltPlacedSavedAndLoadedBackEqual)
     EXPECT_EQ(differences("leader", leaders, gLeaderTable), std::vector<std::string>{});
     EXPECT_EQ(digest_vok_tables(), built);
     EXPECT_EQ(gUnitDataTable[0].men, 321);
+}
+
+// The palette's unit tool: a right click selects the unit in the hex, a left
+// click moves it there, but not into the other side's hex.
+TEST_F(ArmyWalk, TheUnitToolSelectsAUnitAndMovesIt)
+{
+    install_editor_hooks();
+    auto click = [](int x, int y, int button) {
+        editor_hooks.editor_stroke_begins();
+        return editor_hooks.editor_click_on_map(0, 0, x, y, button);
+    };
+    const char* const prefixes[2] = {"Gray", "Blue"};
+    for (int side = 0; side < 2; ++side) {
+        gOrgSide = side;
+        select_org_chain(small_army(side, prefixes[side]));
+        ASSERT_TRUE(place_or_remove_current_org());
+        ASSERT_TRUE(click(side == 0 ? 3 : 15, 4, 0));
+    }
+    ASSERT_EQ(gNumUnits, 2);
+    gEditTool = TOOL_UNIT;
+    EXPECT_EQ(click(3, 4, 1), 1);
+    ASSERT_EQ(CurrentUnit, 0);
+    EXPECT_EQ(CurrentPlayer, 0);
+    EXPECT_EQ(click(5, 6, 0), 1);
+    EXPECT_EQ(gUnitDataTable[0].hex, make_hex_num(5, 6));
+    EXPECT_EQ(CurrentHex, make_hex_num(5, 6));
+    EXPECT_EQ(gWorld[3][4].num_units, 0);
+    ASSERT_EQ(gWorld[5][6].num_units, 1);
+    EXPECT_EQ(gWorld[5][6].unit_num[0], 0);
+    EXPECT_EQ(click(15, 4, 0), 0) << "moved in beside the other side's unit";
+    EXPECT_EQ(gUnitDataTable[0].hex, make_hex_num(5, 6));
+    EXPECT_EQ(gWorld[15][4].num_units, 1);
+    // The other side's unit is picked from its hex, with its side.
+    EXPECT_EQ(click(15, 4, 1), 1);
+    EXPECT_EQ(CurrentUnit, 1);
+    EXPECT_EQ(CurrentPlayer, 1);
 }
 
 }  // namespace

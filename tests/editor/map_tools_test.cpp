@@ -188,6 +188,23 @@ TEST_F(MapTools, ADragRepeatsTheToolOnlyOnEnteringAnotherHex)
     EXPECT_EQ(gWorld[4][3].side_codes[1], 1100000);
 }
 
+// A click that changed the map redraws it and then the cursor over it, where
+// the pointer rests; a click that changed nothing redraws neither.
+TEST_F(MapTools, AChangeRedrawsTheMapAndThenTheCursorOverIt)
+{
+    static std::vector<char> drawn;
+    drawn.clear();
+    battle_view_hooks.refresh_map_window = [](int) { drawn.push_back('m'); };
+    battle_view_hooks.refresh_mouse_cursor = [] { drawn.push_back('c'); };
+    gEditTool = TOOL_WOODS;
+    EXPECT_EQ(click(3, 3), 1);
+    EXPECT_EQ(drawn, (std::vector<char>{'m', 'c'}));
+    drawn.clear();
+    gEditTool = TOOL_VICTORY_POINTS;
+    EXPECT_EQ(click(5, 2), 0);  // off the playable map
+    EXPECT_TRUE(drawn.empty());
+}
+
 TEST_F(MapTools, APendingPlacementTakesTheNextLeftClick)
 {
     static int placed_at = -1;

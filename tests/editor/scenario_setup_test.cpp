@@ -13,6 +13,7 @@
 #include "data/rule_tables.h"
 #include "data/vok/vok_tables.h"
 #include "editor/map_size_dialog.h"
+#include "editor/org_records.h"
 #include "platform/types.h"
 
 namespace {
@@ -181,6 +182,24 @@ TEST_F(ScenarioSetup, NewScenarioDefaults)
     EXPECT_EQ(record.last.time, 4);
     ScenarioSetupPanelModel form = scenario_setup_form(record, title);
     EXPECT_EQ(form.turns, 1);
+}
+
+// Whatever unit size the last scenario left behind, a scenario begun from
+// nothing is at brigades: a division placed in it is a leader to attach.
+TEST_F(ScenarioSetup, AScenarioBegunFromNothingIsAtBrigades)
+{
+    const ScenarioInfo kept = CurrentScenario;
+    for (const int left_over : {0, 3}) {
+        CurrentScenario = ScenarioInfo{};
+        CurrentScenario.level = left_over;
+        name_new_scenario(&CurrentScenario);
+        EXPECT_STREQ(CurrentScenario.filename, "new");
+        EXPECT_STREQ(CurrentScenario.full_filename, "New Scenario");
+        OrgData division{};
+        division.org_level = DIVISION;
+        EXPECT_TRUE(org_is_leader_level(division)) << "left over: " << left_over;
+    }
+    CurrentScenario = kept;
 }
 
 TEST_F(ScenarioSetup, LiftAllTakesEveryUnitOffTheMap)

@@ -455,6 +455,17 @@ TEST_F(RealWindow, TheEditorAndACampaignsBattleOpenWithTheirBoxDrawn)
     click_overlay(kUnitOrganizationClose);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     expect_shown("editor-unit-organization-closed", &answer);
+    game->write_screen("editor-unit-organization-closed");
+    // The map's cursor is drawn where the pointer rests once the dialog is
+    // gone, not only at the pointer's next move: taking the pointer away to
+    // the menu bar changes the map there.
+    const int at_close[2] = {kUnitOrganizationClose[0], kUnitOrganizationClose[1] - 20};
+    const auto cursor_at_close = game->picture_box(answer, at_close[0], at_close[1], 16, 16);
+    game->move_overlay(300, kMenuFile[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-unit-organization-closed-pointer-away", &answer);
+    EXPECT_FALSE(game->picture_box(answer, at_close[0], at_close[1], 16, 16) == cursor_at_close)
+        << "no cursor at the pointer after the dialog closed over the map";
 
     game.reset();
     game = std::make_unique<GameWindow>();

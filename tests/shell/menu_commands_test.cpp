@@ -725,6 +725,9 @@ TEST_F(MenuCommands, NewFromTheEditorLeavesTheEditorFirst)
     EXPECT_EQ(gEditMode, 0);
     EXPECT_EQ(FOW, 1);
     EXPECT_EQ(LOF, 0);
+    // The editor is no battle in play: the title comes back at once.
+    EXPECT_EQ(CurrentPhase, PHASE_TITLE_MENU);
+    EXPECT_EQ(GameType, GAME_TYPE_UNDECIDED);
 }
 
 }  // namespace
