@@ -17,6 +17,7 @@
 #include "platform/machine_state.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/movement_area.h"
+#include "ui/menu_bar_panel.h"
 #include "view/terrain_modifier_sprites.h"
 #include "view/vok/vok_map_view.h"
 
@@ -71,6 +72,13 @@ protected:
         return -1;
     }
     static WorldHex& hex_of(int hex) { return gWorld[hex / 100][hex % 100]; }
+    // The menu bar shown as the game shows it: the map window, and so its
+    // clip box, shorter by the bar's height.
+    static void show_menu_bar()
+    {
+        gMenuShown = 1;
+        clip_area.bottom -= menu_bar_height();
+    }
     static constexpr int kBothZooms = 3;
     // [0] the movement area option, [1] the grid.
     static inline int options_[2] = {};
@@ -119,13 +127,15 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheMapShowsIsDrawn)
         {"nothing", [] {}, 0},
         {"a step of the view", [] { set_view_origin(map_origin_x + 1, map_origin_y); }},
         {"a strip scroll", [] { scroll_view_one_step(nullptr, SCROLL_DOWN); }},
+        {"a strip scroll with the menu bar shown", [] { scroll_view_one_step(nullptr, SCROLL_DOWN); }, kBothZooms,
+         [] { show_menu_bar(); }},
         {"the other zoom",
          [] {
              gZoomedOut = gZoomedOut ? 0 : 1;
              center_view_on_hex_number(side_centre(0));
          }},
         // It changes the rows drawn at half size, which lie below the map window.
-        {"the menu bar shown", [] { gMenuShown = 1; }, 0},
+        {"the menu bar shown", [] { show_menu_bar(); }, 0},
         {"night", [this] { light(1); }},
         {"the grid", [] { options_[1] = 1; }},
         {"a unit selected with its movement area",
@@ -222,6 +232,7 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheMapShowsIsDrawn)
     };
     load_terrain_modifier_sprites();
     const MachineStateImage start = capture_machine_state();
+    const ClipBox window = clip_area;
     unsigned pictures = map_pictures_version();
     for (int zoom = 0; zoom < 2; ++zoom) {
         for (const auto& c : changes) {
@@ -237,6 +248,7 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheMapShowsIsDrawn)
             }
             options_[0] = options_[1] = 0;
             gMenuShown = 0;
+            clip_area = window;
             std::fill(std::begin(vok_overlay_flags), std::end(vok_overlay_flags), 0);
             if (c.before) {
                 c.before();
@@ -261,7 +273,8 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheMapShowsIsDrawn)
 // screen draws the units again only where the hexes were drawn anew: in
 // each of these states, at both zooms and in each direction, two scrolls
 // one after another leave the screen as scrolls that draw every unit again,
-// whatever changed after the redraw.
+// whatever changed after the redraw; in the states marked, a redraw of the
+// whole view at each place leaves the same screen too.
 TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
 {
     const int own = lone_unit(0).unit;
@@ -288,6 +301,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
         std::function<void()> make;
         std::function<void()> after = nullptr;    // between the redraw and the scrolls
         std::function<void()> between = nullptr;  // after the first scroll
+        bool as_redrawn = false;                  // the scrolls leave what a redraw at each place draws
     } states[] = {
         {"as the part begins", [] {}},
         {"the unit selected with its movement area and the grid",
@@ -297,6 +311,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
              VOK_calculate_movement_area(own, 0, -1, 0, 0);
          }},
         {"night", [this] { light(1); }},
+        {"the menu bar shown", [] { show_menu_bar(); }, nullptr, nullptr, true},
         {"an enemy unseen in the fog at the view's edge",
          [enemy, place] {
              place(enemy, view_columns() - 2, view_rows() - 2);
@@ -366,6 +381,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
     };
     load_terrain_modifier_sprites();
     const MachineStateImage start = capture_machine_state();
+    const ClipBox window = clip_area;
     for (int zoom = 0; zoom < 2; ++zoom) {
         for (const auto& s : states) {
             for (const int direction : {SCROLL_UP, SCROLL_DOWN, SCROLL_RIGHT, SCROLL_LEFT}) {
@@ -378,10 +394,13 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
                                      : direction == SCROLL_DOWN ? SCROLL_UP
                                      : direction == SCROLL_LEFT ? SCROLL_RIGHT
                                                                 : SCROLL_LEFT};
-                std::vector<std::uint8_t> shown[2][3];
-                for (int fresh = 0; fresh < 2; ++fresh) {
+                // [0] kept, [1] every unit drawn again, [2] the whole view redrawn after each scroll.
+                std::vector<std::uint8_t> shown[3][3];
+                for (int fresh = 0; fresh < 3; ++fresh) {
                     restore_machine_state(start);
                     options_[0] = options_[1] = 0;
+                    gMenuShown = 0;
+                    clip_area = window;
                     gZoomedOut = zoom;
                     // The middle of the map, from where the view steps every way.
                     center_view_on_hex_number(make_hex_num(gMapDesc.xsize / 2, gMapDesc.ysize / 2));
@@ -397,6 +416,10 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
                             forget_view_terrain();
                         }
                         ASSERT_EQ(scroll_view_one_step(nullptr, steps[i]), 0);
+                        if (fresh == 2) {
+                            forget_view_terrain();
+                            redraw_visible_map(screen_buffer);
+                        }
                         shown[fresh][i] = screen_;
                         if (i == 0 && s.between) {
                             s.between();
@@ -405,6 +428,9 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
                 }
                 for (int i = 0; i < 3; ++i) {
                     EXPECT_TRUE(shown[0][i] == shown[1][i]) << "scroll " << i;
+                    if (s.as_redrawn) {
+                        EXPECT_TRUE(shown[0][i] == shown[2][i]) << "scroll " << i << " against a redraw";
+                    }
                 }
             }
         }
