@@ -217,6 +217,18 @@ void remove_unit_from_map_cell(BoardBattle& board, int position, int column, int
     --cell.num_units_stacked;
 }
 
+namespace {
+
+// Puts the unit in the row; a unit read straight into that row is there already.
+void take_row(BoardBattle& board, int index, const BoardUnit& unit)
+{
+    if (&board.s_unit_data[index] != &unit) {
+        board.s_unit_data[index] = unit;
+    }
+}
+
+}  // namespace
+
 PlaceResult place_unit_on_board(BoardBattle& board, const BoardUnit& unit)
 {
     if (board.NumOfUnitsOnBoard >= MAX_PLACED_UNITS) {
@@ -224,7 +236,7 @@ PlaceResult place_unit_on_board(BoardBattle& board, const BoardUnit& unit)
     }
     const int index = board.NumOfUnitsOnBoard;
     if (unit.arrx == -1 && unit.arry == -1) {
-        board.s_unit_data[index] = unit;
+        take_row(board, index, unit);
         ++board.NumOfUnitsOnBoard;
         return PlaceResult::ListedOnly;
     }
@@ -238,12 +250,12 @@ PlaceResult place_unit_on_board(BoardBattle& board, const BoardUnit& unit)
         if (board.world_map[unit.arrx][unit.arry].num_units_stacked >= MAX_STACKED) {
             return PlaceResult::CellFull;
         }
-        board.s_unit_data[index] = unit;
+        take_row(board, index, unit);
         ++board.NumOfUnitsOnBoard;
         add_unit_to_map_cell(board, index, unit.arrx, unit.arry);
         return PlaceResult::Placed;
     }
-    board.s_unit_data[index] = unit;
+    take_row(board, index, unit);
     ++board.NumOfUnitsOnBoard;
     return PlaceResult::ListedOnly;
 }

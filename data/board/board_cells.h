@@ -57,5 +57,5 @@ enum class PlaceResult { Placed, ListedOnly, BoardFull, CellFull, OffBoard };
 // unit on the board (arrx, arry in the board) is stacked unless it waits as a
 // reinforcement on an entry hex; -1, -1 is listed without a cell. Refused, and
 // nothing added, once MAX_PLACED_UNITS stand, on a full cell, or for a cell
-// outside the board.
+// outside the board. The unit may already be that row (read into it).
 PlaceResult place_unit_on_board(BoardBattle& board, const BoardUnit& unit);

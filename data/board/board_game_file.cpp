@@ -207,7 +207,12 @@ bool read_world_map_hexes(BoardByteReader& r, BoardBattle* b)
 bool read_board_units(BoardByteReader& r, int count, bool campaign, BoardBattle* b)
 {
     for (int i = 0; i < count; ++i) {
-        BoardUnit u{};
+        // Each record is read straight into the next free row: placing it
+        // takes that row, a record not placed leaves it to the next one.
+        if (b->NumOfUnitsOnBoard >= MAX_UNITS_ON_BOARD) {
+            return r.fail("unit " + std::to_string(i) + ", arrx", "the unit cannot be placed on the board");
+        }
+        BoardUnit& u = b->s_unit_data[b->NumOfUnitsOnBoard];
         auto unit = [i](const char* field) { return "unit " + std::to_string(i) + ", " + field; };
         if (!r.read_record(BOARD_UNIT_LAYOUT, &u, "unit record")) {
             return false;
@@ -378,7 +383,7 @@ bool parse_board_game_file(std::span<const std::uint8_t> bytes, const char* file
                            const BoardBattle& in_play, BoardBattle* staging, BoardSavedState* state, std::string* error,
                            bool campaign)
 {
-    clear_board_battle(staging);
+    clear_board_battle_but_tables(staging);
     if (state) {
         set_board_saved_state_defaults(state);
     }
@@ -388,14 +393,17 @@ bool parse_board_game_file(std::span<const std::uint8_t> bytes, const char* file
     }
     BoardByteReader r(bytes.data(), bytes.size(), file);
     BoardSavedState unused;
-    if (!read_sections(r, bytes.data(), bytes.size(), file, expected_type, campaign, in_play, staging,
-                       state ? state : &unused, error)) {
+    const bool read = read_sections(r, bytes.data(), bytes.size(), file, expected_type, campaign, in_play, staging,
+                                    state ? state : &unused, error);
+    if (!read) {
         if (!r.ok()) {
             *error = r.error();
         }
-        return false;
+        staging->NumOfUnitsOnBoard = 0;
+        staging->num_of_leaders_in_db = 0;
     }
-    return true;
+    clear_unused_table_rows(staging);
+    return read;
 }
 
 void finish_board_battle(BoardBattle* board, bool is_saved_game)

@@ -1,6 +1,7 @@
 // The board engine's records: their field tables, the byte coding and the battle in play.
 #include "data/board/board_records.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -237,13 +238,62 @@ void set_scenario_data_defaults(ScenarioData* settings)
     settings->second_count = 4;
 }
 
-void clear_board_battle(BoardBattle* board)
+namespace {
+
+void set_board_battle_defaults(BoardBattle* board)
 {
-    std::memset(board, 0, sizeof *board);
     set_scenario_data_defaults(&board->settings);
     board->num_terrain_rows = 11;
     board->second_count = 4;
     board->num_four_values = 4;
+}
+
+// Zeroes the bytes of the record from one member's offset up to another's.
+void zero_span(BoardBattle* board, std::size_t from, std::size_t to)
+{
+    std::memset(reinterpret_cast<std::uint8_t*>(board) + from, 0, to - from);
+}
+
+}  // namespace
+
+void clear_board_battle(BoardBattle* board)
+{
+    std::memset(board, 0, sizeof *board);
+    set_board_battle_defaults(board);
+}
+
+void clear_board_battle_but_tables(BoardBattle* board)
+{
+    zero_span(board, 0, offsetof(BoardBattle, s_unit_data));
+    zero_span(board, offsetof(BoardBattle, NumOfUnitsOnBoard), offsetof(BoardBattle, leader_db_info));
+    zero_span(board, offsetof(BoardBattle, num_of_leaders_in_db), sizeof *board);
+    set_board_battle_defaults(board);
+}
+
+void copy_read_board_battle(const BoardBattle& from, BoardBattle* to)
+{
+    const auto* source = reinterpret_cast<const std::uint8_t*>(&from);
+    auto* target = reinterpret_cast<std::uint8_t*>(to);
+    auto copy_span = [&](std::size_t begin, std::size_t end) {
+        std::memcpy(target + begin, source + begin, end - begin);
+    };
+    copy_span(0, offsetof(BoardBattle, s_unit_data));
+    copy_span(offsetof(BoardBattle, NumOfUnitsOnBoard), offsetof(BoardBattle, leader_db_info));
+    copy_span(offsetof(BoardBattle, num_of_leaders_in_db), sizeof from);
+    const auto units = static_cast<std::size_t>(std::clamp(from.NumOfUnitsOnBoard, 0, MAX_UNITS_ON_BOARD));
+    const auto leaders = static_cast<std::size_t>(std::clamp(from.num_of_leaders_in_db, 0, MAX_BOARD_LEADERS));
+    std::memcpy(static_cast<void*>(to->s_unit_data), from.s_unit_data, sizeof(BoardUnit) * units);
+    std::memcpy(static_cast<void*>(to->leader_db_info), from.leader_db_info, sizeof(LeaderDbInfo) * leaders);
+    clear_unused_table_rows(to);
+}
+
+void clear_unused_table_rows(BoardBattle* board)
+{
+    const auto units = static_cast<std::size_t>(std::clamp(board->NumOfUnitsOnBoard, 0, MAX_UNITS_ON_BOARD));
+    const auto leaders = static_cast<std::size_t>(std::clamp(board->num_of_leaders_in_db, 0, MAX_BOARD_LEADERS));
+    std::memset(static_cast<void*>(board->s_unit_data + units), 0, sizeof(BoardUnit) * (MAX_UNITS_ON_BOARD - units));
+    std::memset(static_cast<void*>(board->leader_db_info + leaders), 0,
+                sizeof(LeaderDbInfo) * (MAX_BOARD_LEADERS - leaders));
 }
 
 std::uint64_t digest_board_battle(const BoardBattle& b)

@@ -322,6 +322,16 @@ extern BoardTurnTime turn_time_table[NUM_TURN_TIME_SLOTS];
 void set_scenario_data_defaults(ScenarioData* settings);
 // Empties a battle: no units, areas or tables, every cell zero, the defaults.
 void clear_board_battle(BoardBattle* board);
+// The same but for the unit and leader tables, the two largest, left as they
+// are for a reader that fills their first rows; clear_unused_table_rows then
+// zeroes the rows past the counts, and the two together leave the battle as
+// clear_board_battle and the rows written would.
+void clear_board_battle_but_tables(BoardBattle* board);
+void clear_unused_table_rows(BoardBattle* board);
+// Copies a battle whose unit and leader rows past the counts are zero (as a
+// read leaves them): the rows in use are copied and the others zeroed, so
+// the copy is the same bytes without reading the empty rows.
+void copy_read_board_battle(const BoardBattle& from, BoardBattle* to);
 // A digest of the battle's game values: the tables and the cells' terrain,
 // height, modifier, state and stack, not the cells' screen places or marks.
 std::uint64_t digest_board_battle(const BoardBattle& board);

@@ -175,7 +175,7 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
     }
     tarni_log(TRACE_GENERAL, is_saved_game ? "Loading saved game (%s)" : "Loading scenario (%s)", path ? path : "");
     // The staging records are kept for the run, as the battle in play is: a
-    // load fills them afresh and copies them into play.
+    // load fills them afresh and copies the rows in use into play.
     static const auto staging = std::make_unique<BoardBattle>();
     static const auto state = std::make_unique<BoardSavedState>();
     std::string fault;
@@ -209,7 +209,7 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
     // The file read whole: it goes into play.
     finish_board_battle(staging.get(), is_saved_game);
     reset_game_state();
-    std::memcpy(&gBoardBattle, staging.get(), sizeof gBoardBattle);
+    copy_read_board_battle(*staging, &gBoardBattle);
     for (const int unit : find_units_that_cannot_enter(gBoardBattle)) {
         tarni_log(TRACE_GENERAL, "Reinforcement %d (%.31s) can enter at none of its area's hexes", unit,
                   gBoardBattle.s_unit_data[unit].name);

@@ -170,6 +170,53 @@ TEST(BoardGameFile, ACampaignLeavesOutTheUnitsEliminatedBefore)
     }
 }
 
+// A load reuses its staging battle and copies only the rows in use into play:
+// neither may leave a byte of what the records held before.
+TEST(BoardGameFile, AReadAndItsCopyIntoPlayKeepNothingOfTheRecordsBefore)
+{
+    const Written w;
+    auto eliminated = make_board_fixture();
+    eliminated->s_unit_data[2].move_allowance = -1;
+    std::vector<std::uint8_t> campaign_bytes;
+    build_board_game_file(*eliminated, nullptr, &campaign_bytes);
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>* bytes;
+        int type;
+        bool campaign;
+        bool reads;
+    };
+    std::vector<std::uint8_t> cut(w.saved.begin(), w.saved.begin() + static_cast<std::ptrdiff_t>(w.saved.size() / 2));
+    const Case cases[] = {
+        {"saved game", &w.saved, BOARD_FILE_SAVED_GAME, false, true},
+        {"scenario", &w.scenario, BOARD_FILE_SCENARIO, false, true},
+        {"campaign, a unit left out", &campaign_bytes, BOARD_FILE_SCENARIO, true, true},
+        {"saved game cut in half", &cut, BOARD_FILE_SAVED_GAME, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = std::make_unique<BoardBattle>();
+        auto reused = std::make_unique<BoardBattle>();
+        std::memset(static_cast<void*>(reused.get()), 0xA5, sizeof *reused);
+        BoardSavedState state;
+        std::string error;
+        EXPECT_EQ(parse_board_game_file(*c.bytes, "t.dat", c.type, *w.board, fresh.get(), &state, &error, c.campaign),
+                  c.reads)
+            << error;
+        EXPECT_EQ(parse_board_game_file(*c.bytes, "t.dat", c.type, *w.board, reused.get(), &state, &error, c.campaign),
+                  c.reads)
+            << error;
+        if (!c.reads) {
+            continue;  // a refused file's staging is never put in play
+        }
+        EXPECT_EQ(std::memcmp(fresh.get(), reused.get(), sizeof *fresh), 0);
+        auto play = std::make_unique<BoardBattle>();
+        std::memset(static_cast<void*>(play.get()), 0x5A, sizeof *play);
+        copy_read_board_battle(*fresh, play.get());
+        EXPECT_EQ(std::memcmp(fresh.get(), play.get(), sizeof *fresh), 0);
+    }
+}
+
 TEST(BoardGameFile, ASignatureTextOfAnotherCopyIsTakenAndLogged)
 {
     Written w;
