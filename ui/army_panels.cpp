@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/imgui_layer.h"
+#include "ui/panel_slot.h"
 
 namespace {
 
@@ -146,6 +147,19 @@ bool button(const char* label, bool enabled, float width = 0)
     note_box(label);
     ImGui::EndDisabled();
     return pressed && enabled;
+}
+
+// A dialog's Confirm and Cancel at the foot, and its end.
+void confirm_cancel_and_end(PanelEventSlot* m)
+{
+    if (button("Confirm", true, 90)) {
+        post(m, ARMY_EVENT_CONFIRM);
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel", ImVec2(90, 0))) {
+        post(m, ARMY_EVENT_CLOSE);
+    }
+    end_dialog(m);
 }
 
 void text_pairs(const std::vector<std::pair<std::string, std::string>>& pairs, float value_x)
@@ -293,14 +307,7 @@ void brigade_panel()
     }
     ImGui::PopID();
     ImGui::Text("ID  %s", m->id_text.c_str());
-    if (button("Confirm", true, 90)) {
-        post(m, ARMY_EVENT_CONFIRM);
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(90, 0))) {
-        post(m, ARMY_EVENT_CLOSE);
-    }
-    end_dialog(m);
+    confirm_cancel_and_end(m);
 }
 
 void leader_panel()
@@ -353,14 +360,7 @@ void leader_panel()
     }
     ImGui::EndGroup();
     ImGui::Text("ID#  %s", m->id_text.c_str());
-    if (button("Confirm", true, 90)) {
-        post(m, ARMY_EVENT_CONFIRM);
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(90, 0))) {
-        post(m, ARMY_EVENT_CLOSE);
-    }
-    end_dialog(m);
+    confirm_cancel_and_end(m);
 }
 
 void pool_panel()
@@ -395,14 +395,7 @@ void pool_panel()
     ImGui::TextUnformatted("You may Remove the leader in the lower");
     ImGui::TextUnformatted("   box from the Replacement Pool.");
     ImGui::TextUnformatted("Each unit may have up to four replacements");
-    if (button("Confirm", true, 90)) {
-        post(m, ARMY_EVENT_CONFIRM);
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(90, 0))) {
-        post(m, ARMY_EVENT_CLOSE);
-    }
-    end_dialog(m);
+    confirm_cancel_and_end(m);
 }
 
 void find_panel()
@@ -429,14 +422,7 @@ void find_panel()
     if (ImGui::RadioButton("ID#", m->sort_by_id == 1)) {
         post(m, ARMY_EVENT_SIDE, 1);
     }
-    if (button("Confirm", true, 90)) {
-        post(m, ARMY_EVENT_CONFIRM);
-    }
-    ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(90, 0))) {
-        post(m, ARMY_EVENT_CLOSE);
-    }
-    end_dialog(m);
+    confirm_cancel_and_end(m);
 }
 
 void choice_panel()
@@ -494,69 +480,51 @@ bool take_panel_event(PanelEventSlot* slot)
     return true;
 }
 
-namespace {
-
-template <class Model>
-void show(Model** slot, Model* model, ImguiPanel panel)
-{
-    *slot = model;
-    add_imgui_panel(panel);
-}
-
-template <class Model>
-void close(Model** slot, ImguiPanel panel)
-{
-    remove_imgui_panel(panel);
-    *slot = nullptr;
-}
-
-}  // namespace
-
 void show_org_panel(OrgPanelModel* model)
 {
-    show(&g_org, model, org_panel);
+    show_panel_model(&g_org, model, org_panel);
 }
 void close_org_panel()
 {
-    close(&g_org, org_panel);
+    close_panel_model(&g_org, org_panel);
 }
 void show_brigade_panel(BrigadePanelModel* model)
 {
-    show(&g_brigade, model, brigade_panel);
+    show_panel_model(&g_brigade, model, brigade_panel);
 }
 void close_brigade_panel()
 {
-    close(&g_brigade, brigade_panel);
+    close_panel_model(&g_brigade, brigade_panel);
 }
 void show_leader_panel(LeaderPanelModel* model)
 {
-    show(&g_leader, model, leader_panel);
+    show_panel_model(&g_leader, model, leader_panel);
 }
 void close_leader_panel()
 {
-    close(&g_leader, leader_panel);
+    close_panel_model(&g_leader, leader_panel);
 }
 void show_pool_panel(PoolPanelModel* model)
 {
-    show(&g_pool, model, pool_panel);
+    show_panel_model(&g_pool, model, pool_panel);
 }
 void close_pool_panel()
 {
-    close(&g_pool, pool_panel);
+    close_panel_model(&g_pool, pool_panel);
 }
 void show_find_panel(FindPanelModel* model)
 {
-    show(&g_find, model, find_panel);
+    show_panel_model(&g_find, model, find_panel);
 }
 void close_find_panel()
 {
-    close(&g_find, find_panel);
+    close_panel_model(&g_find, find_panel);
 }
 void show_choice_panel(ChoicePanelModel* model)
 {
-    show(&g_choice, model, choice_panel);
+    show_panel_model(&g_choice, model, choice_panel);
 }
 void close_choice_panel()
 {
-    close(&g_choice, choice_panel);
+    close_panel_model(&g_choice, choice_panel);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/imgui_layer.h"
+#include "ui/panel_slot.h"
 
 namespace {
 
@@ -485,19 +486,6 @@ void army_commanders_panel()
     ImGui::End();
 }
 
-template <class Model>
-void show(Model** slot, Model* model, ImguiPanel panel)
-{
-    *slot = model;
-    add_imgui_panel(panel);
-}
-
-template <class Model>
-void close(Model** slot, ImguiPanel panel)
-{
-    remove_imgui_panel(panel);
-    *slot = nullptr;
-}
 
 }  // namespace
 
@@ -529,73 +517,73 @@ void hide_scenario_dialog_panels(bool hidden)
 
 void show_victory_points_panel(VictoryPointsPanelModel* model)
 {
-    show(&g_points, model, victory_points_panel);
+    show_panel_model(&g_points, model, victory_points_panel);
 }
 void close_victory_points_panel()
 {
-    close(&g_points, victory_points_panel);
+    close_panel_model(&g_points, victory_points_panel);
 }
 void show_map_label_panel(MapLabelPanelModel* model)
 {
-    show(&g_label, model, map_label_panel);
+    show_panel_model(&g_label, model, map_label_panel);
 }
 void close_map_label_panel()
 {
-    close(&g_label, map_label_panel);
+    close_panel_model(&g_label, map_label_panel);
 }
 void show_terrain_mod_panel(TerrainModPanelModel* model)
 {
-    show(&g_mod, model, terrain_mod_panel);
+    show_panel_model(&g_mod, model, terrain_mod_panel);
 }
 void close_terrain_mod_panel()
 {
-    close(&g_mod, terrain_mod_panel);
+    close_panel_model(&g_mod, terrain_mod_panel);
 }
 void show_map_size_panel(MapSizePanelModel* model)
 {
-    show(&g_size, model, map_size_panel);
+    show_panel_model(&g_size, model, map_size_panel);
 }
 void close_map_size_panel()
 {
-    close(&g_size, map_size_panel);
+    close_panel_model(&g_size, map_size_panel);
 }
 void show_scenario_setup_panel(ScenarioSetupPanelModel* model)
 {
-    show(&g_setup, model, scenario_setup_panel);
+    show_panel_model(&g_setup, model, scenario_setup_panel);
 }
 void close_scenario_setup_panel()
 {
-    close(&g_setup, scenario_setup_panel);
+    close_panel_model(&g_setup, scenario_setup_panel);
 }
 void show_select_item_panel(SelectItemPanelModel* model)
 {
-    show(&g_select, model, select_item_panel);
+    show_panel_model(&g_select, model, select_item_panel);
 }
 void close_select_item_panel()
 {
-    close(&g_select, select_item_panel);
+    close_panel_model(&g_select, select_item_panel);
 }
 void show_file_list_panel(FileListPanelModel* model)
 {
-    show(&g_files, model, file_list_panel);
+    show_panel_model(&g_files, model, file_list_panel);
 }
 void close_file_list_panel()
 {
-    close(&g_files, file_list_panel);
+    close_panel_model(&g_files, file_list_panel);
 }
 void show_description_panel(DescriptionPanelModel* model)
 {
-    show(&g_text, model, description_panel);
+    show_panel_model(&g_text, model, description_panel);
 }
 void close_description_panel()
 {
-    close(&g_text, description_panel);
+    close_panel_model(&g_text, description_panel);
 }
 void show_army_commanders_panel(ArmyCommandersPanelModel* model)
 {
-    show(&g_commanders, model, army_commanders_panel);
+    show_panel_model(&g_commanders, model, army_commanders_panel);
 }
 void close_army_commanders_panel()
 {
-    close(&g_commanders, army_commanders_panel);
+    close_panel_model(&g_commanders, army_commanders_panel);
 }
