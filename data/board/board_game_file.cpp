@@ -18,7 +18,9 @@ constexpr int kTextWidth = 20;
 void put_text(std::uint8_t* to, const char* text, int width)
 {
     std::memset(to, 0, static_cast<std::size_t>(width));
-    std::memcpy(to, text, std::min<std::size_t>(std::strlen(text), static_cast<std::size_t>(width)));
+    // The text and its terminator, cut at the field's width: a text as wide
+    // as the field fills it without one.
+    std::memcpy(to, text, std::min<std::size_t>(std::strlen(text) + 1, static_cast<std::size_t>(width)));
 }
 
 void put_grid(const BoardBattle& board, std::vector<std::uint8_t>* out)
@@ -47,7 +49,7 @@ void put_filler(std::vector<std::uint8_t>* out)
     p[0] = 99;
     p[4] = 98;
     p[6] = 97;
-    std::memcpy(p + 7, "String", 6);
+    std::memcpy(p + 7, "String", sizeof "String");
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ void build_control_header(std::uint8_t* h, int file_type)
     const int version = file_type == BOARD_FILE_SAVED_GAME ? BOARD_VERSION_SAVED_GAME : BOARD_VERSION_SCENARIO;
     h[0] = static_cast<std::uint8_t>(version);
     h[1] = static_cast<std::uint8_t>(version >> 8);
-    std::memcpy(h + 2, BOARD_SIGNATURE_1, 16);
+    put_text(h + 2, BOARD_SIGNATURE_1, 16);
     put_text(h + 18, BOARD_SIGNATURE_2, 20);
     h[44] = static_cast<std::uint8_t>(file_type);
     put_text(h + 52, file_type == BOARD_FILE_SAVED_GAME ? "Save Game" : "Saved Scenario", 61);
@@ -73,7 +75,7 @@ void build_board_game_file(const BoardBattle& board, const BoardSavedState* stat
     std::int32_t dir[GAME_FILE_DIRECTORY_ENTRIES];
     std::memcpy(dir, board.directory, sizeof dir);
     out->clear();
-    out->reserve(64 * 1024 + static_cast<std::size_t>(board.NumOfUnitsOnBoard) * sizeof(BoardUnit) +
+    out->reserve(std::size_t{64} * 1024 + static_cast<std::size_t>(board.NumOfUnitsOnBoard) * sizeof(BoardUnit) +
                  static_cast<std::size_t>(board.num_of_leaders_in_db) * sizeof(LeaderDbInfo));
     out->resize(GAME_FILE_SETTINGS_OFFSET, 0);
     build_control_header(out->data(), type);
@@ -138,8 +140,9 @@ void build_board_game_file(const BoardBattle& board, const BoardSavedState* stat
     }
     for (int i = 0; i < GAME_FILE_DIRECTORY_ENTRIES; ++i) {
         const auto v = static_cast<std::uint32_t>(dir[i]);
+        const std::size_t at = static_cast<std::size_t>(kDirectoryOffset) + 4 * static_cast<std::size_t>(i);
         for (int b = 0; b < 4; ++b) {
-            (*out)[static_cast<std::size_t>(kDirectoryOffset + 4 * i + b)] = static_cast<std::uint8_t>(v >> (8 * b));
+            (*out)[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
         }
     }
     if (directory_out) {
@@ -185,6 +188,7 @@ bool read_world_map_hexes(BoardByteReader& r, BoardBattle* b)
             c.terrain_picture = static_cast<std::int16_t>(p[0] | p[1] << 8);
             c.terrain_type = static_cast<std::int8_t>(p[2]);
             c.height = static_cast<std::int8_t>(p[3]);
+            // NOLINTNEXTLINE(bugprone-signed-char-misuse): the byte is read signed, as it is written
             c.terrain_mod = static_cast<std::int8_t>(p[4]);
             auto cell = [column, row](const char* field) {
                 return "cell " + std::to_string(column) + "," + std::to_string(row) + ", " + field;

@@ -372,7 +372,7 @@ void fill_turn_time_table(const std::vector<TimePeriod>& rows)
             continue;
         }
         const TimePeriod& row = rows[static_cast<std::size_t>(slot) % rows.size()];
-        std::snprintf(t.label, sizeof t.label, "%.11s", row.label);
+        (void)std::snprintf(t.label, sizeof t.label, "%.11s", row.label);
         // The calendar's classes: 0 day, 1 night, 2 dawn, 3 dusk.
         switch (row.night) {
         case 1:

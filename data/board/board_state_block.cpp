@@ -228,7 +228,7 @@ bool read_state_body(BoardByteReader& r, BoardBattle* board, BoardSavedState* s)
         r.read_i32(v, "campaign position");
     }
     std::int32_t marked = 0;
-    r.read_i32_in(&marked, 0, MAX_X_SIZE * MAX_Y_SIZE, "marked cell count");
+    r.read_i32_in(&marked, 0, static_cast<std::int64_t>(MAX_X_SIZE) * MAX_Y_SIZE, "marked cell count");
     for (int i = 0; i < marked && r.ok(); ++i) {
         std::int32_t column = 0;
         std::int32_t row = 0;

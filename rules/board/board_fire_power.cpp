@@ -277,7 +277,8 @@ int f_fire_power_inf_charge(int unit)
     const BoardUnit& u = board_unit(unit);
     const int m = get_num_of_men_being_attacked();
     // The whole-number quotient, as the charge has always counted it.
-    const double ratio = m == 0 ? 1.0 : static_cast<double>(u.men / m);
+    const int whole_ratio = m == 0 ? 1 : u.men / m;
+    const auto ratio = static_cast<double>(whole_ratio);
     FORMULA_ASSERT(unit >= 0);
     FORMULA_ASSERT(unit < gBoardBattle.NumOfUnitsOnBoard);
     log_men_health_org(unit, "Num Of Men = %d");

@@ -49,6 +49,7 @@ int core_formula(Kind kind, int unit, const int* table, int n)
     if (play_level == 0) {
         value = beginner_offset(n) ? table[n - 1] : 0;
     } else {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
         const int leader_org = board_unit_leader(unit).organisation;
         write_combat_log(CLOG_VARIABLE, "experience * 3 = %d", u.experience * 3);
         write_combat_log(CLOG_VARIABLE, "ldr org * 2    = %d", leader_org * 2);

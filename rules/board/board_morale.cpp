@@ -38,6 +38,7 @@ double attacker_value(int attacker, int other)
 int morale_needed(int unit, int hex_from, int hex_to, double threshold, int* found)
 {
     BoardUnit& u = board_unit(unit);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
     const int m = u.morale;
     *found = 0;
     for (int raised = m + 1; raised <= 100; ++raised) {
@@ -70,6 +71,7 @@ int f_calculate_morale(int unit)
     const int quality = static_cast<int>(u.quality * 1.5);
     const int health = static_cast<int>(u.health * 2.0);
     const int organization = static_cast<int>(u.organization * 1.5);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed modifier, not a character
     const int weapon_effect = board_unit_weapon(unit).morale_effect;
     write_combat_log(CLOG_VARIABLE, "termod_mor_bst = %d", boost);
     write_combat_log(CLOG_VARIABLE, "experience * 2.5 = %d", experience);
@@ -173,11 +175,10 @@ int f_ok_to_charge_morale(int unit, int hex_attacked, int hex_from)
     write_combat_log(CLOG_VARIABLE, "hex_to     = %d", hex_attacked);
     write_combat_log(CLOG_VARIABLE, "Unit Orgz  = %d", u.organization);
     write_combat_log(CLOG_VARIABLE, "Morale     = %d", u.morale);
+    // Either test passes the charge; the second is tried only when the first fails.
     int rv = 0;
-    if (u.morale > 60 && u.organization > 65 && can_attack_calc(unit, hex_from, hex_attacked) > 1.4) {
-        rv = 1;
-    } else if (f_ok_to_attack_morale(unit, hex_attacked, hex_from) == 1 && them > 0 &&
-               static_cast<double>(us) / them > 6) {
+    if ((u.morale > 60 && u.organization > 65 && can_attack_calc(unit, hex_from, hex_attacked) > 1.4) ||
+        (f_ok_to_attack_morale(unit, hex_attacked, hex_from) == 1 && them > 0 && static_cast<double>(us) / them > 6)) {
         rv = 1;
     }
     write_combat_log(CLOG_FORMULA_END, "f_ok_to_charge_morale  (1) rv=%d", rv);
@@ -188,6 +189,7 @@ int f_morale_needed_for_charge(int unit, int hex_attacked, int hex_from)
 {
     write_combat_log(CLOG_FORMULA_START, "f_morale_needed_for_charge");
     assert_unit(unit);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
     const int m = board_unit(unit).morale;
     const int us = num_of_troops_in_hex(board_unit(unit).hexnum);
     const int them = num_of_troops_in_hex(hex_attacked);
@@ -228,6 +230,7 @@ int get_rally_pts(int unit)
     assert_unit(unit);
     write_combat_log(CLOG_ENTER, "get_rally_pts (1)");
     const BoardUnit& u = board_unit(unit);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
     const int m = u.morale;
     const int needed = f_morale_needed_for_rally(unit, u.hexnum);
     if (needed == 0) {
@@ -337,9 +340,10 @@ int f_history_modifier(int unit, int event, int /*other*/, double /*own_fraction
         const HistoryRow& row = kRows[event - 1];
         const bool own_side = board_unit(unit).player == CurrentPlayer;
         rv = row.value;
-        if (event == HM_WIN_SKIRMISH && !own_side) {
-            rv = 0;
-        } else if (event == HM_LOST_SKIRMISH && own_side) {
+        // A won skirmish counts for the side in play only, a lost one for the other side only.
+        const bool other_sides_skirmish =
+            (event == HM_WIN_SKIRMISH && !own_side) || (event == HM_LOST_SKIRMISH && own_side);
+        if (other_sides_skirmish) {
             rv = 0;
         } else if (event == HM_LEADER_DEATH_ENEMY) {
             rv = -(board_unit_leader(unit).loyalty / 10);
@@ -361,6 +365,7 @@ int f_surrender_check(int unit, int other)
     const int them = is_board_formula_unit(other) ? num_of_troops_in_hex(board_unit(other).hexnum) : 0;
     const int org_offset = u.organization <= 16 ? 17 - u.organization : 0;
     const int hlt_offset = u.health <= 16 ? 17 - u.health : 0;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
     const int loyalty = board_unit_leader(unit).loyalty;
     write_combat_log(CLOG_VARIABLE, "num_us     = %d", us);
     write_combat_log(CLOG_VARIABLE, "num_them   = %d", them);

@@ -50,6 +50,7 @@ int cell_cost(const BoardBattle& board, int x, int y, int movement_class, int va
         movement_class >= NUM_MOVEMENT_CLASSES) {
         return 0;
     }
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed cost, not a character
     int cost = board.terrain_type_table[c.terrain_type].values[value][movement_class];
     if (value == TV_MOVE_COST && c.terrain_mod > 0 && c.terrain_mod <= board.num_terrain_mods) {
         cost += board.terrain_mods[c.terrain_mod - 1].move_cost;
@@ -104,9 +105,8 @@ void build_open_grid(const BoardBattle& board, BoardMoveArea& area, int unit, in
             const int cost = cell_cost(board, x, y, movement_class);
             const int side = get_side_in_hex(board, -1, x, y);
             std::uint8_t value = GRID_OPEN;
-            if (cost == 0 || cost > u.move_points) {
-                value = GRID_BLOCKED;
-            } else if (side == u.player && c.num_units_stacked >= MAX_STACKED) {
+            const bool own_hex_full = side == u.player && c.num_units_stacked >= MAX_STACKED;
+            if (cost == 0 || cost > u.move_points || own_hex_full) {
                 value = GRID_BLOCKED;
             } else if (side != -1 && side != u.player) {
                 value = !area.attack_mode ? GRID_ENEMY : x * 100 + y == area.attack_target ? GRID_OPEN : GRID_BLOCKED;
@@ -281,6 +281,7 @@ int calculate_movement_area(BoardBattle& board, int unit, int redraw)
 
     int cheapest = 0;
     for (int row = 0; row < kCheapestRows && row < board.num_terrain_rows; ++row) {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed cost, not a character
         const int cost = board.terrain_type_table[row].values[TV_MOVE_COST][movement_class];
         if (cost > 0 && (cheapest == 0 || cost < cheapest)) {
             cheapest = cost;
@@ -358,7 +359,7 @@ int get_move_path(BoardBattle& board, int unit, int destination, int* count, int
     }
     calculate_movement_area(board, unit, 0);
     area.attack_mode = 0;
-    auto done = [&](int result) {
+    auto done = [&board, &area, unit, attack](int result) {
         if (attack) {
             calculate_movement_area(board, unit, 0);
         }

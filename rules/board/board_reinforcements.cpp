@@ -35,17 +35,17 @@ std::string arrival_line(const BoardUnit& u)
     static const char* const kArrived[4] = {"%s , an Infantry unit, has arrived.", "%s , a Cavalry unit, has arrived.",
                                             "%s , an Artillery unit, has arrived.", "%s , a Specialist, has arrived."};
     char name[64];
-    std::snprintf(name, sizeof name, "%.*s (%.*s)", static_cast<int>(sizeof u.name), u.name,
-                  static_cast<int>(sizeof u.name2), u.name2);
+    (void)std::snprintf(name, sizeof name, "%.*s (%.*s)", static_cast<int>(sizeof u.name), u.name,
+                        static_cast<int>(sizeof u.name2), u.name2);
     char line[128];
-    std::snprintf(line, sizeof line, u.unit_type < 4 ? kArrived[u.unit_type] : "%s has arrived.", name);
+    (void)std::snprintf(line, sizeof line, u.unit_type < 4 ? kArrived[u.unit_type] : "%s has arrived.", name);
     return line;
 }
 
 void blocked_notice(const BoardUnit& u, int result, int hexnum)
 {
     char hex[16];
-    std::snprintf(hex, sizeof hex, "%d", hexnum);
+    (void)std::snprintf(hex, sizeof hex, "%d", hexnum);
     switch (result) {
     case ENTRY_HELD:
         request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE",

@@ -81,10 +81,10 @@ BoardSavedState state_in_play()
     s.current_phase = CurrentPlayer == 0 ? BOARD_STATE_FIRST_PART : BOARD_STATE_SECOND_PART;
     s.current_hex = CurrentHex;
     s.enemy_hex = EnemyHex;
-    std::snprintf(s.battle_folder, sizeof s.battle_folder, "%s", gDataBattleFolder);
+    (void)std::snprintf(s.battle_folder, sizeof s.battle_folder, "%s", gDataBattleFolder);
     s.currentturn = currentturn;
     s.currenttime = currenttime;
-    std::snprintf(s.date_text, sizeof s.date_text, "%s", gBattleDateText);
+    (void)std::snprintf(s.date_text, sizeof s.date_text, "%s", gBattleDateText);
     s.current_data_battle = current_data_battle;
     return s;
 }
@@ -106,10 +106,10 @@ void install_state(const BoardSavedState& s, int local_side, int auto_play)
     CurrentPlayer = s.current_player;
     CurrentHex = s.current_hex;
     EnemyHex = s.enemy_hex;
-    std::snprintf(gDataBattleFolder, sizeof gDataBattleFolder, "%s", s.battle_folder);
+    (void)std::snprintf(gDataBattleFolder, sizeof gDataBattleFolder, "%s", s.battle_folder);
     currentturn = s.currentturn;
     currenttime = s.currenttime;
-    std::snprintf(gBattleDateText, sizeof gBattleDateText, "%s", s.date_text);
+    (void)std::snprintf(gBattleDateText, sizeof gBattleDateText, "%s", s.date_text);
     current_data_battle = s.current_data_battle;
     LocalSide = local_side;
     AutoPlay = auto_play;
@@ -219,6 +219,7 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
     if (is_saved_game) {
         install_state(*state, local_side, auto_play);
     } else {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
         currenttime = gBoardBattle.settings.start_time;
         BattlePhase = PHASE_FIRST_PART;
         setup_units_morale(-1);

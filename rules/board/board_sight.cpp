@@ -140,7 +140,7 @@ int line_blocked_by_height(const BoardBattle& board, int x1, int y1, int x2, int
         }
         x = list[i] / 100;
         y = list[i] % 100;
-        const int type = board.world_map[x][y].terrain_type;
+        const int type = static_cast<unsigned char>(board.world_map[x][y].terrain_type);
         const int h = height_of(board, x, y) + (type == 1 || type == 3 || type == 6 ? 1 : 0);
         const double t = std::sqrt(double((x - x1) * (x - x1) + (y - y1) * (y - y1)));
         if (h > eye + slope * t) {

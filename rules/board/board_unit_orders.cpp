@@ -40,6 +40,7 @@ int terrain_value(const BoardBattle& board, const BoardUnit& u, int value)
     if (u.arrx < 0 || u.arry < 0 || u.arrx >= MAX_X_SIZE || u.arry >= MAX_Y_SIZE) {
         return 0;
     }
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed row number, tested below for less than 0
     const int type = board.world_map[u.arrx][u.arry].terrain_type;
     const int cls = board_movement_class(u);
     if (type < 0 || type >= board.num_terrain_rows || cls < 0 || cls >= NUM_MOVEMENT_CLASSES) {

@@ -224,7 +224,9 @@ int VOK_f_fire_power_inf_charge(int unit)
     VOK_ASSERT(is_formula_unit(unit));
     const UnitData& u = gUnitDataTable[unit];
     const int m = get_num_of_men_being_attacked();
-    const double ratio = m == 0 ? 1.0 : static_cast<double>(u.men / m);
+    // The whole-number quotient, as the charge has always counted it.
+    const int whole_ratio = m == 0 ? 1 : u.men / m;
+    const auto ratio = static_cast<double>(whole_ratio);
     const int r = f_my_random() / 100;
     return ended(
         "VOK_f_fire_power_inf_charge  (1) rv=%d",
