@@ -22,13 +22,13 @@ const std::string& saved_game()
         std::filesystem::create_directories(folder);
         std::string error;
         if (!load_board_game_file(IRONVALE_BOARD_LARGEST, false, false, &error)) {
-            std::fprintf(stderr, "board_file_bench: %s\n", error.c_str());
+            (void)std::fprintf(stderr, "board_file_bench: %s\n", error.c_str());
             std::exit(1);
         }
         GameType = GAME_TYPE_HOT_SEAT;
-        const std::string saved = folder + "/largest.sav";
+        std::string saved = folder + "/largest.sav";
         if (!save_board_game(saved.c_str(), &error)) {
-            std::fprintf(stderr, "board_file_bench: %s\n", error.c_str());
+            (void)std::fprintf(stderr, "board_file_bench: %s\n", error.c_str());
             std::exit(1);
         }
         return saved;

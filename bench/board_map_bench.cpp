@@ -52,7 +52,7 @@ BoardBattle& open_board()
 // Cheapest cost of every cell from the unit's, cells dearer than the points closed.
 std::vector<int> heap_search(const BoardBattle& b, int x0, int y0, int points)
 {
-    std::vector<int> best(MAX_X_SIZE * MAX_Y_SIZE, -1);
+    std::vector<int> best(static_cast<std::size_t>(MAX_X_SIZE) * MAX_Y_SIZE, -1);
     using Item = std::pair<int, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     open.push({0, x0 * MAX_Y_SIZE + y0});
@@ -68,7 +68,7 @@ std::vector<int> heap_search(const BoardBattle& b, int x0, int y0, int points)
             if (!board_neighbour(at / MAX_Y_SIZE, at % MAX_Y_SIZE, dir, &nx, &ny)) {
                 continue;
             }
-            const int step = b.terrain_type_table[b.world_map[nx][ny].terrain_type].values[TV_MOVE_COST][0];
+            const std::int8_t step = b.terrain_type_table[b.world_map[nx][ny].terrain_type].values[TV_MOVE_COST][0];
             if (step > 0 && cost + step <= points && best[nx * MAX_Y_SIZE + ny] < 0) {
                 open.push({cost + step, nx * MAX_Y_SIZE + ny});
             }
@@ -91,6 +91,7 @@ void BoardAreaInTheOpen(benchmark::State& state)
         }
     }
     for (auto _ : state) {
+        (void)_;
         calculate_movement_area(b, 0, 0);
         benchmark::DoNotOptimize(gBoardMoveArea.num_used_in_move_area);
     }
@@ -101,6 +102,7 @@ void HeapSearchInTheOpen(benchmark::State& state)
 {
     const BoardBattle& b = open_board();
     for (auto _ : state) {
+        (void)_;
         benchmark::DoNotOptimize(heap_search(b, 25, 25, kPoints));
     }
 }
@@ -111,7 +113,7 @@ void load_largest()
     static const bool loaded = [] {
         std::string error;
         if (!load_board_game_file(IRONVALE_BOARD_LARGEST, false, false, &error)) {
-            std::fprintf(stderr, "board_map_bench: %s\n", error.c_str());
+            (void)std::fprintf(stderr, "board_map_bench: %s\n", error.c_str());
             std::exit(1);
         }
         LOS = 2;
@@ -144,6 +146,7 @@ void SightPerPair(benchmark::State& state)
 {
     const auto& p = pairs();
     for (auto _ : state) {
+        (void)_;
         int seen = 0;
         for (const auto& [a, e] : p) {
             const BoardUnit& t = gBoardBattle.s_unit_data[e];
@@ -159,6 +162,7 @@ void SpottingOneSide(benchmark::State& state)
 {
     load_largest();
     for (auto _ : state) {
+        (void)_;
         update_enemies_seen_by_side(gBoardBattle, 0, 0, 0);
     }
 }
@@ -168,6 +172,7 @@ void HexDistancePerPair(benchmark::State& state)
 {
     const auto& p = pairs();
     for (auto _ : state) {
+        (void)_;
         int near = 0;
         for (const auto& [a, e] : p) {
             const BoardUnit& s = gBoardBattle.s_unit_data[a];

@@ -4,6 +4,7 @@
 //
 //   make_board_battle <tables folder> <demo scenario file> <largest scenario file>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,12 @@ void fill_largest_battle(BoardBattle* board)
             u.player = static_cast<std::int8_t>(side);
             u.unit_type = static_cast<std::uint8_t>((made / 2) % 4);
             u.formation = static_cast<std::int8_t>(u.unit_type == 3 ? 0 : (made / 8) % 2);
-            std::snprintf(u.name, sizeof u.name, "%s Brigade %d", side == 0 ? "Western" : "Eastern", made + 1);
+            const int length =
+                std::snprintf(u.name, sizeof u.name, "%s Brigade %d", side == 0 ? "Western" : "Eastern", made + 1);
+            if (length < 0 || static_cast<std::size_t>(length) >= sizeof u.name) {
+                (void)std::fprintf(stderr, "make_board_battle: unit %d's name does not fit\n", made + 1);
+                std::exit(1);
+            }
             u.arrx = column;
             u.arry = row;
             u.hexnum = column * 100 + row;
@@ -54,23 +60,23 @@ void fill_largest_battle(BoardBattle* board)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make_board_battle <tables folder> <demo file> <largest file>\n");
+        (void)std::fprintf(stderr, "usage: make_board_battle <tables folder> <demo file> <largest file>\n");
         return 2;
     }
     auto board = std::make_unique<BoardBattle>();
     std::string error;
     if (!read_board_tables(argv[1], board.get(), &error)) {
-        std::fprintf(stderr, "make_board_battle: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "make_board_battle: %s\n", error.c_str());
         return 1;
     }
     if (!write_board_game_bytes(argv[2], *board, nullptr, &error)) {
-        std::fprintf(stderr, "make_board_battle: %s\n", error.c_str());
+        (void)std::fprintf(stderr, "make_board_battle: %s\n", error.c_str());
         return 1;
     }
     fill_largest_battle(board.get());
     if (board->NumOfUnitsOnBoard != MAX_PLACED_UNITS || !write_board_game_bytes(argv[3], *board, nullptr, &error)) {
-        std::fprintf(stderr, "make_board_battle: the largest battle: %s (%d units)\n", error.c_str(),
-                     board->NumOfUnitsOnBoard);
+        (void)std::fprintf(stderr, "make_board_battle: the largest battle: %s (%d units)\n", error.c_str(),
+                           board->NumOfUnitsOnBoard);
         return 1;
     }
     return 0;

@@ -508,7 +508,9 @@ TEST_F(ScenarioSet, DeleteRemovesEveryFileOfTheSetByItsRealName)
 {
     copy_demo_as("gone");
     copy_demo_as("kept");
-    edit("gone.scf", [](std::string text) { return std::regex_replace(text, std::regex("filename=[^\n]*"), "filename=kept.scf"); });
+    edit("gone.scf", [](const std::string& text) {
+        return std::regex_replace(text, std::regex("filename=[^\n]*"), "filename=kept.scf");
+    });
     spit(scenario_file("gone.ovw"), "picture");
     spit(scenario_file("gone.notes"), "not a member");
     std::string error;

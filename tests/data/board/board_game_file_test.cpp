@@ -23,7 +23,59 @@ namespace {
 
 std::int32_t dir_entry(const std::vector<std::uint8_t>& bytes, int entry)
 {
-    return get_i32(bytes.data() + GAME_FILE_HEADER_SIZE + 4 * entry);
+    return get_i32(bytes.data() + GAME_FILE_HEADER_SIZE + static_cast<std::ptrdiff_t>(4) * entry);
+}
+
+// The battle's bytes field by field, every row of every table to the last,
+// so that two battles compare byte for byte without their structs' padding.
+std::vector<std::uint8_t> battle_fields(const BoardBattle& b)
+{
+    std::vector<std::uint8_t> out;
+    auto rows = [&out](const RecordLayout& layout, const auto& table) {
+        for (const auto& row : table) {
+            put_record(&out, layout, &row);
+        }
+    };
+    put_record(&out, SCENARIO_DATA_LAYOUT, &b.settings);
+    rows(BOARD_UNIT_LAYOUT, b.s_unit_data);
+    put_i32(&out, b.NumOfUnitsOnBoard);
+    for (const auto& column : b.world_map) {
+        for (const WorldMapCell& c : column) {
+            for (const std::int32_t v :
+                 {c.screen_x, std::int32_t{c.screen_y}, std::int32_t{c.hexnum}, std::int32_t{c.terrain_picture},
+                  static_cast<std::int32_t>(c.terrain_type), static_cast<std::int32_t>(c.height), c.terrain_mod,
+                  c.state, std::int32_t{c.mark}, std::int32_t{c.num_units_stacked}}) {
+                put_i32(&out, v);
+            }
+            for (const std::int16_t u : c.unit_num) {
+                put_i32(&out, u);
+            }
+        }
+    }
+    rows(BOARD_TERRAIN_LAYOUT, b.terrain_type_table);
+    put_i32(&out, b.num_terrain_rows);
+    rows(BOARD_TERRAIN_MOD_LAYOUT, b.terrain_mods);
+    put_i32(&out, b.num_terrain_mods);
+    rows(LEADER_LAYOUT, b.leader_db_info);
+    put_i32(&out, b.num_of_leaders_in_db);
+    rows(WEAPON_LAYOUT, b.weapon_db_info);
+    put_i32(&out, b.num_of_weapons_in_db);
+    rows(REINF_AREA_LAYOUT, b.ReinfAreas);
+    put_i32(&out, b.NumOfReinfAreas);
+    put_bytes(&out, b.reinf_arrived, sizeof b.reinf_arrived);
+    rows(MOVEABLE_UNIT_LAYOUT, b.MoveableUnits);
+    put_i32(&out, b.NumMoveableUnits);
+    for (const std::int32_t v : b.four_values) {
+        put_i32(&out, v);
+    }
+    put_i32(&out, b.num_four_values);
+    put_bytes(&out, b.three_texts, sizeof b.three_texts);
+    put_bytes(&out, b.name_texts, sizeof b.name_texts);
+    put_i32(&out, b.second_count);
+    for (const std::int32_t v : b.directory) {
+        put_i32(&out, v);
+    }
+    return out;
 }
 
 void set_i32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value)
@@ -48,10 +100,10 @@ std::string hex_lines(const std::vector<std::uint8_t>& bytes)
         if (zero) {
             continue;
         }
-        std::snprintf(line, sizeof line, "%06zx ", at);
+        EXPECT_GE(std::snprintf(line, sizeof line, "%06zx ", at), 7);
         out << line;
         for (std::size_t i = at; i < end; ++i) {
-            std::snprintf(line, sizeof line, " %02x", bytes[i]);
+            EXPECT_EQ(std::snprintf(line, sizeof line, " %02x", bytes[i]), 3);
             out << line;
         }
         out << "\n";
@@ -209,11 +261,11 @@ TEST(BoardGameFile, AReadAndItsCopyIntoPlayKeepNothingOfTheRecordsBefore)
         if (!c.reads) {
             continue;  // a refused file's staging is never put in play
         }
-        EXPECT_EQ(std::memcmp(fresh.get(), reused.get(), sizeof *fresh), 0);
+        EXPECT_TRUE(battle_fields(*fresh) == battle_fields(*reused));
         auto play = std::make_unique<BoardBattle>();
         std::memset(static_cast<void*>(play.get()), 0x5A, sizeof *play);
         copy_read_board_battle(*fresh, play.get());
-        EXPECT_EQ(std::memcmp(fresh.get(), play.get(), sizeof *fresh), 0);
+        EXPECT_TRUE(battle_fields(*fresh) == battle_fields(*play));
     }
 }
 
@@ -273,7 +325,7 @@ TEST(BoardGameFile, DamagedFilesAreRefusedByFileSectionAndField)
     auto cut_at = [](std::size_t at) { return [at](std::vector<std::uint8_t>& b) { b.resize(at); }; };
     auto entry = [](int e, std::int32_t v) {
         return [e, v](std::vector<std::uint8_t>& b) {
-            set_i32(b, static_cast<std::size_t>(GAME_FILE_HEADER_SIZE + 4 * e), v);
+            set_i32(b, static_cast<std::size_t>(GAME_FILE_HEADER_SIZE) + 4 * static_cast<std::size_t>(e), v);
         };
     };
     auto at_entry = [&s](int e, std::size_t plus, std::int32_t v) {

@@ -328,7 +328,7 @@ TEST(BoardTurnTimes, SlotsFromTheCalendarRowsByKind)
     std::vector<TimePeriod> rows(4);
     const int classes[4] = {2, 0, 3, 1};  // dawn, day, dusk, night
     for (int i = 0; i < 4; ++i) {
-        std::snprintf(rows[static_cast<std::size_t>(i)].label, sizeof rows[0].label, "T%d", i);
+        ASSERT_EQ(std::snprintf(rows[static_cast<std::size_t>(i)].label, sizeof rows[0].label, "T%d", i), 2);
         rows[static_cast<std::size_t>(i)].night = classes[i];
     }
     fill_turn_time_table(rows);

@@ -44,7 +44,7 @@ std::vector<int> cheapest_costs(const BoardBattle& b, int x0, int y0, int points
             if (!board_neighbour(at / h, at % h, dir, &nx, &ny) || nx >= w || ny >= h) {
                 continue;
             }
-            const int step = b.terrain_type_table[b.world_map[nx][ny].terrain_type].values[TV_MOVE_COST][0];
+            const std::int8_t step = b.terrain_type_table[b.world_map[nx][ny].terrain_type].values[TV_MOVE_COST][0];
             if (step > 0 && step <= points && best[nx * h + ny] < 0) {
                 open.push({cost + step, nx * h + ny});
             }

@@ -70,8 +70,8 @@ TEST_F(BoardReinforcements, AUnitEntersAtTheFirstEntryHexThatLetsItIn)
     unit_at(1, 0, 0, 5);  // the enemy holds the first entry hex
     const int foot = waiting_unit(0, 0, 3, 7);
     const int later = waiting_unit(0, 1, 4, 7);
-    std::snprintf(b_->s_unit_data[foot].name, 31, "Iron Brigade");
-    std::snprintf(b_->s_unit_data[foot].name2, 20, "Reserve");
+    ASSERT_EQ(std::snprintf(b_->s_unit_data[foot].name, 31, "Iron Brigade"), 12);
+    ASSERT_EQ(std::snprintf(b_->s_unit_data[foot].name2, 20, "Reserve"), 7);
     EXPECT_EQ(place_arriving_reinforcements(*b_, 0, 3, 1), 1);
     ASSERT_TRUE(on_map(foot));
     EXPECT_EQ(hex_of(foot), 6);
