@@ -359,11 +359,11 @@ int get_move_path(BoardBattle& board, int unit, int destination, int* count, int
     }
     calculate_movement_area(board, unit, 0);
     area.attack_mode = 0;
-    auto done = [&board, &area, unit, attack](int result) {
+    auto done = [&board, unit, attack](int result) {
         if (attack) {
             calculate_movement_area(board, unit, 0);
         }
-        area.attack_target = -1;
+        gBoardMoveArea.attack_target = -1;
         return result;
     };
 
