@@ -584,13 +584,13 @@ void portrait_pixels(int side, int portrait, PortraitPixels* out)
     if (!s.pixels || s.width < PORTRAIT_WIDTH || s.height < PORTRAIT_HEIGHT) {
         return;
     }
-    out->rgba.resize(static_cast<std::size_t>(PORTRAIT_WIDTH * PORTRAIT_HEIGHT));
+    out->rgba.resize(static_cast<std::size_t>(PORTRAIT_WIDTH) * static_cast<std::size_t>(PORTRAIT_HEIGHT));
     for (int y = 0; y < PORTRAIT_HEIGHT; ++y) {
         for (int x = 0; x < PORTRAIT_WIDTH; ++x) {
             const PaletteEntry& c = game_palette_entries[s.pixels[y * SCREEN_PITCH + x]];
-            out->rgba[static_cast<std::size_t>(y * PORTRAIT_WIDTH + x)] =
-                0xff000000u | (static_cast<std::uint32_t>(c.blue) << 16) | (static_cast<std::uint32_t>(c.green) << 8) |
-                c.red;
+            out->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(PORTRAIT_WIDTH) +
+                      static_cast<std::size_t>(x)] = 0xff000000u | (static_cast<std::uint32_t>(c.blue) << 16) |
+                                                     (static_cast<std::uint32_t>(c.green) << 8) | c.red;
         }
     }
 }

@@ -28,7 +28,8 @@ PanelPicture panel_picture(const std::uint8_t* pixels, int pitch, int width, int
         for (int x = 0; x < width; ++x) {
             const int c = pixels[static_cast<std::ptrdiff_t>(y) * pitch + x];
             if (!(transparent && c == 0)) {
-                p.colours[static_cast<std::size_t>(y * width + x)] = colour_of(c);
+                p.colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                    colour_of(c);
             }
         }
     }

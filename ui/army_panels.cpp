@@ -87,10 +87,11 @@ void draw_portrait(const PortraitPixels& p)
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddRect(ImVec2(at.x - 1, at.y - 1), ImVec2(at.x + PORTRAIT_WIDTH + 1, at.y + PORTRAIT_HEIGHT + 1),
                   IM_COL32(160, 160, 160, 255));
-    if (p.rgba.size() == static_cast<std::size_t>(PORTRAIT_WIDTH * PORTRAIT_HEIGHT)) {
+    if (p.rgba.size() == static_cast<std::size_t>(PORTRAIT_WIDTH) * static_cast<std::size_t>(PORTRAIT_HEIGHT)) {
         for (int y = 0; y < PORTRAIT_HEIGHT; ++y) {
             for (int x = 0; x < PORTRAIT_WIDTH; ++x) {
-                const ImU32 c = p.rgba[static_cast<std::size_t>(y * PORTRAIT_WIDTH + x)];
+                const ImU32 c = p.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(PORTRAIT_WIDTH) +
+                                       static_cast<std::size_t>(x)];
                 draw->AddRectFilled(ImVec2(at.x + static_cast<float>(x), at.y + static_cast<float>(y)),
                                     ImVec2(at.x + static_cast<float>(x + 1), at.y + static_cast<float>(y + 1)), c);
             }

@@ -78,7 +78,8 @@ void picture(const PanelPicture& p, int width, int height)
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(static_cast<float>(width), static_cast<float>(height)));
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    if (p.width != width || p.height != height || p.colours.size() != static_cast<std::size_t>(width * height)) {
+    if (p.width != width || p.height != height ||
+        p.colours.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), IM_COL32(128, 128, 128, 255));
         return;
     }
@@ -86,9 +87,11 @@ void picture(const PanelPicture& p, int width, int height)
         // Runs of one colour are one rectangle.
         int x = 0;
         while (x < width) {
-            const std::uint32_t c = p.colours[static_cast<std::size_t>(y * width + x)];
+            const std::uint32_t c =
+                p.colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             int end = x + 1;
-            while (end < width && p.colours[static_cast<std::size_t>(y * width + end)] == c) {
+            while (end < width && p.colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                            static_cast<std::size_t>(end)] == c) {
                 ++end;
             }
             draw->AddRectFilled(ImVec2(at.x + x, at.y + y), ImVec2(at.x + end, at.y + y + 1), c);

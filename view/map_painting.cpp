@@ -419,7 +419,7 @@ bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const std
     if (picture.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
         return false;
     }
-    const auto width = static_cast<std::size_t>(part.right - part.left + 1);
+    const auto width = static_cast<std::size_t>(part.right - part.left) + 1;
     for (int y = part.top; y <= part.bottom; ++y) {
         const std::uint8_t* now = buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
         const std::uint8_t* was =

@@ -440,12 +440,14 @@ TEST_F(LeaderRecords, APortraitFrameIsCutFromItsSheetInTheGamesColours)
     // side-1 sheet with the number plus 120.
     std::vector<std::uint8_t> sheets[2];
     for (int side = 0; side < 2; ++side) {
-        sheets[side].assign(SCREEN_PITCH * 480, 0);
+        sheets[side].assign(static_cast<std::size_t>(SCREEN_PITCH) * 480, 0);
         for (int k = 0; k < NUM_LEADER_PORTRAITS; ++k) {
             const SpriteCell cell = leader_cell(k);
             for (int y = 0; y < cell.height; ++y) {
-                std::memset(&sheets[side][static_cast<std::size_t>((cell.y + y) * SCREEN_PITCH + cell.x)],
-                            k + side * 120, static_cast<std::size_t>(cell.width));
+                std::memset(
+                    &sheets[side][static_cast<std::size_t>(cell.y + y) * static_cast<std::size_t>(SCREEN_PITCH) +
+                                  static_cast<std::size_t>(cell.x)],
+                    k + side * 120, static_cast<std::size_t>(cell.width));
             }
             Sprite& s = leader_portrait_sprites[side * NUM_LEADER_PORTRAITS + k];
             s = Sprite{cell.x,
@@ -456,7 +458,8 @@ TEST_F(LeaderRecords, APortraitFrameIsCutFromItsSheetInTheGamesColours)
                        0,
                        0,
                        NUM_LEADER_PORTRAITS,
-                       &sheets[side][static_cast<std::size_t>(cell.y * SCREEN_PITCH + cell.x)]};
+                       &sheets[side][static_cast<std::size_t>(cell.y) * static_cast<std::size_t>(SCREEN_PITCH) +
+                                     static_cast<std::size_t>(cell.x)]};
         }
     }
     const PaletteEntry saved = game_palette_entries[120 + 46];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -55,8 +56,8 @@ TEST_F(HexDialogs, ConfirmStoresPointsControlAndSupplyFlags)
         h.supply_source[0] = c.was_supply[0];
         h.supply_source[1] = c.was_supply[1];
         VictoryPointsPanelModel form = victory_points_form(4, 5, c.supply_mode);
-        std::strcpy(form.points[0], c.points[0]);
-        std::strcpy(form.points[1], c.points[1]);
+        (void)std::snprintf(form.points[0], sizeof form.points[0], "%s", c.points[0]);
+        (void)std::snprintf(form.points[1], sizeof form.points[1], "%s", c.points[1]);
         form.control = c.control;
         confirm_victory_points(form, 4, 5);
         EXPECT_EQ(h.victory_points[0], c.want_points[0]);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -183,7 +184,7 @@ TEST_F(UnitOrganization, MovingOntoADuplicateNameIsRefused)
     // under the other brigade by renaming after the fact.
     const int mover = org_by_name("Gray West");
     const OrgData before = gOrgTable[org_by_name("Gray 1st")];
-    std::snprintf(gOrgTable[mover].name, sizeof gOrgTable[mover].name, "%s", "Gray 1st");
+    (void)std::snprintf(gOrgTable[mover].name, sizeof gOrgTable[mover].name, "%s", "Gray 1st");
     std::string refusal;
     EXPECT_FALSE(move_org_to_parent(mover, brigade, &refusal));
     EXPECT_EQ(refusal, "There is already a unit of that name in the target organization.");
