@@ -4,7 +4,9 @@
 // that its memory is its own), against the yardstick of the same 100 pairs
 // joined by direct TCP connections. Each message carries the time it was
 // sent; the median one-way delay of each is its time, printed as a ratio,
-// with the lobby's added delay and its memory per client.
+// with the lobby's memory per client. The hosts run on one thread and the
+// guests on another, so that each message wakes the other side as it would
+// between two game programs.
 //
 // Each load runs a minute, as the lobby is asked to hold it; --lobby_seconds=N
 // shortens both runs (for a quick look: --lobby_seconds=5).
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/ratio_report.h"
@@ -211,6 +214,32 @@ LoadResult run_load(std::vector<End>& ends, unsigned char kind_sent, unsigned ch
     return result;
 }
 
+// The load with each pair's two ends on two threads, the hosts on one and
+// the guests on the other, as two game programs would be: a message always
+// wakes another thread, directly or through the lobby.
+LoadResult run_load_on_two_sides(std::vector<End>& ends, unsigned char kind_sent, unsigned char kind_read)
+{
+    std::vector<End> sides[2];
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        sides[i % 2].push_back(std::move(ends[i]));
+    }
+    LoadResult results[2];
+    std::thread guests([&] { results[1] = run_load(sides[1], kind_sent, kind_read); });
+    results[0] = run_load(sides[0], kind_sent, kind_read);
+    guests.join();
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        ends[i] = std::move(sides[i % 2][i / 2]);
+    }
+    LoadResult r = std::move(results[0]);
+    r.delays_ns.insert(r.delays_ns.end(), results[1].delays_ns.begin(), results[1].delays_ns.end());
+    r.sent += results[1].sent;
+    if (!results[1].ok) {
+        r.ok = false;
+        r.error = results[1].error;
+    }
+    return r;
+}
+
 void report(benchmark::State& state, const LoadResult& r)
 {
     if (!r.ok || r.delays_ns.empty()) {
@@ -352,7 +381,7 @@ void LobbyLoadThroughTheLobby(benchmark::State& state)
         }
         drain(lobby.log);
         const long held = resident_kib(lobby.pid);
-        const LoadResult r = run_load(ends, LOBBY_SEND, LOBBY_RELAYED);
+        const LoadResult r = run_load_on_two_sides(ends, LOBBY_SEND, LOBBY_RELAYED);
         drain(lobby.log);
         const long after = resident_kib(lobby.pid);
         close_all(ends);
@@ -388,7 +417,7 @@ void LobbyLoadOverDirectConnections(benchmark::State& state)
             ends[i + 1].reader = LobbyFrameReader(LobbyFrom::Client);
         }
         close(listener);
-        const LoadResult r = run_load(ends, LOBBY_SEND, LOBBY_SEND);
+        const LoadResult r = run_load_on_two_sides(ends, LOBBY_SEND, LOBBY_SEND);
         close_all(ends);
         report(state, r);
     }
