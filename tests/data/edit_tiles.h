@@ -184,13 +184,7 @@ inline void set_up(int x_size, int y_size)
             gTransFX.push_back({set, 0, 0, 0});
         }
     }
-    std::sort(gTransFX.begin(), gTransFX.end(),
-              [](const TransFXEntry& a, const TransFXEntry& b) { return a.feature_set < b.feature_set; });
-    gTransFX.erase(
-        std::unique(gTransFX.begin(), gTransFX.end(),
-                    [](const TransFXEntry& a, const TransFXEntry& b) { return a.feature_set == b.feature_set; }),
-        gTransFX.end());
-    gNumTransFX = static_cast<int>(gTransFX.size());
+    map_tables::sort_transitions(true);
     map_tables::blank_map(x_size, y_size);
 }
 

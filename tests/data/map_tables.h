@@ -30,12 +30,26 @@ inline TileDesc& add_tile(int id, int features, int overlay = 0)
     return gTileDesc.back();
 }
 
+// The transition table in the order its search wants, by feature set; with
+// drop_repeats, one row per set (the first of each).
+inline void sort_transitions(bool drop_repeats = false)
+{
+    const auto by_set = [](const TransFXEntry& a, const TransFXEntry& b) { return a.feature_set < b.feature_set; };
+    std::sort(gTransFX.begin(), gTransFX.end(), by_set);
+    if (drop_repeats) {
+        gTransFX.erase(std::unique(gTransFX.begin(), gTransFX.end(),
+                                   [](const TransFXEntry& a, const TransFXEntry& b) {
+                                       return a.feature_set == b.feature_set;
+                                   }),
+                       gTransFX.end());
+    }
+    gNumTransFX = static_cast<int>(gTransFX.size());
+}
+
 inline void add_transition(int feature_set, int terrain, int adds_height = 0)
 {
     gTransFX.push_back({feature_set, terrain, 0, adds_height});
-    std::sort(gTransFX.begin(), gTransFX.end(),
-              [](const TransFXEntry& a, const TransFXEntry& b) { return a.feature_set < b.feature_set; });
-    gNumTransFX = static_cast<int>(gTransFX.size());
+    sort_transitions();
 }
 
 // One terrain's row for a class in both formations: the values given, digging
