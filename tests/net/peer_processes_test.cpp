@@ -181,6 +181,10 @@ TEST_F(DemoBattleBetweenProcesses, ThreeTurnsStayAlikeAfterEveryMessage)
         << host_->seen() << "\n----\n"
         << guest_->seen();
     EXPECT_EQ(line_seen(*guest_, "CHAT Conf."), "CHAT Conf.: Hold the bridge, Sir!") << guest_->seen();
+    // Every order either player sent was one the rules take, and came once.
+    for (Child* machine : {host_.get(), guest_.get()}) {
+        EXPECT_EQ(machine->seen().find("sent an order that the rules refuse"), std::string::npos) << machine->seen();
+    }
     EXPECT_EQ(host_->wait_exit(), 0);
     EXPECT_EQ(guest_->wait_exit(), 0);
 }
