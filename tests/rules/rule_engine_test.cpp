@@ -1,5 +1,5 @@
-// The rule engine record: what the vok engine brings, and the choice of the
-// engine in play by the saved flag.
+// The rule engine records: what the vok engine brings, and the choice of the
+// engine in play by a battle's start.
 #include "rules/rule_engine.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ class RuleEngineChoice : public testing::Test {
 protected:
     void TearDown() override
     {
-        gVokEngine = 0;
+        choose_rule_engine(ENGINE_NONE);
         gMessageHandlers = default_message_handlers();
     }
 };
@@ -56,14 +56,15 @@ TEST_F(RuleEngineChoice, TheMessageLayerCarriesTheServingEnginesOrders)
     EXPECT_NE(serving_rule_engine().read_campaign, nullptr);
 }
 
-// Before any battle's start the flag names the board engine, which has no
-// record yet: no engine's view parts show, and the vok engine serves the
-// rules; a battle's start chooses the vok engine, a refused load puts the
-// engine before it back.
-TEST_F(RuleEngineChoice, TheSavedFlagNamesTheEngineInPlay)
+// Before any battle's start no engine is in play: no engine's view parts
+// show, and the vok engine serves the rules. A battle's start chooses its
+// engine; a board battle's choice is forgotten at the title, where the vok
+// engine serves again, and the vok engine's flag stays as it was saved.
+TEST_F(RuleEngineChoice, TheEngineInPlayIsTheOneABattleChose)
 {
     gVokEngine = 0;
     EXPECT_EQ(engine_in_play(), nullptr);
+    EXPECT_EQ(rule_engine_in_play_id(), ENGINE_NONE);
     EXPECT_EQ(serving_rule_engine().id, ENGINE_VOK);
     EXPECT_FALSE(engine_view().half_zoom);
 
@@ -76,7 +77,40 @@ TEST_F(RuleEngineChoice, TheSavedFlagNamesTheEngineInPlay)
 
     choose_rule_engine(ENGINE_BOARD);
     EXPECT_EQ(gVokEngine, 0);
+    ASSERT_NE(engine_in_play(), nullptr);
+    EXPECT_EQ(engine_in_play()->id, ENGINE_BOARD);
+    EXPECT_EQ(&serving_rule_engine(), engine_in_play());
+    EXPECT_EQ(gMessageHandlers.move, engine_in_play()->orders.move) << "the board's orders are carried";
+    EXPECT_NE(gMessageHandlers.move, nullptr);
+    EXPECT_EQ(gMessageHandlers.combat, nullptr) << "the board has no attack message yet";
+    EXPECT_NE(gMessageHandlers.game_control, nullptr) << "the layer's own controls serve every engine";
+
+    forget_battle_engine_choice();
+    EXPECT_EQ(rule_engine_in_play_id(), ENGINE_NONE);
+    EXPECT_EQ(serving_rule_engine().id, ENGINE_VOK);
+    EXPECT_EQ(gMessageHandlers.move, serving_rule_engine().orders.move);
+
+    // A refused load puts back what was in play before it, none too.
+    choose_rule_engine(ENGINE_VOK);
+    choose_rule_engine(ENGINE_NONE);
     EXPECT_EQ(engine_in_play(), nullptr);
+    EXPECT_EQ(gVokEngine, 0);
+
+    choose_rule_engine(ENGINE_VOK);
+    forget_battle_engine_choice();
+    EXPECT_EQ(rule_engine_in_play_id(), ENGINE_VOK);
+}
+
+// A message of the board's orders that the engine serving has no handler for
+// is dropped, never called.
+TEST_F(RuleEngineChoice, AMessageWithoutAHandlerIsDropped)
+{
+    choose_rule_engine(ENGINE_BOARD);
+    GameMessage m = blank_game_message('A', 0);
+    m.set_recipients(TO_ALL_MACHINES);
+    send_game_message(m);
+    EXPECT_EQ(process_game_messages(), 0);
+    EXPECT_TRUE(game_message_queue_empty());
 }
 
 // Choosing the engine that already serves keeps the table in force, so that
