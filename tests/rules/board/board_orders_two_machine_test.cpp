@@ -257,24 +257,33 @@ TEST_F(BoardOrdersTwoMachines, OrdersTheBoardRefusesAreRefusedAlikeOnBoth)
     const struct {
         const char* what;
         GameMessage message;
+        const char* reason;  // what the rules' test says
     } cases[] = {
-        {"a unit of the side not to move", make_move_message(0, 1113, MOVE_PLAIN, 1)},
-        {"a unit the battle does not hold", make_formation_message(400, 1)},
-        {"an eliminated unit", make_formation_message(11, 1)},
-        {"a reinforcement still to arrive", make_move_message(19, 3030, MOVE_PLAIN, 1)},
-        {"a hex off the board", make_move_message(10, 5510, MOVE_PLAIN, 1)},
-        {"a hex out of reach", make_move_message(10, 101, MOVE_PLAIN, 1)},
-        {"the unit's own hex", make_move_message(10, own_hex, MOVE_PLAIN, 1)},
-        {"an approach to no enemy", make_move_message(10, own_hex + 1, MOVE_APPROACH, 1)},
-        {"an engineers' work", make_dig_in_message(10, 1044, 1, 1)},
+        {"a unit of the side not to move", make_move_message(0, 1113, MOVE_PLAIN, 1), "not of the side to move"},
+        {"a unit the battle does not hold", make_formation_message(400, 1), "is not in the battle"},
+        {"an eliminated unit", make_formation_message(11, 1), "is eliminated"},
+        {"a reinforcement still to arrive", make_move_message(19, 3030, MOVE_PLAIN, 1), "is not on the board"},
+        {"a hex off the board", make_move_message(10, 5510, MOVE_PLAIN, 1), "is no hex to move"},
+        {"a hex out of reach", make_move_message(10, 101, MOVE_PLAIN, 1), "beyond the reach"},
+        {"the unit's own hex", make_move_message(10, own_hex, MOVE_PLAIN, 1), "is no hex to move"},
+        {"an approach to no enemy", make_move_message(10, own_hex + 1, MOVE_APPROACH, 1), "holds no enemy"},
+        {"an engineers' work", make_dig_in_message(10, 1044, 1, 1), "no engineers' work"},
         {"an attack, which the board carries no message of yet",
          [] {
              GameMessage m = blank_game_message('A', 10);
              m.set_recipients(TO_ALL_MACHINES);
              encode_payload(CombatPayload{10, 1113, ATTACK_FIRE, {}, 0}, m);
              return m;
-         }()},
+         }(),
+         "carries no order 'A'"},
     };
+    for (const auto& c : cases) {
+        game.peek(1, [&] {
+            char why[160] = "";
+            EXPECT_FALSE(board_order_allowed(c.message, 1, why, sizeof why)) << c.what;
+            EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << c.what << ": " << why;
+        });
+    }
     const std::uint64_t before = game.digest(0);
     int refused = 0;
     for (const auto& c : cases) {
