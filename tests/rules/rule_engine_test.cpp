@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "data/board/board_records.h"
 #include "data/game_state.h"
+#include "rules/board/board_saves.h"
 #include "rules/message_layer.h"
 
 namespace {
@@ -122,6 +126,42 @@ TEST_F(RuleEngineChoice, ChoosingTheServingEngineKeepsTheTableInForce)
     choose_rule_engine(ENGINE_VOK);
     gMessageHandlers.move(MovePayload{});
     EXPECT_EQ(moves, 1);
+}
+
+// The check of a message from the other machine holds its unit and hexes to
+// the battle of the engine in play: the board's units and cells in a board
+// battle, whatever the vok tables hold.
+TEST_F(RuleEngineChoice, TheIncomingCheckHoldsOrdersToTheBattleInPlay)
+{
+    std::string error;
+    ASSERT_TRUE(load_board_game_file(IRONVALE_BOARD_DEMO, false, false, &error)) << error;
+    ASSERT_EQ(gBoardBattle.NumOfUnitsOnBoard, 22);
+    const auto move = [](int unit, int hex) {
+        GameMessage m = blank_game_message('M', unit);
+        m.bytes[2] = GAME_MESSAGE_MARK;
+        m.set_recipients(TO_OTHER_MACHINES);
+        encode_payload(MovePayload{unit, hex, MOVE_PLAIN, 0, -1}, m);
+        return m;
+    };
+    const struct {
+        int unit;
+        int hex;
+        bool taken;
+    } cases[] = {
+        {5, 1113, true},   {21, 4949, true}, {22, 1113, false},  // past the board's units
+        {5, 5010, false},                                        // past the board's columns
+        {5, 1150, false},                                        // past its rows
+        {-1, 1113, false},
+    };
+    for (const auto& c : cases) {
+        char why[160] = "";
+        EXPECT_EQ(check_incoming_message(move(c.unit, c.hex), why, sizeof why), c.taken)
+            << c.unit << " to " << c.hex << ": " << why;
+    }
+    // The vok engine's battle holds no units here: the same order is refused.
+    choose_rule_engine(ENGINE_VOK);
+    char why[160] = "";
+    EXPECT_FALSE(check_incoming_message(move(5, 1113), why, sizeof why));
 }
 
 }  // namespace
