@@ -75,20 +75,22 @@ void init_ai_for_new_game()
 
 void setup_ai_turn()
 {
-    if (computer_moves_here()) {
+    // An engine without a computer player (the board's, for now) plays no side.
+    if (computer_moves_here() && computer_entry().setup_turn) {
         computer_entry().setup_turn();
     }
 }
 
 int ai_idle_step()
 {
-    if (!computer_moves_here()) {
+    const EngineComputerEntry& entry = computer_entry();
+    if (!computer_moves_here() || !entry.setup_turn || !entry.idle_step) {
         return 0;
     }
     if (ai_list_part != current_part_key() && !ai_step_running()) {
-        computer_entry().setup_turn();
+        entry.setup_turn();
     }
-    return computer_entry().idle_step();
+    return entry.idle_step();
 }
 
 void log_end_of_ai_turn()

@@ -389,6 +389,12 @@ bool check_saved_game_name(const char* index_name, int folder, std::string* why)
     return true;
 }
 
+std::string saved_game_host_path(const char* name, int folder)
+{
+    const char* made = make_data_file_path(name, folder);
+    return made ? std::string(made) : std::string();
+}
+
 bool recover_saved_game(const char* index_name, int folder, std::string* error)
 {
     std::vector<std::string> paths;

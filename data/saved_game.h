@@ -20,6 +20,7 @@
 #include "data/battle_state.h"
 #include "data/campaign_deltas.h"
 #include "data/campaign_results.h"
+#include "data/saved_game_names.h"
 #include "data/scenario_files.h"
 #include "data/scenario_info.h"
 #include "data/vok/vok_tables.h"
@@ -100,17 +101,6 @@ SavedGameSettings saved_game_settings_in_play();
 bool read_saf_file(SavedGameSettings* record, const char* path, std::string* error);
 bool write_saf_file(const SavedGameSettings& record, const char* path, std::string* error);
 
-// The folder saved games lie in when this many machines take part.
-int saved_game_folder(int machines);
-
-// Whether a saved game may be written under the index name into the folder
-// without overwriting a file of another kind: a base of 1 to 8 letters and
-// digits with ".sav" or no extension (a member's extension, ".pbm", a set's
-// temporary or commit note and any other extension are refused, not
-// stripped), not "temp" (the e-mail game's turn file "temp.pbm" would go at
-// the end of the turn), and no saved game of the folder whose name differs
-// from it only in case. False with the reason, naming the name.
-bool check_saved_game_name(const char* index_name, int folder, std::string* why);
 // Finishes or undoes a save of the set under the index name that was stopped
 // (platform/file_set.h), as a read does first. A name that is no bare file
 // name has no set: nothing to do.

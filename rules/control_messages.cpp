@@ -76,6 +76,8 @@ bool may_go_to_battle_choice()
 void enter_battle_choice()
 {
     g_leaving_game = 0;
+    // The lists come before any battle: no battle's engine is in play there.
+    forget_battle_engine_choice();
     forget_scenario_check();
     link_hooks.battle_choice_started();
     enter_screen_state(PHASE_BATTLE_LIST);
@@ -421,7 +423,9 @@ void handle_game_control_message(const GameControlPayload& p)
         }
         if (saved_game_name_taken(name, "Save")) {
             std::string error;
-            (void)save_game_files(name, &error);
+            if (!serving_rule_engine().save_game(name, &error)) {
+                tarni_log(TRACE_WARNING, "Save of \"%s\" asked by the other machine failed: %s", name, error.c_str());
+            }
         }
         break;
     case GC_LOAD_GAME:
@@ -436,7 +440,7 @@ void handle_game_control_message(const GameControlPayload& p)
             std::string error;
             // The host plays the game it loaded: a machine that cannot load
             // it says so, and both machines leave the game together.
-            if (load_game_files(name, &error) != LOAD_GAME_DONE) {
+            if (!serving_rule_engine().load_game(name, &error)) {
                 send_game_message(make_load_refused_message(name));
             }
         }

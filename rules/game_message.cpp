@@ -11,6 +11,7 @@
 #include "data/vok/vok_tables.h"
 #include "platform/types.h"
 #include "rules/control_messages.h"
+#include "rules/rule_engine.h"
 #include "rules/vok/weapon_purchase.h"
 
 const MessageTypeRow gMessageTypeTable[NUM_MESSAGE_TYPES] = {
@@ -133,9 +134,12 @@ public:
     // and the hexes to the hex array only.
     Checker(char* why, std::size_t size, bool with_state = true) : why_(why), size_(size), with_state_(with_state) {}
 
+    // A unit of the battle in play's table (the engine serving's), else
+    // within the largest table of any engine.
     bool unit(const char* field, int value)
     {
-        return check(value >= 0 && value < (with_state_ ? gNumUnits : VOK_MAX_UNITS), field, value);
+        return check(value >= 0 && value < (with_state_ ? serving_rule_engine().unit_count() : VOK_MAX_UNITS), field,
+                     value);
     }
     bool org(const char* field, int value)
     {
@@ -145,10 +149,11 @@ public:
     {
         return check(value >= 0 && value < (with_state_ ? gNumLeaders : VOK_MAX_LEADERS), field, value);
     }
-    // A hex of the map in play: column * 100 + row inside its size.
+    // A hex of the map in play (column * 100 + row inside its size), else
+    // within the hex array of the largest map.
     bool hex(const char* field, int value)
     {
-        return check((with_state_ ? map_hex_in_play(value) : world_hex(value)) != nullptr, field, value);
+        return check(with_state_ ? serving_rule_engine().hex_on_map(value) : world_hex(value) != nullptr, field, value);
     }
     bool with_state() const { return with_state_; }
     bool range(const char* field, int value, int lo, int hi) { return check(value >= lo && value <= hi, field, value); }

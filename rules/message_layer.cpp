@@ -179,50 +179,62 @@ std::uint32_t control_seed(const GameMessage& m)
     return mix32(static_cast<std::uint32_t>(v ^ (v >> 32)));
 }
 
+// Hands the payload to the type's handler; a type the engine serving has no
+// handler for is dropped.
+template <class P>
+void hand_to(void (*handler)(const P&), const GameMessage& m)
+{
+    if (handler == nullptr) {
+        tarni_log(TRACE_WARNING, "Dropped a game message '%c': the rules serving have no handler for it", m.type());
+        return;
+    }
+    handler(decode_payload<P>(m));
+}
+
 void dispatch(const GameMessage& m)
 {
     GameMessageHandlers& h = gMessageHandlers;
     switch (m.type()) {
     case 'A':
-        h.combat(decode_payload<CombatPayload>(m));
+        hand_to(h.combat, m);
         break;
     case 'B':
-        h.morale_boost(decode_payload<MoraleBoostPayload>(m));
+        hand_to(h.morale_boost, m);
         break;
     case 'C':
-        h.attach(decode_payload<AttachPayload>(m));
+        hand_to(h.attach, m);
         break;
     case 'D':
-        h.dig_in(decode_payload<DigInPayload>(m));
+        hand_to(h.dig_in, m);
         break;
     case 'E':
-        h.unit_exit(decode_payload<ExitPayload>(m));
+        hand_to(h.unit_exit, m);
         break;
     case 'F':
-        h.formation(decode_payload<FormationPayload>(m));
+        hand_to(h.formation, m);
         break;
     case 'G':
-        h.game_control(decode_payload<GameControlPayload>(m));
+        hand_to(h.game_control, m);
         break;
     case 'K':
-        h.chat(decode_payload<ChatPayload>(m));
+        hand_to(h.chat, m);
         break;
     case 'M':
-        h.move(decode_payload<MovePayload>(m));
+        hand_to(h.move, m);
         break;
     case 'R':
-        h.rest(decode_payload<RestPayload>(m));
+        hand_to(h.rest, m);
         break;
     case 'Y':
-        h.reform(decode_payload<ReformPayload>(m));
+        hand_to(h.reform, m);
         break;
     case 'W':
-        h.rename(decode_payload<RenamePayload>(m));
+        hand_to(h.rename, m);
         break;
     case 'T':
         // The end of turn waits for, and carries out, further messages itself.
         gProcessingMessages = 0;
-        h.end_turn(decode_payload<EndTurnPayload>(m));
+        hand_to(h.end_turn, m);
         gProcessingMessages = 1;
         break;
     default:
@@ -434,8 +446,12 @@ std::uint32_t order_seed(std::uint32_t game_seed, int place)
 
 void start_game_sequence()
 {
+    start_game_sequence(digest_vok_tables());
+}
+
+void start_game_sequence(std::uint64_t armies)
+{
     gMessageSequence = 0;
-    const std::uint64_t armies = digest_vok_tables();
     std::uint32_t own = 0;
     if (!game_between_machines()) {
         // Alone at one machine nothing needs agreeing: each battle draws its own.

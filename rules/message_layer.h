@@ -58,8 +58,10 @@ bool is_battle_order_letter(char letter);
 extern std::uint32_t gGameSeed;
 extern int gMessageSequence;
 // A battle put into play: the sequence starts again, and the seed comes from
-// the armies as they stand, with in a game at one machine a draw of its own.
+// the armies as they stand (the vok tables', or the digest of the armies
+// given), with in a game at one machine a draw of its own.
 void start_game_sequence();
+void start_game_sequence(std::uint64_t armies);
 // The seed of the order at this place of the game's sequence.
 std::uint32_t order_seed(std::uint32_t game_seed, int place);
 

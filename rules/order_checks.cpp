@@ -19,32 +19,6 @@
 
 namespace {
 
-// Writes the reason of a refusal; always false.
-class Refusal {
-public:
-    Refusal(char* why, std::size_t size) : why_(why), size_(size) {}
-
-    bool operator()(const char* format, ...) const
-    {
-        if (why_ && size_ > 0) {
-            std::va_list args;
-            va_start(args, format);
-            (void)std::vsnprintf(why_, size_, format, args);
-            va_end(args);
-        }
-        return false;
-    }
-
-private:
-    char* why_;
-    std::size_t size_;
-};
-
-bool part_in_play()
-{
-    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART;
-}
-
 // What a unit must be in to take the order.
 enum class UnitStateRule { GoodOrder, Routed, InBattle };
 
@@ -58,20 +32,17 @@ bool stands_on_map(int unit)
 // The tests every unit order shares: a part is being played, the unit is of
 // the side to move, the sender plays that side, and the unit stands on the map
 // in the state the order asks for.
-bool unit_may_act(int unit, int sender_side, UnitStateRule rule, const Refusal& no)
+bool unit_may_act(int unit, int sender_side, UnitStateRule rule, const OrderRefusal& no)
 {
-    if (!part_in_play()) {
-        return no("no part of the battle is being played");
+    if (!part_in_play_or(no)) {
+        return false;
     }
     if (!is_formula_unit(unit)) {
         return no("unit %d is not in the battle", unit);
     }
     const UnitData& u = gUnitDataTable[unit];
-    if (u.side != CurrentPlayer) {
-        return no("unit %d is of side %d, not of the side to move (%d)", unit, u.side, CurrentPlayer);
-    }
-    if (sender_side != SENDER_PLAYS_BOTH && sender_side != CurrentPlayer) {
-        return no("the sender plays side %d, not the side to move (%d)", sender_side, CurrentPlayer);
+    if (!side_to_move_or(unit, u.side, sender_side, no)) {
+        return false;
     }
     if (u.state == UNIT_KILLED || u.state == UNIT_LEAVING || !stands_on_map(unit)) {
         return no("unit %d is not on the map", unit);
@@ -85,7 +56,7 @@ bool unit_may_act(int unit, int sender_side, UnitStateRule rule, const Refusal& 
     return true;
 }
 
-bool move_allowed(const MovePayload& p, int sender_side, const Refusal& no)
+bool move_allowed(const MovePayload& p, int sender_side, const OrderRefusal& no)
 {
     if (!unit_may_act(p.unit, sender_side, UnitStateRule::GoodOrder, no)) {
         return false;
@@ -104,7 +75,7 @@ bool move_allowed(const MovePayload& p, int sender_side, const Refusal& no)
     return true;
 }
 
-bool attack_allowed(const CombatPayload& p, int sender_side, const Refusal& no)
+bool attack_allowed(const CombatPayload& p, int sender_side, const OrderRefusal& no)
 {
     if (!unit_may_act(p.unit, sender_side, UnitStateRule::GoodOrder, no)) {
         return false;
@@ -128,7 +99,7 @@ bool attack_allowed(const CombatPayload& p, int sender_side, const Refusal& no)
     return true;
 }
 
-bool dig_in_allowed(const DigInPayload& p, int sender_side, const Refusal& no)
+bool dig_in_allowed(const DigInPayload& p, int sender_side, const OrderRefusal& no)
 {
     if (!unit_may_act(p.unit, sender_side, UnitStateRule::GoodOrder, no)) {
         return false;
@@ -148,7 +119,7 @@ bool dig_in_allowed(const DigInPayload& p, int sender_side, const Refusal& no)
 // Army morale points: the unit's first try of the part, with steps that the
 // side can pay; a rally's steps lift its rally number above its class factor,
 // a boost buys all five steps.
-bool boost_allowed(char letter, int unit, int steps, int sender_side, const Refusal& no)
+bool boost_allowed(char letter, int unit, int steps, int sender_side, const OrderRefusal& no)
 {
     if (!unit_may_act(unit, sender_side, UnitStateRule::Routed, no)) {
         return false;
@@ -173,7 +144,7 @@ bool boost_allowed(char letter, int unit, int steps, int sender_side, const Refu
     return true;
 }
 
-bool attach_allowed(const AttachPayload& p, int sender_side, const Refusal& no)
+bool attach_allowed(const AttachPayload& p, int sender_side, const OrderRefusal& no)
 {
     if (!unit_may_act(p.losing_unit, sender_side, UnitStateRule::InBattle, no) ||
         !unit_may_act(p.gaining_unit, sender_side, UnitStateRule::InBattle, no)) {
@@ -186,7 +157,7 @@ bool attach_allowed(const AttachPayload& p, int sender_side, const Refusal& no)
     return true;
 }
 
-bool exit_allowed(const ExitPayload& p, int sender_side, const Refusal& no)
+bool exit_allowed(const ExitPayload& p, int sender_side, const OrderRefusal& no)
 {
     if (!unit_may_act(p.unit, sender_side, UnitStateRule::GoodOrder, no)) {
         return false;
@@ -202,6 +173,34 @@ bool exit_allowed(const ExitPayload& p, int sender_side, const Refusal& no)
 
 }  // namespace
 
+bool OrderRefusal::operator()(const char* format, ...) const
+{
+    if (why_ && size_ > 0) {
+        std::va_list args;
+        va_start(args, format);
+        (void)std::vsnprintf(why_, size_, format, args);
+        va_end(args);
+    }
+    return false;
+}
+
+bool part_in_play_or(const OrderRefusal& no)
+{
+    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART ||
+           no("no part of the battle is being played");
+}
+
+bool side_to_move_or(int unit, int unit_side, int sender_side, const OrderRefusal& no)
+{
+    if (unit_side != CurrentPlayer) {
+        return no("unit %d is of side %d, not of the side to move (%d)", unit, unit_side, CurrentPlayer);
+    }
+    if (sender_side != SENDER_PLAYS_BOTH && sender_side != CurrentPlayer) {
+        return no("the sender plays side %d, not the side to move (%d)", sender_side, CurrentPlayer);
+    }
+    return true;
+}
+
 int sender_side_of(bool from_other_machine)
 {
     if (!game_between_machines()) {
@@ -213,7 +212,7 @@ int sender_side_of(bool from_other_machine)
 
 bool order_allowed_in_play(const GameMessage& m, int sender_side, char* why, std::size_t why_size)
 {
-    const Refusal no(why, why_size);
+    const OrderRefusal no(why, why_size);
     switch (m.type()) {
     case 'M':
         return move_allowed(decode_payload<MovePayload>(m), sender_side, no);

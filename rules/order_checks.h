@@ -12,6 +12,23 @@
 // The sender of a message plays both sides: a game at one machine, hot seat.
 inline constexpr int SENDER_PLAYS_BOTH = -1;
 
+// Writes the reason of a refusal into the caller's buffer; always false.
+class OrderRefusal {
+public:
+    OrderRefusal(char* why, std::size_t size) : why_(why), size_(size) {}
+    bool operator()(const char* format, ...) const;
+
+private:
+    char* why_;
+    std::size_t size_;
+};
+
+// The tests of a unit order that no engine's rules decide: a part of the
+// battle is being played (part_in_play_or), the unit is of the side to move
+// and the sender plays that side (side_to_move_or). False with the reason.
+bool part_in_play_or(const OrderRefusal& no);
+bool side_to_move_or(int unit, int unit_side, int sender_side, const OrderRefusal& no);
+
 // The side that the machine which sent a message plays: this machine's side
 // for its own messages, the other side for the other machine's, or
 // SENDER_PLAYS_BOTH outside a game between machines.

@@ -2,12 +2,44 @@
 #include "rules/rule_engine.h"
 
 #include "data/game_state.h"
+#include "data/map.h"
 #include "data/vok/vok_campaign.h"
+#include "data/vok/vok_tables.h"
+#include "platform/machine_state.h"
+#include "rules/board/board_order_messages.h"
 #include "rules/control_messages.h"
 #include "rules/order_checks.h"
+#include "rules/vok/game_saves.h"
 #include "rules/vok/unit_actions.h"
 
 namespace {
+
+// 1 once a battle's start or load chose its engine, 0 before any battle and
+// back at the title: the saved flag's 0 names the board engine only while
+// it is 1. The handler table follows it, so it is this machine's and never
+// saved; both machines of a game choose alike.
+int gBattleEngineChosen = 0;
+LOCAL_STATE(gBattleEngineChosen);
+
+int vok_unit_count()
+{
+    return gNumUnits;
+}
+
+bool vok_hex_on_map(int hex)
+{
+    return map_hex_in_play(hex) != nullptr;
+}
+
+bool vok_save_game(const char* name, std::string* error)
+{
+    return save_game_files(name, error);
+}
+
+bool vok_load_game(const char* name, std::string* error)
+{
+    return load_game_files(name, error) == LOAD_GAME_DONE;
+}
 
 // Constant-initialised, so that the message layer's table and the parts put in
 // from above may be read and written while the program's globals are set up.
@@ -30,6 +62,10 @@ constinit RuleEngine g_vok_engine = {
         nullptr,
         order_allowed_in_play,
     },
+    vok_unit_count,
+    vok_hex_on_map,
+    vok_save_game,
+    vok_load_game,
     read_campaign_file,
     true,
     true,
@@ -37,12 +73,61 @@ constinit RuleEngine g_vok_engine = {
     {},
 };
 
-// The view's parts while no engine with a record is in play.
+// The board engine's orders by message are its moves and its unit's own
+// orders; its attack, rally, attachment, exit and end of part have no
+// handler yet (their messages are refused). The board campaign's reader is
+// still to come: the description reader of the lists serves meanwhile.
+constinit RuleEngine g_board_engine = {
+    ENGINE_BOARD,
+    "board",
+    {
+        handle_board_move_message,
+        handle_board_formation_message,
+        nullptr,
+        handle_board_dig_in_message,
+        handle_board_rest_message,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        board_order_allowed,
+    },
+    board_unit_count,
+    board_hex_on_map,
+    save_board_game_by_name,
+    load_board_game_by_name,
+    read_campaign_file,
+    false,
+    false,
+    {},
+    {},
+};
+
+// The view's parts while no engine is in play.
 constinit EngineViewParts g_no_engine_view = {};
 
 RuleEngine* record_of(int id)
 {
-    return id == ENGINE_VOK ? &g_vok_engine : nullptr;
+    switch (id) {
+    case ENGINE_VOK:
+        return &g_vok_engine;
+    case ENGINE_BOARD:
+        return &g_board_engine;
+    default:
+        return nullptr;
+    }
+}
+
+// The message layer carries the orders of the engine now serving.
+void follow_serving_engine(const RuleEngine* before)
+{
+    if (&serving_rule_engine() != before) {
+        gMessageHandlers = default_message_handlers();
+    }
 }
 
 }  // namespace
@@ -51,15 +136,23 @@ void choose_rule_engine(int id)
 {
     const RuleEngine* serving = &serving_rule_engine();
     gVokEngine = id == ENGINE_VOK ? 1 : 0;
-    // The message layer carries the orders of the engine now serving.
-    if (&serving_rule_engine() != serving) {
-        gMessageHandlers = default_message_handlers();
-    }
+    gBattleEngineChosen = record_of(id) != nullptr ? 1 : 0;
+    follow_serving_engine(serving);
+}
+
+void forget_battle_engine_choice()
+{
+    const RuleEngine* serving = &serving_rule_engine();
+    gBattleEngineChosen = 0;
+    follow_serving_engine(serving);
 }
 
 int rule_engine_in_play_id()
 {
-    return gVokEngine ? ENGINE_VOK : ENGINE_BOARD;
+    if (gVokEngine) {
+        return ENGINE_VOK;
+    }
+    return gBattleEngineChosen ? ENGINE_BOARD : ENGINE_NONE;
 }
 
 const RuleEngine* engine_in_play()
@@ -81,7 +174,7 @@ const EngineViewParts& engine_view()
 
 bool register_engine_view(int id, const EngineViewParts& parts)
 {
-    if (id == ENGINE_BOARD) {
+    if (id == ENGINE_NONE) {
         g_no_engine_view = parts;
         return true;
     }

@@ -2,7 +2,9 @@
 // handlers, its campaign reader, the view's parts of its battle screen and its
 // computer player's entry), and the choice of the engine in play, which a
 // battle's start makes and a load restores. The saved flag gVokEngine names
-// the engine in play; nothing outside this module tests it.
+// the vok engine; the board engine is in play once a board battle's start or
+// load chose it, which a return to the title forgets. Nothing outside this
+// module tests the flag.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +14,10 @@
 #include "platform/window.h"
 #include "rules/message_layer.h"
 
-// The values of the saved flag; the board engine's record is still to come.
+// The engines, by the saved flag's value; ENGINE_NONE while no battle's
+// engine was chosen (the flag 0 before any battle's start).
 enum RuleEngineId : int {
+    ENGINE_NONE = -1,
     ENGINE_BOARD = 0,
     ENGINE_VOK = 1,
 };
@@ -64,6 +68,15 @@ struct RuleEngine {
     // test of an order from another machine; the game controls, chat and
     // names are the message layer's own and left null here.
     GameMessageHandlers orders;
+    // The bounds that the check of an incoming message holds an order to:
+    // the units of the battle's table and the hexes of its map.
+    int (*unit_count)();
+    bool (*hex_on_map)(int hex);
+    // The save and the load that the game-control request asks of every
+    // machine of a game, under a saved game's base name in the saved games'
+    // folder; false with the fault.
+    bool (*save_game)(const char* name, std::string* error);
+    bool (*load_game)(const char* name, std::string* error);
     // The campaign description reader.
     bool (*read_campaign)(CampaignInfo* record, const char* name, std::string* error);
     // The battle's date and time come from the engine's calendar.
@@ -75,12 +88,16 @@ struct RuleEngine {
 };
 
 // Chooses the engine of a battle about to start (or of a saved game being
-// loaded) and sets the saved flag; an id without a record leaves none in play.
+// loaded) and sets the saved flag; ENGINE_NONE (or an id without a record)
+// leaves none in play.
 void choose_rule_engine(int id);
-// The id of the engine in play (the saved flag), to restore after a refused load.
+// Back at the title or the battle choice no battle is in play: a board
+// battle's choice is forgotten (the vok engine's flag stays, as it was saved).
+void forget_battle_engine_choice();
+// The id of the engine in play, to restore after a refused load; ENGINE_NONE
+// while none is.
 int rule_engine_in_play_id();
-// The engine in play, null while the flag names one without a record (the
-// board engine's, which is 0 and so also the flag before any battle's start).
+// The engine in play, null while no battle's engine was chosen.
 const RuleEngine* engine_in_play();
 // The engine whose rules, campaign reader and computer player serve: the one
 // in play, else the vok engine, which every way into a battle chooses
@@ -92,7 +109,7 @@ const RuleEngine& serving_rule_engine();
 const EngineViewParts& engine_view();
 
 // Put in from above, before the program starts: the view's parts of an engine
-// (ENGINE_BOARD: the parts shown while no engine with a record is in play),
-// and the computer player's entry. False for an id without a record.
+// (ENGINE_NONE: the parts shown while no engine is in play), and the computer
+// player's entry. False for an id without a record.
 bool register_engine_view(int id, const EngineViewParts& parts);
 bool register_engine_computer(int id, const EngineComputerEntry& entry);

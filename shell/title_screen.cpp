@@ -92,6 +92,8 @@ TitleLoadSaveRunner g_load_save_runner = run_load_save_screen;
 
 void title_created()
 {
+    // Back at the title no battle is in play.
+    forget_battle_engine_choice();
     clear_editor_cursor_set();
     set_menu_bar(1, MENU_BAR_HIDE);
     // The battle screen that a start leads to shows the bar again.

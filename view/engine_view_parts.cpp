@@ -1,4 +1,5 @@
-// The vok engine's view parts and those shown while no engine is in play.
+// The vok engine's view parts, the board engine's, and those shown while no
+// engine is in play.
 #include "view/engine_view_parts.h"
 
 #include <algorithm>
@@ -63,8 +64,8 @@ EngineViewParts vok_view_parts()
     return p;
 }
 
-// While no engine with a record is in play the map is the board engine's
-// source, which has no hexes until that engine's tables stand.
+// While no engine is in play, and in a board battle, the map is the board
+// engine's source, which has no hexes until that engine's tables stand.
 EngineViewParts no_engine_view_parts()
 {
     EngineViewParts p;
@@ -77,8 +78,11 @@ EngineViewParts no_engine_view_parts()
 bool register_view_parts()
 {
     const bool vok = register_engine_view(ENGINE_VOK, vok_view_parts());
-    const bool none = register_engine_view(ENGINE_BOARD, no_engine_view_parts());
-    return vok && none;
+    const bool none = register_engine_view(ENGINE_NONE, no_engine_view_parts());
+    // The board engine's battle screen shows its map's source alone until
+    // the board view's painter and clicks come.
+    const bool board = register_engine_view(ENGINE_BOARD, no_engine_view_parts());
+    return vok && none && board;
 }
 
 }  // namespace

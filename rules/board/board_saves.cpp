@@ -6,6 +6,7 @@
 
 #include "data/battle_state.h"
 #include "data/board/board_game_file.h"
+#include "data/board/board_geometry.h"
 #include "data/campaign_index.h"
 #include "data/game_state.h"
 #include "data/hooks.h"
@@ -46,6 +47,9 @@ void digest_board_state(Digest& d, const void* address, std::size_t)
 
 GAME_STATE_DIGESTED(gBoardState, digest_board_state);
 
+// The mark of a saved game that keeps the sequence of the game's orders.
+constexpr std::int32_t kSequenceKept = 1;
+
 const char* const kSavingGame[] = {"Please wait", "Saving Game"};
 const char* const kSavingScenario[] = {"Please wait", "Saving Scenario"};
 const char* const kLoadingGame[] = {"Please wait", "Loading Saved Game"};
@@ -68,19 +72,26 @@ BoardSavedState state_in_play()
         const int leader_side = net_guest ? 1 - LocalSide : LocalSide;
         s.game_type = leader_side == 0 ? BOARD_GAME_TYPE_LEADER_SIDE_0 : BOARD_GAME_TYPE_LEADER_SIDE_1;
     }
+    // The dice of the orders to come: the game's seed and its place in the
+    // sequence, kept in reserved words (marked by the third).
+    s.reserved_17 = static_cast<std::int32_t>(gGameSeed);
+    s.reserved_18 = gMessageSequence;
+    s.reserved_21 = kSequenceKept;
     s.ai_turn = currentturn;
-    s.auto_play = AutoPlay;
+    s.auto_play = AutoPlay != 0 ? 1 : 0;
     s.options[OPT_PLAY_LEVEL] = static_cast<std::uint8_t>(play_level);
     s.options[OPT_LOF] = static_cast<std::uint8_t>(LOF);
     s.options[OPT_LOS] = static_cast<std::uint8_t>(LOS);
     s.options[OPT_FOW] = static_cast<std::uint8_t>(FOW);
-    s.current_unit = CurrentUnit;
+    // The selection is this machine's and may be stale: the file holds it
+    // only where its load takes it back, else none.
+    s.current_unit = CurrentUnit >= 0 && CurrentUnit < gBoardBattle.NumOfUnitsOnBoard ? CurrentUnit : -1;
     s.num_terrain_mods = gBoardBattle.num_terrain_mods;
     s.current_player = CurrentPlayer;
     s.settings = gBoardBattle.settings;
     s.current_phase = CurrentPlayer == 0 ? BOARD_STATE_FIRST_PART : BOARD_STATE_SECOND_PART;
-    s.current_hex = CurrentHex;
-    s.enemy_hex = EnemyHex;
+    s.current_hex = board_cell_hex(gBoardBattle, CurrentHex / 100, CurrentHex % 100) == CurrentHex ? CurrentHex : -1;
+    s.enemy_hex = board_cell_hex(gBoardBattle, EnemyHex / 100, EnemyHex % 100) == EnemyHex ? EnemyHex : -1;
     (void)std::snprintf(s.battle_folder, sizeof s.battle_folder, "%s", gDataBattleFolder);
     s.currentturn = currentturn;
     s.currenttime = currenttime;
@@ -114,6 +125,14 @@ void install_state(const BoardSavedState& s, int local_side, int auto_play)
     LocalSide = local_side;
     AutoPlay = auto_play;
     BattlePhase = s.current_phase == BOARD_STATE_FIRST_PART ? PHASE_FIRST_PART : PHASE_SECOND_PART;
+    if (s.reserved_21 == kSequenceKept) {
+        gGameSeed = static_cast<std::uint32_t>(s.reserved_17);
+        gMessageSequence = s.reserved_18;
+    } else {
+        // A file without the sequence (of an installed copy): every machine
+        // that loads it starts the sequence alike from the board it holds.
+        start_game_sequence(digest_board_battle(gBoardBattle));
+    }
 }
 
 // This machine's side and AutoPlay after a load at one machine: by the kind of game.
@@ -223,6 +242,8 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
         currenttime = gBoardBattle.settings.start_time;
         BattlePhase = PHASE_FIRST_PART;
         setup_units_morale(-1);
+        // The dice of the battle's orders come from its board as it stands now.
+        start_game_sequence(digest_board_battle(gBoardBattle));
     }
     shell_hooks.update_main_window_title();
     if (is_saved_game) {

@@ -22,16 +22,16 @@ constexpr int kCannotObey = 102;
 constexpr int kWrongTerrain = 113;
 constexpr int kMustRally = 115;
 
-void refuse(const BoardBattle& board, int unit, int id, const char* caption, const char* text, bool sound)
+void refuse(const BoardBattle& board, int unit, const BoardOrderRefusal& refusal)
 {
     const int side = unit >= 0 && unit < board.NumOfUnitsOnBoard ? board.s_unit_data[unit].player : CurrentPlayer;
     if (!side_played_at_this_machine(side)) {
         return;
     }
-    if (sound && !AutoPlay) {
+    if (refusal.sound && !AutoPlay) {
         battle_view_hooks.play_sound_effect(SFX_REFUSED, 1);
     }
-    request_message_choice(id, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
+    request_message_choice(refusal.id, ASK_THIS_MACHINE, BOX_TYPE_OK, refusal.caption, "%s", refusal.text);
 }
 
 // The terrain value of the unit's cell for its class, 0 when there is none.
@@ -72,40 +72,81 @@ void done_with(BoardBattle& board, int unit)
 
 }  // namespace
 
+BoardOrderRefusal formation_change_refusal(const BoardBattle& board, int unit)
+{
+    if (unit < 0 || unit >= board.NumOfUnitsOnBoard) {
+        return {kChooseUnit, "ILLEGAL ACTION", "Please choose a unit first.", false, false};
+    }
+    const BoardUnit& u = board.s_unit_data[unit];
+    if (u.unit_type == 3) {
+        return {kChooseUnit, "NOTICE", "Specialists have only one formation.", false, true};
+    }
+    const int cost = terrain_value(board, u, TV_FORMATION_COST);
+    const char* const caption = "ILLEGAL ACTION";
+    if (cost == 0) {
+        return {kChooseUnit, caption, "This unit cannot change formation on this terrain.", true, false};
+    }
+    if (u.move_points <= 0) {
+        return {kCannotObey, caption, "Sir, the men are exhausted,\nand cannot obey.", true, false};
+    }
+    if (u.move_points < cost) {
+        return {kCannotObey, caption,
+                "Sir, we have done plenty already,\nand there is only so much time in a day.\nTry again later.", true,
+                false};
+    }
+    if (u.unit_flags & UF_FLEEING) {
+        return {kMustRally, caption, "Sorry, General, but they must be rallied first!", true, false};
+    }
+    if (u.unit_flags & UF_IN_FLIGHT_STEP) {
+        return {kCannotObey, caption, "Sir, the men are recovering now,\nand incapable of anything else.", true, false};
+    }
+    return {};
+}
+
+BoardOrderRefusal dig_in_or_rest_refusal(const BoardBattle& board, int unit, int code)
+{
+    const char* const caption = "ILLEGAL ACTION";
+    if (unit < 0 || unit >= board.NumOfUnitsOnBoard || (code != BOARD_REST && code != BOARD_DIG_IN)) {
+        return {kChooseUnit, caption, "Please select a unit first.", true, false};
+    }
+    const BoardUnit& u = board.s_unit_data[unit];
+    const int cost = terrain_value(board, u, code == BOARD_REST ? TV_REST_COST : TV_DIG_IN_COST);
+    if (cost == 0) {
+        return {kWrongTerrain, caption,
+                "You are either on the wrong terrain,\nor in the wrong formation,\nto dig in and defend.", true, false};
+    }
+    if (u.move_points <= 0) {
+        return {kCannotObey, caption, "Sir, our men lack the strength to obey.", true, false};
+    }
+    if (u.move_points != u.move_allowance) {
+        return {kCannotObey, caption,
+                "Sir, we have done plenty already,\nand there is only so much time in a day. \nTry again later.", true,
+                false};
+    }
+    if (u.move_points < cost) {
+        return {kCannotObey, caption, "Sir, we can not prepare cover in this terrain!", true, false};
+    }
+    if (u.unit_flags & UF_FLEEING) {
+        return {kMustRally, caption, "Sorry, General. We love our country so much,\n we are running back to it!", true,
+                false};
+    }
+    if (u.unit_flags & UF_IN_FLIGHT_STEP) {
+        return {kCannotObey, caption, "Sir, the men are in no condition to do this.", true, false};
+    }
+    return {};
+}
+
 int change_formation(BoardBattle& board, int unit, int redraw, int no_send)
 {
     (void)no_send;
     tarni_log(TRACE_GENERAL, "Change Formation (%d)", unit);
-    if (unit < 0 || unit >= board.NumOfUnitsOnBoard) {
-        refuse(board, unit, kChooseUnit, "ILLEGAL ACTION", "Please choose a unit first.", false);
-        return 0;
+    const BoardOrderRefusal refusal = formation_change_refusal(board, unit);
+    if (refusal.text != nullptr) {
+        refuse(board, unit, refusal);
+        return refusal.done ? 1 : 0;
     }
     BoardUnit& u = board.s_unit_data[unit];
-    if (u.unit_type == 3) {
-        refuse(board, unit, kChooseUnit, "NOTICE", "Specialists have only one formation.", false);
-        return 1;
-    }
-    const int cost = terrain_value(board, u, TV_FORMATION_COST);
-    const char* why = nullptr;
-    int id = kCannotObey;
-    if (cost == 0) {
-        why = "This unit cannot change formation on this terrain.";
-        id = kChooseUnit;
-    } else if (u.move_points <= 0) {
-        why = "Sir, the men are exhausted,\nand cannot obey.";
-    } else if (u.move_points < cost) {
-        why = "Sir, we have done plenty already,\nand there is only so much time in a day.\nTry again later.";
-    } else if (u.unit_flags & UF_FLEEING) {
-        why = "Sorry, General, but they must be rallied first!";
-        id = kMustRally;
-    } else if (u.unit_flags & UF_IN_FLIGHT_STEP) {
-        why = "Sir, the men are recovering now,\nand incapable of anything else.";
-    }
-    if (why != nullptr) {
-        refuse(board, unit, id, "ILLEGAL ACTION", why, true);
-        return 0;
-    }
-    pay(u, cost);
+    pay(u, terrain_value(board, u, TV_FORMATION_COST));
     if (u.formation == 0 || u.formation == 1) {
         u.formation = static_cast<std::int8_t>(1 - u.formation);
     } else {
@@ -131,33 +172,13 @@ int dig_in_or_rest_unit(BoardBattle& board, int unit, int code, int arg)
 {
     (void)arg;
     tarni_log(TRACE_GENERAL, code == BOARD_REST ? "Rest Unit (%d)" : "Dig in Unit (%d)", unit);
-    if (unit < 0 || unit >= board.NumOfUnitsOnBoard || (code != BOARD_REST && code != BOARD_DIG_IN)) {
-        refuse(board, unit, kChooseUnit, "ILLEGAL ACTION", "Please select a unit first.", true);
+    const BoardOrderRefusal refusal = dig_in_or_rest_refusal(board, unit, code);
+    if (refusal.text != nullptr) {
+        refuse(board, unit, refusal);
         return 0;
     }
     BoardUnit& u = board.s_unit_data[unit];
     const int cost = terrain_value(board, u, code == BOARD_REST ? TV_REST_COST : TV_DIG_IN_COST);
-    const char* why = nullptr;
-    int id = kCannotObey;
-    if (cost == 0) {
-        why = "You are either on the wrong terrain,\nor in the wrong formation,\nto dig in and defend.";
-        id = kWrongTerrain;
-    } else if (u.move_points <= 0) {
-        why = "Sir, our men lack the strength to obey.";
-    } else if (u.move_points != u.move_allowance) {
-        why = "Sir, we have done plenty already,\nand there is only so much time in a day. \nTry again later.";
-    } else if (u.move_points < cost) {
-        why = "Sir, we can not prepare cover in this terrain!";
-    } else if (u.unit_flags & UF_FLEEING) {
-        why = "Sorry, General. We love our country so much,\n we are running back to it!";
-        id = kMustRally;
-    } else if (u.unit_flags & UF_IN_FLIGHT_STEP) {
-        why = "Sir, the men are in no condition to do this.";
-    }
-    if (why != nullptr) {
-        refuse(board, unit, id, "ILLEGAL ACTION", why, true);
-        return 0;
-    }
     set_unit_flag_bits(board, code, unit);
     // The recovery reads the dug-in flag just set: digging in rests by its own table.
     const int org_loss = f_unit_rested_this_turn_org(unit);

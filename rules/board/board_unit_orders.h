@@ -15,6 +15,20 @@
 inline constexpr int BOARD_DIG_IN = UF_DUG_IN;  // 64
 inline constexpr int BOARD_REST = UF_RESTING;   // 128
 
+// The first of an order's refusals, in their order: the notice's id, caption
+// and text, and whether the refusal sound goes with it; text null when the
+// order may be carried out. A specialist's one formation is a notice after
+// which the order counts as done (done set).
+struct BoardOrderRefusal {
+    int id = 0;
+    const char* caption = nullptr;
+    const char* text = nullptr;
+    bool sound = false;
+    bool done = false;
+};
+BoardOrderRefusal formation_change_refusal(const BoardBattle& board, int unit);
+BoardOrderRefusal dig_in_or_rest_refusal(const BoardBattle& board, int unit, int code);
+
 // 1 when done (a specialist's notice counts as done), 0 when refused.
 int change_formation(BoardBattle& board, int unit, int redraw, int no_send);
 int dig_in_or_rest_unit(BoardBattle& board, int unit, int code, int arg);

@@ -26,6 +26,7 @@ std::span<const FuzzTarget> fuzz_targets()
         all.push_back(peer_link_fuzz_target());
         all.push_back(board_file_fuzz_target());
         all.push_back(board_tables_fuzz_target());
+        all.push_back(board_message_fuzz_target());
         all.push_back(lobby_fuzz_target());
         return all;
     }();

@@ -58,6 +58,8 @@ const FuzzTarget& interlude_fuzz_target();
 const FuzzTarget& wav_fuzz_target();
 // The board engine's binary game file, as a saved game and as a scenario.
 const FuzzTarget& board_file_fuzz_target();
+// A peer's game messages on the demo board battle.
+const FuzzTarget& board_message_fuzz_target();
 // The text tables of a board battle, cut from the input at form feeds.
 const FuzzTarget& board_tables_fuzz_target();
 // The game's help file, read and searched.

@@ -15,13 +15,11 @@
 #include "rules/message_layer.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/fuzz/peer_feed.h"
 
 namespace {
 
 MachineStateImage g_lists;
-
-const std::uint8_t* g_feed = nullptr;
-std::size_t g_feed_left = 0;
 
 // What the guest took of the check since its last compare: the sum's halves
 // and the name the last compare checked.
@@ -32,12 +30,6 @@ std::uint64_t g_compared_sum = 0;
 bool g_compared_whole = false;
 
 void (*g_game_control)(const GameControlPayload&) = nullptr;
-
-void receive_from_feed(GameMessage& out, int& slot)
-{
-    slot = 1;
-    take_fed_message(out, &g_feed, &g_feed_left);
-}
 
 // The check's messages noted as the guest carries them out.
 void watched_game_control(const GameControlPayload& p)
@@ -71,15 +63,6 @@ void started(int, const char* name, const char*)
     }
 }
 
-// A message as it comes over the link from the peer.
-std::string on_the_wire(GameMessage m)
-{
-    m.bytes[2] = GAME_MESSAGE_MARK;
-    m.set_recipients(TO_OTHER_MACHINES);
-    m.set_wire_size(get_message_wire_size(m.type()));
-    return std::string(reinterpret_cast<const char*>(m.bytes), sizeof m.bytes);
-}
-
 void init_list_message_fuzzing()
 {
     init_fuzzing(FuzzBoxes::FailOnAny);
@@ -88,7 +71,7 @@ void init_list_message_fuzzing()
     net_game = 1;
     gSessionType = SESSION_NETWORK;
     CurrentPhase = PHASE_BATTLE_LIST;
-    link_hooks.net_receive_message = receive_from_feed;
+    link_hooks.net_receive_message = receive_peer_feed;
     shell_hooks.start_chosen_battle = started;
     g_game_control = default_message_handlers().game_control;
     gMessageHandlers.game_control = watched_game_control;
@@ -104,12 +87,7 @@ void fuzz_list_message_input(const std::uint8_t* data, std::size_t size)
     net_guest = data[0] & 1 ? 0 : 1;
     g_halves_taken = 0;
     g_compared.clear();
-    g_feed = data + 1;
-    g_feed_left = size - 1;
-    while (g_feed_left > 0) {
-        process_game_messages();
-    }
-    process_game_messages();
+    carry_out_peer_input(data + 1, size - 1);
 }
 
 // The host's side and choice, then the check of the demo's Ashford Crossing
@@ -122,19 +100,19 @@ std::vector<std::string> list_message_seeds()
         fuzz_failure("the demo scenario cannot be summed: " + missing);
     }
     std::string feed = "\x02";
-    feed += on_the_wire(make_game_control_message(GC_SIDE_BUTTON, 0, 1, 0, 0));
-    feed += on_the_wire(make_list_choice_message(0, "ashford"));
+    feed += peer_message_bytes(make_game_control_message(GC_SIDE_BUTTON, 0, 1, 0, 0));
+    feed += peer_message_bytes(make_list_choice_message(0, "ashford"));
     for (int part = 0; part < CHECK_SUM_PARTS; ++part) {
         char digits[CHECK_SUM_PART_DIGITS + 1];
         (void)std::snprintf(digits, sizeof digits, "%08x",
                             static_cast<unsigned>(part == 0 ? sum >> 32 : sum & 0xffffffffU));
-        feed += on_the_wire(make_file_check_message(CHECK_SUM_PART, part, digits));
+        feed += peer_message_bytes(make_file_check_message(CHECK_SUM_PART, part, digits));
     }
-    feed += on_the_wire(make_file_check_message(CHECK_COMPARE, 0, "ashford"));
+    feed += peer_message_bytes(make_file_check_message(CHECK_COMPARE, 0, "ashford"));
     // At the host: the guest's answers, with no check waiting.
     std::string host = "\x01";
-    host += on_the_wire(make_file_check_message(CHECK_ANSWER, CHECK_SAME, "dummy"));
-    host += on_the_wire(make_list_choice_message(1, ""));
+    host += peer_message_bytes(make_file_check_message(CHECK_ANSWER, CHECK_SAME, "dummy"));
+    host += peer_message_bytes(make_list_choice_message(1, ""));
     return {feed, host};
 }
 

@@ -21,6 +21,7 @@
 #include "rules/vok/rest_and_supply.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/fuzz/peer_feed.h"
 #include "tests/harness/demo_battle_play.h"
 
 namespace {
@@ -28,20 +29,10 @@ namespace {
 // The battle as loaded, put back before every input.
 MachineStateImage g_battle;
 
-// What the link has left to hand over.
-const std::uint8_t* g_feed = nullptr;
-std::size_t g_feed_left = 0;
-
 // This machine plays side 1; the peer plays side 0, which moves first.
 constexpr int kPeerSide = 0;
 
 GameMessageHandlers g_rules;
-
-void receive_from_feed(GameMessage& out, int& slot)
-{
-    slot = 1;
-    take_fed_message(out, &g_feed, &g_feed_left);
-}
 
 // The unit an order names is in the table and of the side to move, which the
 // peer plays: the property of every unit order carried out from the peer.
@@ -94,15 +85,6 @@ void checked_exit(const ExitPayload& p)
     g_rules.unit_exit(p);
 }
 
-// A message as it comes over the link from the peer.
-std::string on_the_wire(GameMessage m)
-{
-    m.bytes[2] = GAME_MESSAGE_MARK;
-    m.set_recipients(TO_OTHER_MACHINES);
-    m.set_wire_size(get_message_wire_size(m.type()));
-    return std::string(reinterpret_cast<const char*>(m.bytes), sizeof m.bytes);
-}
-
 }  // namespace
 
 void init_message_fuzzing()
@@ -121,7 +103,7 @@ void init_message_fuzzing()
     gNumMachines = 2;
     LocalSide = 1 - kPeerSide;
     humanside = 1 - kPeerSide;
-    link_hooks.net_receive_message = receive_from_feed;
+    link_hooks.net_receive_message = receive_peer_feed;
     g_rules = default_message_handlers();
     gMessageHandlers.move = checked_move;
     gMessageHandlers.unit_exit = checked_exit;
@@ -131,12 +113,7 @@ void init_message_fuzzing()
 void fuzz_message_input(const std::uint8_t* data, std::size_t size)
 {
     restore_machine_state(g_battle);
-    g_feed = data;
-    g_feed_left = size;
-    while (g_feed_left > 0) {
-        process_game_messages();
-    }
-    process_game_messages();
+    carry_out_peer_input(data, size);
 }
 
 // The peer's player's opening part: each unit's first order as the demo's
@@ -148,10 +125,10 @@ std::vector<std::string> message_seeds()
     for (int unit = 0; unit < gNumUnits; ++unit) {
         GameMessage order{};
         if (peek_next_order(unit, &order)) {
-            feed += on_the_wire(order);
+            feed += peer_message_bytes(order);
         }
     }
-    feed += on_the_wire(make_end_turn_message(kPeerSide, SUPPLY_FULL));
+    feed += peer_message_bytes(make_end_turn_message(kPeerSide, SUPPLY_FULL));
     restore_machine_state(g_battle);
     return {feed};
 }

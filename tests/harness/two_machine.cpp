@@ -51,6 +51,8 @@ constexpr std::string_view kSeatLinkAndLogs[] = {
     "gHeldMessageTookPlace",
     "g_undo",
     "gMessageHandlers",
+    // The choice of the battle's engine, which the handler table follows.
+    "gBattleEngineChosen",
     // The logs' rings and the combat log's switch, which only the logs' writers
     // read: scrambled, the switch would have the formula log written into the
     // current folder by a machine whose player never asked for it.

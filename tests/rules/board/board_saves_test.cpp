@@ -88,6 +88,24 @@ protected:
     fs::path folder_;
 };
 
+// The selection is this machine's and may be stale (a unit since gone, a hex
+// of another map): the save writes none in its place, so that its own load
+// takes the file back.
+TEST_F(BoardSaves, AStaleSelectionIsSavedAsNoneAndTheSaveLoads)
+{
+    load_demo();
+    BattlePhase = PHASE_FIRST_PART;
+    CurrentUnit = 400;
+    CurrentHex = 9999;
+    EnemyHex = -7;
+    std::string error;
+    ASSERT_TRUE(save_board_game(path("stale.sav").c_str(), &error)) << error;
+    ASSERT_TRUE(load_board_saved_game(path("stale.sav").c_str(), &error)) << error;
+    EXPECT_EQ(CurrentUnit, -1);
+    EXPECT_EQ(CurrentHex, -1);
+    EXPECT_EQ(EnemyHex, -1);
+}
+
 TEST_F(BoardSaves, TheDemoBattleSavedMidBattleLoadsOnAFreshMachineWithTheSameDigest)
 {
     load_demo();
