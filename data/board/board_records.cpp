@@ -226,10 +226,6 @@ void reset_board_records()
 
 }  // namespace
 
-// The battle starts with its defaults, as its reset puts it back: a machine
-// freshly started holds the same board as one whose board was reset.
-[[maybe_unused]] const bool g_board_defaults_set = (clear_board_battle(&gBoardBattle), true);
-
 GAME_STATE_DIGESTED(gBoardBattle, digest_board_block);
 LOCAL_STATE(turn_time_table);
 RESET_ENTRY(reset_board_records);
