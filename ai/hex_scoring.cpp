@@ -22,6 +22,7 @@
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
 #include "rules/vok/movement_area.h"
+#include "rules/vok/victory_points.h"
 
 namespace {
 
@@ -192,6 +193,25 @@ int ranged_value(const Valued& v, int hex)
     return value;
 }
 
+// An objective the side still has to fight for: one it does not hold, or one
+// it holds with an enemy it knows of within the victory rules' radius, who
+// may take it from it. An objective held with no enemy near needs no attack.
+bool objective_to_take(int side, int hex)
+{
+    if (gWorld[hex / 100][hex % 100].owner != side) {
+        return true;
+    }
+    bool near = false;
+    for_square(hex, ENEMY_NEAR_RADIUS, true, [&](int x, int y) {
+        const WorldHex& n = gWorld[x][y];
+        if (!near && n.num_units > 0) {
+            const int holder = first_unit_side(n, side);
+            near = holder >= 0 && holder != side;
+        }
+    });
+    return near;
+}
+
 int attack_of(const Valued& v, int hex)
 {
     const WorldHex* h = world_hex(hex);
@@ -202,14 +222,39 @@ int attack_of(const Valued& v, int hex)
     if (h->terrain_modifier >= 0 && h->terrain_modifier < NUM_TERR_MODS) {
         value += gTerrMods[h->terrain_modifier].morale * ai_defensive_morale_weight;
     }
-    if (!supply_source(*h)) {
-        value += h->victory_points[side_index(v.as.side)] * ai_defensive_vp_weight;
+    const int points = h->victory_points[side_index(v.as.side)];
+    if (points != 0 && !supply_source(*h) && objective_to_take(v.as.side, hex)) {
+        value += points * ai_defensive_vp_weight;
     }
     const int holder = first_unit_side(*h, v.as.side);
     if (holder >= 0 && holder != v.as.side) {
         value += 100;
     }
     return value;
+}
+
+// The hex a candidate stands for: itself where the unit may stand by its
+// ground, else the nearest hex of its sweep where it may (the first of the
+// sweep's order among the nearest); NO_NOTHING when none may be stood on.
+int standing_place(const UnitData& u, int hex)
+{
+    if (can_unit_enter_terrain(hex / 100, hex % 100, u, 0, nullptr)) {
+        return hex;
+    }
+    static int around[MAX_AI_HEXES];
+    int count = 0;
+    hexes_within(hex, 3, around, &count);
+    int best = NO_NOTHING;
+    int best_distance = 0;
+    for (int i = 0; i < count; ++i) {
+        const int a = around[i];
+        const int d = get_hex_distance(hex, a);
+        if ((best == NO_NOTHING || d < best_distance) && can_unit_enter_terrain(a / 100, a % 100, u, 0, nullptr)) {
+            best = a;
+            best_distance = d;
+        }
+    }
+    return best;
 }
 
 // A group's attack or defence hex: the candidate of the best mean score over
@@ -247,7 +292,10 @@ int best_candidate(int group, int budget, int fallback, Score score)
     // The reach is the unit's own: the search reads the table's record, which
     // is never changed for it.
     for (int i = 0; i < count; ++i) {
-        const int h = grid[scored[i].index];
+        const int h = standing_place(gUnitDataTable[unit], grid[scored[i].index]);
+        if (h == NO_NOTHING) {
+            continue;
+        }
         VOK_search_toward_hex(unit, budget, h);
         if (gMoveCostGrid[h / 100][h % 100].cost != NO_NOTHING) {
             return h;

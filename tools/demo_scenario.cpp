@@ -813,13 +813,17 @@ bool build_ashford_map(std::string* error)
     add_label(9, {1, 15}, "Tallow Pike");
     add_label(10, {14, 18}, "Widow Garrow's Orchard");
 
-    // Victory points: the town, the bridge, the ford and the heights.
+    // Victory points: the town, the bridge, the ford and the heights, each
+    // worth little beside what a combat scores, so that the day's fighting
+    // decides the battle: worth more, the heights held from the start and
+    // the bridge taken in the first part outweighed all that the side coming
+    // on could take in one day.
     struct Objective {
         Hex at;
         int points;
     };
-    for (const Objective& o : {Objective{{16, 14}, 60}, Objective{{16, 15}, 40}, Objective{{20, 15}, 50},
-                               Objective{{21, 6}, 30}, Objective{{31, 9}, 80}, Objective{{7, 14}, 30}}) {
+    for (const Objective& o : {Objective{{16, 14}, 10}, Objective{{16, 15}, 8}, Objective{{20, 15}, 8},
+                               Objective{{21, 6}, 5}, Objective{{31, 9}, 12}, Objective{{7, 14}, 5}}) {
         WorldHex& h = gWorld[o.at.x][o.at.y];
         h.victory_points[0] = o.points;
         h.victory_points[1] = o.points;

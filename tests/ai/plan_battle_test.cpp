@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_answers.h"
 #include "ai/ai_records.h"
 #include "ai/computer_player.h"
 #include "ai/order_executor.h"
@@ -64,6 +65,8 @@ protected:
     {
         computer_plays(2);
         gGameSeed = static_cast<std::uint32_t>(seed) * 7919U;
+        // The computer's own generator, which answers some questions at random.
+        seed_ai_random(static_cast<std::uint32_t>(1861 + seed));
         for (int step = 0; step < most_steps && BattlePhase != PHASE_BATTLE_RESULT; ++step) {
             advance_manual_clock(10);
             if (CurrentPlayer == passive_side) {

@@ -5,6 +5,7 @@
 // bonus, and searches that leave every unit and hex as they were.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -615,6 +616,63 @@ TEST_F(Plan, TheAttackHexIsTheBestCandidateInReach)
         VOK_calculate_movement_area(u, 0, 250, 0, 0);
         EXPECT_NE(gMoveCostGrid[chosen / 100][chosen % 100].cost, NO_NOTHING);
     }
+}
+
+// An objective the group's side holds draws its attack only while an enemy
+// stands near enough to take it; held with none near, the attack goes on to
+// the enemy's objective, where every group stood on its own before.
+TEST_F(Plan, AHeldObjectiveDrawsTheAttackOnlyWithAnEnemyNear)
+{
+    struct Case {
+        const char* what;
+        int enemy;  // the hex of the one enemy unit
+        int expected;
+    };
+    const Case cases[] = {
+        {"no enemy near the held objective", 1818, 1408},
+        {"an enemy four hexes from it", 804, 808},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gNumUnits = 0;
+        const int u = add(0, 811);
+        add(1, c.enemy);
+        // The side's own objective at (8, 8), worth more than the enemy's at (14, 8).
+        gWorld[8][8].owner = 0;
+        gWorld[14][8].owner = 1;
+        for (const auto& [x, points] : {std::pair{8, 20}, std::pair{14, 8}}) {
+            gWorld[x][8].victory_points[0] = points;
+            gWorld[x][8].victory_points[1] = points;
+        }
+        group_of(1, {u}, AI_MISSION_ATTACK, -1);
+        EXPECT_EQ(attack_hex(1), c.expected);
+    }
+}
+
+// A candidate on ground where no unit may stand (a river's hex) stands for the
+// nearest hex of its sweep where the unit may: the objective beside it is
+// made for instead of passed over for a worse one.
+TEST_F(Plan, ACandidateOnClosedGroundStandsForTheNearestOpenHex)
+{
+    constexpr int kWall = 128;
+    set_terrain(4, 1, {{TFX_MOVE_COST, 0}, {TFX_FLEE_COST, 0}, {TFX_ATTACK_COST, 0}});
+    add_transition(kWall, 4);
+    note_terrain_tables_changed();
+    gWorld[8][8].features = kWall;
+    const int u = add(0, 811);
+    add(1, 1818);
+    // The better objective beside the closed candidate, the other on a candidate.
+    for (const auto& [x, y, points] : {std::tuple{8, 9, 10}, std::tuple{14, 8, 8}}) {
+        gWorld[x][y].owner = 1;
+        gWorld[x][y].victory_points[0] = points;
+        gWorld[x][y].victory_points[1] = points;
+    }
+    group_of(1, {u}, AI_MISSION_ATTACK, -1);
+    const int chosen = attack_hex(1);
+    EXPECT_EQ(get_hex_distance(chosen, 808), 1) << chosen;
+    VOK_calculate_movement_area(u, 0, 250, 0, 0);
+    EXPECT_NE(gMoveCostGrid[chosen / 100][chosen % 100].cost, NO_NOTHING);
+    EXPECT_EQ(defence_hex(1) == 808, false) << "no group is sent onto the closed hex";
 }
 
 // A move whose destination no path reaches (every way to it closed) makes for
