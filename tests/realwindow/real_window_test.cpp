@@ -63,6 +63,8 @@ constexpr int kEditorBoxOk[2] = {381, 265};
 constexpr int kSetupLoad[2] = {227, 382};
 constexpr int kSelectScenario[2] = {188, 257};
 constexpr int kFileListConfirm[2] = {205, 366};
+// The File List's Confirm when the entry chosen has no description.
+constexpr int kFileListConfirmNoText[2] = {202, 336};
 constexpr int kSetupFullName[2] = {390, 112};
 constexpr int kSetupLastTime[2] = {520, 273};
 constexpr int kSetupLastTimeEleven[2] = {460, 348};
@@ -538,6 +540,147 @@ TEST_F(RealWindow, TheEditorsToolsDrawTheMapAtBothZooms)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(game->probe(&answer));
     EXPECT_EQ(answer.value("picture_offset"), "0") << "the editor's menu bar stayed after its palette closed";
+}
+
+// A stroke of a palette tool on the half-size map: the tool's button by
+// column and row, then a drag between two points of the picture (a click
+// where they are the same) with the button given.
+struct ToolStroke {
+    int column;
+    int row;
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+    int button;
+};
+
+// The map's digest as the editor holds it.
+std::string map_digest(const ProbeAnswer& a)
+{
+    return a.value("map_digest");
+}
+
+// The editor's empty map drawn at half size with every drawing tool of the
+// palette, each stroke changing the map: corners raised and lowered, hills
+// (a hill on a hill and hills side by side), woods,
+// fields, a river with a creek running into it, fords, bridges, the lines
+// across the river, the areas, works, abatis, a pontoon and a town; saved
+// under a new name, and loaded back into a fresh run of the program equal.
+TEST_F(RealWindow, AMapDrawnWithEveryToolComesBackFromItsFiles)
+{
+    namespace fs = std::filesystem;
+    // A scenario folder of the game's own holding only what this test saves.
+    const auto empty_scenarios = [](const fs::path& folder) {
+        fs::remove(folder / "scenario");
+        fs::create_directory(folder / "scenario");
+    };
+    empty_scenarios(game->folder());
+    ProbeAnswer answer;
+    click(kTitleEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    click_overlay(kSetupClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click(kZoomButton);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(game->probe(&answer));
+    const std::string empty = map_digest(answer);
+    ASSERT_FALSE(empty.empty()) << "the editor's probe gives no map";
+
+    const ToolStroke strokes[] = {
+        {1, 0, 150, 40, 150, 40, 1},    // a hill
+        {1, 0, 230, 55, 230, 55, 1},    // a hill beside another
+        {1, 0, 257, 55, 257, 55, 1},    // the other
+        {1, 0, 150, 40, 150, 40, 1},    // a hill on the first, once another was clicked
+        {0, 0, 558, 135, 558, 135, 1},  // a corner three hexes share, raised
+        {0, 0, 558, 165, 558, 165, 3},  // another lowered
+        {0, 1, 100, 80, 250, 80, 1},    // woods
+        {1, 1, 300, 80, 420, 80, 1},    // fields
+        {0, 3, 500, 15, 500, 330, 1},   // the river down the map
+        {0, 2, 350, 140, 500, 140, 1},  // a creek into the river
+        {1, 2, 100, 170, 200, 170, 1},  // a ford
+        {1, 3, 250, 170, 350, 170, 1},  // a bridge
+        {0, 4, 100, 200, 600, 200, 1},  // the railroad over the river
+        {1, 4, 100, 230, 250, 230, 1},  // a ridge
+        {0, 5, 100, 260, 600, 260, 1},  // a road over the river
+        {1, 5, 300, 230, 450, 230, 1},  // a trail
+        {0, 6, 560, 80, 560, 80, 1},    // an area's corner form
+        {1, 6, 600, 80, 600, 80, 1},    // a whole hex of it
+        {0, 7, 100, 290, 250, 290, 1},  // a stone wall
+        {1, 7, 300, 290, 300, 290, 1},  // abatis
+        {0, 8, 380, 290, 470, 290, 1},  // works
+        {1, 8, 100, 320, 200, 320, 1},  // fired works
+        {0, 9, 350, 230, 350, 230, 1},  // a pontoon on the trail
+        {1, 9, 560, 320, 560, 320, 1},  // a town
+    };
+    std::string before = empty;
+    for (const ToolStroke& s : strokes) {
+        game->click_overlay(palette_x(s.column), palette_y(s.row));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (s.x0 == s.x1 && s.y0 == s.y1) {
+            game->click(s.x0, s.y0, s.button);
+        } else {
+            game->drag(s.x0, s.y0, s.x1, s.y1, std::max(std::abs(s.x1 - s.x0), std::abs(s.y1 - s.y0)) / 8, s.button);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ASSERT_TRUE(game->probe(&answer));
+        EXPECT_NE(map_digest(answer), before)
+            << "the tool of column " << s.column << ", row " << s.row << " changed nothing at " << s.x0 << "," << s.y0;
+        before = map_digest(answer);
+    }
+    expect_shown("editor-drawn-with-every-tool", &answer);
+    game->write_screen("editor-drawn-with-every-tool");
+    const std::string drawn = map_digest(answer);
+    EXPECT_NE(drawn, empty) << "the tools left the map empty";
+
+    // Saved from Scenario Setup under a new name; the warning that no supply
+    // hexes are placed yet is answered.
+    click_overlay(kMenuEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click_overlay(kMenuScenarioDialog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    click_overlay(kSetupFileName);
+    game->key("a", true);
+    game->type("drawn");
+    click_overlay(kSetupSave);
+    expect_box("editor-drawn-supply-warning");
+    close_box();
+    const fs::path saved = game->folder() / "scenario";
+    for (int i = 0; i < 50 && !fs::exists(saved / "drawn.mhx"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(fs::exists(saved / "drawn.nsc"));
+    std::vector<std::pair<std::string, std::string>> set;
+    for (const auto& file : fs::directory_iterator(saved)) {
+        std::ifstream in(file.path(), std::ios::binary);
+        set.emplace_back(file.path().filename().string(),
+                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+
+    // A fresh run of the program loads it in the editor: the same map.
+    game.reset();
+    game = std::make_unique<GameWindow>();
+    ASSERT_TRUE(game->started()) << game->failure();
+    empty_scenarios(game->folder());
+    for (const auto& [name, bytes] : set) {
+        std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
+    }
+    click(kTitleEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    click_overlay(kSetupLoad);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kSelectScenario);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game->write_screen("editor-drawn-file-list");
+    click_overlay(kFileListConfirmNoText);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    click_overlay(kSetupClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click(kZoomButton);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    expect_shown("editor-drawn-loaded", &answer);
+    game->write_screen("editor-drawn-loaded");
+    EXPECT_EQ(map_digest(answer), drawn) << "the map loaded is not the map drawn";
 }
 
 TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
