@@ -644,7 +644,21 @@ TEST_F(RealWindow, AMapDrawnWithEveryToolComesBackFromItsFiles)
     game->type("drawn");
     click_overlay(kSetupSave);
     expect_box("editor-drawn-supply-warning");
+    game->write_screen("editor-drawn-supply-warning");
+    // Answered with the pointer resting on the map: once the box and the
+    // dialog are gone, the map's cursor is drawn there before any move, so
+    // that taking the pointer away to the menu bar changes the map there.
+    game->move(kMapPoint[0], kMapPoint[1]);
     close_box();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-drawn-saved", &answer);
+    game->write_screen("editor-drawn-saved");
+    const auto cursor_at_rest = game->picture_box(answer, kMapPoint[0], kMapPoint[1], 16, 16);
+    game->move_overlay(300, kMenuFile[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-drawn-saved-pointer-away", &answer);
+    EXPECT_FALSE(game->picture_box(answer, kMapPoint[0], kMapPoint[1], 16, 16) == cursor_at_rest)
+        << "no cursor at the pointer after the supply warning";
     const fs::path saved = game->folder() / "scenario";
     for (int i = 0; i < 50 && !fs::exists(saved / "drawn.mhx"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
