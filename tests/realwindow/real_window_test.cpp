@@ -777,9 +777,10 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
 }
 
 // The editor makes a battle: Scenario Setup loads a set, its names and last
-// turn are changed and it is saved under a new name; a second run of the
-// program lists the new battle, briefs it and plays it against the computer
-// to its result. The armies are those of the set loaded.
+// turn are changed and it is saved under a new name; opened again in the
+// editor it is the battle saved; a further run of the program lists the new
+// battle, briefs it and plays it against the computer to its result. The
+// armies are those of the set loaded.
 TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
 {
     namespace fs = std::filesystem;
@@ -832,6 +833,9 @@ TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
     for (const char* ext : {".nsc", ".scf", ".mpf", ".mhx", ".mlb", ".tmd", ".udt", ".org", ".ldr", ".ovw"}) {
         EXPECT_TRUE(fs::exists(saved / (std::string("hollow") + ext))) << ext;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game->probe(&answer));
+    const std::string made = map_digest(answer);
 
     // The next run of the program on a game folder holding the new set.
     std::vector<std::pair<std::string, std::string>> set;
@@ -842,6 +846,46 @@ TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
                              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         }
     }
+    // Opened again in the editor, in a game folder holding the new set alone,
+    // it is the battle saved: the same map with the same units on it, and
+    // saved again unchanged, every file of the set the same bytes.
+    game.reset();
+    game = std::make_unique<GameWindow>();
+    ASSERT_TRUE(game->started()) << game->failure();
+    fs::remove(game->folder() / "scenario");
+    fs::create_directory(game->folder() / "scenario");
+    for (const auto& [name, bytes] : set) {
+        std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
+    }
+    click(kTitleEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    click_overlay(kSetupLoad);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kSelectScenario);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kFileListConfirm);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    expect_shown("walk-opened-again-in-the-editor", &answer);
+    game->write_screen("walk-opened-again-in-the-editor");
+    EXPECT_EQ(map_digest(answer), made) << "the battle opened again in the editor is not the one saved";
+    click_overlay(kMenuEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click_overlay(kMenuScenarioDialog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const fs::path again = game->folder() / "scenario" / "hollow.nsc";
+    const auto first_written = fs::last_write_time(again);
+    click_overlay(kSetupSave);
+    for (int i = 0; i < 50 && fs::last_write_time(again) == first_written; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(fs::last_write_time(again), first_written) << "the set opened again was not saved again";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (const auto& [name, bytes] : set) {
+        std::ifstream in(game->folder() / "scenario" / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes)
+            << name << " saved again differs";
+    }
+
     game.reset();
     game = std::make_unique<GameWindow>();
     ASSERT_TRUE(game->started()) << game->failure();
