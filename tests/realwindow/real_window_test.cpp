@@ -555,14 +555,35 @@ struct ToolStroke {
     int button;
 };
 
+// The hex dialogs over the editor's map at full size, in the overlay's rows:
+// the Victory Points and Supply Source dialog's points of both sides, the
+// first side's control and Confirm; the Map Label's text and Confirm; the
+// terrain modifiers' next picture, morale and Confirm. The hexes clicked, in
+// the picture's rows: one for each dialog, and one of the map's top edge.
+constexpr int kVictoryFirstSide[2] = {350, 204};
+constexpr int kVictorySecondSide[2] = {350, 227};
+constexpr int kVictoryControlFirstSide[2] = {189, 271};
+constexpr int kHexDialogConfirm[2] = {223, 294};
+constexpr int kLabelText[2] = {320, 245};
+constexpr int kLabelConfirm[2] = {215, 269};
+constexpr int kModifierNext[2] = {484, 255};
+constexpr int kModifierMorale[2] = {315, 191};
+constexpr int kModifierConfirm[2] = {190, 306};
+constexpr int kHexDialogPoint[2] = {300, 180};
+constexpr int kLabelPoint[2] = {400, 110};
+constexpr int kModifierPoint[2] = {450, 230};
+constexpr int kTopEdgePoint[2] = {350, 30};
+
 // The map's digest as the editor holds it.
 std::string map_digest(const ProbeAnswer& a)
 {
     return a.value("map_digest");
 }
 
-// The editor's empty map drawn at half size with every drawing tool of the
-// palette, each stroke changing the map: corners raised and lowered, hills
+// The editor's empty map given a victory-point hex, a label, a terrain
+// modifier and one side's supply through their dialogs at full size, then
+// drawn at half size with every drawing tool of the palette, each stroke
+// changing the map: corners raised and lowered, hills
 // (a hill on a hill and hills side by side), woods,
 // fields, a river with a creek running into it, fords, bridges, the lines
 // across the river, the areas, works, abatis, a pontoon and a town; saved
@@ -581,11 +602,60 @@ TEST_F(RealWindow, AMapDrawnWithEveryToolComesBackFromItsFiles)
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     click_overlay(kSetupClose);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    click(kZoomButton);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(game->probe(&answer));
     const std::string empty = map_digest(answer);
     ASSERT_FALSE(empty.empty()) << "the editor's probe gives no map";
+
+    // At full size, from the map's corner: the hex dialogs' tools, each
+    // dialog filled in and confirmed, each changing the map.
+    std::string before = empty;
+    const auto changed = [&](const char* what) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(game->probe(&answer));
+        EXPECT_NE(map_digest(answer), before) << what << " changed nothing";
+        before = map_digest(answer);
+    };
+    const auto field = [&](const int(&point)[2], const char* text) {
+        click_overlay(point);
+        game->key("a", true);
+        game->type(text);
+    };
+    game->click_overlay(palette_x(0), palette_y(11));
+    click(kHexDialogPoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    field(kVictoryFirstSide, "5");
+    field(kVictorySecondSide, "3");
+    click_overlay(kVictoryControlFirstSide);
+    game->write_screen("editor-victory-points");
+    click_overlay(kHexDialogConfirm);
+    changed("the Victory Points dialog");
+    game->click_overlay(palette_x(1), palette_y(10));
+    click(kLabelPoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kLabelText);
+    game->type("mill");
+    game->write_screen("editor-map-label");
+    click_overlay(kLabelConfirm);
+    changed("the Map Label dialog");
+    game->click_overlay(palette_x(0), palette_y(10));
+    click(kModifierPoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kModifierNext);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    field(kModifierMorale, "2");
+    game->write_screen("editor-terrain-modifiers");
+    click_overlay(kModifierConfirm);
+    changed("the terrain modifiers' dialog");
+    // One side's supply on the map's top edge: the other's is still missing.
+    game->click_overlay(palette_x(1), palette_y(11));
+    click(kTopEdgePoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game->write_screen("editor-supply-source");
+    click_overlay(kHexDialogConfirm);
+    changed("the Supply Source dialog");
+
+    click(kZoomButton);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     const ToolStroke strokes[] = {
         {1, 0, 150, 40, 150, 40, 1},    // a hill
@@ -613,7 +683,6 @@ TEST_F(RealWindow, AMapDrawnWithEveryToolComesBackFromItsFiles)
         {0, 9, 350, 230, 350, 230, 1},  // a pontoon on the trail
         {1, 9, 560, 320, 560, 320, 1},  // a town
     };
-    std::string before = empty;
     for (const ToolStroke& s : strokes) {
         game->click_overlay(palette_x(s.column), palette_y(s.row));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
