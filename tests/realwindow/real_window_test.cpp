@@ -241,6 +241,59 @@ protected:
         expect_shown(step + "-moved", answer);
     }
 
+    // A scenario set's files by name, with their bytes.
+    using FileSet = std::vector<std::pair<std::string, std::string>>;
+    // The files of the folder whose names have the stem (all of them for none).
+    static FileSet read_set(const std::filesystem::path& folder, const std::string& stem = {})
+    {
+        FileSet set;
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            if (stem.empty() || file.path().stem() == stem) {
+                std::ifstream in(file.path(), std::ios::binary);
+                set.emplace_back(file.path().filename().string(),
+                                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            }
+        }
+        return set;
+    }
+    // The game folder's scenarios made its own, so that a save stays in it: a
+    // copy of the shared sets, or none.
+    static void own_scenario_folder(const std::filesystem::path& folder, bool with_the_shared_sets)
+    {
+        namespace fs = std::filesystem;
+        const fs::path shared = fs::canonical(folder / "scenario");
+        fs::remove(folder / "scenario");
+        if (with_the_shared_sets) {
+            fs::copy(shared, folder / "scenario", fs::copy_options::recursive);
+        } else {
+            fs::create_directory(folder / "scenario");
+        }
+    }
+    // A fresh run of the program on a game folder of its own holding the set.
+    void restart_with_set(const FileSet& set, bool with_the_shared_sets)
+    {
+        game.reset();
+        game = std::make_unique<GameWindow>();
+        ASSERT_TRUE(game->started()) << game->failure();
+        own_scenario_folder(game->folder(), with_the_shared_sets);
+        for (const auto& [name, bytes] : set) {
+            std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
+        }
+    }
+    // The title's Editor, and Scenario Setup's Load of the File List's first
+    // scenario, confirmed at the point given.
+    void load_in_editor(const int (&confirm)[2])
+    {
+        click(kTitleEditor);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        click_overlay(kSetupLoad);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        click_overlay(kSelectScenario);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        click_overlay(confirm);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    }
+
     std::unique_ptr<GameWindow> game;
     int reach_x = 0;
     int reach_y = 0;
@@ -592,11 +645,7 @@ TEST_F(RealWindow, AMapDrawnWithEveryToolComesBackFromItsFiles)
 {
     namespace fs = std::filesystem;
     // A scenario folder of the game's own holding only what this test saves.
-    const auto empty_scenarios = [](const fs::path& folder) {
-        fs::remove(folder / "scenario");
-        fs::create_directory(folder / "scenario");
-    };
-    empty_scenarios(game->folder());
+    own_scenario_folder(game->folder(), false);
     ProbeAnswer answer;
     click(kTitleEditor);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -733,30 +782,10 @@ TEST_F(RealWindow, AMapDrawnWithEveryToolComesBackFromItsFiles)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(fs::exists(saved / "drawn.nsc"));
-    std::vector<std::pair<std::string, std::string>> set;
-    for (const auto& file : fs::directory_iterator(saved)) {
-        std::ifstream in(file.path(), std::ios::binary);
-        set.emplace_back(file.path().filename().string(),
-                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
 
     // A fresh run of the program loads it in the editor: the same map.
-    game.reset();
-    game = std::make_unique<GameWindow>();
-    ASSERT_TRUE(game->started()) << game->failure();
-    empty_scenarios(game->folder());
-    for (const auto& [name, bytes] : set) {
-        std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
-    }
-    click(kTitleEditor);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    click_overlay(kSetupLoad);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    click_overlay(kSelectScenario);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    game->write_screen("editor-drawn-file-list");
-    click_overlay(kFileListConfirmNoText);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    restart_with_set(read_set(saved), false);
+    load_in_editor(kFileListConfirmNoText);
     click_overlay(kSetupClose);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     click(kZoomButton);
@@ -853,13 +882,7 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
 TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
 {
     namespace fs = std::filesystem;
-    // The game folder's scenarios are its own copy, so the save stays in it.
-    const auto own_scenarios = [](const fs::path& folder) {
-        const fs::path shared = fs::canonical(folder / "scenario");
-        fs::remove(folder / "scenario");
-        fs::copy(shared, folder / "scenario", fs::copy_options::recursive);
-    };
-    own_scenarios(game->folder());
+    own_scenario_folder(game->folder(), true);
     ProbeAnswer answer;
     click(kTitleEditor);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -906,34 +929,12 @@ TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
     ASSERT_TRUE(game->probe(&answer));
     const std::string made = map_digest(answer);
 
-    // The next run of the program on a game folder holding the new set.
-    std::vector<std::pair<std::string, std::string>> set;
-    for (const auto& file : fs::directory_iterator(saved)) {
-        if (file.path().stem() == "hollow") {
-            std::ifstream in(file.path(), std::ios::binary);
-            set.emplace_back(file.path().filename().string(),
-                             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        }
-    }
+    const FileSet set = read_set(saved, "hollow");
     // Opened again in the editor, in a game folder holding the new set alone,
     // it is the battle saved: the same map with the same units on it, and
     // saved again unchanged, every file of the set the same bytes.
-    game.reset();
-    game = std::make_unique<GameWindow>();
-    ASSERT_TRUE(game->started()) << game->failure();
-    fs::remove(game->folder() / "scenario");
-    fs::create_directory(game->folder() / "scenario");
-    for (const auto& [name, bytes] : set) {
-        std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
-    }
-    click(kTitleEditor);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    click_overlay(kSetupLoad);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    click_overlay(kSelectScenario);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    click_overlay(kFileListConfirm);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    restart_with_set(set, false);
+    load_in_editor(kFileListConfirm);
     expect_shown("walk-opened-again-in-the-editor", &answer);
     game->write_screen("walk-opened-again-in-the-editor");
     EXPECT_EQ(map_digest(answer), made) << "the battle opened again in the editor is not the one saved";
@@ -955,13 +956,8 @@ TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
             << name << " saved again differs";
     }
 
-    game.reset();
-    game = std::make_unique<GameWindow>();
-    ASSERT_TRUE(game->started()) << game->failure();
-    own_scenarios(game->folder());
-    for (const auto& [name, bytes] : set) {
-        std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
-    }
+    // The next run of the program on a game folder holding the new set.
+    restart_with_set(set, true);
     click(kTitleSingleBattle);
     start_battle(kListFourthAlternate, "walk");
     // Its turns, the computer's between them, to the result.
