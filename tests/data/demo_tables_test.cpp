@@ -137,17 +137,18 @@ TEST_F(DemoTables, TilesCoverTheBlankMapAndHaveTheirOwnPictures)
 // slope tools leave it (a hill on a hill, hills side by side, a corner
 // raised twice), has a slope tile of its own ahead of the table's catch-all
 // row: a shape of the first level or of levels 0 and 2 only by its exact
-// code, any other by the corners it raises to the second level.
-TEST_F(DemoTables, EveryGroundShapeWithinTwoLevelsHasItsSlopeTile)
+// code, any other by the corners it raises to the second level. A shape
+// three levels high (hills beside a hill on a hill) has a slope tile too.
+TEST_F(DemoTables, EveryGroundShapeWithinThreeLevelsHasItsSlopeTile)
 {
     int shapes = 0;
-    for (int n = 0; n < 2187; ++n) {
+    for (int n = 0; n < 16384; ++n) {
         int digits[PATTERN_DIGITS];
         int low = 9;
         int high = 0;
         bool one_and_two = false;
-        for (int i = 0, v = n; i < PATTERN_DIGITS; ++i, v /= 3) {
-            digits[i] = v % 3;
+        for (int i = 0, v = n; i < PATTERN_DIGITS; ++i, v /= 4) {
+            digits[i] = v % 4;
             low = std::min(low, digits[i]);
             high = std::max(high, digits[i]);
             one_and_two = one_and_two || digits[i] == 1;
@@ -169,6 +170,9 @@ TEST_F(DemoTables, EveryGroundShapeWithinTwoLevelsHasItsSlopeTile)
         ASSERT_EQ(set_base_tile_from_pattern(digits, hex, PATTERN_RAISE, 0), 1) << code;
         const TileDesc& t = gTileDesc[static_cast<std::size_t>(hex.tile_index)];
         ASSERT_NE(t.base_mask, 9999999) << "the catch-all row took " << code;
+        if (high == 3) {
+            continue;
+        }
         int mask[PATTERN_DIGITS];
         unpack_pattern_code(mask, PATTERN_DIGITS, t.base_mask);
         for (int i = 0; i < PATTERN_DIGITS; ++i) {
@@ -179,7 +183,7 @@ TEST_F(DemoTables, EveryGroundShapeWithinTwoLevelsHasItsSlopeTile)
             }
         }
     }
-    EXPECT_EQ(shapes, 126 + 1932);
+    EXPECT_EQ(shapes, 16384 - 2187 - 1);  // a lowest point at 0, and not flat
 }
 
 TEST_F(DemoTables, RanksArmsAndTimesOfDayHoldTogether)

@@ -111,8 +111,10 @@ TEST_F(MapWalk, EveryToolDrawsTheEmptyMapAndTheMapComesBackFromItsFiles)
         // Ground first: slopes, hills, woods, fields with an orchard.
         {TOOL_BASE_PATTERN, 0, {{10, 10}, {12, 10}, {14, 11}}, true},
         {TOOL_HILL, 0, {{30, 10}, {36, 12}}, true},
-        // A hill on a hill, and hills side by side: ground two levels high.
+        // A hill on a hill, and hills side by side: ground two levels high,
+        // and three where a hill stands beside the hill on a hill.
         {TOOL_HILL, 0, {{30, 10}}, true},
+        {TOOL_HILL, 0, {{31, 10}}, true},
         {TOOL_HILL, 0, {{37, 12}}, true},
         {TOOL_HILL, 0, {{36, 13}}, true},
         {TOOL_BASE_PATTERN, 1, {{12, 10}}, true},
