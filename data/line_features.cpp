@@ -394,7 +394,13 @@ int rejoin_line_overlay(WorldHex& hex, int feature)
     if (!any_side(digits)) {
         return -1;  // an overlay the code does not describe keeps its tile
     }
-    return pick_kind_tile(hex, kind, digits, false);
+    const int placed = pick_kind_tile(hex, kind, digits, false);
+    // The creek's mouth shares its slot: a creek running into a river takes
+    // it again over the line's own tile, where a row draws it.
+    if (placed == 1 && kind == FEATURE_CREEK && digits[0] == 1) {
+        (void)place_feature_256_crossing_overlay(hex, digits);
+    }
+    return placed;
 }
 
 int place_feature_256_crossing_overlay(WorldHex& hex, int digits[PATTERN_DIGITS])
@@ -424,7 +430,11 @@ int place_feature_256_crossing_overlay(WorldHex& hex, int digits[PATTERN_DIGITS]
             (!(carries(hex, FEATURE_WORKS) || carries(hex, FEATURE_FIRED_WORKS)) ||
              pattern_codes_match(t.works_code, hex.side_code5)) &&
             find_pattern_in_list_by_feature(t.side2_codes, hex.side_codes[1], hex.features)) {
-            return set_hex_overlay(hex, t.id, i) ? 1 : 0;
+            if (!set_hex_overlay(hex, t.id, i)) {
+                return 0;
+            }
+            refresh_hex_tiles(hex);
+            return 1;
         }
     }
     return 0;

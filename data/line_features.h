@@ -43,7 +43,8 @@ int repattern_feature_1024_hex(WorldHex& hex, const int digits[PATTERN_DIGITS]);
 int repattern_feature_2048_hex(WorldHex& hex, const int digits[PATTERN_DIGITS]);
 // The same for the overlay of a line kind already on the hex, by the hex's
 // own code, without laying the cover again: what the re-join of a hex's
-// overlays calls. -1 when the feature is not a line kind.
+// overlays calls. A creek joined toward a river takes its mouth's overlay
+// again where a row draws it. -1 when the feature is not a line kind.
 int rejoin_line_overlay(WorldHex& hex, int feature);
 // The creek's extra overlay where it runs between a river hex and another:
 // the digits' own digit becomes 5 and each joined side toward a river 3. The

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/hex_math.h"
+#include "data/hooks.h"
 
 int gEditTool = 0;
 int gLastToolHex = NO_TOOL_HEX;
@@ -35,6 +36,12 @@ void mark_supply_source_edge()
             g_edge[x][y] = x < gMapDesc.xsize && y < gMapDesc.ysize && gWorld[x][y].map_mark != 0;
         }
     }
+}
+
+void redraw_edited_map()
+{
+    battle_view_hooks.refresh_map_window(1);
+    battle_view_hooks.refresh_mouse_cursor();
 }
 
 bool hex_on_supply_source_edge(int x, int y)

@@ -53,6 +53,11 @@ extern int gDialogHex;
 // The previous hex of the line being drawn, shared by every line tool.
 extern int gLineStartHex;
 
+// The map redrawn after an edit or a dialog over it, then the cursor resting
+// on it drawn again over the redraw, which covered it: at once, not at the
+// pointer's next move.
+void redraw_edited_map();
+
 // 1 when the hex is one of the six neighbours of gLineStartHex (which stays);
 // otherwise the hex becomes gLineStartHex and 0 is returned.
 int is_neighbour_of_last_hex(int x, int y);

@@ -272,10 +272,7 @@ int editor_click_on_map(int /*mouse_x*/, int /*mouse_y*/, int column, int row, i
         changed = run_tool(tool, column, row, button);
     }
     if (changed || (gEditTool == TOOL_UNIT && has_units(make_click(column, row)))) {
-        battle_view_hooks.refresh_map_window(1);
-        // The redraw covered the cursor resting on the map: drawn again there
-        // at once, not at the pointer's next move.
-        battle_view_hooks.refresh_mouse_cursor();
+        redraw_edited_map();
     }
     return changed;
 }
@@ -283,7 +280,7 @@ int editor_click_on_map(int /*mouse_x*/, int /*mouse_y*/, int column, int row, i
 void scatter_cover_command(int)
 {
     scatter_feature_32768();
-    battle_view_hooks.refresh_map_window(1);
+    redraw_edited_map();
 }
 
 int palette_button_of_tool(int tool)

@@ -18,6 +18,7 @@
 #include "data/vok/vok_support.h"
 #include "data/vok/vok_tables.h"
 #include "editor/editor_panel_loop.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/panel_pictures.h"
 #include "platform/paths.h"
@@ -124,11 +125,6 @@ void refill_form()
     apply_unit_size_state();
 }
 
-void redraw_map()
-{
-    battle_view_hooks.refresh_map_window(1);
-}
-
 // A sub-dialog's turn: the setup's own buttons rest meanwhile.
 template <class Run>
 auto with_setup_busy(Run run)
@@ -165,7 +161,7 @@ void after_editor_load()
 {
     battle_view_hooks.VOK_load_hex_sprite_pages(1);
     load_terrain_modifier_sprites();
-    redraw_map();
+    redraw_edited_map();
 }
 
 // The File List of the scenario folder; Confirm acts on the entry chosen by
@@ -228,7 +224,7 @@ int run_file_list(int kind, int mode)
         editor_error_box("%s", error.c_str());
         return 0;
     }
-    redraw_map();
+    redraw_edited_map();
     return 1;
 }
 
@@ -349,7 +345,7 @@ void new_pressed()
     } else {
         return;
     }
-    redraw_map();
+    redraw_edited_map();
     refill_form();
 }
 
@@ -393,7 +389,7 @@ void handle_press()
         with_setup_busy([] {
             if (editor_confirm_box("Remove all units that are currently placed on the map?")) {
                 lift_all_units();
-                redraw_map();
+                redraw_edited_map();
                 apply_unit_size_state();
             }
             return 0;
@@ -638,7 +634,7 @@ void close_scenario_setup()
         destroy_window(g_window);
     }
     g_window = NO_WINDOW;
-    redraw_map();
+    redraw_edited_map();
 }
 
 bool scenario_setup_is_open()
@@ -662,7 +658,7 @@ void new_scenario_command()
         editor_error_box("%s", error.c_str());
     }
     clear_scenario_tables();
-    redraw_map();
+    redraw_edited_map();
 }
 
 void save_scenario_as_command()

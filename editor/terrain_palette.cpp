@@ -223,11 +223,11 @@ void press_palette_button(int button)
         gEditTool = TOOL_SUPPLY_SOURCE;
         switch_overlay_on(kVictoryPointsOverlay);
         mark_supply_source_edge();
-        battle_view_hooks.refresh_map_window(1);
+        redraw_edited_map();
         break;
     case TURN_BUTTON:
         (void)run_turn_selection_dialog();
-        battle_view_hooks.refresh_map_window(1);
+        redraw_edited_map();
         break;
     default:
         if (place_of(button) >= 0) {

@@ -1,6 +1,7 @@
 // What the shell gives the lower layers' hooks at start-up: its own and the host's.
 #include "data/game_state.h"
 #include "data/hooks.h"
+#include "data/map.h"
 #include "data/question_box.h"
 #include "data/screen_states.h"
 #include "data/vok/vok_support.h"
@@ -63,6 +64,10 @@ void install_shell_hooks()
     host_hooks.menu_locked = menu_bar_locked;
     host_hooks.describe_for_probe = [](std::string* lines) {
         *lines += "phase " + std::to_string(CurrentPhase) + "\n";
+        // The editor's map, so that a map drawn, saved and loaded can be compared.
+        if (gEditMode) {
+            *lines += "map_digest " + std::to_string(digest_map()) + "\n";
+        }
         if (screen_has(CurrentPhase, SCREEN_ORDERS)) {
             *lines += "own_units_in_view " + std::to_string(VOK_own_units_in_view()) + "\n";
             *lines += "own_move_points " + std::to_string(VOK_own_move_points()) + "\n";

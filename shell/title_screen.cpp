@@ -51,6 +51,7 @@
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/session_dialogs.h"
+#include "view/terrain_modifier_sprites.h"
 #include "view/unit_panels.h"
 
 int data_campaign_num = 0;
@@ -229,6 +230,9 @@ void start_editor()
     choose_rule_engine(ENGINE_VOK);
     set_editor_cursor_set();
     load_all_screen_sprites();
+    // The terrain modifiers' pictures, which the map and the modifiers'
+    // dialog show, are otherwise cut only when a battle or a set is loaded.
+    load_terrain_modifier_sprites();
     GameType = GAME_TYPE_HOT_SEAT;
     static const char* const kWait[] = {"Please Wait", "Loading and Initializing Data"};
     nowait_message(0, 2, kWait);

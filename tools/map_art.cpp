@@ -130,6 +130,7 @@ enum Kind {
     K_STONE_WALL,
     K_FENCES,
     K_CREEK,
+    K_CREEK_MOUTH,
     K_FORD,
     K_BRIDGE,
     K_ROAD_BRIDGE,
@@ -172,6 +173,7 @@ TileArt describe(const std::string& name)
                  {"stone wall", K_STONE_WALL},
                  {"fences", K_FENCES},
                  {"creek", K_CREEK},
+                 {"creek crossing", K_CREEK_MOUTH},
                  {"ford", K_FORD},
                  {"bridge", K_BRIDGE},
                  {"road bridge", K_ROAD_BRIDGE},
@@ -304,7 +306,7 @@ double slope_height(double x, double y, const int digits[7])
             for (int i = 1; i <= 6; ++i) {
                 high += digits[i];
             }
-            const double centre = digits[0] ? 1.0 : high / 6.0;
+            const double centre = digits[0] ? digits[0] : high / 6.0;
             best = (1 - u - v) * centre + u * digits[k] + v * digits[k % 6 + 1];
             return best;
         }
@@ -312,14 +314,17 @@ double slope_height(double x, double y, const int digits[7])
     return best;
 }
 
-// Hill shading: a smooth rise from the low corners to the high ones, lit
-// from the upper left, higher ground paler and browner, with fine hachures
-// down the steepest part.
+// Hill shading: a smooth rise from the low corners to the high ones, level
+// by level, lit from the upper left, higher ground paler and browner, with
+// fine hachures down the steepest part. A second level goes on paling more
+// gently and wears less, so that the top of a hill on a hill reads as grass.
 int slope(double x, double y, const int digits[7])
 {
     auto smooth = [&](double px, double py) {
         const double h = slope_height(px, py, digits);
-        return h * h * (3 - 2 * h);
+        const double level = std::floor(h);
+        const double f = h - level;
+        return level + f * f * (3 - 2 * f);
     };
     const double h = smooth(x, y);
     const double hx = smooth(x + 1.5, y) - smooth(x - 1.5, y);
@@ -331,9 +336,11 @@ int slope(double x, double y, const int digits[7])
     if (steep > 0.05 && hachure > 0.75 && grain > 0.25) {
         return shade(RAMP_GREEN, 0.30 + 0.1 * h);
     }
-    const double base = 0.47 + 0.10 * h + light + 0.06 * (lattice_noise(x, y, 2, 5) - 0.5);
-    if (h > 0.55 && grain < (h - 0.55) * 0.9) {
-        return shade(RAMP_EARTH, 0.50 + 0.1 * h + light);
+    const double first = std::min(h, 1.0);
+    const double above = std::max(h - 1.0, 0.0);
+    const double base = 0.47 + 0.10 * first + 0.06 * above + light + 0.06 * (lattice_noise(x, y, 2, 5) - 0.5);
+    if (h > 0.55 && grain < (first - 0.55) * 0.9 * (1 - 0.7 * above)) {
+        return shade(RAMP_EARTH, 0.50 + 0.1 * first + light);
     }
     return shade(RAMP_GREEN, base);
 }
@@ -418,6 +425,20 @@ int paint(const TileArt& t, double x, double y)
     case K_CREEK: {
         const double d = feature_distance(x, y, t.digits, &along, &direction);
         return d < 2.6 ? water(x, y, 4) : d < 3.4 ? shade(RAMP_GREEN, 0.3) : 0;
+    }
+    case K_CREEK_MOUTH: {
+        // The creek widens toward the sides it runs into the river by (digit
+        // 3), where it meets the river's own width; a sandy bar on its banks.
+        const double d = feature_distance(x, y, t.digits, &along, &direction);
+        const bool mouth = direction >= 0 && t.digits[direction + 1] == 3;
+        const double width = mouth ? 2.6 + std::max(along - 8, 0.0) * 0.24 : 2.6;
+        if (d < width) {
+            return water(x, y, 4);
+        }
+        if (d < width + 0.8) {
+            return mouth && along > 12 ? shade(RAMP_PARCHMENT, 0.25) : shade(RAMP_GREEN, 0.3);
+        }
+        return 0;
     }
     case K_FORD: {
         const double d = feature_distance(x, y, t.digits, &along, &direction);

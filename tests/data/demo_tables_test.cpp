@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "data/ground_tiles.h"
+#include "data/hex_patterns.h"
 #include "data/rule_tables.h"
 #include "data/vok/vok_support.h"
 
@@ -129,6 +131,59 @@ TEST_F(DemoTables, TilesCoverTheBlankMapAndHaveTheirOwnPictures)
     for (const TileDesc& t : gTileDesc) {
         EXPECT_TRUE(pictures.insert({t.graphic_page, t.page_column, t.page_row}).second) << "tile " << t.id;
     }
+}
+
+// Every shape of ground up to two levels above a hex's lowest point, as the
+// slope tools leave it (a hill on a hill, hills side by side, a corner
+// raised twice), has a slope tile of its own ahead of the table's catch-all
+// row: a shape of the first level or of levels 0 and 2 only by its exact
+// code, any other by the corners it raises to the second level. A shape
+// three levels high (hills beside a hill on a hill) has a slope tile too.
+TEST_F(DemoTables, EveryGroundShapeWithinThreeLevelsHasItsSlopeTile)
+{
+    int shapes = 0;
+    for (int n = 0; n < 16384; ++n) {
+        int digits[PATTERN_DIGITS];
+        int low = 9;
+        int high = 0;
+        bool one_and_two = false;
+        for (int i = 0, v = n; i < PATTERN_DIGITS; ++i, v /= 4) {
+            digits[i] = v % 4;
+            low = std::min(low, digits[i]);
+            high = std::max(high, digits[i]);
+            one_and_two = one_and_two || digits[i] == 1;
+        }
+        if (low != 0 || high == 0) {
+            continue;  // not a shape the heights are brought back to
+        }
+        ++shapes;
+        int code = 0;
+        pack_pattern_code(digits, PATTERN_DIGITS, &code);
+        WorldHex hex{};
+        hex.hex_num = 505;
+        hex.features = FEATURE_PLAIN;
+        hex.variant = 3;
+        hex.elevation = 5;
+        for (int& o : hex.overlay_ids) {
+            o = NO_NOTHING;
+        }
+        ASSERT_EQ(set_base_tile_from_pattern(digits, hex, PATTERN_RAISE, 0), 1) << code;
+        const TileDesc& t = gTileDesc[static_cast<std::size_t>(hex.tile_index)];
+        ASSERT_NE(t.base_mask, 9999999) << "the catch-all row took " << code;
+        if (high == 3) {
+            continue;
+        }
+        int mask[PATTERN_DIGITS];
+        unpack_pattern_code(mask, PATTERN_DIGITS, t.base_mask);
+        for (int i = 0; i < PATTERN_DIGITS; ++i) {
+            if (high == 1 || !one_and_two) {
+                EXPECT_EQ(mask[i], digits[i]) << "code " << code << " took the row of " << t.base_mask;
+            } else if (i > 0) {
+                EXPECT_EQ(mask[i] == 2, digits[i] == 2) << "code " << code << " took the row of " << t.base_mask;
+            }
+        }
+    }
+    EXPECT_EQ(shapes, 16384 - 2187 - 1);  // a lowest point at 0, and not flat
 }
 
 TEST_F(DemoTables, RanksArmsAndTimesOfDayHoldTogether)

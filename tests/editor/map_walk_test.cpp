@@ -111,13 +111,19 @@ TEST_F(MapWalk, EveryToolDrawsTheEmptyMapAndTheMapComesBackFromItsFiles)
         // Ground first: slopes, hills, woods, fields with an orchard.
         {TOOL_BASE_PATTERN, 0, {{10, 10}, {12, 10}, {14, 11}}, true},
         {TOOL_HILL, 0, {{30, 10}, {36, 12}}, true},
+        // A hill on a hill, and hills side by side: ground two levels high,
+        // and three where a hill stands beside the hill on a hill.
+        {TOOL_HILL, 0, {{30, 10}}, true},
+        {TOOL_HILL, 0, {{31, 10}}, true},
+        {TOOL_HILL, 0, {{37, 12}}, true},
+        {TOOL_HILL, 0, {{36, 13}}, true},
         {TOOL_BASE_PATTERN, 1, {{12, 10}}, true},
         {TOOL_WOODS, 0, row_of(20, 2, 9), true},
         {TOOL_FIELDS, 0, row_of(22, 2, 9), true},
         {TOOL_WOODS, 0, row_of(22, 4, 5), true},
         // Water: a river down column 25 on flat ground, creeks into it.
         {TOOL_RIVER, 0, column_of(25, 18, 45), true},
-        {TOOL_CREEK, 0, row_of(24, 15, 24), true},
+        {TOOL_CREEK, 0, row_of(24, 15, 25), true},
         {TOOL_FORD, 0, column_of(40, 2, 7), true},
         {TOOL_BRIDGE, 0, column_of(42, 2, 7), true},
         // Lines across the map, over the river and through the woods.
@@ -177,6 +183,14 @@ TEST_F(MapWalk, EveryToolDrawsTheEmptyMapAndTheMapComesBackFromItsFiles)
     EXPECT_TRUE(is_flag_set(gWorld[25][34].features, FEATURE_RAILROAD));
     EXPECT_TRUE(is_flag_set(gWorld[8][30].features, FEATURE_ROAD));
     EXPECT_EQ(pattern_digit(gWorld[10][30].side_codes[1], 2), 0);  // the cut side
+    // The creek's mouth at the river, in the slot of its own overlay.
+    bool mouth = false;
+    for (int s = 0; s < MAX_OVERLAYS; ++s) {
+        const int row = gWorld[24][24].overlay_index[s];
+        mouth = mouth || (gWorld[24][24].overlay_ids[s] != NO_NOTHING &&
+                          gTileDesc[static_cast<std::size_t>(row)].base_patterns[0] / 1000000 == 5);
+    }
+    EXPECT_TRUE(mouth) << "the creek runs into the river without its mouth";
 
     // Every tile a hex uses is a row of the demo table with its place on a
     // tile page, which the art builder paints.
@@ -196,6 +210,12 @@ TEST_F(MapWalk, EveryToolDrawsTheEmptyMapAndTheMapComesBackFromItsFiles)
                 EXPECT_GE(t.graphic_page, 0) << "tile " << t.id << " at " << x << "," << y;
                 EXPECT_LT(t.graphic_page, 18) << "tile " << t.id << " at " << x << "," << y;
             }
+            // Sloped plain ground has a slope tile of its shape, not the
+            // table's catch-all.
+            const TileDesc& base = gTileDesc[static_cast<std::size_t>(h.tile_index)];
+            if (base.feature_value == FEATURE_PLAIN && h.base_code != 0) {
+                EXPECT_NE(base.base_mask, 9999999) << "the ground of " << h.base_code << " at " << x << "," << y;
+            }
         }
     }
 
@@ -205,13 +225,21 @@ TEST_F(MapWalk, EveryToolDrawsTheEmptyMapAndTheMapComesBackFromItsFiles)
     back_buffer = back.data();
     set_up_demo_map_view(screen.data());
     const Palette palette = demo_picture_palette("hex1.lbm");
-    for (int zoom = 0; zoom < 2; ++zoom) {
-        gZoomedOut = zoom;
-        center_view_on_hex_number(make_hex_num(zoom ? 12 : 24, zoom ? 38 : 31));
+    const struct {
+        const char* name;
+        int zoom;
+        int x;
+        int y;
+    } views[] = {{"editor-walk-full", 0, 24, 31},
+                 {"editor-walk-half", 1, 12, 38},
+                 {"editor-walk-hills", 0, 33, 11},
+                 {"editor-walk-creek-mouth", 0, 24, 24}};
+    for (const auto& v : views) {
+        gZoomedOut = v.zoom;
+        center_view_on_hex_number(make_hex_num(v.x, v.y));
         std::memset(screen_buffer, 0, SCREEN_BYTES);
         redraw_visible_map(screen_buffer);
-        const std::string name = std::string("editor-walk-") + (zoom ? "half" : "full");
-        ASSERT_TRUE(write_screen_png(name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, palette, &error))
+        ASSERT_TRUE(write_screen_png(v.name, screen_buffer, SCREEN_PITCH, SCREEN_ROWS, SCREEN_PITCH, palette, &error))
             << error;
     }
     gZoomedOut = 0;

@@ -1,14 +1,17 @@
 // Scenario Setup's work: the turn count, the day lists, the file-name check,
 // Save's check that stores nothing when it refuses, the new scenario's
-// record, the lift of every unit; and the Map Size dialog's bounds.
+// record, the lift of every unit, the redraw when it closes; and the Map
+// Size dialog's bounds.
 #include "editor/scenario_setup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/calendar.h"
+#include "data/hooks.h"
 #include "data/map.h"
 #include "data/rule_tables.h"
 #include "data/vok/vok_tables.h"
@@ -215,6 +218,23 @@ TEST_F(ScenarioSetup, LiftAllTakesEveryUnitOffTheMap)
     EXPECT_EQ(gNumUnits, 0);
     EXPECT_EQ(gOrgTable[0].unit_addr, NO_NOTHING);
     EXPECT_EQ(gOrgTable[0].arrival_turn, 0);
+}
+
+// Closed (after a Save and its warning box, or by its own buttons), the
+// dialog leaves the map redrawn and the cursor resting on it drawn again
+// over it, not only at the pointer's next move.
+TEST_F(ScenarioSetup, ClosingRedrawsTheMapAndThenTheCursorOverIt)
+{
+    static std::vector<char> drawn;
+    drawn.clear();
+    const auto map_before = battle_view_hooks.refresh_map_window;
+    const auto cursor_before = battle_view_hooks.refresh_mouse_cursor;
+    battle_view_hooks.refresh_map_window = [](int) { drawn.push_back('m'); };
+    battle_view_hooks.refresh_mouse_cursor = [] { drawn.push_back('c'); };
+    close_scenario_setup();
+    battle_view_hooks.refresh_map_window = map_before;
+    battle_view_hooks.refresh_mouse_cursor = cursor_before;
+    EXPECT_EQ(drawn, (std::vector<char>{'m', 'c'}));
 }
 
 TEST(CommanderPortraits, WrapWithinEachSidesSet)

@@ -63,6 +63,8 @@ constexpr int kEditorBoxOk[2] = {381, 265};
 constexpr int kSetupLoad[2] = {227, 382};
 constexpr int kSelectScenario[2] = {188, 257};
 constexpr int kFileListConfirm[2] = {205, 366};
+// The File List's Confirm when the entry chosen has no description.
+constexpr int kFileListConfirmNoText[2] = {202, 336};
 constexpr int kSetupFullName[2] = {390, 112};
 constexpr int kSetupLastTime[2] = {520, 273};
 constexpr int kSetupLastTimeEleven[2] = {460, 348};
@@ -237,6 +239,59 @@ protected:
             [](const ProbeAnswer& a) { return std::atoi(a.value("own_move_points").c_str()) < points_before; }, answer))
             << step << ": the click on a lit hex moved nothing";
         expect_shown(step + "-moved", answer);
+    }
+
+    // A scenario set's files by name, with their bytes.
+    using FileSet = std::vector<std::pair<std::string, std::string>>;
+    // The files of the folder whose names have the stem (all of them for none).
+    static FileSet read_set(const std::filesystem::path& folder, const std::string& stem = {})
+    {
+        FileSet set;
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            if (stem.empty() || file.path().stem() == stem) {
+                std::ifstream in(file.path(), std::ios::binary);
+                set.emplace_back(file.path().filename().string(),
+                                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            }
+        }
+        return set;
+    }
+    // The game folder's scenarios made its own, so that a save stays in it: a
+    // copy of the shared sets, or none.
+    static void own_scenario_folder(const std::filesystem::path& folder, bool with_the_shared_sets)
+    {
+        namespace fs = std::filesystem;
+        const fs::path shared = fs::canonical(folder / "scenario");
+        fs::remove(folder / "scenario");
+        if (with_the_shared_sets) {
+            fs::copy(shared, folder / "scenario", fs::copy_options::recursive);
+        } else {
+            fs::create_directory(folder / "scenario");
+        }
+    }
+    // A fresh run of the program on a game folder of its own holding the set.
+    void restart_with_set(const FileSet& set, bool with_the_shared_sets)
+    {
+        game.reset();
+        game = std::make_unique<GameWindow>();
+        ASSERT_TRUE(game->started()) << game->failure();
+        own_scenario_folder(game->folder(), with_the_shared_sets);
+        for (const auto& [name, bytes] : set) {
+            std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
+        }
+    }
+    // The title's Editor, and Scenario Setup's Load of the File List's first
+    // scenario, confirmed at the point given.
+    void load_in_editor(const int (&confirm)[2])
+    {
+        click(kTitleEditor);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        click_overlay(kSetupLoad);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        click_overlay(kSelectScenario);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        click_overlay(confirm);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     }
 
     std::unique_ptr<GameWindow> game;
@@ -540,6 +595,206 @@ TEST_F(RealWindow, TheEditorsToolsDrawTheMapAtBothZooms)
     EXPECT_EQ(answer.value("picture_offset"), "0") << "the editor's menu bar stayed after its palette closed";
 }
 
+// A stroke of a palette tool on the half-size map: the tool's button by
+// column and row, then a drag between two points of the picture (a click
+// where they are the same) with the button given.
+struct ToolStroke {
+    int column;
+    int row;
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+    int button;
+};
+
+// The hex dialogs over the editor's map at full size, in the overlay's rows:
+// the Victory Points and Supply Source dialog's points of both sides, the
+// first side's control and Confirm; the Map Label's text and Confirm; the
+// terrain modifiers' next picture, morale and Confirm. The hexes clicked, in
+// the picture's rows: one for each dialog, and one of the map's top edge.
+constexpr int kVictoryFirstSide[2] = {350, 204};
+constexpr int kVictorySecondSide[2] = {350, 227};
+constexpr int kVictoryControlFirstSide[2] = {189, 271};
+constexpr int kHexDialogConfirm[2] = {223, 294};
+constexpr int kLabelText[2] = {320, 245};
+constexpr int kLabelConfirm[2] = {215, 269};
+constexpr int kModifierNext[2] = {484, 255};
+constexpr int kModifierMorale[2] = {315, 191};
+constexpr int kModifierConfirm[2] = {190, 306};
+constexpr int kHexDialogPoint[2] = {300, 180};
+constexpr int kLabelPoint[2] = {400, 110};
+constexpr int kModifierPoint[2] = {450, 230};
+constexpr int kTopEdgePoint[2] = {350, 30};
+
+// The map's digest as the editor holds it.
+std::string map_digest(const ProbeAnswer& a)
+{
+    return a.value("map_digest");
+}
+
+// The editor's empty map given a victory-point hex, a label, a terrain
+// modifier and one side's supply through their dialogs at full size, then
+// drawn at half size with every drawing tool of the palette, each stroke
+// changing the map: corners raised and lowered, hills
+// (a hill on a hill and hills side by side), woods,
+// fields, a river with a creek running into it, fords, bridges, the lines
+// across the river, the areas, works, abatis, a pontoon and a town; saved
+// under a new name, and loaded back into a fresh run of the program equal.
+TEST_F(RealWindow, AMapDrawnWithEveryToolComesBackFromItsFiles)
+{
+    namespace fs = std::filesystem;
+    // A scenario folder of the game's own holding only what this test saves.
+    own_scenario_folder(game->folder(), false);
+    ProbeAnswer answer;
+    click(kTitleEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    click_overlay(kSetupClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game->probe(&answer));
+    const std::string empty = map_digest(answer);
+    ASSERT_FALSE(empty.empty()) << "the editor's probe gives no map";
+
+    // At full size, from the map's corner: the hex dialogs' tools, each
+    // dialog filled in and confirmed, each changing the map.
+    std::string before = empty;
+    const auto changed = [&](const char* what) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(game->probe(&answer));
+        EXPECT_NE(map_digest(answer), before) << what << " changed nothing";
+        before = map_digest(answer);
+    };
+    const auto field = [&](const int(&point)[2], const char* text) {
+        click_overlay(point);
+        game->key("a", true);
+        game->type(text);
+    };
+    game->click_overlay(palette_x(0), palette_y(11));
+    click(kHexDialogPoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    field(kVictoryFirstSide, "5");
+    field(kVictorySecondSide, "3");
+    click_overlay(kVictoryControlFirstSide);
+    game->write_screen("editor-victory-points");
+    click_overlay(kHexDialogConfirm);
+    changed("the Victory Points dialog");
+    game->click_overlay(palette_x(1), palette_y(10));
+    click(kLabelPoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kLabelText);
+    game->type("mill");
+    game->write_screen("editor-map-label");
+    click_overlay(kLabelConfirm);
+    changed("the Map Label dialog");
+    game->click_overlay(palette_x(0), palette_y(10));
+    click(kModifierPoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click_overlay(kModifierNext);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    field(kModifierMorale, "2");
+    game->write_screen("editor-terrain-modifiers");
+    click_overlay(kModifierConfirm);
+    changed("the terrain modifiers' dialog");
+    // One side's supply on the map's top edge: the other's is still missing.
+    game->click_overlay(palette_x(1), palette_y(11));
+    click(kTopEdgePoint);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    game->write_screen("editor-supply-source");
+    click_overlay(kHexDialogConfirm);
+    changed("the Supply Source dialog");
+
+    click(kZoomButton);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const ToolStroke strokes[] = {
+        {1, 0, 150, 40, 150, 40, 1},    // a hill
+        {1, 0, 230, 55, 230, 55, 1},    // a hill beside another
+        {1, 0, 257, 55, 257, 55, 1},    // the other
+        {1, 0, 150, 40, 150, 40, 1},    // a hill on the first, once another was clicked
+        {0, 0, 558, 135, 558, 135, 1},  // a corner three hexes share, raised
+        {0, 0, 558, 165, 558, 165, 3},  // another lowered
+        {0, 1, 100, 80, 250, 80, 1},    // woods
+        {1, 1, 300, 80, 420, 80, 1},    // fields
+        {0, 3, 500, 15, 500, 330, 1},   // the river down the map
+        {0, 2, 350, 140, 500, 140, 1},  // a creek into the river
+        {1, 2, 100, 170, 200, 170, 1},  // a ford
+        {1, 3, 250, 170, 350, 170, 1},  // a bridge
+        {0, 4, 100, 200, 600, 200, 1},  // the railroad over the river
+        {1, 4, 100, 230, 250, 230, 1},  // a ridge
+        {0, 5, 100, 260, 600, 260, 1},  // a road over the river
+        {1, 5, 300, 230, 450, 230, 1},  // a trail
+        {0, 6, 560, 80, 560, 80, 1},    // an area's corner form
+        {1, 6, 600, 80, 600, 80, 1},    // a whole hex of it
+        {0, 7, 100, 290, 250, 290, 1},  // a stone wall
+        {1, 7, 300, 290, 300, 290, 1},  // abatis
+        {0, 8, 380, 290, 470, 290, 1},  // works
+        {1, 8, 100, 320, 200, 320, 1},  // fired works
+        {0, 9, 350, 230, 350, 230, 1},  // a pontoon on the trail
+        {1, 9, 560, 320, 560, 320, 1},  // a town
+    };
+    for (const ToolStroke& s : strokes) {
+        game->click_overlay(palette_x(s.column), palette_y(s.row));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (s.x0 == s.x1 && s.y0 == s.y1) {
+            game->click(s.x0, s.y0, s.button);
+        } else {
+            game->drag(s.x0, s.y0, s.x1, s.y1, std::max(std::abs(s.x1 - s.x0), std::abs(s.y1 - s.y0)) / 8, s.button);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ASSERT_TRUE(game->probe(&answer));
+        EXPECT_NE(map_digest(answer), before)
+            << "the tool of column " << s.column << ", row " << s.row << " changed nothing at " << s.x0 << "," << s.y0;
+        before = map_digest(answer);
+    }
+    expect_shown("editor-drawn-with-every-tool", &answer);
+    game->write_screen("editor-drawn-with-every-tool");
+    const std::string drawn = map_digest(answer);
+    EXPECT_NE(drawn, empty) << "the tools left the map empty";
+
+    // Saved from Scenario Setup under a new name; the warning that no supply
+    // hexes are placed yet is answered.
+    click_overlay(kMenuEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click_overlay(kMenuScenarioDialog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    click_overlay(kSetupFileName);
+    game->key("a", true);
+    game->type("drawn");
+    click_overlay(kSetupSave);
+    expect_box("editor-drawn-supply-warning");
+    game->write_screen("editor-drawn-supply-warning");
+    // Answered with the pointer resting on the map: once the box and the
+    // dialog are gone, the map's cursor is drawn there before any move, so
+    // that taking the pointer away to the menu bar changes the map there.
+    game->move(kMapPoint[0], kMapPoint[1]);
+    close_box();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-drawn-saved", &answer);
+    game->write_screen("editor-drawn-saved");
+    const auto cursor_at_rest = game->picture_box(answer, kMapPoint[0], kMapPoint[1], 16, 16);
+    game->move_overlay(300, kMenuFile[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    expect_shown("editor-drawn-saved-pointer-away", &answer);
+    EXPECT_FALSE(game->picture_box(answer, kMapPoint[0], kMapPoint[1], 16, 16) == cursor_at_rest)
+        << "no cursor at the pointer after the supply warning";
+    const fs::path saved = game->folder() / "scenario";
+    for (int i = 0; i < 50 && !fs::exists(saved / "drawn.mhx"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(fs::exists(saved / "drawn.nsc"));
+
+    // A fresh run of the program loads it in the editor: the same map.
+    restart_with_set(read_set(saved), false);
+    load_in_editor(kFileListConfirmNoText);
+    click_overlay(kSetupClose);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    click(kZoomButton);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    expect_shown("editor-drawn-loaded", &answer);
+    game->write_screen("editor-drawn-loaded");
+    EXPECT_EQ(map_digest(answer), drawn) << "the map loaded is not the map drawn";
+}
+
 TEST_F(RealWindow, AHotSeatGameShowsItsHandOverToEachPlayer)
 {
     ProbeAnswer answer;
@@ -620,19 +875,14 @@ TEST_F(RealWindow, AnEmailGameIsHandedOnThroughItsFileWithEveryBoxShown)
 }
 
 // The editor makes a battle: Scenario Setup loads a set, its names and last
-// turn are changed and it is saved under a new name; a second run of the
-// program lists the new battle, briefs it and plays it against the computer
-// to its result. The armies are those of the set loaded.
+// turn are changed and it is saved under a new name; opened again in the
+// editor it is the battle saved; a further run of the program lists the new
+// battle, briefs it and plays it against the computer to its result. The
+// armies are those of the set loaded.
 TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
 {
     namespace fs = std::filesystem;
-    // The game folder's scenarios are its own copy, so the save stays in it.
-    const auto own_scenarios = [](const fs::path& folder) {
-        const fs::path shared = fs::canonical(folder / "scenario");
-        fs::remove(folder / "scenario");
-        fs::copy(shared, folder / "scenario", fs::copy_options::recursive);
-    };
-    own_scenarios(game->folder());
+    own_scenario_folder(game->folder(), true);
     ProbeAnswer answer;
     click(kTitleEditor);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -675,23 +925,39 @@ TEST_F(RealWindow, ABattleMadeInTheEditorIsListedBriefedAndPlayed)
     for (const char* ext : {".nsc", ".scf", ".mpf", ".mhx", ".mlb", ".tmd", ".udt", ".org", ".ldr", ".ovw"}) {
         EXPECT_TRUE(fs::exists(saved / (std::string("hollow") + ext))) << ext;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game->probe(&answer));
+    const std::string made = map_digest(answer);
+
+    const FileSet set = read_set(saved, "hollow");
+    // Opened again in the editor, in a game folder holding the new set alone,
+    // it is the battle saved: the same map with the same units on it, and
+    // saved again unchanged, every file of the set the same bytes.
+    restart_with_set(set, false);
+    load_in_editor(kFileListConfirm);
+    expect_shown("walk-opened-again-in-the-editor", &answer);
+    game->write_screen("walk-opened-again-in-the-editor");
+    EXPECT_EQ(map_digest(answer), made) << "the battle opened again in the editor is not the one saved";
+    click_overlay(kMenuEditor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click_overlay(kMenuScenarioDialog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const fs::path again = game->folder() / "scenario" / "hollow.nsc";
+    const auto first_written = fs::last_write_time(again);
+    click_overlay(kSetupSave);
+    for (int i = 0; i < 50 && fs::last_write_time(again) == first_written; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(fs::last_write_time(again), first_written) << "the set opened again was not saved again";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (const auto& [name, bytes] : set) {
+        std::ifstream in(game->folder() / "scenario" / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes)
+            << name << " saved again differs";
+    }
 
     // The next run of the program on a game folder holding the new set.
-    std::vector<std::pair<std::string, std::string>> set;
-    for (const auto& file : fs::directory_iterator(saved)) {
-        if (file.path().stem() == "hollow") {
-            std::ifstream in(file.path(), std::ios::binary);
-            set.emplace_back(file.path().filename().string(),
-                             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        }
-    }
-    game.reset();
-    game = std::make_unique<GameWindow>();
-    ASSERT_TRUE(game->started()) << game->failure();
-    own_scenarios(game->folder());
-    for (const auto& [name, bytes] : set) {
-        std::ofstream(game->folder() / "scenario" / name, std::ios::binary) << bytes;
-    }
+    restart_with_set(set, true);
     click(kTitleSingleBattle);
     start_battle(kListFourthAlternate, "walk");
     // Its turns, the computer's between them, to the result.

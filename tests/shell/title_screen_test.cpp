@@ -68,6 +68,7 @@
 #include "view/map_painting.h"
 #include "view/map_view.h"
 #include "view/screen_sprites.h"
+#include "view/terrain_modifier_sprites.h"
 #include "view/vok/vok_map_view.h"
 #include "view/weapon_purchase.h"
 
@@ -376,7 +377,11 @@ TEST_F(Title, QuitEndsTheProgramAndAClickBesideTheButtonsDoesNothing)
 
 TEST_F(Title, TheEditorStartsOnAnEmptyMapOfFiftyHexesWithTheEditorsMenu)
 {
-    then([] { click_area(894); });
+    then([] {
+        // No battle or set has cut the terrain modifiers' pictures yet.
+        free_terrain_modifier_sprites();
+        click_area(894);
+    });
     wait();
     then([] {
         EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
@@ -388,6 +393,9 @@ TEST_F(Title, TheEditorStartsOnAnEmptyMapOfFiftyHexesWithTheEditorsMenu)
         EXPECT_EQ(gNumUnits, 0);
         EXPECT_STREQ(CurrentScenario.filename, "new");
         EXPECT_STREQ(CurrentScenario.full_filename, "New Scenario");
+        // The terrain modifiers' pictures are in hand for the map and the
+        // modifiers' dialog before any set is loaded.
+        EXPECT_NE(terr_mod_slots[1].pixels, nullptr);
         // The title's Editor opens Scenario Setup over the map, as the
         // program's modeless dialog.
         EXPECT_TRUE(scenario_setup_is_open());
