@@ -31,11 +31,11 @@ bool is_artillery(int unit)
     return VOK_get_unit_class(unit) == ARTILLERY_CLASS;
 }
 
-// The first unit of the attacked hex that is (or is not) artillery, or -1.
-int first_unit_of_arm(bool artillery)
+// The first unit of the hex that is (or is not) artillery, or -1.
+int first_unit_of_arm(int hex, bool artillery)
 {
     int units[MAX_UNITS_PER_HEX];
-    const int n = VOK_units_in_hex(g_hex_being_attacked, units);
+    const int n = VOK_units_in_hex(hex, units);
     for (int i = 0; i < n; ++i) {
         if (is_artillery(units[i]) == artillery) {
             return units[i];
@@ -123,6 +123,26 @@ void VOK_kill_unit(int unit, int defender)
     write_combat_log(CLOG_LEAVE, "VOK_kill_unit  (1)");
 }
 
+int VOK_find_non_artillery_unit_in_hex(int hex)
+{
+    return first_unit_of_arm(hex, false);
+}
+
+void VOK_set_commander_engaged_flag(int unit, int value)
+{
+    if (!is_formula_unit(unit)) {
+        return;
+    }
+    const int org = gUnitDataTable[unit].attached_addr;
+    if (gUnitDataTable[unit].attached_id == NO_NOTHING || org < 0 || org >= gNumOrgs) {
+        return;
+    }
+    const int leader = gOrgTable[org].leader_addr;
+    if (leader >= 0 && leader < gNumLeaders) {
+        gLeaderTable[leader].known_to_enemy = value;
+    }
+}
+
 void VOK_remove_defender_from_attack(int unit)
 {
     write_combat_log(CLOG_ENTER, "VOK_remove_defender_from_attack  (1)");
@@ -205,7 +225,7 @@ int VOK_combat_rule_select_units_for_combat()
     if (n == 2 && attacker_class == SHARPSHOOTER_CLASS) {
         // The sharpshooters' target: fire_spread_choice 0 "Just Artillery", 1 "Just Combat". A stack
         // without a unit of the arm chosen gives them the other one.
-        int target = first_unit_of_arm(fire_spread_choice == 0);
+        int target = first_unit_of_arm(g_hex_being_attacked, fire_spread_choice == 0);
         if (target < 0) {
             target = units[0];
         }
@@ -263,7 +283,7 @@ int VOK_combat_rule_defender_desertion_check(int unit)
 int VOK_combat_rule_artillery_duel_question()
 {
     write_combat_log(CLOG_ENTER, "VOK_combat_rule_artillery_duel_question  (1)");
-    const int battery = gVokRules.artillery_withdrawn ? -1 : first_unit_of_arm(true);
+    const int battery = gVokRules.artillery_withdrawn ? -1 : first_unit_of_arm(g_hex_being_attacked, true);
     if (battery >= 0) {
         const UnitData& u = gUnitDataTable[battery];
         if (u.formation == 0) {
