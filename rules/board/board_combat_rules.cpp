@@ -8,6 +8,7 @@
 #include "rules/board/board_casualties.h"
 #include "rules/board/board_fire_power.h"
 #include "rules/board/board_formula_support.h"
+#include "rules/board/board_leader_casualties.h"
 #include "rules/board/board_losses.h"
 #include "rules/board/board_morale.h"
 #include "rules/board/board_retreat.h"
@@ -126,6 +127,12 @@ void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
     case CR_DEFENDER_ORG_HEALTH_UPDATE_FROM_HOT_LEAD:
         hot_lead_losses(var_a, var_b, f_var_d, true);
         break;
+    case CR_ATTACKER_LEADER_DEATH_CHECK:
+        combat_rule_leader_death_check(var_a, 0, f_var_d);
+        break;
+    case CR_DEFENDER_LEADER_DEATH_CHECK:
+        combat_rule_leader_death_check(var_a, 1, f_var_d);
+        break;
     case CR_ATTACKER_UPDATE_HISTORY_STAT:
         history_event(var_a, var_b, var_c, g_pct_casualties_attacker, g_pct_casualties_defender);
         break;
@@ -182,8 +189,8 @@ void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
     case CR_DEFENDER_ARTILLERY_DUEL_QUESTION:
         ask_artillery_duel();
         break;
-    // The set-up and leader steps join with their own modules; until then
-    // their steps are logged and change nothing.
+    // The set-up steps join with their own module; until then their steps
+    // are logged and change nothing.
     default:
         break;
     }
