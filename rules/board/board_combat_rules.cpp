@@ -6,6 +6,7 @@
 #include "data/hooks.h"
 #include "platform/support.h"
 #include "rules/board/board_casualties.h"
+#include "rules/board/board_combat_setup.h"
 #include "rules/board/board_fire_power.h"
 #include "rules/board/board_formula_support.h"
 #include "rules/board/board_leader_casualties.h"
@@ -88,6 +89,16 @@ void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
     case CR_SETUP_VARAIBLES:
         // A combat's set-up and its end leave no fixed random factor behind.
         g_fixed_random = 0;
+        combat_rule_setup_combat_variables(var_a);
+        break;
+    case CR_MOVE_UNIT_UP_TO_BATTLE_HEX:
+        combat_rule_move_unit_up_to_battle_hex();
+        break;
+    case CR_ANSWER_REAR_ATTACK_QUESTION:
+        combat_rule_rear_attack_question();
+        break;
+    case CR_SELECT_UNITS_TO_ATTACK:
+        combat_rule_select_units_for_combat();
         break;
     case CR_UPDATE_SUPPLY_REDUCTION:
         assert_var_a(var_a);
@@ -189,8 +200,6 @@ void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
     case CR_DEFENDER_ARTILLERY_DUEL_QUESTION:
         ask_artillery_duel();
         break;
-    // The set-up steps join with their own module; until then their steps
-    // are logged and change nothing.
     default:
         break;
     }

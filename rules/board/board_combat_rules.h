@@ -6,7 +6,6 @@
 
 // Carries out one numbered combat rule between its step lines in the combat
 // log; code 5 and codes outside 1..35 are a warning and the combat goes on.
-// The rules of the set-up steps change nothing yet beyond their lines.
 // Returns 0.
 int do_combat_rule(int rule, int var_a, int var_b, int var_c, double f_var_d);
 
