@@ -12,7 +12,6 @@
 #include "rules/board/board_retreat.h"
 #include "rules/board/board_saves.h"
 #include "rules/combat_log.h"
-#include "rules/combat_notice.h"
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
 #include "rules/history_events.h"
@@ -20,6 +19,7 @@
 namespace {
 
 constexpr int QUESTION_LEADER_REPLACEMENT = 103;
+constexpr int NOTICE_LEADER_CASUALTY = QUESTION_TIME_RAN_OUT;
 // A leader above this health is fit to lead.
 constexpr int FIT_HEALTH = 60;
 constexpr int GRAVE_HEALTH = 40;
@@ -181,20 +181,24 @@ int check_for_and_replace_leader(int unit, int leader, int side, bool ask)
     write_combat_log(CLOG_VARIABLE, "current ldr health = %d", health);
     const bool players_side = board_unit(unit).player == CurrentPlayer;
     int rv = 0;
+    // The notices show at every machine; the player's own side gets the one
+    // that closes by itself.
     if (health >= 1 && health <= GRAVE_HEALTH) {
         count_lost_leader(unit);
-        combat_notice(ASK_THIS_MACHINE_AND_TELL, "NOTICE",
-                      players_side ? "The attacking general was carried back to the field hospital.\nHis "
-                                     "replacement was sent up, double quick."
-                                   : "The defending general was gravely wounded.\nHis second-in-command has taken "
-                                     "over.");
+        request_message_choice(players_side ? NOTICE_LEADER_CASUALTY : QUESTION_GENERAL, ASK_THIS_MACHINE_AND_TELL,
+                               BOX_TYPE_OK, "NOTICE", "%s",
+                               players_side ? "The attacking general was carried back to the field hospital.\nHis "
+                                              "replacement was sent up, double quick."
+                                            : "The defending general was gravely wounded.\nHis second-in-command has "
+                                              "taken over.");
         rv = hand_over(unit, leader, side, false);
     } else if (health == 0) {
         count_lost_leader(unit);
-        combat_notice(ASK_THIS_MACHINE_AND_TELL, "NOTICE",
-                      players_side ? "The attacking general fell to a lucky shot,\nand was replaced by his aide."
-                                   : "The defending general received mortal wound,\nand has been replaced by his "
-                                     "second-in-command.");
+        request_message_choice(NOTICE_LEADER_CASUALTY, ASK_THIS_MACHINE_AND_TELL, BOX_TYPE_OK, "NOTICE", "%s",
+                               players_side
+                                   ? "The attacking general fell to a lucky shot,\nand was replaced by his aide."
+                                   : "The defending general received mortal wound,\nand has been replaced "
+                                     "by his second-in-command.");
         rv = hand_over(unit, leader, side, true);
     } else if (health <= FIT_HEALTH && ask) {
         // Asked of the leader's own side; the question box decides which

@@ -20,16 +20,9 @@
 #include "rules/board/board_combat_setup.h"
 #include "rules/combat_rules.h"
 #include "tests/rules/board/board_formula_fixture.h"
+#include "tests/rules/question_recorder.h"
 
 namespace {
-
-struct Asked {
-    int id;
-    std::string text;
-};
-std::vector<Asked> g_asked;
-int g_answer = BOX_YES;
-std::vector<std::string> g_shown;
 
 constexpr int kTarget = 204;  // column 2, row 4
 
@@ -51,13 +44,7 @@ protected:
                 b.terrain_type_table[t].values[TV_FORMATION_COST][c] = static_cast<std::int8_t>(deploy[t]);
             }
         }
-        g_asked.clear();
-        g_shown.clear();
-        g_answer = BOX_YES;
-        host_hooks.scripted_answer = [](int id, const char*, const char* text) {
-            g_asked.push_back({id, text});
-            return g_answer;
-        };
+        install_question_recorder();
         clear_board_attack_answers();
         army_morale_points[0] = army_morale_points[1] = 5000;
     }
@@ -91,15 +78,6 @@ protected:
         do_combat_rule(CR_MOVE_UNIT_UP_TO_BATTLE_HEX, -1, -1, -1, -1.0);
         do_combat_rule(CR_ANSWER_REAR_ATTACK_QUESTION, -1, -1, -1, -1.0);
         do_combat_rule(CR_SELECT_UNITS_TO_ATTACK, -1, -1, -1, -1.0);
-    }
-    static bool asked(int id)
-    {
-        for (const Asked& a : g_asked) {
-            if (a.id == id) {
-                return true;
-            }
-        }
-        return false;
     }
 };
 
@@ -224,7 +202,7 @@ TEST_F(BoardMoraleBoost, BoostIsPaidOnlyWhenTheAttackGoesAhead)
     army_morale_points[0] = 1200;
     g_answer = BOX_NO;
     EXPECT_EQ(attack(), ATTACK_CHARGE_REFUSED);
-    ASSERT_TRUE(asked(112));
+    ASSERT_TRUE(was_asked(112));
     EXPECT_EQ(
         g_asked.back().text,
         "They will do it for you, Sir,\nbut you need to put your silver tongue to work.\n(1200 Army morale points "
@@ -307,7 +285,7 @@ TEST_F(BoardAttackTest, SecondAttackFromTheOppositeSideIsARearAttack)
 
     set_up_attack(south, 205, kTarget);
     EXPECT_EQ(g_rear_attack, 1);
-    EXPECT_TRUE(asked(QUESTION_GENERAL));
+    EXPECT_TRUE(was_asked(QUESTION_GENERAL));
     EXPECT_EQ(g_asked.back().text, "The attack is coming from behind.\nDefender: brace yourself for heavy casualties.");
 
     reset_attacked_from_direction(defender);
@@ -343,12 +321,12 @@ TEST_F(BoardAttackTest, TargetInAStackOfTwoIsAskedBeforeAndReadByTheRules)
         const int path[] = {203, 204};
         const bool guns = c.attacker_type == UNIT_TYPE_ARTILLERY;
         ASSERT_EQ(can_we_attack_this_hex(a, kTarget, guns ? 0 : 2, guns ? nullptr : path), ATTACK_OK) << c.what;
-        EXPECT_EQ(asked(104), c.question == 104) << c.what;
-        EXPECT_EQ(asked(105), c.question == 105) << c.what;
+        EXPECT_EQ(was_asked(104), c.question == 104) << c.what;
+        EXPECT_EQ(was_asked(105), c.question == 105) << c.what;
         g_asked.clear();
         g_answer = BOX_NO;  // the rules must not ask again
         set_up_attack(a, 203, kTarget);
-        EXPECT_FALSE(asked(104) || asked(105)) << c.what;
+        EXPECT_FALSE(was_asked(104) || was_asked(105)) << c.what;
         EXPECT_EQ(g_artillery_in_attack != 0, c.battery_defends) << c.what;
         EXPECT_EQ(g_others_in_attack != 0, c.infantry_defends) << c.what;
         const int men = (c.battery_defends ? 50 : 0) + (c.infantry_defends ? 150 : 0);

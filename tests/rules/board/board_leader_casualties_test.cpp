@@ -20,27 +20,16 @@
 #include "rules/board/board_saves.h"
 #include "rules/combat_rules.h"
 #include "tests/rules/board/board_formula_fixture.h"
+#include "tests/rules/question_recorder.h"
 
 namespace {
-
-struct Asked {
-    int id;
-    std::string text;
-};
-std::vector<Asked> g_asked;
-int g_answer = BOX_YES;
 
 class BoardLeaderCasualties : public BoardFormulaTest {
 protected:
     void SetUp() override
     {
         BoardFormulaTest::SetUp();
-        g_asked.clear();
-        g_answer = BOX_YES;
-        host_hooks.scripted_answer = [](int id, const char*, const char* text) {
-            g_asked.push_back({id, text});
-            return g_answer;
-        };
+        install_question_recorder();
         std::memset(&gBoardState.totals, 0, sizeof gBoardState.totals);
         gBoardBattle.num_of_leaders_in_db = 0;
         unit_ = add_unit(0, 1, 2, 2);
@@ -138,11 +127,7 @@ TEST_F(BoardLeaderCasualties, ReplacementFollowsTheHealthLeft)
         do_combat_rule(CR_ATTACKER_LEADER_DEATH_CHECK, unit_, -1, -1, 1.0);
         const int expected = c.leader_after == 0 ? old_ : spare_;
         EXPECT_EQ(unit(unit_).ldr_ptr, expected) << c.what;
-        bool asked = false;
-        for (const Asked& a : g_asked) {
-            asked = asked || a.id == 103;
-        }
-        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(was_asked(103), c.asked) << c.what;
         EXPECT_EQ(leader(old_).gone != 0, c.gone) << c.what;
         EXPECT_EQ(gBoardState.totals[0][BOARD_TOTAL_LEADER_CASUALTIES], c.lost) << c.what;
         if (c.leader_after == 1) {
