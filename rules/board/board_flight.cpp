@@ -36,16 +36,9 @@ const ReinforcementArea* flight_area(const BoardUnit& u)
     return &gBoardBattle.ReinfAreas[u.flight_area];
 }
 
-int entry_count(const ReinforcementArea& a)
-{
-    return a.num_entry_hexes < 0
-               ? 0
-               : (a.num_entry_hexes > MAX_REINF_ENTRY_HEXES ? MAX_REINF_ENTRY_HEXES : a.num_entry_hexes);
-}
-
 bool on_entry_hex(const BoardUnit& u, const ReinforcementArea* a)
 {
-    for (int i = 0; a != nullptr && i < entry_count(*a); ++i) {
+    for (int i = 0; a != nullptr && i < reinf_area_entry_count(*a); ++i) {
         if (a->entry_hexes[i] == u.hexnum) {
             return true;
         }
@@ -121,7 +114,7 @@ int flee(int unit)
     int destination = -1;
     int goal = -1;
     int last_tried = -1;
-    for (int i = 0; area != nullptr && i < entry_count(*area); ++i) {
+    for (int i = 0; area != nullptr && i < reinf_area_entry_count(*area); ++i) {
         const int hex = area->entry_hexes[i];
         int x = 0, y = 0;
         if (!board_hex_cell(hex, &x, &y) || board_cell_hex(gBoardBattle, x, y) < 0) {
