@@ -63,10 +63,12 @@ bool surrounded(const BoardUnit& u)
     return true;
 }
 
-// A notice for the unit's own side, where that side is played.
+// A notice for the unit's own side, where that side is played: against the
+// computer, only for the player's own side.
 void owner_notice(const BoardUnit& u, const char* caption, const char* text)
 {
-    if (g_combat_in_progress || !side_played_at_this_machine(u.player)) {
+    if (g_combat_in_progress || !side_played_at_this_machine(u.player) ||
+        (is_ai_game_type() && u.player != LocalSide)) {
         return;
     }
     request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/game_state.h"
+#include "data/game_types.h"
 #include "rules/board/board_flight.h"
 #include "rules/board/board_unit_list.h"
 #include "rules/combat_state.h"
@@ -27,6 +28,8 @@ protected:
         area.entry_hexes[0] = 5;
         area.entry_hexes[1] = 4;
         CurrentPlayer = 1;
+        GameType = GAME_TYPE_HOT_SEAT;
+        LocalSide = 0;
         g_combat_in_progress = 0;
         unit_ = add_unit(*board_, 1, 0, 5, 5);
         u().unit_flags |= UF_FLEEING;
@@ -39,6 +42,7 @@ protected:
     {
         host_hooks.scripted_answer = nullptr;
         CurrentPlayer = 0;
+        GameType = GAME_TYPE_HOT_SEAT;
     }
     BoardUnit& u() { return board_->s_unit_data[unit_]; }
     bool told(const std::string& start) const
@@ -70,6 +74,12 @@ TEST_F(BoardFlight, ReachesItsEntryHexWhenThePointsCarryIt)
     EXPECT_TRUE(told("General, the brigade has fled to the supply train."));
     EXPECT_EQ(board_->world_map[2][2].mark, 2) << "the marks are put back";
     expect_selection_kept();
+
+    // Against the computer only the player's own side hears of its units.
+    SetUp();
+    GameType = GAME_TYPE_COMPUTER_SIDE_1;
+    EXPECT_EQ(move_fleeing_unit(unit_), FLEE_REACHED_REAR);
+    EXPECT_TRUE(g_asked.empty());
 }
 
 TEST_F(BoardFlight, RunsAsFarAsItCanTowardTheRear)
