@@ -435,6 +435,8 @@ int hex_available_to_retreat_to(int unit, int hex_coming_from, int hex_being_att
         return -1;
     }
     if (r == NO_ATTACKER_RETREAT) {
+        // No hex of a former attack stays barred to the defenders.
+        g_attacker_retreat_hex = NO_ATTACKER_RETREAT_HEX;
         if (g_combat_in_progress) {
             // The attack being carried out was sent with the attacker's
             // answer; every machine reads it and asks nothing. An attack sent
