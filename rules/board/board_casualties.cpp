@@ -111,13 +111,32 @@ void withdraw_battery(int unit)
     g_case_num = 8;
 }
 
-void fire_back(int unit, int charging)
+// Each defender of the attacked hex that fires (the batteries in a duel,
+// else those taking part) becomes EnemyUnit and adds its fire power, figured
+// with the charge flag as given, or tells that it has no cartridges; then
+// the rule's own steps for it.
+template <typename Steps>
+void defenders_fire(bool guns_only, int charging, const char* no_supply_text, Steps steps)
 {
-    const int kept = g_unit_charging;
-    g_unit_charging = charging;
-    g_defense_fire_power += fire_power_defend_calc(unit);
-    g_unit_charging = kept;
-    do_combat_rule(CR_UPDATE_SUPPLY_REDUCTION, unit, -1, -1, 0.0);
+    int units[MAX_STACKED];
+    const int n = attacked_units(units);
+    for (int i = 0; i < n; ++i) {
+        const int unit = units[i];
+        if (guns_only ? !is_artillery(unit) : !board_defender_takes_part(unit)) {
+            continue;
+        }
+        EnemyUnit = unit;
+        const bool supplied = board_unit(unit).supply > 0;
+        if (supplied) {
+            const int kept = g_unit_charging;
+            g_unit_charging = charging;
+            g_defense_fire_power += fire_power_defend_calc(unit);
+            g_unit_charging = kept;
+        } else {
+            combat_notice(ASK_SIDE_NOT_TO_MOVE, "NOTICE", no_supply_text);
+        }
+        steps(unit, supplied);
+    }
 }
 
 int attack_value(int charging)
@@ -238,52 +257,35 @@ int combat_rule_take_effect_of_being_shot(int fire_power, int unit, int defender
 
 int combat_rule_calculate_defense_firepower()
 {
-    int units[MAX_STACKED];
-    const int n = attacked_units(units);
-    for (int i = 0; i < n; ++i) {
-        const int unit = units[i];
-        if (g_artillery_duel ? !is_artillery(unit) : !board_defender_takes_part(unit)) {
-            continue;
-        }
-        EnemyUnit = unit;
-        if (board_unit(unit).supply > 0) {
-            fire_back(unit, 0);
-        } else {
-            combat_notice(ASK_SIDE_NOT_TO_MOVE, "NOTICE",
-                          "The defenders have no ammunition,\nand are looking for a hole to hide in.");
-        }
-        do_combat_rule(CR_DEFENDER_ORG_HEALTH_UPDATE_FOR_DEFENDING, unit, 1, -1, 0.0);
-        const int c = g_case_num;
-        if (c != 4 && c != 9 && c != 11 && c != 13 && c != 14) {
-            do_combat_rule(CR_UPDATE_NUM_OF_DEFENSES_THIS_TURN, unit, -1, -1, 0.0);
-        }
-        do_combat_rule(CR_UPDATE_NUM_OF_OFFENSES_IN_GAME, unit, 1, -1, 0.0);
-        if (c != 9 && c != 13 && c != 14) {
-            set_commander_engaged_flag(unit, 1);
-        }
-    }
+    defenders_fire(g_artillery_duel != 0, 0,
+                   "The defenders have no ammunition,\nand are looking for a hole to hide in.",
+                   [](int unit, bool supplied) {
+                       do_combat_rule(CR_DEFENDER_ORG_HEALTH_UPDATE_FOR_DEFENDING, unit, 1, -1, 0.0);
+                       if (supplied) {
+                           do_combat_rule(CR_UPDATE_SUPPLY_REDUCTION, unit, -1, -1, 0.0);
+                       }
+                       const int c = g_case_num;
+                       if (c != 4 && c != 9 && c != 11 && c != 13 && c != 14) {
+                           do_combat_rule(CR_UPDATE_NUM_OF_DEFENSES_THIS_TURN, unit, -1, -1, 0.0);
+                       }
+                       do_combat_rule(CR_UPDATE_NUM_OF_OFFENSES_IN_GAME, unit, 1, -1, 0.0);
+                       if (c != 9 && c != 13 && c != 14) {
+                           set_commander_engaged_flag(unit, 1);
+                       }
+                   });
     return 0;
 }
 
 int combat_rule_calculate_defense_hthcf()
 {
-    int units[MAX_STACKED];
-    const int n = attacked_units(units);
-    for (int i = 0; i < n; ++i) {
-        const int unit = units[i];
-        if (!board_defender_takes_part(unit)) {
-            continue;
-        }
-        EnemyUnit = unit;
-        if (board_unit(unit).supply > 0) {
-            fire_back(unit, 1);
-        } else {
-            combat_notice(ASK_SIDE_NOT_TO_MOVE, "NOTICE",
-                          "We are too low on cartridges to resist their attack.\nTake cover, boys!");
-        }
-        do_combat_rule(CR_UPDATE_NUM_OF_OFFENSES_IN_GAME, unit, 1, -1, 0.0);
-        set_commander_engaged_flag(unit, 1);
-    }
+    defenders_fire(false, 1, "We are too low on cartridges to resist their attack.\nTake cover, boys!",
+                   [](int unit, bool supplied) {
+                       if (supplied) {
+                           do_combat_rule(CR_UPDATE_SUPPLY_REDUCTION, unit, -1, -1, 0.0);
+                       }
+                       do_combat_rule(CR_UPDATE_NUM_OF_OFFENSES_IN_GAME, unit, 1, -1, 0.0);
+                       set_commander_engaged_flag(unit, 1);
+                   });
     return 0;
 }
 

@@ -36,16 +36,9 @@ const ReinforcementArea* flight_area(const BoardUnit& u)
     return &gBoardBattle.ReinfAreas[u.flight_area];
 }
 
-int entry_count(const ReinforcementArea& a)
-{
-    return a.num_entry_hexes < 0
-               ? 0
-               : (a.num_entry_hexes > MAX_REINF_ENTRY_HEXES ? MAX_REINF_ENTRY_HEXES : a.num_entry_hexes);
-}
-
 bool on_entry_hex(const BoardUnit& u, const ReinforcementArea* a)
 {
-    for (int i = 0; a != nullptr && i < entry_count(*a); ++i) {
+    for (int i = 0; a != nullptr && i < reinf_area_entry_count(*a); ++i) {
         if (a->entry_hexes[i] == u.hexnum) {
             return true;
         }
@@ -70,10 +63,12 @@ bool surrounded(const BoardUnit& u)
     return true;
 }
 
-// A notice for the unit's own side, where that side is played.
+// A notice for the unit's own side, where that side is played: against the
+// computer, only for the player's own side.
 void owner_notice(const BoardUnit& u, const char* caption, const char* text)
 {
-    if (g_combat_in_progress || !side_played_at_this_machine(u.player)) {
+    if (g_combat_in_progress || !side_played_at_this_machine(u.player) ||
+        (is_ai_game_type() && u.player != LocalSide)) {
         return;
     }
     request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, caption, "%s", text);
@@ -121,7 +116,7 @@ int flee(int unit)
     int destination = -1;
     int goal = -1;
     int last_tried = -1;
-    for (int i = 0; area != nullptr && i < entry_count(*area); ++i) {
+    for (int i = 0; area != nullptr && i < reinf_area_entry_count(*area); ++i) {
         const int hex = area->entry_hexes[i];
         int x = 0, y = 0;
         if (!board_hex_cell(hex, &x, &y) || board_cell_hex(gBoardBattle, x, y) < 0) {

@@ -435,6 +435,8 @@ int hex_available_to_retreat_to(int unit, int hex_coming_from, int hex_being_att
         return -1;
     }
     if (r == NO_ATTACKER_RETREAT) {
+        // No hex of a former attack stays barred to the defenders.
+        g_attacker_retreat_hex = NO_ATTACKER_RETREAT_HEX;
         if (g_combat_in_progress) {
             // The attack being carried out was sent with the attacker's
             // answer; every machine reads it and asks nothing. An attack sent
@@ -478,28 +480,12 @@ int find_non_artillery_unit_in_hex(int hex)
 
 void remove_defender_from_attack(int unit)
 {
-    write_combat_log(CLOG_ENTER, "remove_defender_from_attack  (1)");
     if (!is_board_formula_unit(unit)) {
         FORMULA_ASSERT(is_board_formula_unit(unit));
         return;
     }
-    const bool artillery = is_artillery(board_unit(unit));
-    if (artillery && !g_artillery_in_attack) {
-        write_combat_log(CLOG_LEAVE, "remove_defender_from_attack  SS (1)");
-        return;
-    }
-    if (!artillery && !g_others_in_attack) {
-        write_combat_log(CLOG_LEAVE, "remove_defender_from_attack  SS (2)");
-        return;
-    }
-    g_all_defenders_in = 0;
-    (artillery ? g_artillery_in_attack : g_others_in_attack) = 0;
-    --g_num_defenders;
-    g_total_men_being_attacked -= get_board_unit_strength(gBoardBattle, unit);
-    if (g_total_men_being_attacked < 1) {
-        g_total_men_being_attacked = 1;
-    }
-    write_combat_log(CLOG_LEAVE, "remove_defender_from_attack  (1)");
+    take_defender_out_of_attack("remove_defender_from_attack", is_artillery(board_unit(unit)),
+                                get_board_unit_strength(gBoardBattle, unit));
 }
 
 void kill_unit(int unit, int defender)

@@ -28,7 +28,7 @@ int get_retreat_hex(int unit, int hex_coming_from, int hex_being_attacked, int d
 // The check before an attack: 0 go on, 4 the player gave the attack up (the
 // attack's answer to the doubtful attack), -3 a defender has nowhere to go,
 // -1 a unit that does not retreat. An attacker's hex is kept in
-// g_attacker_retreat_hex. An attacker with no hex is asked the doubtful
+// g_attacker_retreat_hex (NO_ATTACKER_RETREAT_HEX when it has none). An attacker with no hex is asked the doubtful
 // attack question while no combat runs (the attack test, before the attack
 // is sent), and the answer kept in gBoardAttackAnswers.doubtful_attack; while
 // a combat runs that answer is read and nothing asked.

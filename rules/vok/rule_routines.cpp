@@ -145,25 +145,9 @@ void VOK_set_commander_engaged_flag(int unit, int value)
 
 void VOK_remove_defender_from_attack(int unit)
 {
-    write_combat_log(CLOG_ENTER, "VOK_remove_defender_from_attack  (1)");
     VOK_ASSERT(is_formula_unit(unit));
-    const bool artillery = is_artillery(unit);
-    if (artillery && !g_artillery_in_attack) {
-        write_combat_log(CLOG_LEAVE, "VOK_remove_defender_from_attack  SS (1)");
-        return;
-    }
-    if (!artillery && !g_others_in_attack) {
-        write_combat_log(CLOG_LEAVE, "VOK_remove_defender_from_attack  SS (2)");
-        return;
-    }
-    g_all_defenders_in = 0;
-    (artillery ? g_artillery_in_attack : g_others_in_attack) = 0;
-    --g_num_defenders;
-    g_total_men_being_attacked -= get_unit_effective_strength(unit);
-    if (g_total_men_being_attacked < 1) {
-        g_total_men_being_attacked = 1;
-    }
-    write_combat_log(CLOG_LEAVE, "VOK_remove_defender_from_attack  (1)");
+    take_defender_out_of_attack("VOK_remove_defender_from_attack", is_artillery(unit),
+                                get_unit_effective_strength(unit));
 }
 
 int VOK_f_surrender_check(int unit, int enemy_unit)

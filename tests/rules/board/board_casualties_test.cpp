@@ -9,8 +9,12 @@
 #include "data/board/board_state_block.h"
 #include "platform/random.h"
 #include "rules/board/board_casualties.h"
+#include "rules/board/board_combat_rules.h"
+#include "rules/board/board_fire_power.h"
 #include "rules/board/board_saves.h"
+#include "rules/combat_rules.h"
 #include "tests/rules/board/board_formula_fixture.h"
+#include "tests/rules/question_recorder.h"
 
 namespace {
 
@@ -232,6 +236,75 @@ TEST_F(BoardCasualties, EngagedMarkShowsOnlyACorpsCommander)
     gBoardBattle.leader_db_info[0].corps_commander = 1;
     set_commander_engaged_flag(u, 0);
     EXPECT_EQ(gBoardBattle.leader_db_info[0].engaged, 0);
+}
+
+TEST_F(BoardCasualties, DefendersFireBackAndShowTheirCommander)
+{
+    struct Case {
+        int case_num;
+        bool commander_shown;
+        bool defence_counted;
+    };
+    const Case cases[] = {{1, true, true}, {4, true, false}, {9, false, false}, {13, false, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        install_question_recorder(BOX_OK);
+        gBoardBattle.leader_db_info[0].corps_commander = 1;
+        const int attacker = g_attacking_unit_num;
+        unit(attacker).men = 400;
+        unit(attacker).health = 100;  // stronger than the defender: its defence counts
+        const int firing = defender(0, 3, 5, 300);
+        const int empty = defender(1, 3, 5, 200);
+        unit(empty).supply = 0;
+        g_case_num = c.case_num;
+        g_defense_fire_power = 0;
+        const DisplayRandomFactor fixed;
+        const int expected = fire_power_defend_calc(firing);
+        ASSERT_GT(expected, 0);
+        do_combat_rule(CR_DEFENSE_CALC_FIRE_POWER, -1, 0, -1, 0.0);
+        // The unit without cartridges adds nothing and says so.
+        EXPECT_EQ(g_defense_fire_power, expected) << c.case_num;
+        EXPECT_EQ(unit(firing).supply, 9);
+        EXPECT_EQ(unit(empty).supply, 0);
+        ASSERT_EQ(g_asked.size(), 1U);
+        EXPECT_EQ(g_asked[0].text, "The defenders have no ammunition,\nand are looking for a hole to hide in.");
+        EXPECT_EQ(gBoardBattle.leader_db_info[0].engaged, c.commander_shown ? 1 : 0) << c.case_num;
+        EXPECT_EQ(unit(firing).defences_made, c.defence_counted ? 1 : 0) << c.case_num;
+        EXPECT_EQ(EnemyUnit, empty);
+        host_hooks.scripted_answer = nullptr;
+        TearDown();
+    }
+}
+
+TEST_F(BoardCasualties, AttackerFirePowerAndItsCommander)
+{
+    struct Case {
+        int rule;
+        int case_num;
+        bool commander_shown;
+    };
+    const Case cases[] = {
+        {CR_ATTACK_CALC_FIRE_POWER, 1, true},  {CR_ATTACK_CALC_FIRE_POWER, 11, true},
+        {CR_ATTACK_CALC_FIRE_POWER, 8, false}, {CR_ATTACK_CALC_FIRE_POWER, 14, false},
+        {CR_ATTACKER_CALC_HTHCF, 5, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gBoardBattle.leader_db_info[0].corps_commander = 1;
+        const int attacker = g_attacking_unit_num;
+        defender(0, 1, 2, 300);
+        g_hex_coming_from = 101;
+        g_case_num = c.case_num;
+        g_attack_fire_power = -5;
+        g_unit_charging = 0;
+        do_combat_rule(c.rule, attacker, 0, -1, 0.0);
+        EXPECT_GE(g_attack_fire_power, 0) << c.rule << " " << c.case_num;
+        EXPECT_EQ(g_unit_charging, 0) << "the charge flag is put back";
+        EXPECT_EQ(gCombatReport.report_attacker, attacker);
+        EXPECT_EQ(unit(attacker).supply, 9);
+        EXPECT_EQ(gBoardBattle.leader_db_info[0].engaged, c.commander_shown ? 1 : 0) << c.rule << " " << c.case_num;
+        TearDown();
+    }
 }
 
 }  // namespace

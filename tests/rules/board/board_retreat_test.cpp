@@ -150,7 +150,9 @@ TEST_F(BoardRetreat, AttackerWithNowhereToGoIsAskedBeforeTheAttackOnly)
     add_unit(*board_, 1, 0, 3, 7);
 
     install_question_recorder(BOX_NO);
+    g_attacker_retreat_hex = 505;  // from an attack before
     EXPECT_EQ(hex_available_to_retreat_to(attacker, 306, 307, 0), 4);
+    EXPECT_EQ(g_attacker_retreat_hex, NO_ATTACKER_RETREAT_HEX);
     ASSERT_EQ(g_asked.size(), 1U);
     EXPECT_EQ(g_asked[0].message_id, 101);
     EXPECT_EQ(g_asked[0].caption, "WARNING");
