@@ -341,6 +341,22 @@ TEST_F(BoardAttackTest, TargetInAStackOfTwoIsAskedBeforeAndReadByTheRules)
     }
 }
 
+TEST_F(BoardAttackTest, AnAnswerForABatteryThatIsNotThereIsNotUsed)
+{
+    // The attack came with "Just Artillery" for a stack of two regiments:
+    // the sharpshooters fire at the first of them, and no box is raised.
+    const int first = enemy_at(0, kTarget);
+    enemy_at(0, kTarget);
+    const int sharpshooters = attacker_at(3, 0, 203);
+    gBoardAttackAnswers.specialist_target = 1;
+    const std::size_t boxes = shown_system_boxes().size();
+    set_up_attack(sharpshooters, 203, kTarget);
+    EXPECT_EQ(EnemyUnit, first);
+    EXPECT_EQ(g_artillery_in_attack, 0);
+    EXPECT_EQ(g_others_in_attack, 1);
+    EXPECT_EQ(shown_system_boxes().size(), boxes);
+}
+
 TEST_F(BoardAttackTest, SetUpFindsTheAttackersRetreatHexWhereverTheTestRan)
 {
     // The machine that did not run the attack test holds no retreat hex of
