@@ -121,8 +121,8 @@ constexpr const char* kUp[7] = {"   #   ", "  ###  ", " ##### ", "#######", "  #
 constexpr const char* kDown[7] = {"  ###  ", "  ###  ", "  ###  ", "#######", " ##### ", "  ###  ", "   #   "};
 constexpr const char* kLeft[7] = {"   #   ", "  ##   ", " ######", "#######", " ######", "  ##   ", "   #   "};
 constexpr const char* kRight[7] = {"   #   ", "   ##  ", "###### ", "#######", "###### ", "   ##  ", "   #   "};
-constexpr const char* kOk[7] = {" ###  #   #", "#   # #  # ", "#   # # #  ", "#   # ##   ", "#   # # #  ",
-                                "#   # #  # ", " ###  #   #"};
+constexpr const char* kOk[7] = {" ###  #   #", "#   # #  # ", "#   # # #  ", "#   # ##   ",
+                                "#   # # #  ", "#   # #  # ", " ###  #   #"};
 
 // One side's colours at a point of the cloth (u, v from 0 to 1 across and down).
 int flag_colour(int side, double u, double v, double light)
@@ -219,10 +219,10 @@ void laurel(Canvas& c, int cx, int cy, int radius)
             const double x = cx + radius * std::cos(a);
             const double y = cy + radius * std::sin(a);
             const double along = a + side * kPi / 2;
-            leaf(c, x + 9 * std::cos(along - 0.9 * side), y + 9 * std::sin(along - 0.9 * side), along - 0.6 * side,
-                 11, 4);
-            leaf(c, x + 9 * std::cos(along + 0.9 * side), y + 9 * std::sin(along + 0.9 * side), along + 0.6 * side,
-                 11, 4);
+            leaf(c, x + 9 * std::cos(along - 0.9 * side), y + 9 * std::sin(along - 0.9 * side), along - 0.6 * side, 11,
+                 4);
+            leaf(c, x + 9 * std::cos(along + 0.9 * side), y + 9 * std::sin(along + 0.9 * side), along + 0.6 * side, 11,
+                 4);
             c.disc(x, y, 2, shade({44, 14}, 0.5));
         }
     }
@@ -245,7 +245,8 @@ void smoke(Canvas& c, const ReportCell& box, int seed)
                 const double dx = (x - cx) / radius;
                 const double dy = (y - cy) / (radius * 0.7);
                 const double d = std::sqrt(dx * dx + dy * dy);
-                if (d > 1.0 || x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height || hash_noise(x, y, seed + i) > (1.0 - d) * 2.2) {
+                if (d > 1.0 || x < box.x || x >= box.x + box.width || y < box.y || y >= box.y + box.height ||
+                    hash_noise(x, y, seed + i) > (1.0 - d) * 2.2) {
                     continue;
                 }
                 c.put(x, y, shade(RAMP_GREY, 0.68 - 0.2 * dy - 0.1 * d));
@@ -314,11 +315,8 @@ bool build_report_picture(const ReportPictureSheet& sheet, const std::string& fo
         break;
     case REPORT_REINFORCEMENTS: {
         page(c, REPORT_REINF_PAGE, seed);
-        const char* const* glyphs[5] = {kUp, kDown, kLeft, kRight, kOk};
-        const int widths[5] = {7, 7, 7, 7, 11};
-        for (int i = 0; i < 5; ++i) {
-            button(c, REPORT_REINF_CELLS[i], glyphs[i], widths[i]);
-        }
+        page(c, REPORT_REINF_TIME_PAGE, seed + 1);
+        button(c, REPORT_REINF_LEAVE, kOk, 11);
         break;
     }
     default:

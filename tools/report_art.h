@@ -16,11 +16,11 @@
 
 // What a 640 x 480 report picture shows.
 enum ReportPictureKind : int {
-    REPORT_VICTORY = 0,   // the side's colours raised under a laurel
-    REPORT_DEFEAT = 1,    // the side's colours torn and lowered in smoke
-    REPORT_DRAW = 2,      // both colours crossed
-    REPORT_STATS = 3,     // a parchment page for the statistics panel
-    REPORT_GAME_OVER = 4, // the statistics page with the turn and ending time
+    REPORT_VICTORY = 0,    // the side's colours raised under a laurel
+    REPORT_DEFEAT = 1,     // the side's colours torn and lowered in smoke
+    REPORT_DRAW = 2,       // both colours crossed
+    REPORT_STATS = 3,      // a parchment page for the statistics panel
+    REPORT_GAME_OVER = 4,  // the statistics page with the turn and ending time
     REPORT_REINFORCEMENTS = 5,
 };
 struct ReportPictureSheet {
@@ -59,11 +59,13 @@ inline constexpr ReportCell REPORT_STATS_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP
                                                  300};
 inline constexpr ReportCell REPORT_GAME_OVER_PAGE = {STATS_PAGE_LEFT, STATS_PAGE_TOP,
                                                      STATS_PAGE_RIGHT - STATS_PAGE_LEFT, 355};
-// The reinforcement report's list page, its two scroll arrows, its two
-// arrival-turn buttons and its leave button (the screen's click areas).
-inline constexpr ReportCell REPORT_REINF_PAGE = {66, 40, 220, 380};
-inline constexpr ReportCell REPORT_REINF_CELLS[5] = {
-    {36, 48, 23, 36}, {36, 356, 23, 36}, {486, 150, 36, 23}, {538, 150, 36, 23}, {590, 439, 35, 18}};
+// The reinforcement report's list page (the date, the column heads and nine
+// rows), the page of the arrival time beside it (its words, the overview's
+// corner and the arrival-turn buttons the screen draws), and its leave
+// button; the list's arrows are drawn by the screen left of the list page.
+inline constexpr ReportCell REPORT_REINF_PAGE = {62, 26, 366, 392};
+inline constexpr ReportCell REPORT_REINF_TIME_PAGE = {434, 78, 194, 250};
+inline constexpr ReportCell REPORT_REINF_LEAVE = {590, 439, 35, 18};
 // The combat report panel at the top-left of its picture, and its OK button.
 inline constexpr ReportCell COMBAT_REPORT_PANEL = {0, 0, 260, 163};
 inline constexpr ReportCell COMBAT_REPORT_OK_CELL = {220, 140, 35, 18};

@@ -25,6 +25,7 @@
 #include "platform/reset_registry.h"
 #include "platform/sound_pump.h"
 #include "platform/support.h"
+#include "platform/support_helpers.h"
 #include "platform/surface.h"
 #include "rules/battle_result.h"
 #include "rules/campaign_steps.h"
@@ -34,6 +35,8 @@
 #include "view/interlude_screens.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
+#include "view/screen_sprites.h"
+#include "view/vok/vok_overview.h"
 
 int stats_shown = 0;
 int return_to_tent = 0;
@@ -82,9 +85,10 @@ enum ReportText : int {
     TEXT_VICTORY_POINTS,
     TEXT_TURN_OF,
     TEXT_ENDING_TIME,
-    TEXT_REINFORCEMENTS_HEAD,
-    TEXT_NO_REINFORCEMENTS,
-    TEXT_MEN,
+    TEXT_HEAD_UNIT_TYPE,
+    TEXT_HEAD_UNIT_NAME,
+    TEXT_HEAD_MEN,
+    TEXT_SELECT_ARRIVAL_TIME,
 };
 struct TextRow {
     int slot;
@@ -116,9 +120,10 @@ constexpr TextRow kTexts[] = {
     {TEXT_VICTORY_POINTS, "Victory Points"},
     {TEXT_TURN_OF, "Turn %d of %d"},
     {TEXT_ENDING_TIME, "Ending Time : %s on %s"},
-    {TEXT_REINFORCEMENTS_HEAD, "Reinforcements"},
-    {TEXT_NO_REINFORCEMENTS, "No units arrive on this turn."},
-    {TEXT_MEN, "%d men"},
+    {TEXT_HEAD_UNIT_TYPE, "Unit type"},
+    {TEXT_HEAD_UNIT_NAME, "Unit name"},
+    {TEXT_HEAD_MEN, "men"},
+    {TEXT_SELECT_ARRIVAL_TIME, "Select Reinforcement Arrival Time:\n%s %d, %s"},
 };
 
 const char* text(int slot)
@@ -197,25 +202,6 @@ void draw_result_line(const char* words, const BitmapFont* font, std::uint8_t* b
     }
 }
 
-// A name of a list row in the room before the row's figure: in the row's
-// font when it fits, else in the narrower small font on the same baseline,
-// in the rows' ink; shortened, with a sign, only when even that is too wide.
-void draw_list_name(const char* name, const BitmapFont* font, std::uint8_t* buffer, int x, int y, int room)
-{
-    if (!font || !buffer) {
-        return;
-    }
-    if (fitted_text_width(name, font) <= room || !small_font) {
-        const std::string shown = shorten_to_width(name, font, room);
-        draw_text(shown.c_str(), font, buffer, x, y);
-        return;
-    }
-    constexpr int kRowInk = 14;  // the rows' own dark grey
-    const int shift = get_font_baseline(font) - get_font_baseline(small_font);
-    const std::string shown = shorten_to_width(name, small_font, room);
-    (void)DrawStringOneColour(kRowInk, shown.c_str(), small_font, buffer, x, y + shift, nullptr, 0);
-}
-
 void draw_number(int value, const BitmapFont* font, std::uint8_t* buffer, int x, int y)
 {
     draw_text(number_text(value).c_str(), font, buffer, x, y);
@@ -223,8 +209,8 @@ void draw_number(int value, const BitmapFont* font, std::uint8_t* buffer, int x,
 
 bool game_in_progress()
 {
-    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART ||
-           BattlePhase == PHASE_NO_MOVES_FIRST || BattlePhase == PHASE_NO_MOVES_SECOND;
+    return BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART || BattlePhase == PHASE_NO_MOVES_FIRST ||
+           BattlePhase == PHASE_NO_MOVES_SECOND;
 }
 
 // A report left: back to the command tent when it opened it, else back to the battle in play.
@@ -260,14 +246,68 @@ constexpr ResultLook kDrawLook = {"draw.lbm", 39, 11};
 char g_result_picture[16] = "";
 int g_result_level = RESULT_DRAW;
 
-// The reinforcement list's first row shown.
+// The reinforcement list's first row shown, and its page: nine units, the
+// type, the name (clipped) and the men at the start, on every second line.
 int g_reinf_first_row = 0;
-constexpr int kReinfRowsPerPage = 14;
-constexpr int kReinfListTop = 100;
-// The list's rows on the report's page, left of where the overview stands.
-constexpr int kReinfNameX = 80;
-constexpr int kReinfRowRight = 278;
-constexpr int kReinfRowStep = 20;
+constexpr int kReinfRowsPerPage = 9;
+constexpr int kReinfListTop = 80;
+constexpr int kReinfTypeX = 69;
+constexpr int kReinfNameX = 192;
+constexpr int kReinfNameRight = 327;
+constexpr int kReinfMenX = 358;
+constexpr int kReinfRowInk = 14;  // the rows' dark grey on the parchment
+// The overview's backdrop beside the list, its size, and the mark of an arrival's hex.
+constexpr int kReinfOverviewX = 512;
+constexpr int kReinfOverviewY = 120;
+constexpr int kReinfOverviewSize = 100;
+constexpr int kReinfArrivalMark = 63;
+// The in-game buttons of the page: the list's arrows and the arrival turn's,
+// each up and then pressed.
+constexpr int kPageUpSprite = 26;
+constexpr int kPageDownSprite = 27;
+constexpr int kPageUpPressed = 28;
+constexpr int kPageDownPressed = 29;
+constexpr int kEarlierTurnSprite = 30;
+constexpr int kLaterTurnSprite = 31;
+constexpr int kEarlierTurnPressed = 32;
+constexpr int kLaterTurnPressed = 33;
+constexpr int kPagePressMs = 90;
+
+// A button of the page's in-game set; nothing while the set is not cut.
+void put_page_sprite(std::uint8_t* buffer, int sprite, int x, int y)
+{
+    if (buffer && sprite < in_game_button_count) {
+        PutSprite(sprite, in_game_button_sprites, buffer, x, y, NO_CLIP, __FILE__, __LINE__);
+    }
+}
+
+// The overview of the side's arrivals on the turn, its top-left corner
+// copied beside the list, with a mark on each arrival's hex.
+void draw_overview_backdrop(std::uint8_t* buffer, int side, int turn, const std::vector<int>& arrivals)
+{
+    std::vector<std::uint8_t> overview(SCREEN_BYTES, 0);
+    VOK_render_overview_picture(overview.data(), side, turn);
+    for (const int i : arrivals) {
+        int x = 0;
+        int y = 0;
+        hex_to_overview_xy(gUnitDataTable[i].hex, &x, &y, 0, 0);
+        for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx) {
+                if (x + dx >= 0 && x + dx < kReinfOverviewSize && y + dy >= 0 && y + dy < kReinfOverviewSize) {
+                    overview[static_cast<std::size_t>(y + dy) * SCREEN_PITCH + static_cast<std::size_t>(x + dx)] =
+                        kReinfArrivalMark;
+                }
+            }
+        }
+    }
+    // A map smaller than the corner leaves the page around it.
+    const int width = std::clamp(gMapDesc.xsize * OVERVIEW_HEX_PIXELS, 0, kReinfOverviewSize);
+    const int height = std::clamp(gMapDesc.ysize * OVERVIEW_HEX_PIXELS, 0, kReinfOverviewSize);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(buffer + static_cast<std::size_t>(kReinfOverviewY + y) * SCREEN_PITCH + kReinfOverviewX,
+                    overview.data() + static_cast<std::size_t>(y) * SCREEN_PITCH, static_cast<std::size_t>(width));
+    }
+}
 
 }  // namespace
 
@@ -373,8 +413,8 @@ void draw_battle_statistics(std::uint8_t* buffer, int level, int game_over)
     draw_text(text(TEXT_HEAD_CONFEDERATE), heads, buffer, 367, 100);
     draw_text(text(TEXT_HEAD_UNION), heads, buffer, 421, 100);
     const BattleStats& s = gBattleStats;
-    const int* pairs[] = {s.men_killed,     s.men_wounded,     s.ldrs_killed,     s.ldrs_wounded,
-                          s.men_deserted,   s.men_surrendered, s.supply_captured, s.weapons_captured};
+    const int* pairs[] = {s.men_killed,   s.men_wounded,     s.ldrs_killed,     s.ldrs_wounded,
+                          s.men_deserted, s.men_surrendered, s.supply_captured, s.weapons_captured};
     for (int i = 0; i < 8; ++i) {
         const int y = 130 + 20 * i;
         draw_text(text(TEXT_MEN_KILLED + i), rows, buffer, 175, y);
@@ -422,58 +462,92 @@ int clamp_reinforcement_offset(int offset, int side)
     return std::max(0, std::min(offset, last));
 }
 
+const BitmapFont* reinforcement_row_font()
+{
+    return font9;
+}
+
 void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int side_art)
 {
-    (void)side_art;  // one set of list art serves both sides
+    (void)side_art;  // vok battles have no entry areas: the arrivals' own hexes are marked
     const int turn = currentturn + reinf_turn_offset;
-    int count = 0;
+    // The overview window shows the same arrivals; its backdrop beside the
+    // list marks the hexes where they come on.
+    if (hwndOverview != NO_WINDOW && is_window(hwndOverview)) {
+        (void)send_window_message(hwndOverview, MSG_OVERVIEW_REINFORCEMENTS, static_cast<WParam>(side), turn);
+    }
+    std::vector<int> arrivals;
     for (int i = 0; i < gNumUnits; ++i) {
-        if (gUnitDataTable[i].side == side && gUnitDataTable[i].arrival_turn == turn) {
-            ++count;
+        const UnitData& u = gUnitDataTable[i];
+        if (u.side == side && u.arrival_turn != 0 && u.arrival_turn == turn) {
+            arrivals.push_back(i);
         }
     }
+    std::stable_sort(arrivals.begin(), arrivals.end(),
+                     [](int a, int b) { return gUnitDataTable[a].unittype_id < gUnitDataTable[b].unittype_id; });
+    const int count = static_cast<int>(arrivals.size());
+    if (!buffer) {
+        return;
+    }
+    draw_overview_backdrop(buffer, side, turn, arrivals);
+
+    char date[48];
+    const char* time_name = format_turn_date(currentturn, date, sizeof date);
+    char line[160];
+    (void)std::snprintf(line, sizeof line, " %s  %s", date, time_name);
+    const BitmapFont* heads = sheet2_font3;
+    draw_text(line, heads, buffer, 67, 34);
+    draw_text(text(TEXT_HEAD_UNIT_TYPE), heads, buffer, 68, 68);
+    draw_text(text(TEXT_HEAD_UNIT_NAME), heads, buffer, 191, 68);
+    draw_text(text(TEXT_HEAD_MEN), heads, buffer, 351, 68);
+    DateTime chosen{};
+    date_of_turn(&chosen, turn);
+    fill_in(line, sizeof line, TEXT_SELECT_ARRIVAL_TIME,
+            {month_name(chosen.month), number_text(chosen.day + 1).c_str(), time_of_day_label(chosen.time)});
+    if (small_font) {
+        const ClipBox box{440, 85, 620, 320};
+        DrawStringWrapped(kReinfRowInk, line, small_font, buffer, &box, ALIGN_LEFT);
+    }
+    if (count == 0) {
+        reinf_more_rows = 0;
+        return;
+    }
+
     if (action == -1) {
         g_reinf_first_row = 0;
-    } else if (action == 869) {
+    } else if (action == 869 && g_reinf_first_row > 0) {
         g_reinf_first_row = std::max(0, g_reinf_first_row - kReinfRowsPerPage);
     } else if (action == 870 && g_reinf_first_row + kReinfRowsPerPage < count) {
         g_reinf_first_row += kReinfRowsPerPage;
     }
+    g_reinf_first_row = std::min(g_reinf_first_row, (count - 1) / kReinfRowsPerPage * kReinfRowsPerPage);
     reinf_more_rows = count > kReinfRowsPerPage ? 1 : 0;
-
-    DateTime date{};
-    date_of_turn(&date, turn);
-    char day[48];
-    format_date(date, day, sizeof day);
-    // The overview beside the list marks the same arrivals.
-    if (hwndOverview != NO_WINDOW && is_window(hwndOverview)) {
-        (void)send_window_message(hwndOverview, MSG_OVERVIEW_REINFORCEMENTS, static_cast<WParam>(side), turn);
-    }
-    draw_text(text(TEXT_REINFORCEMENTS_HEAD), sheet2_font2, buffer, kReinfNameX, 50);
-    draw_text(day, sheet2_font1, buffer, kReinfNameX, 70);
-    const BitmapFont* font = sheet2_font3;
-    if (count == 0) {
-        draw_text(text(TEXT_NO_REINFORCEMENTS), font, buffer, kReinfNameX, kReinfListTop);
+    const BitmapFont* font = reinforcement_row_font();
+    if (!font) {
         return;
     }
-    int row = 0;
-    for (int i = 0; i < gNumUnits && row < g_reinf_first_row + kReinfRowsPerPage; ++i) {
-        const UnitData& u = gUnitDataTable[i];
-        if (u.side != side || u.arrival_turn != turn) {
-            continue;
+    // One unit on every second text line.
+    const int step = get_font_height(font) + 5;
+    const ClipBox name_clip{kReinfNameX, 0, kReinfNameRight, SCREEN_ROWS - 1};
+    for (int k = 0; k < kReinfRowsPerPage && g_reinf_first_row + k < count; ++k) {
+        const UnitData& u =
+            gUnitDataTable[arrivals[static_cast<std::size_t>(g_reinf_first_row) + static_cast<std::size_t>(k)]];
+        const int y = (2 * k + 1) * step + kReinfListTop;
+        const UnitTypeData* type = unit_type_row(u.unittype_addr);
+        if (type) {
+            char type_name[VOK_NAME_LEN + 1];
+            (void)std::snprintf(type_name, sizeof type_name, "%.*s", VOK_NAME_LEN, type->name);
+            (void)DrawStringOneColour(kReinfRowInk, type_name, font, buffer, kReinfTypeX, y, nullptr, 0);
         }
-        if (row >= g_reinf_first_row && font && buffer) {
-            const int y = kReinfListTop + kReinfRowStep * (row - g_reinf_first_row);
-            char name[VOK_NAME_LEN + 1];
-            (void)std::snprintf(name, sizeof name, "%.*s", VOK_NAME_LEN, u.name);
-            // The strength ends the row; the name stands whole before it.
-            char men[32];
-            fill_in(men, sizeof men, TEXT_MEN, {number_text(u.men).c_str()});
-            const int men_x = kReinfRowRight - GetStringWidth(men, font);
-            draw_list_name(name, font, buffer, kReinfNameX, y, men_x - 8 - kReinfNameX);
-            draw_text(men, font, buffer, men_x, y);
-        }
-        ++row;
+        char name[VOK_NAME_LEN + 1];
+        (void)std::snprintf(name, sizeof name, "%.*s", VOK_NAME_LEN, u.name);
+        (void)DrawStringOneColour(kReinfRowInk, name, font, buffer, kReinfNameX, y, &name_clip, 0);
+        (void)DrawStringOneColour(kReinfRowInk, number_text(u.men_start).c_str(), font, buffer, kReinfMenX, y, nullptr,
+                                  0);
+    }
+    if (reinf_more_rows) {
+        put_page_sprite(buffer, kPageUpSprite, 36, 48);
+        put_page_sprite(buffer, kPageDownSprite, 36, 356);
     }
 }
 
@@ -487,8 +561,7 @@ struct ReportSteps {
     void (*click)(WindowHandle window, LParam point);
 };
 
-LParam report_procedure(const ReportSteps& steps, WindowHandle window, unsigned message, WParam wparam,
-                        LParam lparam)
+LParam report_procedure(const ReportSteps& steps, WindowHandle window, unsigned message, WParam wparam, LParam lparam)
 {
     switch (message) {
     case MSG_CREATE:
@@ -551,6 +624,17 @@ void battle_result_click(WindowHandle window, LParam)
     change_screen_state(PHASE_TITLE_MENU);
 }
 
+// A button of the page shown pressed for a moment before the page changes.
+void press_page_button(WindowHandle window, int pressed_sprite, int x, int y)
+{
+    if (!screen_buffer) {
+        return;
+    }
+    put_page_sprite(screen_buffer, pressed_sprite, x, y);
+    show_full_screen(window);
+    busy_wait_ms(kPagePressMs);
+}
+
 void reinforcement_report_click(WindowHandle window, LParam point)
 {
     int index = -1;
@@ -561,6 +645,7 @@ void reinforcement_report_click(WindowHandle window, LParam point)
         if (!reinf_more_rows) {
             return;
         }
+        press_page_button(window, area == 869 ? kPageUpPressed : kPageDownPressed, 36, area == 869 ? 48 : 356);
         reinf_redraw_action = area;
         break;
     case 871:
@@ -568,10 +653,12 @@ void reinforcement_report_click(WindowHandle window, LParam point)
         leave_report();
         return;
     case 889:
+        press_page_button(window, kEarlierTurnPressed, 486, 150);
         reinf_redraw_action = -1;
         reinf_turn_offset = std::max(0, reinf_turn_offset - 1);
         break;
     case 890:
+        press_page_button(window, kLaterTurnPressed, 538, 150);
         reinf_redraw_action = -1;
         reinf_turn_offset = clamp_reinforcement_offset(reinf_turn_offset + 1, CurrentPlayer);
         break;
@@ -594,6 +681,8 @@ constexpr ReportSteps kReinforcementReport = {
     },
     [] {
         draw_reinforcement_report(screen_buffer, reinf_redraw_action, CurrentPlayer, CurrentPlayer == 0 ? 0 : 5);
+        put_page_sprite(screen_buffer, kEarlierTurnSprite, 486, 150);
+        put_page_sprite(screen_buffer, kLaterTurnSprite, 538, 150);
         reinf_redraw_action = 0;
     },
     reinforcement_report_click,

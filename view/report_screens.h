@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/bitmap_font.h"
 #include "platform/window.h"
 
 // The battle result screen: 0 while its first picture shows, 1 with the statistics.
@@ -74,10 +75,14 @@ void draw_battle_statistics(std::uint8_t* buffer, int level, int game_over);
 // past the last arrival turn of the side's units still to come (0 with none),
 // never below 0.
 int clamp_reinforcement_offset(int offset, int side);
-// The list of the side's units arriving on turn currentturn + offset, one
-// page from the first row (action -1 the first page, 0 the same page, 869 a
-// page up, 870 a page down); sets reinf_more_rows.
+// The list of the side's units arriving on turn currentturn + offset, sorted
+// by unit type, a page of nine from the first row (action -1 the first page,
+// 0 the same page, 869 a page up, 870 a page down), with the date, the column
+// heads, the arrival time chosen and the overview's corner with the arrivals'
+// hexes marked; sets reinf_more_rows. Its rows are in the font below, one
+// on every second line.
 void draw_reinforcement_report(std::uint8_t* buffer, int action, int side, int side_art);
+const BitmapFont* reinforcement_row_font();
 
 LParam BattleResultWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);
 LParam GameOverWndProc(WindowHandle window, unsigned message, WParam wparam, LParam lparam);

@@ -249,6 +249,10 @@ void set_board_battle_defaults(BoardBattle* board)
     board->num_four_values = 4;
 }
 
+// The record starts a program with the defaults its reset gives, so that a
+// program's first state and the state a reset leaves are alike.
+const bool board_battle_starts_with_defaults = (set_board_battle_defaults(&gBoardBattle), true);
+
 // Zeroes the bytes of the record from one member's offset up to another's.
 void zero_span(BoardBattle* board, std::size_t from, std::size_t to)
 {

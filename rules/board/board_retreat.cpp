@@ -28,6 +28,7 @@
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
 #include "rules/history_events.h"
+#include "rules/retreat_tables.h"
 
 namespace {
 
@@ -36,45 +37,6 @@ constexpr int kUnitTypeSpecialist = 3;
 constexpr int kDoubtfulAttackQuestion = 101;
 constexpr int kWithdrawalQuestion = 106;
 constexpr int kDuelQuestion = 107;
-
-struct Offset {
-    int dx;
-    int dy;
-};
-
-// The two hexes beside an attacker's own hex that flank the line to the hex it
-// attacked, by the direction of the attack and the parity of its column.
-constexpr Offset kAttackerFlanks[2][6][2] = {
-    // even columns
-    {{{-1, 1}, {1, 1}}, {{-1, 0}, {0, 1}}, {{0, -1}, {-1, 1}}, {{-1, 0}, {1, 0}}, {{0, -1}, {1, 1}}, {{1, 0}, {0, 1}}},
-    // odd columns
-    {{{-1, 0}, {1, 0}},
-     {{-1, -1}, {0, 1}},
-     {{0, -1}, {-1, 0}},
-     {{-1, -1}, {1, -1}},
-     {{0, -1}, {1, 0}},
-     {{0, 1}, {1, -1}}},
-};
-
-// A defender's order of preference among its candidates (positions 1..6 of
-// the list in neighbour order), by the direction from the attacked hex to the
-// attacker and the parity of the attacked hex's column.
-constexpr int kDefenderPreference[2][6][6] = {
-    // even columns
-    {{3, 1, 2, 4, 5, 6},
-     {2, 4, 5, 1, 3, 6},
-     {5, 1, 2, 3, 4, 6},
-     {3, 4, 5, 1, 2, 6},
-     {4, 2, 1, 3, 5, 6},
-     {1, 4, 5, 2, 3, 6}},
-    // odd columns
-    {{3, 4, 5, 1, 2, 6},
-     {5, 2, 1, 3, 4, 6},
-     {2, 5, 4, 1, 3, 6},
-     {3, 1, 2, 4, 5, 6},
-     {1, 5, 4, 3, 2, 6},
-     {4, 1, 2, 3, 5, 6}},
-};
 
 bool split_hex(int hex, int* x, int* y)
 {
@@ -95,7 +57,7 @@ int attacker_candidates(int from, int attacked, int* list)
         warning_message("Direction must be between 1 - 6");
         return n;
     }
-    for (const Offset& o : kAttackerFlanks[x & 1][dir - 1]) {
+    for (const HexStep& o : kRetreatFlanks[dir - 1][x & 1]) {
         const int hex = board_cell_hex(gBoardBattle, x + o.dx, y + o.dy);
         if (hex >= 0) {
             list[n++] = hex;
@@ -130,13 +92,7 @@ int defender_candidates(int from, int attacked, int* list)
         }
         return n;
     }
-    int k = 0;
-    for (const int position : kDefenderPreference[x & 1][dir - 1]) {
-        if (position <= n) {
-            list[k++] = found[position - 1];
-        }
-    }
-    return k;
+    return order_retreat_candidates(found, n, dir, x & 1, list);
 }
 
 bool is_artillery(const BoardUnit& u)

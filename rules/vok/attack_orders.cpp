@@ -1,20 +1,17 @@
 // The messages of an attack ordered on a hex.
 #include "rules/vok/attack_orders.h"
 
-#include "data/question_box.h"
 #include "data/vok/vok_tables.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_checks.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/hex_choice.h"
 #include "rules/vok/movement_area.h"
 #include "rules/vok/unit_actions.h"
 #include "rules/vok/unit_orders.h"
 
 namespace {
-
-constexpr int kNoFallbackQuestion = 101;
-constexpr int kYes = 6;
 
 int ranged_fire(int unit, int hex)
 {
@@ -38,11 +35,7 @@ int close_attack(int unit, int hex)
     int steps = 0;
     int boost = 0;
     int code = VOK_can_we_attack_this_hex(unit, hex, &steps, path, &boost);
-    if (code == ATTACK_DOUBTFUL &&
-        request_message_choice(kNoFallbackQuestion, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "WARNING", "%s",
-                               "Sir, if we do not capture the enemy position,\nthe brigade has no safe place to fall "
-                               "back,\nand will surely break and run.\nAre you sure you want the boys to\ncarry out "
-                               "this attack?") == kYes) {
+    if (code == ATTACK_DOUBTFUL && VOK_confirm_attack_without_fallback()) {
         code = ATTACK_ALLOWED;
     }
     if (code != ATTACK_ALLOWED) {

@@ -280,16 +280,12 @@ int VOK_leader_casualty_outcome(int unit, int leader)
     const bool attacker = gUnitDataTable[unit].side == CurrentPlayer;
     const int health = l.curr_health;
     if (health <= 0) {
-        leader_notice(attacker, "The attacking general fell to a lucky shot,\nand was replaced by his aide.",
-                      "The defending general received mortal wound,\nand has been replaced by his second-in-command.");
+        VOK_fallen_leader_notice(attacker, true);
         l.hit = 1;
         return 1;
     }
     if (health <= 40) {
-        leader_notice(attacker,
-                      "The attacking general was carried back to the field hospital.\nHis replacement was sent up, "
-                      "double quick.",
-                      "The defending general was gravely wounded.\nHis second-in-command has taken over.");
+        VOK_fallen_leader_notice(attacker, false);
         l.hit = 1;
         l.out_of_action = 1;
         return 1;
@@ -314,6 +310,19 @@ int VOK_leader_casualty_outcome(int unit, int leader)
         return 0;
     }
     return 0;
+}
+
+void VOK_fallen_leader_notice(bool attacker, bool killed)
+{
+    if (killed) {
+        leader_notice(attacker, "The attacking general fell to a lucky shot,\nand was replaced by his aide.",
+                      "The defending general received mortal wound,\nand has been replaced by his second-in-command.");
+    } else {
+        leader_notice(attacker,
+                      "The attacking general was carried back to the field hospital.\nHis replacement was sent up, "
+                      "double quick.",
+                      "The defending general was gravely wounded.\nHis second-in-command has taken over.");
+    }
 }
 
 void VOK_after_combat_scoring(int friendly_fire)

@@ -33,6 +33,10 @@ int VOK_leader_hit_check(int unit, double fraction, int extra_chance);
 // is asked whether to replace him. 1 when he must be replaced.
 int VOK_leader_casualty_outcome(int unit, int leader);
 
+// The notice of a leader who fell (killed) or was carried off the field, in
+// the words for the attacking side (attacker) or the defending side.
+void VOK_fallen_leader_notice(bool attacker, bool killed);
+
 // Scores the combat just fought (when it had a defender) for both sides:
 // losses and results of the opponent earn, one's own cost. With the
 // friendly-fire flag the attacking side gains nothing.

@@ -15,10 +15,13 @@
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/combat_report.h"
+#include "rules/vok/fire_rules.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/morale_modifier.h"
+#include "rules/vok/morale_rules.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/rule_routines.h"
+#include "rules/vok/traced_formulas.h"
 #include "rules/vok/unit_state.h"
 
 namespace {
@@ -149,7 +152,22 @@ void apply_global_morale(int defending)
     shell_hooks.update_main_window_title();
 }
 
-void run_rule(int rule, int var_a, int var_b, int var_c)
+// Rules 20 and 21: the organisation and health the men hit cost; the
+// defenders' weigh 1.3 times when a stack is charged or bombarded from the
+// rear (cases 7 and 10).
+void apply_hot_lead(int rule, int unit, int var_b, double fraction)
+{
+    assert_rule_unit(unit);
+    int org = VOK_f_update_org_from_hot_lead(unit, var_b, fraction);
+    int health = VOK_f_update_health_from_hot_lead(unit, var_b, fraction);
+    if (rule == CR_DEFENDER_ORG_HEALTH_UPDATE_FROM_HOT_LEAD && (g_case_num == 7 || g_case_num == 10)) {
+        org = static_cast<int>(org * 1.3);
+        health = static_cast<int>(health * 1.3);
+    }
+    VOK_set_new_org_and_health(unit, org, health, 1, 1);
+}
+
+void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
 {
     switch (rule) {
     case CR_SETUP_VARAIBLES:
@@ -206,31 +224,55 @@ void run_rule(int rule, int var_a, int var_b, int var_c)
     case CR_DEFENDER_ARTILLERY_DUEL_QUESTION:
         VOK_combat_rule_artillery_duel_question();
         break;
+    case CR_DEFENDER_RETREAT_ARTILLERY_QUESTION:
+        VOK_combat_rule_retreat_artillery_question();
+        break;
     case CR_DEFENDER_DESERTION_CHECK:
         VOK_combat_rule_defender_desertion_check(var_a);
         break;
-    // These rest on the board engine's fire-power and loss formulas and its
-    // turn-time table; their steps are logged and change nothing.
     case CR_DEFENSE_CALC_FIRE_POWER:
+        VOK_combat_rule_calculate_defense_firepower();
+        break;
     case CR_ATTACK_CALC_FIRE_POWER:
+        VOK_combat_rule_attack_fire_power_calc();
+        break;
     case CR_DEFENDER_CALC_HTHCF:
+        VOK_combat_rule_calculate_defense_hthcf();
+        break;
     case CR_ATTACKER_CALC_HTHCF:
+        VOK_combat_rule_attack_hthcf_calc();
+        break;
     case CR_ATTACKER_TAKE_EFFECT_OF_BEING_SHOT:
+        VOK_combat_rule_take_effect_of_being_shot(g_defense_fire_power, g_attacking_unit_num, 0);
+        break;
     case CR_DEFENDER_TAKE_EFFECT_OF_BEING_SHOT:
+        VOK_combat_rule_take_effect_of_being_shot(g_attack_fire_power, EnemyUnit, 1);
+        break;
     case CR_DEFENDER_ORG_HEALTH_UPDATE_FOR_DEFENDING:
     case CR_ATTACKER_ORG_HEALTH_UPDATE_FOR_FIRING:
+        assert_rule_unit(var_a);
+        VOK_set_new_org_and_health(var_a, VOK_f_update_org_for_firing(var_a, var_b),
+                                   VOK_f_update_health_for_firing(var_a, var_b), 1, 1);
+        break;
     case CR_ATTACKER_ORG_HEALTH_UPDATE_FROM_HOT_LEAD:
     case CR_DEFENDER_ORG_HEALTH_UPDATE_FROM_HOT_LEAD:
-    // These rest on the retreat-hex search of the numbered rules.
+        apply_hot_lead(rule, var_a, var_b, f_var_d);
+        break;
     case CR_MORALE_CHECK_DEFENDER_POSSIBLE_RETREAT_OR_FLEE:
+        VOK_combat_rule_check_morale_for_retreat_flee(var_a, 0, 1);
+        break;
     case CR_MORALE_CHECK_ATTACKER_POSSIBLE_RETREAT_OR_FLEE:
+        VOK_combat_rule_check_morale_for_retreat_flee(var_a, 0, 0);
+        break;
     case CR_DEFENDER_STAND_FAST_CHECK:
-    case CR_DEFENDER_RETREAT_ARTILLERY_QUESTION:
-    // These would ask about a wounded leader while the message is carried
-    // out, with no answer in the message; the drivers' own leader hits stand
-    // in for them.
+        VOK_combat_rule_check_morale_for_retreat_flee(var_a, 1, 1);
+        break;
     case CR_ATTACKER_LEADER_DEATH_CHECK:
+        VOK_combat_rule_leader_death_check(var_a, 0, f_var_d);
+        break;
     case CR_DEFENDER_LEADER_DEATH_CHECK:
+        VOK_combat_rule_leader_death_check(var_a, 1, f_var_d);
+        break;
     default:
         break;
     }
@@ -240,7 +282,6 @@ void run_rule(int rule, int var_a, int var_b, int var_c)
 
 int VOK_do_combat_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
 {
-    (void)f_var_d;  // read only by the rules that change nothing here
     write_combat_log(CLOG_ENTER, "do_combat_rule  (1)");
     const char* name = combat_rule_name(rule);
     if (rule == CR_UPDATE_ATTACKER_UNIT_VALUES || rule == CR_UPDATE_DEFENDER_UNIT_VALUES) {
@@ -249,7 +290,7 @@ int VOK_do_combat_rule(int rule, int var_a, int var_b, int var_c, double f_var_d
         warning_message("Unknow combat rule #%d", rule);
     } else {
         write_combat_log(CLOG_STEP_START, "%s", name);
-        run_rule(rule, var_a, var_b, var_c);
+        run_rule(rule, var_a, var_b, var_c, f_var_d);
         write_combat_log(CLOG_STEP_END, "%s", name);
     }
     write_combat_log(CLOG_LEAVE, "do_combat_rule  (1)");

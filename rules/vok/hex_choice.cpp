@@ -5,18 +5,27 @@
 
 #include "data/hex_occupancy.h"
 #include "data/map.h"
+#include "data/question_box.h"
 #include "data/terrain_effect.h"
 #include "data/vok/vok_records.h"
 #include "data/vok/vok_support.h"
 #include "data/vok/vok_tables.h"
+#include "platform/support.h"
+#include "platform/trace_log.h"
+#include "rules/combat_state.h"
 #include "rules/message_layer.h"
+#include "rules/retreat_tables.h"
 #include "rules/vok/combat_record.h"
+#include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
+#include "rules/vok/movement.h"
 #include "rules/vok/movement_area.h"
 
 namespace {
 
 constexpr int kApproachDepth = 10;
+constexpr int kNoFallbackQuestion = 101;
+constexpr int kYes = 6;
 
 bool may_stand(const UnitData& u, int hex, int mode)
 {
@@ -126,7 +135,129 @@ int trim_ai(int unit, const int* path, int count, Walk walk, int radius)
     return step_back(u, path, count, std::max(reached, 0), 0, -1);
 }
 
+bool xy_on_map(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < gMapDesc.xsize && y < gMapDesc.ysize;
+}
+
+bool hex_on_map(int hex)
+{
+    return hex >= 0 && xy_on_map(hex / 100, hex % 100);
+}
+
+// The retreat direction 1..6 from hex a to hex b: the neighbour's, or for a
+// hex further away the first step's toward it.
+int retreat_direction(int a, int b)
+{
+    int d = get_direction_between(a / 100, a % 100, b / 100, b % 100);
+    if (d < 0) {
+        d = get_first_step_direction(a, b);
+    }
+    const int r = (d + 4) % RETREAT_DIRECTIONS;
+    return r == 0 ? RETREAT_DIRECTIONS : r;
+}
+
+int attacker_retreat_hexes(int from, int attacked, int list[6])
+{
+    const int x = from / 100;
+    const int y = from % 100;
+    const int odd = x % 2 == 1 ? 1 : 0;
+    const int dir = retreat_direction(from, attacked);
+    int n = 0;
+    list[n++] = from;
+    for (const HexStep& o : kRetreatFlanks[dir - 1][odd]) {
+        if (xy_on_map(x + o.dx, y + o.dy)) {
+            list[n++] = make_hex_num(x + o.dx, y + o.dy);
+        }
+    }
+    return n;
+}
+
+int defender_retreat_hexes(int from, int attacked, int list[6])
+{
+    const int dir = retreat_direction(attacked, from);
+    int candidates[RETREAT_DIRECTIONS];
+    int n = 0;
+    for (int d = 0; d < RETREAT_DIRECTIONS; ++d) {
+        const int h = neighbour_on_map(attacked, d);
+        if (h < 0 || h == from || h == g_attacker_retreat_hex) {
+            continue;
+        }
+        candidates[n] = h;
+        tarni_log(TRACE_GENERAL, "hf=%d, hba=%d, dir=%d, retreat_hex[%d] = %d", from, attacked, dir, n, h);
+        ++n;
+    }
+    return order_retreat_candidates(candidates, n, dir, (attacked / 100) % 2 == 1 ? 1 : 0, list);
+}
+
 }  // namespace
+
+int VOK_find_retreat_hexes(int hex_from, int hex_attacked, int list[6], int defender)
+{
+    tarni_log(TRACE_FUNCTION_ENTRY, "find_retreat_hexes  (1)");
+    int n = 0;
+    if (hex_on_map(hex_from) && hex_on_map(hex_attacked) && hex_from != hex_attacked) {
+        n = defender ? defender_retreat_hexes(hex_from, hex_attacked, list)
+                     : attacker_retreat_hexes(hex_from, hex_attacked, list);
+    }
+    tarni_log(TRACE_GENERAL, "find_retreat_hexes  (1)  rv=%d", n);
+    return n;
+}
+
+int VOK_get_retreat_hex(int unit, int hex_from, int hex_attacked, int defender)
+{
+    tarni_log(TRACE_FUNCTION_ENTRY, "get_retreat_hex  (1)");
+    VOK_ASSERT(is_formula_unit(unit));
+    int rv = defender ? VOK_NO_DEFENDER_RETREAT : VOK_NO_ATTACKER_RETREAT;
+    if (!defender && is_formula_unit(unit) && unit_weapon_range(unit) > 0) {
+        rv = VOK_UNIT_DOES_NOT_RETREAT;
+        tarni_log(TRACE_GENERAL, "get_retreat_hex  (2) UNIT_DOES_NOT_RETREAT    rv=%d", rv);
+        g_retreat_hex = rv;
+        return rv;
+    }
+    int list[RETREAT_DIRECTIONS];
+    const int n = is_formula_unit(unit) ? VOK_find_retreat_hexes(hex_from, hex_attacked, list, defender) : 0;
+    for (int i = 0; i < n; ++i) {
+        if (can_unit_enter_hex(unit, list[i])) {
+            rv = list[i];
+            break;
+        }
+    }
+    g_retreat_hex = rv;
+    tarni_log(TRACE_GENERAL, "get_retreat_hex  (1)  rv=%d", rv);
+    return rv;
+}
+
+int VOK_hex_available_to_retreat_to(int unit, int hex_from, int hex_attacked, int defender)
+{
+    tarni_log(TRACE_FUNCTION_ENTRY, "hex_available_to_retreat_to  (1)");
+    const int r = VOK_get_retreat_hex(unit, hex_from, hex_attacked, defender);
+    int rv = 0;
+    if (r == VOK_UNIT_DOES_NOT_RETREAT) {
+        rv = VOK_NO_ATTACKER_RETREAT;
+        tarni_log(TRACE_GENERAL, "hex_available_to_retreat_to  (2)  rv=%d   UNIT_DOES_NOT_RETREAT", rv);
+        return rv;
+    }
+    if (r == VOK_NO_ATTACKER_RETREAT) {
+        rv = VOK_confirm_attack_without_fallback() ? 0 : VOK_ATTACK_GIVEN_UP;
+    } else if (!defender) {
+        g_attacker_retreat_hex = r;
+    } else if (r == VOK_NO_DEFENDER_RETREAT) {
+        rv = VOK_NO_DEFENDER_RETREAT;
+    }
+    tarni_log(TRACE_GENERAL, "hex_available_to_retreat_to  (1)  rv=%d", rv);
+    return rv;
+}
+
+int VOK_confirm_attack_without_fallback()
+{
+    return request_message_choice(kNoFallbackQuestion, ASK_SIDE_TO_MOVE, BOX_TYPE_YES_NO, "WARNING", "%s",
+                                  "Sir, if we do not capture the enemy position,\nthe brigade has no safe place to "
+                                  "fall back,\nand will surely break and run.\nAre you sure you want the boys to\n"
+                                  "carry out this attack?") == kYes
+               ? 1
+               : 0;
+}
 
 int VOK_find_hex_near(int unit, int hex_p, int hex_q, int form, int depth)
 {

@@ -167,13 +167,7 @@ void lose_defender(int unit, int attacked_hex, int attacker_hex)
 void fall_back(int unit, int attacked_hex, int hex)
 {
     UnitData& u = gUnitDataTable[unit];
-    VOK_reset_attacked_from_direction(unit);
-    const int lost = take_supply(u, 2, 3);
-    if (!g_friendly_fire) {
-        VOK_add_losses_to_side_totals(unit, lost, 1, LOSS_KIND_NONE, 0);
-    }
-    shell_hooks.update_main_window_title();
-    combat_notice(ASK_SIDE_TO_MOVE, "NOTICE", "Sir, the defender's men have given up their ground.");
+    VOK_give_up_ground(unit);
     queue_clip(unit, attacked_hex, CLIP_FELL_BACK);
     VOK_f_health_retreat_rout(unit, 0, RETREAT_AFTER_MELEE);
     VOK_f_org_retreat_rout(unit, 0, RETREAT_AFTER_MELEE);
@@ -191,6 +185,18 @@ void send_retreat_move(int unit, int hex, int mode)
 }
 
 }  // namespace
+
+void VOK_give_up_ground(int unit)
+{
+    UnitData& u = gUnitDataTable[unit];
+    VOK_reset_attacked_from_direction(unit);
+    const int lost = take_supply(u, 2, 3);
+    if (!g_friendly_fire) {
+        VOK_add_losses_to_side_totals(unit, lost, 1, LOSS_KIND_NONE, 0);
+    }
+    shell_hooks.update_main_window_title();
+    combat_notice(ASK_SIDE_TO_MOVE, "NOTICE", "Sir, the defender's men have given up their ground.");
+}
 
 void VOK_take_unit_off_map(int unit)
 {

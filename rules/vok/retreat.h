@@ -25,6 +25,11 @@ enum RetreatClipKey : int {
 // is over). Every caller passes the two flags as 0 and 1. Returns 0.
 int VOK_check_morale_after_melee(int unit_num_in_question, int flag_a, int flag_b);
 
+// A defender gives up its ground: its attacked-from marks cleared, two
+// supply points left behind (all below three), the enemy's capture unless
+// the fire was friendly, and the notice.
+void VOK_give_up_ground(int unit);
+
 // The step of a retreat into its hex: a free fleeing move, through hexes of
 // the unit's own side.
 void move_unit_to_retreat_hex(int unit, int hex);

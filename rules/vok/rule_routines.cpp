@@ -17,6 +17,7 @@
 #include "rules/vok/combat_dispatch.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
+#include "rules/vok/hex_choice.h"
 #include "rules/vok/morale_modifier.h"
 #include "rules/vok/retreat.h"
 #include "rules/vok/unit_state.h"
@@ -49,6 +50,11 @@ void notice(int mode, const char* caption, const char* text)
     request_message_choice(QUESTION_GENERAL, mode, BOX_TYPE_OK, caption, "%s", text);
 }
 
+bool takes_part(int unit)
+{
+    return is_artillery(unit) ? g_artillery_in_attack != 0 : g_others_in_attack != 0;
+}
+
 // What surrender and desertion share once the unit gives way.
 void unit_gives_way(int unit, int loss_kind, const char* notice_text, int notice_mode)
 {
@@ -64,12 +70,7 @@ void unit_gives_way(int unit, int loss_kind, const char* notice_text, int notice
     shell_hooks.update_main_window_title();
     VOK_do_combat_rule(CR_ATTACKER_UPDATE_HISTORY_STAT, g_attacking_unit_num, HM_ENEMY_SURRENDER, -1, -1.0);
     VOK_do_combat_rule(CR_DEFENDER_UPDATE_HISTORY_STAT, unit, -1, HM_I_SURRENDER, -1.0);
-    // The men lost count as the defender's casualties for the morale effect.
-    g_casualties_defender = men;
-    gCombatReport.casualties[1] += men;
-    VOK_do_combat_rule(CR_DEFENDER_UPDATE_GLOBAL_MORALE, unit, -1, -1, -1.0);
-    g_casualties_defender = 0;
-    VOK_remove_defender_from_attack(unit);
+    VOK_count_defender_lost(unit);
     notice(notice_mode, "NOTICE", notice_text);
     VOK_kill_unit(unit, 1);
 }
@@ -93,6 +94,27 @@ int check_unit_gives_way(int unit, const char* routine_line, int loss_kind, cons
 void VOK_clear_rule_variables()
 {
     gVokRules = VokRuleState{0, 0, 0, -1, 0, 0, 0, 0, 0};
+}
+
+void VOK_rule_notice(int mode, const char* text)
+{
+    notice(mode, "NOTICE", text);
+}
+
+bool VOK_defender_takes_part(int unit)
+{
+    return takes_part(unit);
+}
+
+void VOK_count_defender_lost(int unit)
+{
+    VOK_ASSERT(is_formula_unit(unit));
+    const int men = gUnitDataTable[unit].men;
+    g_casualties_defender = men;
+    gCombatReport.casualties[1] += men;
+    VOK_do_combat_rule(CR_DEFENDER_UPDATE_GLOBAL_MORALE, unit, -1, -1, -1.0);
+    g_casualties_defender = 0;
+    VOK_remove_defender_from_attack(unit);
 }
 
 int VOK_get_unit_class(int unit)
@@ -235,7 +257,7 @@ int VOK_combat_rule_select_units_for_combat()
     g_total_men_being_attacked = 0;
     gVokRules.num_selected_defenders = 0;
     for (int i = 0; i < n; ++i) {
-        if (is_artillery(units[i]) ? g_artillery_in_attack : g_others_in_attack) {
+        if (takes_part(units[i])) {
             g_total_men_being_attacked += get_unit_effective_strength(units[i]);
             gVokRules.defender_men_org = gUnitDataTable[units[i]].men_start;
             ++gVokRules.num_selected_defenders;
@@ -262,6 +284,27 @@ int VOK_combat_rule_defender_desertion_check(int unit)
 {
     return check_unit_gives_way(unit, "VOK_combat_rule_defender_desertion_check  (1)", LOSS_KIND_DESERTION,
                                 "That unit's men could not take any more.\nThey have all deserted.", ASK_SIDE_TO_MOVE);
+}
+
+int VOK_combat_rule_retreat_artillery_question()
+{
+    write_combat_log(CLOG_ENTER, "VOK_combat_rule_retreat_artillery_question  (1)");
+    const int battery = first_unit_of_arm(g_hex_being_attacked, true);
+    if (battery >= 0) {
+        // The battery would limber up to go: its hex to fall back to is one it
+        // can reach limbered.
+        UnitData& u = gUnitDataTable[battery];
+        const int formation = u.formation;
+        u.formation = 0;
+        const int r = VOK_hex_available_to_retreat_to(battery, g_hex_coming_from, g_hex_being_attacked, 1);
+        u.formation = formation;
+        // The defender answered before the attack was sent.
+        if (r == 0 && fire_withdraw_choice) {
+            gVokRules.artillery_withdrawn = 1;
+        }
+    }
+    write_combat_log(CLOG_LEAVE, "VOK_combat_rule_retreat_artillery_question  (1)");
+    return 0;
 }
 
 int VOK_combat_rule_artillery_duel_question()

@@ -10,6 +10,7 @@
 #include "data/vok/vok_support.h"
 #include "data/vok/vok_tables.h"
 #include "platform/machine_state.h"
+#include "rules/message_layer.h"
 #include "rules/vok/attack_checks.h"
 #include "rules/vok/attack_tests.h"
 #include "rules/vok/combat_record.h"
@@ -148,11 +149,15 @@ inline bool next_order(int unit, GameMessage* order)
 }
 
 // next_order as a player works it out before he gives it: what its checks
-// changed is forgotten.
+// changed is forgotten, but for what they sent. A check that sent a message
+// (a question's answer) sent the held move on before it, as it would in
+// play; forgetting that would send the move to the other machine twice.
 inline bool peek_next_order(int unit, GameMessage* order)
 {
     const MachineStateImage before = capture_machine_state();
     const bool given = next_order(unit, order);
+    const int held_still_pending = held_message_pending;
     restore_machine_state(before);
+    held_message_pending = held_still_pending;
     return given;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -50,7 +51,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMessages = 500;
 const char* g_name = "";
 // Messages that came while this machine still waited for its join: the
-// exchange takes them first.
+// exchange takes them first, and in a battle the message layer's pull (a
+// chat line the other player typed at once would be lost otherwise).
 std::deque<GameMessage> g_early;
 
 // One message from the link, the early ones first.
@@ -501,15 +503,18 @@ void type_chat_line(const char* line)
     ChatKeyChar(KEY_RETURN);
 }
 
-// Prints the chat's newest line whenever it changed: "CHAT <side>: <line>".
+// Prints each line of the chat not printed before, oldest first: "CHAT
+// <side>: <line>". Every row of the ring is read, since a line of the other
+// player and one of this player can both come between two looks.
 void print_new_chat_line()
 {
-    static std::string last;
-    char line[128];
-    chat_line_shown(CHAT_RING_LINES - 1, line, sizeof line);
-    if (line != last) {
-        last = line;
-        say("CHAT %s", line);
+    static std::set<std::string> printed;
+    for (int row = 0; row < CHAT_RING_LINES; ++row) {
+        char line[128];
+        chat_line_shown(row, line, sizeof line);
+        if (line[0] && printed.insert(line).second) {
+            say("CHAT %s", line);
+        }
     }
 }
 
@@ -688,6 +693,9 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     } else if (from_title && !walk_from_title_to_list(std::atoi(where))) {
         return 1;
     }
+    // The messages that came while the host still waited for the join are
+    // pulled first.
+    link_hooks.net_receive_message = take_message;
     std::string error;
     wire_view_for_play();
     if (!load_and_start_battle("ashford.nsc", &error)) {

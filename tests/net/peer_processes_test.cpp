@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -108,7 +109,15 @@ protected:
             std::filesystem::create_directories(root_ / machine / "netsaves");
         }
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    // A failed test keeps both machines' folders (their logs name what was refused or dropped).
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::printf("the machines' folders are kept in %s\n", root_.c_str());
+            return;
+        }
+        std::filesystem::remove_all(root_);
+    }
 
     // Plays parts of the battle between the two processes (with a save on
     // both and a load on the host about save_turn, when it is not 0) and
@@ -168,8 +177,14 @@ TEST_F(DemoBattleBetweenProcesses, ThreeTurnsStayAlikeAfterEveryMessage)
     EXPECT_GT(at_host_.size(), 20u);
     // The line each player typed into the chat while the other side moved
     // shows in the other's chat with the typist's side.
-    EXPECT_EQ(line_seen(*host_, "CHAT Union"), "CHAT Union: Your left flank looks thin today.") << host_->seen();
+    EXPECT_EQ(line_seen(*host_, "CHAT Union"), "CHAT Union: Your left flank looks thin today.")
+        << host_->seen() << "\n----\n"
+        << guest_->seen();
     EXPECT_EQ(line_seen(*guest_, "CHAT Conf."), "CHAT Conf.: Hold the bridge, Sir!") << guest_->seen();
+    // Every order either player sent was one the rules take, and came once.
+    for (Child* machine : {host_.get(), guest_.get()}) {
+        EXPECT_EQ(machine->seen().find("sent an order that the rules refuse"), std::string::npos) << machine->seen();
+    }
     EXPECT_EQ(host_->wait_exit(), 0);
     EXPECT_EQ(guest_->wait_exit(), 0);
 }

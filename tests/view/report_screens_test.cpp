@@ -63,8 +63,8 @@ TEST(GenericScreen, EachScreenStateHasItsHandlerAndAnyOtherIsRefused)
         EXPECT_EQ(generic_screen_procedure(state), unbuilt_screen_procedure) << state;
     }
     EXPECT_NE(generic_screen_procedure(PHASE_COMBAT_REPORT), nullptr);
-    for (const int state : {PHASE_FIRST_PART, PHASE_COMMAND_TENT, PHASE_CREDITS, PHASE_COMMAND_MAP, 981 - 4, 997, 0,
-                            -1, 5}) {
+    for (const int state :
+         {PHASE_FIRST_PART, PHASE_COMMAND_TENT, PHASE_CREDITS, PHASE_COMMAND_MAP, 981 - 4, 997, 0, -1, 5}) {
         EXPECT_EQ(generic_screen_procedure(state), nullptr) << state;
     }
 
@@ -199,8 +199,8 @@ protected:
         CurrentScenario.last = DateTime{6, 2, 2, {}, 3, 0};
         currentturn = 7;
         BattleStats& s = gBattleStats;
-        s = BattleStats{{1830, 2415}, {5210, 6022}, {2, 3}, {4, 6}, {88, 140}, {120, 75}, {60, 35},
-                        {0, 0},       {46, 21},     {30, 12}};
+        s = BattleStats{{1830, 2415}, {5210, 6022}, {2, 3}, {4, 6},   {88, 140},
+                        {120, 75},    {60, 35},     {0, 0}, {46, 21}, {30, 12}};
     }
     void TearDown() override { free_fonts(); }
 
@@ -333,8 +333,8 @@ TEST_F(ReportScreens, TheStatisticsStayOnTheirPage)
     const ReportCell& page = REPORT_STATS_PAGE;
     const int inset = 6;  // the page's browned edge and its frame
     for (int side = 0; side < 2; ++side) {
-        for (const auto& points : {std::pair{100, 10}, std::pair{30, 20}, std::pair{20, 20}, std::pair{20, 30},
-                                   std::pair{10, 100}}) {
+        for (const auto& points :
+             {std::pair{100, 10}, std::pair{30, 20}, std::pair{20, 20}, std::pair{20, 30}, std::pair{10, 100}}) {
             reset_battle_result();
             humanside = side;
             gBattleStats.victory_pts[0] = points.first;
@@ -343,9 +343,9 @@ TEST_F(ReportScreens, TheStatisticsStayOnTheirPage)
             click(w, 300, 300);
             const int all = drawn_pixels(0, 0, 640, 480);
             EXPECT_GT(all, 0);
-            EXPECT_EQ(drawn_pixels(page.x + inset, page.y + inset, page.x + page.width - inset,
-                                   page.y + page.height - inset),
-                      all)
+            EXPECT_EQ(
+                drawn_pixels(page.x + inset, page.y + inset, page.x + page.width - inset, page.y + page.height - inset),
+                all)
                 << "side " << side << " level " << battle_result_level;
             destroy_window(w);
         }
@@ -380,16 +380,26 @@ TEST_F(ReportScreens, GameOverShowsTheHeldHexesTurnAndEndingTimeAndLeavesOnlyToA
 
 TEST_F(ReportScreens, TheReinforcementReportListsTheTurnsArrivalsAndItsButtonsKeepTheRange)
 {
+    load_in_game_button_sprites();
+    gUnitTypeTable.assign(2, UnitTypeData{});
+    gUnitTypeTable[0].id = 5;
+    (void)std::snprintf(gUnitTypeTable[0].name, sizeof gUnitTypeTable[0].name, "Cavalry");
+    gUnitTypeTable[1].id = 2;
+    (void)std::snprintf(gUnitTypeTable[1].name, sizeof gUnitTypeTable[1].name, "Infantry");
+    gNumUnitTypes = 2;
     allocate_unit_table(30, false);
     gNumUnits = 20;
     CurrentPlayer = 0;
+    // Sixteen arrive now, the even ones cavalry, listed after the infantry.
     for (int i = 0; i < gNumUnits; ++i) {
         UnitData& u = gUnitDataTable[i];
         u.side = i < 18 ? 0 : 1;
         u.arrival_turn = i < 16 ? currentturn : currentturn + 2;
-        u.men = 300 + 37 * i;
-        const char* suffix = i == 0 ? "st" : i == 1 ? "nd" : i == 2 ? "rd" : "th";
-        (void)std::snprintf(u.name, sizeof u.name, "%d%s Virginia Infantry Regiment", i + 1, suffix);
+        u.unittype_addr = i % 2 == 0 ? 0 : 1;
+        u.unittype_id = gUnitTypeTable[static_cast<std::size_t>(u.unittype_addr)].id;
+        u.men_start = 300 + 37 * i;
+        u.men = 10;
+        (void)std::snprintf(u.name, sizeof u.name, "%d Tallow Light Infantry Regiment of the Line", i + 1);
     }
     const WindowHandle w = open_screen(PHASE_REINFORCEMENT_REPORT);
     for (const int id : {869, 870, 889, 890, 871}) {
@@ -398,29 +408,32 @@ TEST_F(ReportScreens, TheReinforcementReportListsTheTurnsArrivalsAndItsButtonsKe
         const int* c = cells[id == 869 ? 0 : id == 870 ? 1 : id == 889 ? 2 : id == 890 ? 3 : 4];
         add_mouse_click_area(id, c[0], c[1], c[2], c[3], 0, 0, w);
     }
-    EXPECT_EQ(reinf_more_rows, 1) << "sixteen arrivals fill more than a page";
+    EXPECT_EQ(reinf_more_rows, 1) << "sixteen arrivals fill more than a page of nine";
     write_png("report-reinforcements", "reinfrpt.lbm");
-    // A name too long for the row's font stands whole in the small font, on
-    // the row's baseline, before the men (the first row at (80, 100)).
-    const char* first = gUnitDataTable[0].name;
-    ASSERT_GT(GetStringWidth(first, sheet2_font3), 140);
-    std::vector<std::uint8_t> whole(SCREEN_BYTES, 0);
-    const int shift = get_font_baseline(sheet2_font3) - get_font_baseline(small_font);
-    EXPECT_EQ(shift, 4);
-    EXPECT_EQ(DrawStringOneColour(14, first, small_font, whole.data(), 80, 100 + shift, nullptr, 0), DRAW_DONE);
-    int ink = 0;
-    for (int y = 100; y < 120; ++y) {
-        for (int x = 80; x < 240; ++x) {
-            if (whole[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]) {
-                ++ink;
-                EXPECT_EQ(screen_buffer[y * 640 + x], 14) << x << "," << y;
-            }
-        }
-    }
-    EXPECT_GT(ink, 100);
+    const int step = get_font_height(reinforcement_row_font()) + 5;
+    const auto row_y = [&](int k) { return (2 * k + 1) * step + 80; };
+    // Nine rows, every second line, the infantry (odd units) first; the
+    // names are clipped at x 327, before the men at 358.
+    EXPECT_GT(drawn_pixels(192, row_y(0), 328, row_y(0) + step), 50);
+    EXPECT_EQ(drawn_pixels(328, row_y(0), 356, row_y(0) + step), 0) << "the name is clipped";
+    EXPECT_GT(drawn_pixels(358, row_y(8), 400, row_y(8) + step), 10) << "the ninth row's men";
+    EXPECT_EQ(drawn_pixels(69, row_y(9), 400, row_y(9) + step), 0) << "no tenth row";
+    EXPECT_EQ(drawn_pixels(69, row_y(0) + step, 400, row_y(1)), 0) << "the line between two rows stays empty";
+    EXPECT_GT(drawn_pixels(36, 48, 59, 84), 50) << "the list's arrows show while it has more pages";
+    std::vector<std::uint8_t> first_page(screen_buffer, screen_buffer + SCREEN_BYTES);
+    click(w, 40, 360);  // the next page: seven rows, the cavalry
+    EXPECT_NE(std::memcmp(first_page.data(), screen_buffer, SCREEN_BYTES), 0);
+    EXPECT_GT(drawn_pixels(358, row_y(6), 400, row_y(6) + step), 10);
+    EXPECT_EQ(drawn_pixels(69, row_y(7), 400, row_y(7) + step), 0);
+    click(w, 40, 360);  // no page past the last
+    EXPECT_GT(drawn_pixels(358, row_y(6), 400, row_y(6) + step), 10);
+    click(w, 40, 50);
+    EXPECT_EQ(std::memcmp(first_page.data(), screen_buffer, SCREEN_BYTES), 0) << "back to the first page";
 
     click(w, 550, 160);  // later, up to turn + 2: side 0's last arrival
     EXPECT_EQ(reinf_turn_offset, 1);
+    EXPECT_EQ(reinf_more_rows, 0);
+    EXPECT_EQ(drawn_pixels(36, 48, 59, 84), 0) << "no arrows for a list of one page or none";
     click(w, 550, 160);
     EXPECT_EQ(reinf_turn_offset, 2);
     EXPECT_EQ(reinf_more_rows, 0);
@@ -431,6 +444,8 @@ TEST_F(ReportScreens, TheReinforcementReportListsTheTurnsArrivalsAndItsButtonsKe
     click(w, 500, 160);
     EXPECT_EQ(reinf_turn_offset, 0) << "never before this turn";
     destroy_window(w);
+    gUnitTypeTable.clear();
+    gNumUnitTypes = 0;
 }
 
 // The combat report over the battle screen, in a fake shell that makes and

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "data/map_tables.h"
 #include "data/terrain_effect.h"
 #include "data/vok/vok_support.h"
+#include "platform/system_box.h"
+#include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/movement.h"
@@ -252,6 +255,165 @@ TEST_F(HexChoice, ApproachHexBesideADefenderInWoodsAndOnOpenGround)
                 w.features = kClear;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The retreat-hex search of the numbered combat rules.
+class RetreatHexes : public HexChoice {
+protected:
+    void SetUp() override
+    {
+        HexChoice::SetUp();
+        use_headless_system_box();
+        clear_system_box_script();
+        g_attacker_retreat_hex = NO_ATTACKER_RETREAT_HEX;
+        g_retreat_hex = -1;
+    }
+    static std::vector<int> hexes(int from, int attacked, int defender)
+    {
+        int list[6] = {-9, -9, -9, -9, -9, -9};
+        const int n = VOK_find_retreat_hexes(from, attacked, list, defender);
+        return {list, list + n};
+    }
+    // A unit of the side with a weapon of that range.
+    int armed(int side, int hex, int range)
+    {
+        const int u = add(side, hex);
+        gUnitDataTable[u].weapon_addr = add_weapon(gNumWeapons + 1, range);
+        return u;
+    }
+};
+
+TEST_F(RetreatHexes, AnAttackerFallsBackToItsHexThenTheTwoBesideItThatTouchTheTarget)
+{
+    // From an odd column straight down: the hex itself, then the hexes left and
+    // right of it in the same row.
+    EXPECT_EQ(hexes(506, 507, 0), (std::vector<int>{506, 406, 606}));
+    EXPECT_EQ(hexes(606, 607, 0), (std::vector<int>{606, 507, 707}));
+    // Every direction of attack, in both kinds of column.
+    for (int from : {506, 606}) {
+        for (int d = 0; d < 6; ++d) {
+            SCOPED_TRACE(testing::Message() << from << " direction " << d);
+            const int attacked = get_neighbour_hex(from, d);
+            const std::vector<int> list = hexes(from, attacked, 0);
+            ASSERT_EQ(list.size(), 3u);
+            EXPECT_EQ(list[0], from);
+            EXPECT_NE(list[1], list[2]);
+            for (int i = 1; i < 3; ++i) {
+                EXPECT_TRUE(are_hexes_adjacent(list[i], from)) << list[i];
+                EXPECT_TRUE(are_hexes_adjacent(list[i], attacked)) << list[i];
+            }
+        }
+    }
+    // At the map's edge the hexes off it are dropped.
+    EXPECT_EQ(hexes(6, 7, 0), (std::vector<int>{6, 107}));
+    EXPECT_TRUE(hexes(506, 506, 0).empty());
+    EXPECT_TRUE(hexes(-1, 506, 0).empty());
+    EXPECT_TRUE(hexes(506, 9999, 1).empty());
+}
+
+TEST_F(RetreatHexes, ADefenderTakesItsNeighboursInTheOrderOfPreference)
+{
+    // Attacked from straight above in an odd column: straight down first.
+    EXPECT_EQ(hexes(506, 507, 1), (std::vector<int>{508, 606, 607, 407, 406}));
+    // The attacker's own hex to fall back to is never offered, and the
+    // preference names the places of the hexes left.
+    g_attacker_retreat_hex = 508;
+    EXPECT_EQ(hexes(506, 507, 1), (std::vector<int>{407, 606, 607, 406}));
+    g_attacker_retreat_hex = NO_ATTACKER_RETREAT_HEX;
+    // From any side, in both kinds of column, at range too: every neighbour
+    // but the one the attack came from, each once.
+    for (int attacked : {507, 607}) {
+        for (int d = 0; d < 6; ++d) {
+            SCOPED_TRACE(testing::Message() << attacked << " direction " << d);
+            const int from = get_neighbour_hex(attacked, d);
+            std::vector<int> list = hexes(from, attacked, 1);
+            std::vector<int> expected;
+            for (int e = 0; e < 6; ++e) {
+                if (e != d) {
+                    expected.push_back(get_neighbour_hex(attacked, e));
+                }
+            }
+            std::sort(list.begin(), list.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(list, expected);
+        }
+    }
+    EXPECT_EQ(hexes(1207, 507, 1).size(), 6u) << "fire from afar leaves all six";
+}
+
+TEST_F(RetreatHexes, TheFirstHexTheUnitCanEnterIsTheRetreatHex)
+{
+    const int attacker = add(0, 305);
+    const int defender = armed(1, 507, 3);
+    EXPECT_EQ(VOK_get_retreat_hex(attacker, 506, 507, 0), 506);
+    add(1, 506);
+    EXPECT_EQ(VOK_get_retreat_hex(attacker, 506, 507, 0), 406);
+    add(1, 406);
+    add(0, 606);  // a friend fills the hex too
+    EXPECT_EQ(VOK_get_retreat_hex(attacker, 506, 507, 0), VOK_NO_ATTACKER_RETREAT);
+    EXPECT_EQ(g_retreat_hex, VOK_NO_ATTACKER_RETREAT);
+
+    // A defender's guns fall back; the attacker's do not.
+    EXPECT_EQ(VOK_get_retreat_hex(defender, 506, 507, 1), 508);
+    EXPECT_EQ(g_retreat_hex, 508);
+    EXPECT_EQ(VOK_get_retreat_hex(defender, 508, 507, 0), VOK_UNIT_DOES_NOT_RETREAT);
+    for (int d = 0; d < 6; ++d) {
+        const int h = get_neighbour_hex(507, d);
+        if (gWorld[h / 100][h % 100].num_units == 0) {
+            add(0, h);
+        }
+    }
+    EXPECT_EQ(VOK_get_retreat_hex(defender, 506, 507, 1), VOK_NO_DEFENDER_RETREAT);
+}
+
+TEST_F(RetreatHexes, TheCheckBeforeAnAttackAsksOnlyWhenTheAttackerHasNowhereToGo)
+{
+    enum Who { FOOT, GUNS, DEFENDER };
+    const struct {
+        const char* what;
+        Who who;
+        int blocked, answer;
+        int expected, asked, kept;
+    } cases[] = {
+        {"a hex to fall back to", FOOT, 0, 0, 0, 0, 506},
+        {"none, and the player attacks anyway", FOOT, 1, BOX_YES, 0, 1, NO_ATTACKER_RETREAT_HEX},
+        {"none, and the player gives up", FOOT, 1, BOX_NO, VOK_ATTACK_GIVEN_UP, 1, NO_ATTACKER_RETREAT_HEX},
+        {"guns do not retreat", GUNS, 1, 0, VOK_NO_ATTACKER_RETREAT, 0, NO_ATTACKER_RETREAT_HEX},
+        {"a defender hemmed in", DEFENDER, 1, 0, VOK_NO_DEFENDER_RETREAT, 0, NO_ATTACKER_RETREAT_HEX},
+        {"a defender with room", DEFENDER, 0, 0, 0, 0, NO_ATTACKER_RETREAT_HEX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int foot = add(0, 506);
+        const int guns = armed(0, 305, 3);
+        const int defender = add(1, 507);
+        if (c.blocked) {
+            // Enemies in every other hex either side could take.
+            for (int hex : {406, 606, 407, 607, 508}) {
+                add(1, hex);
+            }
+        }
+        if (c.answer) {
+            script_system_box_answer(c.answer);
+        }
+        const std::size_t boxes = shown_system_boxes().size();
+        const int unit = c.who == FOOT ? foot : (c.who == GUNS ? guns : defender);
+        const int side_of_attack = c.who == DEFENDER ? 1 : 0;
+        if (c.blocked && c.who == FOOT) {
+            add(0, 506);  // and the hex it attacks from is full
+        }
+        EXPECT_EQ(VOK_hex_available_to_retreat_to(unit, 506, 507, side_of_attack), c.expected);
+        EXPECT_EQ(shown_system_boxes().size() - boxes, static_cast<std::size_t>(c.asked));
+        if (c.asked) {
+            EXPECT_EQ(shown_system_boxes().back().caption, "WARNING");
+        }
+        EXPECT_EQ(g_attacker_retreat_hex, c.kept);
     }
 }
 

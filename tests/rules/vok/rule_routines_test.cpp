@@ -15,20 +15,8 @@
 
 namespace {
 
-class RuleRoutines : public CombatRuleTest {
+class RuleRoutines : public AttackOnHexTest {
 protected:
-    // The attacker of side 0 at (5, 5); a side-1 hex at (5, 6).
-    void SetUp() override
-    {
-        CombatRuleTest::SetUp();
-        attacker_ = add({.x = 5, .y = 5, .men = 300});
-        target_ = make_hex_num(5, 6);
-        attack(attacker_, target_);
-    }
-    int defender(int men, int unit_class = 1)
-    {
-        return add({.unit_class = unit_class, .range = unit_class == 7 ? 3 : 1, .x = 5, .y = 6, .men = men, .side = 1});
-    }
     static std::vector<std::string> box_texts()
     {
         std::vector<std::string> out;
@@ -37,7 +25,6 @@ protected:
         }
         return out;
     }
-    int attacker_ = 0, target_ = 0;
 };
 
 TEST_F(RuleRoutines, GlobalMoraleEffectWeighsEachSidesLossesByTheOthers)
