@@ -8,8 +8,6 @@
 #include "data/hooks.h"
 #include "data/vok/vok_tables.h"
 #include "harness/two_machine.h"
-#include "net/answer_exchange.h"
-#include "net/session.h"
 #include "platform/hooks.h"
 #include "platform/system_box.h"
 #include "rules/board/board_leader_casualties.h"
@@ -93,13 +91,9 @@ protected:
 
 TEST_F(BoardLeaderTwoMachines, TheSideAskedAnswersOnceAndBothMachinesAgree)
 {
-    gNumMachines = 2;
-    gSessionType = SESSION_NETWORK;
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
-    for (int m = 0; m < 2; ++m) {
-        game.on(m, [] { install_answer_exchange(); });
-    }
+    game.exchange_answers_over_live_link();
     GameMessage dig = blank_game_message('D', g_attacking_unit_num);
     dig.set_recipients(TO_ALL_MACHINES);
     dig.set_int(12, g_attacking_unit_num);
