@@ -188,6 +188,11 @@ struct BattleViewHooks {
     // Draws the smoke of the map's zoom 5 pixels above the hex's screen
     // position and copies the changed map area to the screen.
     WatchedHook<void(int hex)> show_battle_smoke{"show_battle_smoke", [](int) {}};
+    // The board map's smoke of an attack: kind 0 full size, 1 half size,
+    // drawn at (dx, dy) from the attacked hex's screen position, and the map
+    // area copied to the screen.
+    WatchedHook<void(int hex, int kind, int dx, int dy)> show_board_smoke{"show_board_smoke",
+                                                                          [](int, int, int, int) {}};
 
     // ---- the no-wait message, up while the program works (saves and loads) ----
     WatchedHook<void(int ignored, int count, const char* const* lines)> nowait_message{

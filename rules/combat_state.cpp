@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/machine_state.h"
+#include "rules/combat_log.h"
 
 int g_attacking_unit_num = -1;
 int g_hex_being_attacked = -1;
@@ -109,6 +110,27 @@ void clear_combat_report()
     gCombatReport.report_attacker = -1;
     gCombatReport.report_defender[0] = -1;
     gCombatReport.report_defender[1] = -1;
+}
+
+void take_defender_out_of_attack(const char* routine, bool artillery, int strength)
+{
+    write_combat_log(CLOG_ENTER, "%s  (1)", routine);
+    if (artillery && !g_artillery_in_attack) {
+        write_combat_log(CLOG_LEAVE, "%s  SS (1)", routine);
+        return;
+    }
+    if (!artillery && !g_others_in_attack) {
+        write_combat_log(CLOG_LEAVE, "%s  SS (2)", routine);
+        return;
+    }
+    g_all_defenders_in = 0;
+    (artillery ? g_artillery_in_attack : g_others_in_attack) = 0;
+    --g_num_defenders;
+    g_total_men_being_attacked -= strength;
+    if (g_total_men_being_attacked < 1) {
+        g_total_men_being_attacked = 1;
+    }
+    write_combat_log(CLOG_LEAVE, "%s  (1)", routine);
 }
 
 int a_rear_attack()

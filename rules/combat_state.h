@@ -91,6 +91,13 @@ extern CombatReportRecord gCombatReport;
 // Zeroes the report and sets its attacker and defenders to none.
 void clear_combat_report();
 
+// Takes a defender of the arm out of the attack, between the entering and
+// leaving lines of the routine named: nothing (its "SS" line) when its arm
+// is not in the attack; else the all-defenders flag and its arm's flag are
+// cleared, one defender fewer, and its strength leaves the men attacked
+// (at least 1 stay).
+void take_defender_out_of_attack(const char* routine, bool artillery, int strength);
+
 int a_rear_attack();
 int is_attacking_unit_charging();
 int get_num_of_men_being_attacked();

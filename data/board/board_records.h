@@ -87,7 +87,8 @@ struct BoardUnit {
     std::uint8_t health;
     std::uint8_t organization;
     std::int8_t morale;
-    std::uint8_t unused_101[3];
+    std::int8_t temp_morale_boost;  // morale bought with Army morale points for a charge
+    std::uint8_t unused_102[2];
     std::int32_t supply;
     std::int16_t attacks_made;
     std::int16_t defences_made;

@@ -16,6 +16,18 @@ inline constexpr int BOARD_OPTION_BYTES = 31;
 inline constexpr int BOARD_FOLDER_TEXT_LEN = 1024;
 inline constexpr int BOARD_DATE_TEXT_LEN = 31;
 inline constexpr int BOARD_TOTALS_PER_SIDE = 8;
+// The battle totals of a side, in the block's order.
+enum BoardTotal : int {
+    BOARD_TOTAL_MEN_KILLED = 0,  // the dead of the men lost to fire
+    BOARD_TOTAL_MEN_WOUNDED,     // the wounded of them
+    BOARD_TOTAL_LEADER_CASUALTIES,
+    BOARD_TOTAL_MEN_DESERTED,
+    BOARD_TOTAL_MEN_SURRENDERED,
+    BOARD_TOTAL_SUPPLY_CAPTURED,
+    BOARD_TOTAL_SUPPLY_LOST,
+    BOARD_TOTAL_ARMY_MORALE,
+};
+static_assert(BOARD_TOTAL_ARMY_MORALE + 1 == BOARD_TOTALS_PER_SIDE);
 // The screen states a block may be written in: the two parts of the battle screen.
 inline constexpr int BOARD_STATE_FIRST_PART = 928;
 inline constexpr int BOARD_STATE_SECOND_PART = 929;

@@ -5,10 +5,14 @@
 #include "data/game_state.h"
 #include "data/hooks.h"
 #include "platform/support.h"
+#include "rules/board/board_casualties.h"
+#include "rules/board/board_combat_setup.h"
 #include "rules/board/board_fire_power.h"
 #include "rules/board/board_formula_support.h"
+#include "rules/board/board_leader_casualties.h"
 #include "rules/board/board_losses.h"
 #include "rules/board/board_morale.h"
+#include "rules/board/board_retreat.h"
 #include "rules/combat_log.h"
 #include "rules/combat_rules.h"
 #include "rules/combat_state.h"
@@ -85,6 +89,16 @@ void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
     case CR_SETUP_VARAIBLES:
         // A combat's set-up and its end leave no fixed random factor behind.
         g_fixed_random = 0;
+        combat_rule_setup_combat_variables(var_a);
+        break;
+    case CR_MOVE_UNIT_UP_TO_BATTLE_HEX:
+        combat_rule_move_unit_up_to_battle_hex();
+        break;
+    case CR_ANSWER_REAR_ATTACK_QUESTION:
+        combat_rule_rear_attack_question();
+        break;
+    case CR_SELECT_UNITS_TO_ATTACK:
+        combat_rule_select_units_for_combat();
         break;
     case CR_UPDATE_SUPPLY_REDUCTION:
         assert_var_a(var_a);
@@ -124,6 +138,12 @@ void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
     case CR_DEFENDER_ORG_HEALTH_UPDATE_FROM_HOT_LEAD:
         hot_lead_losses(var_a, var_b, f_var_d, true);
         break;
+    case CR_ATTACKER_LEADER_DEATH_CHECK:
+        combat_rule_leader_death_check(var_a, 0, f_var_d);
+        break;
+    case CR_DEFENDER_LEADER_DEATH_CHECK:
+        combat_rule_leader_death_check(var_a, 1, f_var_d);
+        break;
     case CR_ATTACKER_UPDATE_HISTORY_STAT:
         history_event(var_a, var_b, var_c, g_pct_casualties_attacker, g_pct_casualties_defender);
         break;
@@ -141,8 +161,45 @@ void run_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
         assert_var_a(var_a);
         board_unit(var_a).morale = static_cast<std::int8_t>(f_calculate_morale(var_a));
         break;
-    // The set-up, fire, retreat, leader and question steps join with their
-    // own modules; until then their steps are logged and change nothing.
+    case CR_DEFENSE_CALC_FIRE_POWER:
+        combat_rule_calculate_defense_firepower();
+        break;
+    case CR_ATTACKER_TAKE_EFFECT_OF_BEING_SHOT:
+        combat_rule_take_effect_of_being_shot(g_defense_fire_power, g_attacking_unit_num, 0);
+        break;
+    case CR_DEFENDER_TAKE_EFFECT_OF_BEING_SHOT:
+        combat_rule_take_effect_of_being_shot(g_attack_fire_power, var_a, 1);
+        break;
+    case CR_ATTACK_CALC_FIRE_POWER:
+        combat_rule_attack_fire_power_calc();
+        break;
+    case CR_DEFENDER_CALC_HTHCF:
+        combat_rule_calculate_defense_hthcf();
+        break;
+    case CR_ATTACKER_CALC_HTHCF:
+        combat_rule_attack_hthcf_calc();
+        break;
+    case CR_MORALE_CHECK_DEFENDER_POSSIBLE_RETREAT_OR_FLEE:
+        combat_rule_check_morale_for_retreat_flee(var_a, 0, 1);
+        break;
+    case CR_MORALE_CHECK_ATTACKER_POSSIBLE_RETREAT_OR_FLEE:
+        combat_rule_check_morale_for_retreat_flee(var_a, 0, 0);
+        break;
+    case CR_DEFENDER_STAND_FAST_CHECK:
+        combat_rule_check_morale_for_retreat_flee(var_a, 1, 1);
+        break;
+    case CR_DEFENDER_SURRENDER_CHECK:
+        combat_rule_defender_surrender_check(var_a);
+        break;
+    case CR_DEFENDER_DESERTION_CHECK:
+        combat_rule_defender_desertion_check(var_a);
+        break;
+    case CR_DEFENDER_RETREAT_ARTILLERY_QUESTION:
+        ask_artillery_withdrawal();
+        break;
+    case CR_DEFENDER_ARTILLERY_DUEL_QUESTION:
+        ask_artillery_duel();
+        break;
     default:
         break;
     }
@@ -162,6 +219,47 @@ int do_combat_rule(int rule, int var_a, int var_b, int var_c, double f_var_d)
         write_combat_log(CLOG_STEP_END, "%s", name);
     }
     write_combat_log(CLOG_LEAVE, "do_combat_rule  (1)");
+    return 0;
+}
+
+bool board_defender_takes_part(int unit)
+{
+    if (!is_board_formula_unit(unit)) {
+        return false;
+    }
+    const bool artillery = board_unit(unit).unit_type == UNIT_TYPE_ARTILLERY;
+    return g_all_defenders_in || (artillery ? g_artillery_in_attack : g_others_in_attack);
+}
+
+int loop_through_defenders_with_rule(int rule, int var_a, double f_var_b)
+{
+    write_combat_log(CLOG_ENTER, "loop_through_defenders_with_rule  (1)");
+    write_combat_log(CLOG_INFO, "rule=%d, var_a=%d, f_var_b=%f", rule, var_a, f_var_b);
+    // The units of the hex as they stand when the loop starts; a rule may
+    // take one away.
+    int units[MAX_STACKED];
+    int n = 0;
+    int x = 0, y = 0;
+    const WorldMapCell* cell = board_hex_cell_at(g_hex_being_attacked);
+    if (cell != nullptr && board_hex_cell(g_hex_being_attacked, &x, &y)) {
+        for (int i = 0; i < cell->num_units_stacked && i < MAX_STACKED; ++i) {
+            units[n++] = cell->unit_num[i];
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const int unit = units[i];
+        if (!is_board_formula_unit(unit) || find_unit_in_map_cell(gBoardBattle, unit, x, y) < 0) {
+            continue;
+        }
+        write_combat_log(CLOG_INFO, "Ctr = %d, temp=%d, g_e_arrx=%d, g_e_arry=%d", i, g_num_defenders, g_e_arrx,
+                         g_e_arry);
+        EnemyUnit = unit;
+        if (board_defender_takes_part(unit)) {
+            write_combat_log(CLOG_INFO, "EnemyUnit Unit Num = %d", unit);
+            do_combat_rule(rule, unit, 1, var_a, f_var_b);
+        }
+    }
+    write_combat_log(CLOG_LEAVE, "loop_through_defenders_with_rule  (1)");
     return 0;
 }
 

@@ -25,11 +25,6 @@ const ReinforcementArea* area_of(const BoardBattle& board, const BoardUnit& u)
     return row < 0 ? nullptr : &board.ReinfAreas[row];
 }
 
-int entry_count(const ReinforcementArea& area)
-{
-    return std::clamp<int>(area.num_entry_hexes, 0, MAX_REINF_ENTRY_HEXES);
-}
-
 std::string arrival_line(const BoardUnit& u)
 {
     static const char* const kArrived[4] = {"%s , an Infantry unit, has arrived.", "%s , a Cavalry unit, has arrived.",
@@ -50,8 +45,7 @@ void blocked_notice(const BoardUnit& u, int result, int hexnum)
     case ENTRY_HELD:
         request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE",
                                "%.*s ( %.*s) was unable to enter at hex %s\nbecause it was blocked by other units.",
-                               static_cast<int>(sizeof u.name), u.name, static_cast<int>(sizeof u.name2), u.name2,
-                               hex);
+                               static_cast<int>(sizeof u.name), u.name, static_cast<int>(sizeof u.name2), u.name2, hex);
         break;
     case ENTRY_ARTILLERY_ON_ARTILLERY:
         request_message_choice(QUESTION_GENERAL, ASK_THIS_MACHINE, BOX_TYPE_OK, "NOTICE", "%s",
@@ -86,6 +80,11 @@ int is_map_edge_hex(const BoardBattle& board, int hexnum)
     return x == 0 || y == 0 || x >= board.settings.x_hex - 4 || y >= board.settings.y_hex - 4 ? 1 : 0;
 }
 
+int reinf_area_entry_count(const ReinforcementArea& area)
+{
+    return std::clamp<int>(area.num_entry_hexes, 0, MAX_REINF_ENTRY_HEXES);
+}
+
 int find_nearest_reinf_area(const BoardBattle& board, int unit)
 {
     if (unit < 0 || unit >= board.NumOfUnitsOnBoard) {
@@ -98,7 +97,7 @@ int find_nearest_reinf_area(const BoardBattle& board, int unit)
     int nearest = -1;
     for (int row = first; row < last; ++row) {
         const ReinforcementArea& area = board.ReinfAreas[row];
-        if (entry_count(area) == 0 || !is_map_edge_hex(board, area.entry_hexes[0])) {
+        if (reinf_area_entry_count(area) == 0 || !is_map_edge_hex(board, area.entry_hexes[0])) {
             continue;
         }
         const int dx = area.entry_hexes[0] / 100 - u.arrx;
@@ -122,12 +121,12 @@ int place_arriving_reinforcements(BoardBattle& board, int side, int turn, int fi
             continue;
         }
         const ReinforcementArea* area = area_of(board, u);
-        if (area == nullptr || entry_count(*area) == 0) {
+        if (area == nullptr || reinf_area_entry_count(*area) == 0) {
             continue;
         }
         int result = ENTRY_NO_HEX;
         int tried = -1;
-        for (int k = 0; k < entry_count(*area) && result != ENTRY_OK; ++k) {
+        for (int k = 0; k < reinf_area_entry_count(*area) && result != ENTRY_OK; ++k) {
             tried = area->entry_hexes[k];
             result = can_unit_move_into_hex(board, i, tried);
         }
@@ -145,8 +144,7 @@ int place_arriving_reinforcements(BoardBattle& board, int side, int turn, int fi
             arrivals += arrival_line(u);
             arrivals += "\n";
             last_arrived = i;
-        } else if (result == ENTRY_HELD || result == ENTRY_ARTILLERY_ON_ARTILLERY ||
-                   result == ENTRY_COMBAT_ON_COMBAT) {
+        } else if (result == ENTRY_HELD || result == ENTRY_ARTILLERY_ON_ARTILLERY || result == ENTRY_COMBAT_ON_COMBAT) {
             if (!first_try) {
                 ++u.arrival_turn;
             }
@@ -174,7 +172,7 @@ std::vector<int> find_units_that_cannot_enter(const BoardBattle& board)
         }
         const ReinforcementArea* area = area_of(board, u);
         bool can_enter = false;
-        for (int k = 0; area != nullptr && k < entry_count(*area) && !can_enter; ++k) {
+        for (int k = 0; area != nullptr && k < reinf_area_entry_count(*area) && !can_enter; ++k) {
             can_enter = can_unit_move_into_hex(board, i, area->entry_hexes[k]) != ENTRY_IMPASSABLE &&
                         can_unit_move_into_hex(board, i, area->entry_hexes[k]) != ENTRY_NO_HEX;
         }

@@ -13,6 +13,8 @@ int find_reinf_area_by_id(const BoardBattle& board, int id);
 // 1 for a hex of column 0 or row 0, or within four of the board's far
 // column or row.
 int is_map_edge_hex(const BoardBattle& board, int hexnum);
+// The entry hexes the area lists, within the room it has for them.
+int reinf_area_entry_count(const ReinforcementArea& area);
 // The row of the unit's side (rows 0 to 4 side 0, 5 to 9 side 1) with entry
 // hexes and a first entry hex on the map edge, nearest to the unit by that
 // hex; the first row wins a tie; -1 when no row of the side qualifies.

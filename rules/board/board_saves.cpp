@@ -16,6 +16,7 @@
 #include "platform/machine_state.h"
 #include "platform/reset_registry.h"
 #include "platform/trace_log.h"
+#include "rules/board/board_casualties.h"
 #include "rules/board/board_morale.h"
 #include "rules/board/board_reinforcements.h"
 #include "rules/message_layer.h"
@@ -267,6 +268,7 @@ void reset_game_state()
 {
     CurrentHex = EnemyHex = CurrentUnit = EnemyUnit = -1;
     set_board_saved_state_defaults(&gBoardState);
+    gBoardBattleLosses = BoardBattleLosses{};
     gBoardBattle.NumOfReinfAreas = 0;
     std::memset(gBoardBattle.reinf_arrived, 0, sizeof gBoardBattle.reinf_arrived);
     gBoardBattle.NumMoveableUnits = 0;
@@ -283,6 +285,7 @@ namespace {
 void reset_board_saves()
 {
     set_board_saved_state_defaults(&gBoardState);
+    gBoardBattleLosses = BoardBattleLosses{};
 }
 
 }  // namespace

@@ -54,8 +54,7 @@ void build_moveable_unit_list(BoardBattle& board, int side)
         }
     }
     CurrentUnit = get_first_moveable_unit(board, side);
-    CurrentHex = CurrentUnit < 0 ? -1
-                                 : board.s_unit_data[CurrentUnit].arrx * 100 + board.s_unit_data[CurrentUnit].arry;
+    CurrentHex = CurrentUnit < 0 ? -1 : board.s_unit_data[CurrentUnit].arrx * 100 + board.s_unit_data[CurrentUnit].arry;
     battle_view_hooks.repaint_unit_panels();
     if (CurrentUnit >= 0) {
         calculate_movement_area(board, CurrentUnit, 0);
@@ -194,7 +193,7 @@ int is_unit_in_reinf_area(const BoardBattle& board, int unit, int side)
     const int last = std::min(first + REINF_AREAS_PER_SIDE, std::min(board.NumOfReinfAreas, MAX_REINF_AREAS));
     for (int row = first; row < last; ++row) {
         const ReinforcementArea& area = board.ReinfAreas[row];
-        const int n = std::clamp<int>(area.num_entry_hexes, 0, MAX_REINF_ENTRY_HEXES);
+        const int n = reinf_area_entry_count(area);
         if (n == 0 || !is_map_edge_hex(board, area.entry_hexes[0])) {
             continue;
         }

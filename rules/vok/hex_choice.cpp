@@ -14,6 +14,7 @@
 #include "platform/trace_log.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
+#include "rules/retreat_tables.h"
 #include "rules/vok/combat_record.h"
 #include "rules/vok/formula_support.h"
 #include "rules/vok/line_of_sight.h"
@@ -134,10 +135,6 @@ int trim_ai(int unit, const int* path, int count, Walk walk, int radius)
     return step_back(u, path, count, std::max(reached, 0), 0, -1);
 }
 
-// The retreat search names the six directions 1..6 from straight down
-// clockwise: down, down-left, up-left, up, up-right, down-right.
-constexpr int kRetreatDirections = 6;
-
 bool xy_on_map(int x, int y)
 {
     return x >= 0 && y >= 0 && x < gMapDesc.xsize && y < gMapDesc.ysize;
@@ -156,27 +153,9 @@ int retreat_direction(int a, int b)
     if (d < 0) {
         d = get_first_step_direction(a, b);
     }
-    const int r = (d + 4) % kRetreatDirections;
-    return r == 0 ? kRetreatDirections : r;
+    const int r = (d + 4) % RETREAT_DIRECTIONS;
+    return r == 0 ? RETREAT_DIRECTIONS : r;
 }
-
-struct Offset {
-    int dx, dy;
-};
-// The two hexes beside the hex an attacker came from that also touch the
-// attacked hex, by the direction of the attack; [direction - 1][odd column].
-constexpr Offset kAttackerSides[kRetreatDirections][2][2] = {
-    {{{-1, 1}, {1, 1}}, {{-1, 0}, {1, 0}}},   {{{-1, 0}, {0, 1}}, {{-1, -1}, {0, 1}}},
-    {{{0, -1}, {-1, 1}}, {{0, -1}, {-1, 0}}}, {{{-1, 0}, {1, 0}}, {{-1, -1}, {1, -1}}},
-    {{{0, -1}, {1, 1}}, {{0, -1}, {1, 0}}},   {{{1, 0}, {0, 1}}, {{0, 1}, {1, -1}}},
-};
-// The order in which a defender takes its candidates, by the direction from
-// the attacked hex to the attacker's; [direction - 1][odd column].
-constexpr int kDefenderPreference[kRetreatDirections][2][kRetreatDirections] = {
-    {{3, 1, 2, 4, 5, 6}, {3, 4, 5, 1, 2, 6}}, {{2, 4, 5, 1, 3, 6}, {5, 2, 1, 3, 4, 6}},
-    {{5, 1, 2, 3, 4, 6}, {2, 5, 4, 1, 3, 6}}, {{3, 4, 5, 1, 2, 6}, {3, 1, 2, 4, 5, 6}},
-    {{4, 2, 1, 3, 5, 6}, {1, 5, 4, 3, 2, 6}}, {{1, 4, 5, 2, 3, 6}, {4, 1, 2, 3, 5, 6}},
-};
 
 int attacker_retreat_hexes(int from, int attacked, int list[6])
 {
@@ -186,7 +165,7 @@ int attacker_retreat_hexes(int from, int attacked, int list[6])
     const int dir = retreat_direction(from, attacked);
     int n = 0;
     list[n++] = from;
-    for (const Offset& o : kAttackerSides[dir - 1][odd]) {
+    for (const HexStep& o : kRetreatFlanks[dir - 1][odd]) {
         if (xy_on_map(x + o.dx, y + o.dy)) {
             list[n++] = make_hex_num(x + o.dx, y + o.dy);
         }
@@ -197,9 +176,9 @@ int attacker_retreat_hexes(int from, int attacked, int list[6])
 int defender_retreat_hexes(int from, int attacked, int list[6])
 {
     const int dir = retreat_direction(attacked, from);
-    int candidates[kRetreatDirections];
+    int candidates[RETREAT_DIRECTIONS];
     int n = 0;
-    for (int d = 0; d < kRetreatDirections; ++d) {
+    for (int d = 0; d < RETREAT_DIRECTIONS; ++d) {
         const int h = neighbour_on_map(attacked, d);
         if (h < 0 || h == from || h == g_attacker_retreat_hex) {
             continue;
@@ -208,14 +187,7 @@ int defender_retreat_hexes(int from, int attacked, int list[6])
         tarni_log(TRACE_GENERAL, "hf=%d, hba=%d, dir=%d, retreat_hex[%d] = %d", from, attacked, dir, n, h);
         ++n;
     }
-    const int odd = (attacked / 100) % 2 == 1 ? 1 : 0;
-    int count = 0;
-    for (int position : kDefenderPreference[dir - 1][odd]) {
-        if (position <= n) {
-            list[count++] = candidates[position - 1];
-        }
-    }
-    return count;
+    return order_retreat_candidates(candidates, n, dir, (attacked / 100) % 2 == 1 ? 1 : 0, list);
 }
 
 }  // namespace
@@ -243,7 +215,7 @@ int VOK_get_retreat_hex(int unit, int hex_from, int hex_attacked, int defender)
         g_retreat_hex = rv;
         return rv;
     }
-    int list[kRetreatDirections];
+    int list[RETREAT_DIRECTIONS];
     const int n = is_formula_unit(unit) ? VOK_find_retreat_hexes(hex_from, hex_attacked, list, defender) : 0;
     for (int i = 0; i < n; ++i) {
         if (can_unit_enter_hex(unit, list[i])) {

@@ -16,6 +16,7 @@
 #include "platform/sound_pump.h"
 #include "platform/support.h"
 #include "rules/combat_log.h"
+#include "rules/combat_notice.h"
 #include "rules/combat_state.h"
 #include "rules/message_layer.h"
 #include "rules/vok/attack_tests.h"
@@ -40,17 +41,6 @@ constexpr double kFlightPointsShare = 0.6667;
 int side_index(int side)
 {
     return side == 1 ? 1 : 0;
-}
-
-// A notice to one side. Every machine of a game over a live link carries out
-// the same combat, so there the notice is shown only at the machine where the
-// side it is meant for is played; alone, the question box decides who reads it.
-void notice(int mode, const char* caption, const char* text)
-{
-    if (!side_played_at_this_machine(mode == ASK_SIDE_TO_MOVE ? CurrentPlayer : 1 - CurrentPlayer)) {
-        return;
-    }
-    request_message_choice(QUESTION_GENERAL, mode, BOX_TYPE_OK, caption, "%s", text);
 }
 
 // The question-box mode that reaches the unit's own side.
@@ -148,7 +138,7 @@ void lose_defender(int unit, int attacked_hex, int attacker_hex)
     const int side = side_index(u.side);
     force_marker_of_class_11_or_12(unit, attacked_hex);
     if (are_hexes_adjacent(attacked_hex, attacker_hex)) {
-        notice(ASK_SIDE_TO_MOVE, "NOTICE", "The brigade had no choice but to surrender.");
+        combat_notice(ASK_SIDE_TO_MOVE, "NOTICE", "The brigade had no choice but to surrender.");
         gBattleStats.men_surrendered[side] += u.men;
         VOK_add_losses_to_side_totals(unit, u.supply, 1, LOSS_KIND_SURRENDER, 0);
     } else {
@@ -156,8 +146,8 @@ void lose_defender(int unit, int attacked_hex, int attacker_hex)
         // moves; which side that is depends on this machine, so it is asked
         // only in a game at one machine.
         const bool tell_defender = gNumMachines < 2 && u.side == humanside && humanside != CurrentPlayer;
-        notice(tell_defender ? ASK_SIDE_NOT_TO_MOVE : ASK_SIDE_TO_MOVE, "NOTICE",
-               "That unit's men could not take any more.\nThey have all deserted.");
+        combat_notice(tell_defender ? ASK_SIDE_NOT_TO_MOVE : ASK_SIDE_TO_MOVE, "NOTICE",
+                      "That unit's men could not take any more.\nThey have all deserted.");
         gBattleStats.men_deserted[side] += u.men;
         VOK_add_losses_to_side_totals(unit, u.supply, 1, LOSS_KIND_DESERTION, 0);
     }
@@ -205,7 +195,7 @@ void VOK_give_up_ground(int unit)
         VOK_add_losses_to_side_totals(unit, lost, 1, LOSS_KIND_NONE, 0);
     }
     shell_hooks.update_main_window_title();
-    notice(ASK_SIDE_TO_MOVE, "NOTICE", "Sir, the defender's men have given up their ground.");
+    combat_notice(ASK_SIDE_TO_MOVE, "NOTICE", "Sir, the defender's men have given up their ground.");
 }
 
 void VOK_take_unit_off_map(int unit)
@@ -312,8 +302,9 @@ int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
 
     if (VOK_flight_goal_reached(fx, fy, unit)) {
         if (!combat_in_progress || side == humanside) {
-            notice(ASK_SIDE_TO_MOVE, "NOTICE",
-                   "A brigade done run back to their farms, General.\nWe'll not see them again for this battle.");
+            combat_notice(
+                ASK_SIDE_TO_MOVE, "NOTICE",
+                "A brigade done run back to their farms, General.\nWe'll not see them again for this battle.");
         }
         VOK_take_unit_off_map(unit);
         u.state = UNIT_LEAVING;
@@ -364,8 +355,8 @@ int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
         if (count == 0 && !combat_in_progress) {
             force_marker_of_class_11_or_12(unit, u.hex);
             if (side == humanside) {
-                notice(ASK_SIDE_NOT_TO_MOVE, "NOTICE",
-                       "Sorry, General. We love our country so much,\n we are running back to it!");
+                combat_notice(ASK_SIDE_NOT_TO_MOVE, "NOTICE",
+                              "Sorry, General. We love our country so much,\n we are running back to it!");
             }
             const int lost = u.supply;
             u.supply = 0;
@@ -421,9 +412,9 @@ int VOK_move_unit_away_from_enemy(int unit, int attacker_flag)
     }
     shell_hooks.update_main_window_title();
     if (VOK_flight_goal_reached(u.arrx, u.arry, unit)) {
-        notice(mode_of_side(side), "WARNING",
-               "General, the brigade has fled to the supply train.\nIf we do not get control of them quick, "
-               "they'll\nrun all the way back to their farms.");
+        combat_notice(mode_of_side(side), "WARNING",
+                      "General, the brigade has fled to the supply train.\nIf we do not get control of them quick, "
+                      "they'll\nrun all the way back to their farms.");
     }
     return 1;
 }
@@ -477,9 +468,10 @@ int VOK_place_attacker_after_combat(int slot)
 
     if (gAttack.attacker_result[num] == COMBAT_RESULT_RETREAT) {
         queue_clip(attacker, hex, CLIP_FELL_BACK);
-        notice(ASK_SIDE_TO_MOVE, "NOTICE",
-               "The defensive volley was too much,\nThe attackers withdrew, and the defenders\nwere barely bloodied "
-               "at all.");
+        combat_notice(
+            ASK_SIDE_TO_MOVE, "NOTICE",
+            "The defensive volley was too much,\nThe attackers withdrew, and the defenders\nwere barely bloodied "
+            "at all.");
         const int lost = take_supply(u, 2, 2);
         VOK_add_losses_to_side_totals(attacker, lost, 1, LOSS_KIND_NONE, 1);
     } else if (gAttack.attacker_result[num] == COMBAT_RESULT_ROUT) {

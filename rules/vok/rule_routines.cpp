@@ -32,11 +32,11 @@ bool is_artillery(int unit)
     return VOK_get_unit_class(unit) == ARTILLERY_CLASS;
 }
 
-// The first unit of the attacked hex that is (or is not) artillery, or -1.
-int first_unit_of_arm(bool artillery)
+// The first unit of the hex that is (or is not) artillery, or -1.
+int first_unit_of_arm(int hex, bool artillery)
 {
     int units[MAX_UNITS_PER_HEX];
-    const int n = VOK_units_in_hex(g_hex_being_attacked, units);
+    const int n = VOK_units_in_hex(hex, units);
     for (int i = 0; i < n; ++i) {
         if (is_artillery(units[i]) == artillery) {
             return units[i];
@@ -145,27 +145,31 @@ void VOK_kill_unit(int unit, int defender)
     write_combat_log(CLOG_LEAVE, "VOK_kill_unit  (1)");
 }
 
+int VOK_find_non_artillery_unit_in_hex(int hex)
+{
+    return first_unit_of_arm(hex, false);
+}
+
+void VOK_set_commander_engaged_flag(int unit, int value)
+{
+    if (!is_formula_unit(unit)) {
+        return;
+    }
+    const int org = gUnitDataTable[unit].attached_addr;
+    if (gUnitDataTable[unit].attached_id == NO_NOTHING || org < 0 || org >= gNumOrgs) {
+        return;
+    }
+    const int leader = gOrgTable[org].leader_addr;
+    if (leader >= 0 && leader < gNumLeaders) {
+        gLeaderTable[leader].known_to_enemy = value;
+    }
+}
+
 void VOK_remove_defender_from_attack(int unit)
 {
-    write_combat_log(CLOG_ENTER, "VOK_remove_defender_from_attack  (1)");
     VOK_ASSERT(is_formula_unit(unit));
-    const bool artillery = is_artillery(unit);
-    if (artillery && !g_artillery_in_attack) {
-        write_combat_log(CLOG_LEAVE, "VOK_remove_defender_from_attack  SS (1)");
-        return;
-    }
-    if (!artillery && !g_others_in_attack) {
-        write_combat_log(CLOG_LEAVE, "VOK_remove_defender_from_attack  SS (2)");
-        return;
-    }
-    g_all_defenders_in = 0;
-    (artillery ? g_artillery_in_attack : g_others_in_attack) = 0;
-    --g_num_defenders;
-    g_total_men_being_attacked -= get_unit_effective_strength(unit);
-    if (g_total_men_being_attacked < 1) {
-        g_total_men_being_attacked = 1;
-    }
-    write_combat_log(CLOG_LEAVE, "VOK_remove_defender_from_attack  (1)");
+    take_defender_out_of_attack("VOK_remove_defender_from_attack", is_artillery(unit),
+                                get_unit_effective_strength(unit));
 }
 
 int VOK_f_surrender_check(int unit, int enemy_unit)
@@ -227,7 +231,7 @@ int VOK_combat_rule_select_units_for_combat()
     if (n == 2 && attacker_class == SHARPSHOOTER_CLASS) {
         // The sharpshooters' target: fire_spread_choice 0 "Just Artillery", 1 "Just Combat". A stack
         // without a unit of the arm chosen gives them the other one.
-        int target = first_unit_of_arm(fire_spread_choice == 0);
+        int target = first_unit_of_arm(g_hex_being_attacked, fire_spread_choice == 0);
         if (target < 0) {
             target = units[0];
         }
@@ -285,7 +289,7 @@ int VOK_combat_rule_defender_desertion_check(int unit)
 int VOK_combat_rule_retreat_artillery_question()
 {
     write_combat_log(CLOG_ENTER, "VOK_combat_rule_retreat_artillery_question  (1)");
-    const int battery = first_unit_of_arm(true);
+    const int battery = first_unit_of_arm(g_hex_being_attacked, true);
     if (battery >= 0) {
         // The battery would limber up to go: its hex to fall back to is one it
         // can reach limbered.
@@ -306,7 +310,7 @@ int VOK_combat_rule_retreat_artillery_question()
 int VOK_combat_rule_artillery_duel_question()
 {
     write_combat_log(CLOG_ENTER, "VOK_combat_rule_artillery_duel_question  (1)");
-    const int battery = gVokRules.artillery_withdrawn ? -1 : first_unit_of_arm(true);
+    const int battery = gVokRules.artillery_withdrawn ? -1 : first_unit_of_arm(g_hex_being_attacked, true);
     if (battery >= 0) {
         const UnitData& u = gUnitDataTable[battery];
         if (u.formation == 0) {

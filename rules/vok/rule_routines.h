@@ -38,6 +38,12 @@ bool VOK_defender_takes_part(int unit);
 // The unit leaves the battle: no movement points, killed, no men, off the map.
 // A defender clears EnemyUnit and EnemyHex, an attacker CurrentUnit and CurrentHex.
 void VOK_kill_unit(int unit, int defender);
+// The first unit of the hex that is not artillery, or -1.
+int VOK_find_non_artillery_unit_in_hex(int hex);
+// Shows (1) or hides (0) the commander of the unit's attached organisation
+// to the enemy; nothing for a unit without one.
+void VOK_set_commander_engaged_flag(int unit, int value);
+
 // The defender no longer takes part: its arm's participation flag and the
 // all-defenders flag are cleared, one defender fewer, its strength leaves
 // the men attacked (at least 1). Nothing when its arm is not in the attack.

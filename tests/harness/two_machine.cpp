@@ -13,10 +13,12 @@
 #include "data/map.h"
 #include "data/scenario_info.h"
 #include "data/vok/vok_tables.h"
+#include "net/answer_exchange.h"
 #include "net/loopback_link.h"
 #include "platform/clock.h"
 #include "platform/digest.h"
 #include "rules/combat_state.h"
+#include "rules/link_kinds.h"
 #include "rules/message_layer.h"
 
 namespace {
@@ -361,6 +363,16 @@ void TwoMachineGame::seat_each_side_at_its_machine()
             LocalSide = m;
             humanside = m;
             AutoPlay = CurrentPlayer == m ? 0 : 1;
+        });
+    }
+}
+
+void TwoMachineGame::exchange_answers_over_live_link()
+{
+    for (int m = 0; m < 2; ++m) {
+        on(m, [] {
+            gSessionType = SESSION_NETWORK;
+            install_answer_exchange();
         });
     }
 }

@@ -103,6 +103,10 @@ public:
     // set where the side to move is not played.
     void seat_each_side_at_its_machine();
 
+    // Both machines joined by a live network link that carries the answers
+    // to questions put while a message is carried out.
+    void exchange_answers_over_live_link();
+
     // What each machine's own settings file gives it, different on the two
     // (the victory weights), as two players' machines are set up.
     void give_each_machine_its_own_settings();

@@ -89,13 +89,9 @@ protected:
 
 TEST_F(AnswerExchange, OverALiveLinkTheSideAskedAnswersAndTheOtherMachineWaitsForIt)
 {
-    gNumMachines = 2;
-    gSessionType = SESSION_NETWORK;
     TwoMachineGame game;
     game.seat_each_side_at_its_machine();
-    for (int m = 0; m < 2; ++m) {
-        game.on(m, [] { install_answer_exchange(); });
-    }
+    game.exchange_answers_over_live_link();
     game.send(0, dig_in(0));
     game.settle();
     EXPECT_EQ(g_boxes[0], 0) << "the side to move is not asked";

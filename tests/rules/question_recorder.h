@@ -27,3 +27,14 @@ inline void install_question_recorder(int answer = BOX_YES)
         return g_answer;
     };
 }
+
+// Whether a question of the message id was asked since.
+inline bool was_asked(int message_id)
+{
+    for (const AskedQuestion& a : g_asked) {
+        if (a.message_id == message_id) {
+            return true;
+        }
+    }
+    return false;
+}

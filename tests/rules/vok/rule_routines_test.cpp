@@ -362,3 +362,50 @@ TEST_F(RuleRoutines, TheDuelTakesTheDefendersAnswerFromTheMessage)
 }
 
 }  // namespace
+
+namespace {
+
+class RuleRoutineQueries : public RuleRoutines {};
+
+TEST_F(RuleRoutineQueries, EngagedMarkGoesToTheCommanderOfTheAttachedOrganisation)
+{
+    // The unit's attached organisation is row 2, led by a leader of its own;
+    // the leader of unit row 2 is someone else again.
+    add({.x = 9, .y = 9});
+    add({.x = 9, .y = 11});
+    const int commander = gNumLeaders++;
+    gLeaderTable[commander] = LeaderData{};
+    gNumOrgs = 3;
+    gOrgTable[2].leader_addr = commander;
+    unit(attacker_).attached_id = 7;
+    unit(attacker_).attached_addr = 2;
+
+    VOK_set_commander_engaged_flag(attacker_, 1);
+    EXPECT_EQ(gLeaderTable[commander].known_to_enemy, 1);
+    EXPECT_EQ(leader(attacker_).known_to_enemy, 0);
+    EXPECT_EQ(leader(2).known_to_enemy, 0);
+    VOK_set_commander_engaged_flag(attacker_, 0);
+    EXPECT_EQ(gLeaderTable[commander].known_to_enemy, 0);
+
+    // A unit attached to nothing, or to a row the table does not hold, marks nobody.
+    for (const int addr : {NO_NOTHING, 3, -1}) {
+        unit(attacker_).attached_id = addr == NO_NOTHING ? NO_NOTHING : 7;
+        unit(attacker_).attached_addr = addr;
+        VOK_set_commander_engaged_flag(attacker_, 1);
+        EXPECT_EQ(gLeaderTable[commander].known_to_enemy, 0) << addr;
+    }
+}
+
+TEST_F(RuleRoutineQueries, FirstNonArtilleryUnitOfAHex)
+{
+    const int guns = defender(100, 7);
+    const int infantry = defender(200);
+    int units[MAX_UNITS_PER_HEX];
+    ASSERT_EQ(VOK_units_in_hex(target_, units), 2);
+    EXPECT_EQ(units[0], guns);  // the battery stands first and is passed over
+    EXPECT_EQ(VOK_find_non_artillery_unit_in_hex(target_), infantry);
+    EXPECT_EQ(VOK_find_non_artillery_unit_in_hex(make_hex_num(5, 5)), attacker_);
+    EXPECT_EQ(VOK_find_non_artillery_unit_in_hex(make_hex_num(8, 8)), -1);
+}
+
+}  // namespace
