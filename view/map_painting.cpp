@@ -185,7 +185,12 @@ struct ShownMap {
     enum class Inputs { None, Redraw, Scroll } inputs = Inputs::None;
     unsigned list = 0;
     KeptBox box{};
+    // The box's pixel (x, y) stands at row (y + turn_y) mod rows and column
+    // (x + turn_x) mod width: a strip scroll turns the picture by its move
+    // and copies in only what it drew anew.
     std::vector<std::uint8_t> pixels;
+    int turn_x = 0;
+    int turn_y = 0;
     MapDrawList drawing;
     int origin_x = 0;
     int origin_y = 0;
@@ -203,9 +208,16 @@ struct ShownMap {
 };
 ShownMap g_shown;
 
-const std::vector<std::uint8_t>& shown_pixels()
+// The picture shown and its turn (the kept frame's is not turned).
+struct TurnedPicture {
+    const std::vector<std::uint8_t>* pixels;
+    int turn_x;
+    int turn_y;
+};
+TurnedPicture shown_picture()
 {
-    return g_shown.from_frame ? g_kept.frame_pixels : g_shown.pixels;
+    return g_shown.from_frame ? TurnedPicture{&g_kept.frame_pixels, 0, 0}
+                              : TurnedPicture{&g_shown.pixels, g_shown.turn_x, g_shown.turn_y};
 }
 const MapDrawList& shown_drawing()
 {
@@ -418,20 +430,36 @@ void take_box(const KeptBox& box, std::uint8_t* buffer, std::uint8_t* to)
     }
 }
 
+int turned(int value, int size)
+{
+    const int r = value % size;
+    return r < 0 ? r + size : r;
+}
+
+// Where in a turned picture of the box the box's row r starts.
+std::ptrdiff_t turned_row(const KeptBox& box, int turn_y, int r)
+{
+    return static_cast<std::ptrdiff_t>(turned(r + turn_y, box.rows)) * box.width;
+}
+
 // Whether the buffer's pixels of the part given (inclusive, inside the box)
 // are the picture's of the box from that part moved by (dx, dy).
-bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const std::vector<std::uint8_t>& picture,
+bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const TurnedPicture& picture,
                        const ClipBox& part, int dx, int dy)
 {
-    if (picture.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
+    const std::vector<std::uint8_t>& pixels = *picture.pixels;
+    if (pixels.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
         return false;
     }
-    const auto width = static_cast<std::size_t>(part.right - part.left) + 1;
+    const int width = part.right - part.left + 1;
+    // A row of the part lies in the picture's row from this column, to its end and on from its start.
+    const int from = turned(part.left + dx - box.left + picture.turn_x, box.width);
+    const int first = std::min(width, box.width - from);
     for (int y = part.top; y <= part.bottom; ++y) {
         const std::uint8_t* now = buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
-        const std::uint8_t* was =
-            picture.data() + static_cast<std::ptrdiff_t>(y + dy - box.top) * box.width + (part.left + dx - box.left);
-        if (std::memcmp(now, was, width) != 0) {
+        const std::uint8_t* was = pixels.data() + turned_row(box, picture.turn_y, y + dy - box.top);
+        if (std::memcmp(now, was + from, static_cast<std::size_t>(first)) != 0 ||
+            std::memcmp(now + first, was, static_cast<std::size_t>(width - first)) != 0) {
             return false;
         }
     }
@@ -538,11 +566,45 @@ void show_drawn_map(MapDrawList* drawing, std::uint8_t* buffer, bool take, Shown
     g_shown.box = box;
     g_shown.pixels.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows));
     take_box(box, buffer, g_shown.pixels.data());
+    g_shown.turn_x = 0;
+    g_shown.turn_y = 0;
     if (take) {
         g_shown.drawing.swap(*drawing);
     } else {
         g_shown.drawing = *drawing;
     }
+    g_shown.origin_x = map_origin_x;
+    g_shown.origin_y = map_origin_y;
+    g_shown.zoomed_out = gZoomedOut;
+}
+
+// After a strip scroll that found its picture shown and drew only the parts
+// given anew: the picture kept is turned by the scroll's move and only those
+// parts are copied into it from the screen.
+void show_scrolled_map(MapDrawList* drawing, const ClipBox rest[2])
+{
+    const KeptBox& box = g_shown.box;
+    g_shown.turn_x = turned(g_shown.turn_x + g_shown.shift_x, box.width);
+    g_shown.turn_y = turned(g_shown.turn_y + g_shown.shift_y, box.rows);
+    for (int p = 0; p < 2; ++p) {
+        const ClipBox& part = rest[p];
+        if (part.left > part.right || part.top > part.bottom) {
+            continue;
+        }
+        const int width = part.right - part.left + 1;
+        const int from = turned(part.left - box.left + g_shown.turn_x, box.width);
+        const int first = std::min(width, box.width - from);
+        for (int y = part.top; y <= part.bottom; ++y) {
+            const std::uint8_t* now = screen_buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
+            std::uint8_t* kept = g_shown.pixels.data() + turned_row(box, g_shown.turn_y, y - box.top);
+            std::memcpy(kept + from, now, static_cast<std::size_t>(first));
+            std::memcpy(kept, now + first, static_cast<std::size_t>(width - first));
+        }
+    }
+    g_shown.shown = true;
+    g_shown.inputs = ShownMap::Inputs::Scroll;
+    g_shown.list = g_kept.layer_list;
+    g_shown.drawing.swap(*drawing);
     g_shown.origin_x = map_origin_x;
     g_shown.origin_y = map_origin_y;
     g_shown.zoomed_out = gZoomedOut;
@@ -694,7 +756,7 @@ void draw_strip_scroll_units()
     // the layer draws anything).
     ClipBox clean{};
     const bool held = found && moved_only(box, &clean) &&
-                      same_moved_pixels(box, screen_buffer, shown_pixels(), clean, g_shown.shift_x, g_shown.shift_y);
+                      same_moved_pixels(box, screen_buffer, shown_picture(), clean, g_shown.shift_x, g_shown.shift_y);
     static MapDrawList drawing;
     UnitLayerList checked = UnitLayerList::Scroll;
     const MapDrawList* before = found ? moved_list_before(&checked) : nullptr;
@@ -714,8 +776,11 @@ void draw_strip_scroll_units()
     const MapDrawList& shown = shown_drawing();
     const int dx = -g_shown.shift_x;
     const int dy = -g_shown.shift_y;
+    // Drawn only anew, over a picture of the screen's own: the kept picture is turned.
+    bool anew_only = false;
+    ClipBox rest[2];
     if (held && same_sprites_meeting(drawing, shown, clean, dx, dy, before == &shown)) {
-        ClipBox rest[2];
+        anew_only = !g_shown.from_frame;
         drawn_anew(box, clean, rest);
         for (const ClipBox& part : rest) {
             if (part.left <= part.right && part.top <= part.bottom) {
@@ -728,7 +793,11 @@ void draw_strip_scroll_units()
     if (map_drawing_within(drawing, screen_buffer, inclusive(box))) {
         // Kept after the layer, which sets each unit's column and row from its hex.
         VOK_keep_unit_layer_inputs(screen_buffer, UnitLayerList::Scroll, places);
-        show_drawn_map(&drawing, screen_buffer, true, ShownMap::Inputs::Scroll);
+        if (anew_only) {
+            show_scrolled_map(&drawing, rest);
+        } else {
+            show_drawn_map(&drawing, screen_buffer, true, ShownMap::Inputs::Scroll);
+        }
     }
 }
 

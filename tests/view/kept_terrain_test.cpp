@@ -374,6 +374,9 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
              place(second, view_columns() - 3, 2);
              place(enemy, view_columns() - 2, 2);
          }},
+        // The second scroll finds the picture it keeps turned by the first one's move.
+        {"the screen drawn over between the scrolls", [] {}, nullptr,
+         [this] { std::memset(screen_.data() + (static_cast<std::ptrdiff_t>(180) * SCREEN_PITCH), 7, SCREEN_PITCH); }},
         {"a unit dug in between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].dug_in = 1; }},
         {"a unit moved between the scrolls", [] {}, nullptr, [own, place] { place(own, 2, 2); }},
         {"the unit's points spent between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].move_points = 0; }},
