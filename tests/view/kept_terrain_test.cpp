@@ -405,7 +405,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
                                          : direction == SCROLL_DOWN ? SCROLL_UP
                                          : direction == SCROLL_LEFT ? SCROLL_RIGHT
                                                                     : SCROLL_LEFT};
-                    // [0] kept, [1] every unit drawn again, [2] the whole view redrawn after each scroll.
+                    // [0] kept, [1] every unit drawn again, [2] a redraw over a cleared screen after each scroll.
                     std::vector<std::uint8_t> shown[3][3];
                     for (int fresh = 0; fresh < 3; ++fresh) {
                         restore_machine_state(start);
@@ -432,7 +432,7 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
                             ASSERT_EQ(scroll_view_one_step(nullptr, steps[i]), 0);
                             if (fresh == 2) {
                                 forget_view_terrain();
-                                redraw_visible_map(screen_buffer);
+                                (void)drawn_over(0);
                             }
                             shown[fresh][i] = screen_;
                             if (i == 0 && s.between) {
