@@ -296,6 +296,11 @@ void past_hex_screen_pos(int column, int row, bool half, int* x, int* y)
 
 }  // namespace
 
+void VOK_any_hex_screen_pos(int column, int row, int* x, int* y)
+{
+    past_hex_screen_pos(column, row, gZoomedOut != 0, x, y);
+}
+
 unsigned map_pictures_version()
 {
     return g_map_pictures_version;

@@ -77,6 +77,8 @@ void VOK_draw_map_edges(int first_column, int first_row, int end_column, int end
 
 void VOK_set_view_origin_half(int column, int row);
 void VOK_get_half_hex_screen_pos(int column, int row, int* x, int* y);
+// The window position at the current zoom of any hex, on the map or past it.
+void VOK_any_hex_screen_pos(int column, int row, int* x, int* y);
 
 // The map's clip box as the map blitters take it (right and bottom one
 // further, so the whole area is drawn).

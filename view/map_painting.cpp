@@ -42,6 +42,23 @@ void map_size(int* columns, int* rows)
     view_parts().drawn_map_size(columns, rows);
 }
 
+// The hexes a redraw draws: columns [c0, c1) and rows [r0, r1). At half
+// size the row below the view's twelve is drawn too, also while the menu bar
+// shows: its odd columns' tops fill the clip box's last row.
+struct HexExtent {
+    int c0;
+    int c1;
+    int r0;
+    int r1;
+};
+HexExtent drawn_extent()
+{
+    if (half_zoom()) {
+        return {map_origin_x, map_origin_x + 24, map_origin_y, map_origin_y + 13};
+    }
+    return {map_origin_x, map_origin_x + view_columns() + 2, map_origin_y, map_origin_y + view_rows()};
+}
+
 // Draws the hexes of columns [c0, c1) and rows [r0, r1) that lie on the map.
 void draw_hexes(int c0, int c1, int r0, int r1, std::uint8_t* buffer)
 {
@@ -168,41 +185,43 @@ struct ShownMap {
     enum class Inputs { None, Redraw, Scroll } inputs = Inputs::None;
     unsigned list = 0;
     KeptBox box{};
+    // The box's pixel (x, y) stands at row (y + turn_y) mod rows and column
+    // (x + turn_x) mod width: a strip scroll turns the picture by its move
+    // and copies in only what it drew anew.
     std::vector<std::uint8_t> pixels;
+    int turn_x = 0;
+    int turn_y = 0;
     MapDrawList drawing;
     int origin_x = 0;
     int origin_y = 0;
     int zoomed_out = 0;
     // Of the strip scroll under way: whether it steps from the picture shown,
     // the picture's move (a pixel now shows what stood at it plus this) and
-    // the box of the hexes drawn anew.
+    // the strips drawn anew (inclusive; the trailing one empty when its left
+    // passes its right).
     bool scrolling = false;
     bool found = false;
     int shift_x = 0;
     int shift_y = 0;
-    ClipBox drawn{};
-    bool drawn_any = false;
+    ClipBox lead{};
+    ClipBox trail{};
 };
 ShownMap g_shown;
 
-const std::vector<std::uint8_t>& shown_pixels()
+// The picture shown and its turn (the kept frame's is not turned).
+struct TurnedPicture {
+    const std::vector<std::uint8_t>* pixels;
+    int turn_x;
+    int turn_y;
+};
+TurnedPicture shown_picture()
 {
-    return g_shown.from_frame ? g_kept.frame_pixels : g_shown.pixels;
+    return g_shown.from_frame ? TurnedPicture{&g_kept.frame_pixels, 0, 0}
+                              : TurnedPicture{&g_shown.pixels, g_shown.turn_x, g_shown.turn_y};
 }
 const MapDrawList& shown_drawing()
 {
     return g_shown.from_frame ? g_kept.frame_drawing : g_shown.drawing;
-}
-
-// A hex drawn anew by a strip scroll: the box its one-hex redraw copies, widened.
-void note_hex_drawn(int x, int y)
-{
-    const ClipBox box = {x - 4, y - 4, x + 76, y + 66};
-    ClipBox& d = g_shown.drawn;
-    d = g_shown.drawn_any ? ClipBox{std::min(d.left, box.left), std::min(d.top, box.top), std::max(d.right, box.right),
-                                    std::max(d.bottom, box.bottom)}
-                          : box;
-    g_shown.drawn_any = true;
 }
 
 TerrainKey terrain_key()
@@ -411,20 +430,36 @@ void take_box(const KeptBox& box, std::uint8_t* buffer, std::uint8_t* to)
     }
 }
 
+int turned(int value, int size)
+{
+    const int r = value % size;
+    return r < 0 ? r + size : r;
+}
+
+// Where in a turned picture of the box the box's row r starts.
+std::ptrdiff_t turned_row(const KeptBox& box, int turn_y, int r)
+{
+    return static_cast<std::ptrdiff_t>(turned(r + turn_y, box.rows)) * box.width;
+}
+
 // Whether the buffer's pixels of the part given (inclusive, inside the box)
 // are the picture's of the box from that part moved by (dx, dy).
-bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const std::vector<std::uint8_t>& picture,
+bool same_moved_pixels(const KeptBox& box, const std::uint8_t* buffer, const TurnedPicture& picture,
                        const ClipBox& part, int dx, int dy)
 {
-    if (picture.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
+    const std::vector<std::uint8_t>& pixels = *picture.pixels;
+    if (pixels.size() != static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows)) {
         return false;
     }
-    const auto width = static_cast<std::size_t>(part.right - part.left) + 1;
+    const int width = part.right - part.left + 1;
+    // A row of the part lies in the picture's row from this column, to its end and on from its start.
+    const int from = turned(part.left + dx - box.left + picture.turn_x, box.width);
+    const int first = std::min(width, box.width - from);
     for (int y = part.top; y <= part.bottom; ++y) {
         const std::uint8_t* now = buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
-        const std::uint8_t* was =
-            picture.data() + static_cast<std::ptrdiff_t>(y + dy - box.top) * box.width + (part.left + dx - box.left);
-        if (std::memcmp(now, was, width) != 0) {
+        const std::uint8_t* was = pixels.data() + turned_row(box, picture.turn_y, y + dy - box.top);
+        if (std::memcmp(now, was + from, static_cast<std::size_t>(first)) != 0 ||
+            std::memcmp(now + first, was, static_cast<std::size_t>(width - first)) != 0) {
             return false;
         }
     }
@@ -531,11 +566,45 @@ void show_drawn_map(MapDrawList* drawing, std::uint8_t* buffer, bool take, Shown
     g_shown.box = box;
     g_shown.pixels.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows));
     take_box(box, buffer, g_shown.pixels.data());
+    g_shown.turn_x = 0;
+    g_shown.turn_y = 0;
     if (take) {
         g_shown.drawing.swap(*drawing);
     } else {
         g_shown.drawing = *drawing;
     }
+    g_shown.origin_x = map_origin_x;
+    g_shown.origin_y = map_origin_y;
+    g_shown.zoomed_out = gZoomedOut;
+}
+
+// After a strip scroll that found its picture shown and drew only the parts
+// given anew: the picture kept is turned by the scroll's move and only those
+// parts are copied into it from the screen.
+void show_scrolled_map(MapDrawList* drawing, const ClipBox rest[2])
+{
+    const KeptBox& box = g_shown.box;
+    g_shown.turn_x = turned(g_shown.turn_x + g_shown.shift_x, box.width);
+    g_shown.turn_y = turned(g_shown.turn_y + g_shown.shift_y, box.rows);
+    for (int p = 0; p < 2; ++p) {
+        const ClipBox& part = rest[p];
+        if (part.left > part.right || part.top > part.bottom) {
+            continue;
+        }
+        const int width = part.right - part.left + 1;
+        const int from = turned(part.left - box.left + g_shown.turn_x, box.width);
+        const int first = std::min(width, box.width - from);
+        for (int y = part.top; y <= part.bottom; ++y) {
+            const std::uint8_t* now = screen_buffer + static_cast<std::ptrdiff_t>(y) * SCREEN_PITCH + part.left;
+            std::uint8_t* kept = g_shown.pixels.data() + turned_row(box, g_shown.turn_y, y - box.top);
+            std::memcpy(kept + from, now, static_cast<std::size_t>(first));
+            std::memcpy(kept, now + first, static_cast<std::size_t>(width - first));
+        }
+    }
+    g_shown.shown = true;
+    g_shown.inputs = ShownMap::Inputs::Scroll;
+    g_shown.list = g_kept.layer_list;
+    g_shown.drawing.swap(*drawing);
     g_shown.origin_x = map_origin_x;
     g_shown.origin_y = map_origin_y;
     g_shown.zoomed_out = gZoomedOut;
@@ -590,45 +659,55 @@ void begin_strip_scroll(int direction, int row_step, int column_step)
                     map_origin_y == g_shown.origin_y + dr;
     g_shown.shown = false;
     g_shown.scrolling = true;
-    g_shown.drawn_any = false;
 }
 
 // The part of the box a strip scroll only moved: pixels whose source lay in
-// the box and on which no hex was drawn anew; false when there is none.
+// the box and which neither strip drawn anew covers; false when there is none.
 bool moved_only(const KeptBox& kept, ClipBox* clean)
 {
     const ClipBox b = inclusive(kept);
-    const ClipBox& d = g_shown.drawn;
-    const bool any = g_shown.drawn_any;
+    const ClipBox& lead = g_shown.lead;
+    const ClipBox& trail = g_shown.trail;
+    const bool trailing = trail.left <= trail.right && trail.top <= trail.bottom;
     *clean = b;
     if (g_shown.shift_x > 0) {
-        clean->right = std::min(b.right - g_shown.shift_x, any ? d.left - 1 : b.right);
+        clean->right = std::min(b.right - g_shown.shift_x, lead.left - 1);
+        clean->left = trailing ? std::max(b.left, trail.right + 1) : b.left;
     } else if (g_shown.shift_x < 0) {
-        clean->left = std::max(b.left - g_shown.shift_x, any ? d.right + 1 : b.left);
+        clean->left = std::max(b.left - g_shown.shift_x, lead.right + 1);
+        clean->right = trailing ? std::min(b.right, trail.left - 1) : b.right;
     } else if (g_shown.shift_y > 0) {
-        clean->bottom = std::min(b.bottom - g_shown.shift_y, any ? d.top - 1 : b.bottom);
+        clean->bottom = std::min(b.bottom - g_shown.shift_y, lead.top - 1);
+        clean->top = trailing ? std::max(b.top, trail.bottom + 1) : b.top;
     } else if (g_shown.shift_y < 0) {
-        clean->top = std::max(b.top - g_shown.shift_y, any ? d.bottom + 1 : b.top);
+        clean->top = std::max(b.top - g_shown.shift_y, lead.bottom + 1);
+        clean->bottom = trailing ? std::min(b.bottom, trail.top - 1) : b.bottom;
     } else {
         return false;
     }
     return clean->left <= clean->right && clean->top <= clean->bottom;
 }
 
-// The rest of the box beside the part only moved.
-ClipBox drawn_anew(const KeptBox& kept, const ClipBox& clean)
+// The rest of the box on each side of the part only moved: [0] toward the
+// band uncovered, [1] toward the other edge (empty when the part reaches it).
+void drawn_anew(const KeptBox& kept, const ClipBox& clean, ClipBox rest[2])
 {
-    ClipBox rest = inclusive(kept);
+    const ClipBox b = inclusive(kept);
+    rest[0] = b;
+    rest[1] = b;
     if (g_shown.shift_x > 0) {
-        rest.left = clean.right + 1;
+        rest[0].left = clean.right + 1;
+        rest[1].right = clean.left - 1;
     } else if (g_shown.shift_x < 0) {
-        rest.right = clean.left - 1;
+        rest[0].right = clean.left - 1;
+        rest[1].left = clean.right + 1;
     } else if (g_shown.shift_y > 0) {
-        rest.top = clean.bottom + 1;
+        rest[0].top = clean.bottom + 1;
+        rest[1].bottom = clean.top - 1;
     } else {
-        rest.bottom = clean.top - 1;
+        rest[0].bottom = clean.top - 1;
+        rest[1].top = clean.bottom + 1;
     }
-    return rest;
 }
 
 // The list the screen's picture was drawn with, its units' sprites each
@@ -677,7 +756,7 @@ void draw_strip_scroll_units()
     // the layer draws anything).
     ClipBox clean{};
     const bool held = found && moved_only(box, &clean) &&
-                      same_moved_pixels(box, screen_buffer, shown_pixels(), clean, g_shown.shift_x, g_shown.shift_y);
+                      same_moved_pixels(box, screen_buffer, shown_picture(), clean, g_shown.shift_x, g_shown.shift_y);
     static MapDrawList drawing;
     UnitLayerList checked = UnitLayerList::Scroll;
     const MapDrawList* before = found ? moved_list_before(&checked) : nullptr;
@@ -697,16 +776,28 @@ void draw_strip_scroll_units()
     const MapDrawList& shown = shown_drawing();
     const int dx = -g_shown.shift_x;
     const int dy = -g_shown.shift_y;
+    // Drawn only anew, over a picture of the screen's own: the kept picture is turned.
+    bool anew_only = false;
+    ClipBox rest[2];
     if (held && same_sprites_meeting(drawing, shown, clean, dx, dy, before == &shown)) {
-        const ClipBox rest = drawn_anew(box, clean);
-        play_map_drawing(drawing, &rest);
+        anew_only = !g_shown.from_frame;
+        drawn_anew(box, clean, rest);
+        for (const ClipBox& part : rest) {
+            if (part.left <= part.right && part.top <= part.bottom) {
+                play_map_drawing(drawing, &part);
+            }
+        }
     } else {
         play_map_drawing(drawing);
     }
     if (map_drawing_within(drawing, screen_buffer, inclusive(box))) {
         // Kept after the layer, which sets each unit's column and row from its hex.
         VOK_keep_unit_layer_inputs(screen_buffer, UnitLayerList::Scroll, places);
-        show_drawn_map(&drawing, screen_buffer, true, ShownMap::Inputs::Scroll);
+        if (anew_only) {
+            show_scrolled_map(&drawing, rest);
+        } else {
+            show_drawn_map(&drawing, screen_buffer, true, ShownMap::Inputs::Scroll);
+        }
     }
 }
 
@@ -829,9 +920,6 @@ void draw_hex_terrain(int column, int row, int* x, int* y, std::uint8_t* buffer)
     // An engine without a painter (the board engine's) draws no hexes yet.
     if (const auto terrain = view_parts().draw_hex_terrain) {
         terrain(column, row, x, y, buffer);
-        if (g_shown.scrolling) {
-            note_hex_drawn(*x, *y);
-        }
     }
 }
 
@@ -840,17 +928,11 @@ void redraw_visible_map(std::uint8_t* buffer)
     if (CurrentPhase == PHASE_BATTLE_RESULT || !buffer) {
         return;
     }
-    int c0 = map_origin_x;
-    int r0 = map_origin_y;
-    int c1 = 0;
-    int r1 = 0;
-    if (half_zoom()) {
-        c1 = c0 + 24;
-        r1 = r0 + 12 + (gMenuShown ? 0 : 1);
-    } else {
-        c1 = c0 + view_columns() + 2;
-        r1 = r0 + view_rows();
-    }
+    const HexExtent e = drawn_extent();
+    const int c0 = e.c0;
+    const int c1 = e.c1;
+    const int r0 = e.r0;
+    const int r1 = e.r1;
     service_sound();
     const TerrainPass pass = draw_view_terrain(c0, c1, r0, r1, buffer);
     service_sound();
@@ -873,6 +955,117 @@ void draw_map_units_and_marks(std::uint8_t* buffer)
     units(buffer);
 }
 
+namespace {
+
+// How far a hex's drawing may reach past its tile's box: its outline is
+// drawn a row above it, and its units' marks no further.
+constexpr int kHexDrawingMargin = 4;
+
+// The pixels (first and last, inclusive) that a column's hexes, or a row's,
+// may draw in across the view.
+void column_pixels(int column, int* first, int* last)
+{
+    int x = 0;
+    int y = 0;
+    VOK_any_hex_screen_pos(column, map_origin_y, &x, &y);
+    *first = x - kHexDrawingMargin;
+    *last = x + (gZoomedOut ? HALF_TILE_W : FULL_TILE_W) - 1 + kHexDrawingMargin;
+}
+void row_pixels(int row, int* first, int* last)
+{
+    // Odd and even columns stand half a row apart.
+    int x = 0;
+    int y0 = 0;
+    int y1 = 0;
+    VOK_any_hex_screen_pos(map_origin_x, row, &x, &y0);
+    VOK_any_hex_screen_pos(map_origin_x + 1, row, &x, &y1);
+    *first = std::min(y0, y1) - kHexDrawingMargin;
+    *last = std::max(y0, y1) + (gZoomedOut ? HALF_TILE_H : FULL_TILE_H) - 1 + kHexDrawingMargin;
+}
+
+// The strips a strip scroll draws anew, inside the clip box. Toward the
+// band uncovered: the band, and wherever the column or row of hexes coming
+// into the drawn extent, or of units coming into the view, may draw. Toward
+// the other edge: wherever the column or row going out of either may still
+// reach into the view. Elsewhere each pixel shows what the same hexes and
+// units drew one step before, moved.
+void strip_scroll_strips(int direction, int row_step, int column_step, ClipBox* lead, ClipBox* trail)
+{
+    const ClipBox c = clip_area;
+    const HexExtent e = drawn_extent();
+    const int unit_columns_end = map_origin_x + view_columns();
+    const int unit_rows_end = map_origin_y + view_rows();
+    *lead = c;
+    *trail = {c.left, c.top, c.left - 1, c.bottom};
+    int first = 0;
+    int last = 0;
+    int first_b = 0;
+    int last_b = 0;
+    switch (direction) {
+    case SCROLL_RIGHT:
+        column_pixels(e.c1 - 1, &first, &last);
+        column_pixels(unit_columns_end - 1, &first_b, &last_b);
+        lead->left = std::min({c.right - column_step + 1, first, first_b});
+        column_pixels(e.c0 - 1, &first, &last);
+        trail->right = std::min(c.right, last);
+        break;
+    case SCROLL_LEFT:
+        column_pixels(e.c0, &first, &last);
+        lead->right = std::max(c.left + column_step - 1, last);
+        column_pixels(e.c1, &first, &last);
+        column_pixels(unit_columns_end, &first_b, &last_b);
+        *trail = {std::max(c.left, std::min(first, first_b)), c.top, c.right, c.bottom};
+        break;
+    case SCROLL_DOWN:
+        row_pixels(e.r1 - 1, &first, &last);
+        row_pixels(unit_rows_end - 1, &first_b, &last_b);
+        lead->top = std::min({c.bottom - row_step + 1, first, first_b});
+        row_pixels(e.r0 - 1, &first, &last);
+        *trail = {c.left, c.top, c.right, std::min(c.bottom, last)};
+        break;
+    default:
+        row_pixels(e.r0, &first, &last);
+        lead->bottom = std::max(c.top + row_step - 1, last);
+        row_pixels(e.r1, &first, &last);
+        row_pixels(unit_rows_end, &first_b, &last_b);
+        *trail = {c.left, std::max(c.top, std::min(first, first_b)), c.right, c.bottom};
+        break;
+    }
+    lead->left = std::max(lead->left, c.left);
+    lead->top = std::max(lead->top, c.top);
+    lead->right = std::min(lead->right, c.right);
+    lead->bottom = std::min(lead->bottom, c.bottom);
+}
+
+// The hexes of the drawn extent that may draw inside the strip, drawn in the
+// redraw's order with the clip box narrowed to it.
+void draw_hexes_in(const ClipBox& strip)
+{
+    if (strip.left > strip.right || strip.top > strip.bottom) {
+        return;
+    }
+    HexExtent e = drawn_extent();
+    int first = 0;
+    int last = 0;
+    // The spans grow with the column and the row: the extent is cut from both ends.
+    const auto cut = [&](int* from, int* to, int low, int high, void (*pixels)(int, int*, int*)) {
+        while (*from < *to && (pixels(*from, &first, &last), last < low)) {
+            ++*from;
+        }
+        while (*to > *from && (pixels(*to - 1, &first, &last), first > high)) {
+            --*to;
+        }
+    };
+    cut(&e.c0, &e.c1, strip.left, strip.right, column_pixels);
+    cut(&e.r0, &e.r1, strip.top, strip.bottom, row_pixels);
+    const ClipBox window = clip_area;
+    clip_area = strip;
+    draw_hexes(e.c0, e.c1, e.r0, e.r1, screen_buffer);
+    clip_area = window;
+}
+
+// The view's picture moved inside the back buffer by a row step (up, down)
+// or a column step (right, left) toward the band its direction uncovers.
 bool move_view_picture(int direction, int row_step, int column_step)
 {
     int vx = 0;
@@ -884,7 +1077,6 @@ bool move_view_picture(int direction, int row_step, int column_step)
     auto line = [&](int r) { return b + static_cast<std::ptrdiff_t>(vy + r) * SCREEN_PITCH + vx; };
     const auto row_bytes = static_cast<std::size_t>(width);
     const auto moved_bytes = static_cast<std::size_t>(std::max(0, width - column_step));
-    begin_strip_scroll(direction, row_step, column_step);
     switch (direction) {
     case SCROLL_UP:
         // The picture moves down: copied from the bottom row upward.
@@ -912,8 +1104,18 @@ bool move_view_picture(int direction, int row_step, int column_step)
     }
 }
 
-void finish_strip_scroll()
+}  // namespace
+
+bool strip_scroll_view(int direction, int row_step, int column_step)
 {
+    if (direction < SCROLL_UP || direction > SCROLL_LEFT) {
+        return false;
+    }
+    begin_strip_scroll(direction, row_step, column_step);
+    (void)move_view_picture(direction, row_step, column_step);
+    strip_scroll_strips(direction, row_step, column_step, &g_shown.lead, &g_shown.trail);
+    draw_hexes_in(g_shown.lead);
+    draw_hexes_in(g_shown.trail);
     int vx = 0;
     int vy = 0;
     int width = 0;
@@ -921,6 +1123,7 @@ void finish_strip_scroll()
     map_view_box(&vx, &vy, &width, &height);
     draw_strip_scroll_units();
     blit_back_buffer_area_to_screen(vx, vy, width, height, vx, vy);
+    return true;
 }
 
 void scroll_map_view(int direction)
@@ -929,34 +1132,10 @@ void scroll_map_view(int direction)
         VOK_scroll_map_view(direction);
         return;
     }
-    if (!screen_buffer) {
-        return;
-    }
-    if (!move_view_picture(direction, 60, 53)) {
-        // The diagonal steps are redrawn whole.
+    // The diagonal steps are redrawn whole.
+    if (screen_buffer && !strip_scroll_view(direction, 60, 53)) {
         refresh_map_window(1);
-        return;
     }
-    const int columns = view_columns();
-    const int rows = view_rows();
-    std::uint8_t* b = screen_buffer;
-    switch (direction) {
-    case SCROLL_UP:
-        draw_hexes(map_origin_x, map_origin_x + columns + 2, map_origin_y, map_origin_y + 2, b);
-        break;
-    case SCROLL_DOWN:
-        draw_hexes(map_origin_x, map_origin_x + columns + 2, map_origin_y + rows - 3, map_origin_y + rows, b);
-        break;
-    case SCROLL_RIGHT:
-        // The right points of the column before reach two pixels into the
-        // uncovered band, so that column is drawn again too.
-        draw_hexes(map_origin_x + columns - 3, map_origin_x + columns + 2, map_origin_y, map_origin_y + rows, b);
-        break;
-    default:
-        draw_hexes(map_origin_x, map_origin_x + 2, map_origin_y, map_origin_y + rows, b);
-        break;
-    }
-    finish_strip_scroll();
 }
 
 int is_hex_in_view(int hex)

@@ -37,12 +37,11 @@ void draw_map_units_and_marks(std::uint8_t* buffer);
 // inside the back buffer and only the uncovered hexes drawn; the units are
 // drawn again over those only, while the screen held the last picture.
 void scroll_map_view(int direction);
-// A strip scroll's two ends: the view's picture moved inside the back buffer
-// by a row step (up, down) or a column step (right, left) toward the band
-// that its direction uncovers (false, and nothing moved, for another
-// direction); then the units, marks and names drawn again and the view shown.
-bool move_view_picture(int direction, int row_step, int column_step);
-void finish_strip_scroll();
+// A strip scroll: the view's picture moved inside the back buffer by a row
+// step (up, down) or a column step (right, left) toward the band its
+// direction uncovers, the strips where hexes or units come or go drawn
+// anew, and the view shown; false, and nothing moved, for another direction.
+bool strip_scroll_view(int direction, int row_step, int column_step);
 // The map view rectangle's box, inclusive of its left and top: x, y, width, height.
 void map_view_box(int* x, int* y, int* width, int* height);
 // The hex's terrain at the engine's and the zoom's size.

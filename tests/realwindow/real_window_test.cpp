@@ -367,6 +367,19 @@ TEST_F(RealWindow, ABattleAgainstTheComputerShowsEveryScreenBoxAndMenuAsDrawn)
         EXPECT_EQ(window_frames(answer), frames + 1) << step;
     }
     EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == map_at_start) << "the steps did not come back";
+    // Two steps one after the other show what a redraw at their place shows
+    // (the grid switched on and off again), and two steps back too.
+    for (const char* step : {"Up", "Down"}) {
+        game->key(step);
+        game->key(step);
+        expect_shown(std::string("single-two-steps-") + step, &answer);
+        const auto scrolled = game->picture_box(answer, 0, 0, 640, 340);
+        game->key("g");
+        game->key("g");
+        expect_shown(std::string("single-two-steps-redrawn-") + step, &answer);
+        EXPECT_TRUE(game->picture_box(answer, 0, 0, 640, 340) == scrolled)
+            << step << ": the steps differ from a redraw";
+    }
 
     // A report and back: the view the player had.
     game->key("p", true);

@@ -271,10 +271,11 @@ TEST_F(KeptTerrain, EveryChangeOfWhatTheMapShowsIsDrawn)
 
 // A strip scroll that finds the last redraw's or scroll's picture on the
 // screen draws the units again only where the hexes were drawn anew: in
-// each of these states, at both zooms and in each direction, two scrolls
-// one after another leave the screen as scrolls that draw every unit again,
-// whatever changed after the redraw; in the states marked, a redraw of the
-// whole view at each place leaves the same screen too.
+// each of these states, at both zooms, with the menu bar shown and hidden
+// and in each direction, two scrolls one after another leave the screen as
+// scrolls that draw every unit again, whatever changed after the redraw;
+// where nothing changed behind the picture's back, a redraw of the whole
+// view at each place leaves the same screen too.
 TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
 {
     const int own = lone_unit(0).unit;
@@ -301,7 +302,6 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
         std::function<void()> make;
         std::function<void()> after = nullptr;    // between the redraw and the scrolls
         std::function<void()> between = nullptr;  // after the first scroll
-        bool as_redrawn = false;                  // the scrolls leave what a redraw at each place draws
     } states[] = {
         {"as the part begins", [] {}},
         {"the unit selected with its movement area and the grid",
@@ -311,7 +311,13 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
              VOK_calculate_movement_area(own, 0, -1, 0, 0);
          }},
         {"night", [this] { light(1); }},
-        {"the menu bar shown", [] { show_menu_bar(); }, nullptr, nullptr, true},
+        // The view's last row leaves it in a step up, and the selected hex's outline with it.
+        {"the unit selected in the view's last row, the view by the map's left edge",
+         [own, place] {
+             center_view_on_hex_number(make_hex_num(2 + view_columns() / 2, gMapDesc.ysize / 2));
+             place(own, 0, view_rows() - 1);
+             CurrentUnit = own;
+         }},
         {"an enemy unseen in the fog at the view's edge",
          [enemy, place] {
              place(enemy, view_columns() - 2, view_rows() - 2);
@@ -368,6 +374,9 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
              place(second, view_columns() - 3, 2);
              place(enemy, view_columns() - 2, 2);
          }},
+        // The second scroll finds the picture it keeps turned by the first one's move.
+        {"the screen drawn over between the scrolls", [] {}, nullptr,
+         [this] { std::memset(screen_.data() + (static_cast<std::ptrdiff_t>(180) * SCREEN_PITCH), 7, SCREEN_PITCH); }},
         {"a unit dug in between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].dug_in = 1; }},
         {"a unit moved between the scrolls", [] {}, nullptr, [own, place] { place(own, 2, 2); }},
         {"the unit's points spent between the scrolls", [] {}, nullptr, [own] { gUnitDataTable[own].move_points = 0; }},
@@ -384,52 +393,60 @@ TEST_F(KeptTerrain, StripScrollsDrawWhatDrawingEveryUnitDraws)
     const ClipBox window = clip_area;
     for (int zoom = 0; zoom < 2; ++zoom) {
         for (const auto& s : states) {
-            for (const int direction : {SCROLL_UP, SCROLL_DOWN, SCROLL_RIGHT, SCROLL_LEFT}) {
-                SCOPED_TRACE(direction);
-                SCOPED_TRACE(s.state);
-                SCOPED_TRACE(zoom);
-                // Twice in the direction, then back: each scroll after the first finds the last one's picture.
-                const int steps[] = {direction, direction,
-                                     direction == SCROLL_UP     ? SCROLL_DOWN
-                                     : direction == SCROLL_DOWN ? SCROLL_UP
-                                     : direction == SCROLL_LEFT ? SCROLL_RIGHT
-                                                                : SCROLL_LEFT};
-                // [0] kept, [1] every unit drawn again, [2] the whole view redrawn after each scroll.
-                std::vector<std::uint8_t> shown[3][3];
-                for (int fresh = 0; fresh < 3; ++fresh) {
-                    restore_machine_state(start);
-                    options_[0] = options_[1] = 0;
-                    gMenuShown = 0;
-                    clip_area = window;
-                    gZoomedOut = zoom;
-                    // The middle of the map, from where the view steps every way.
-                    center_view_on_hex_number(make_hex_num(gMapDesc.xsize / 2, gMapDesc.ysize / 2));
-                    s.make();
-                    forget_view_terrain();
-                    (void)drawn_over(0);
-                    (void)drawn_over(0);
-                    if (s.after) {
-                        s.after();
+            for (const int bar : {0, 1}) {
+                for (const int direction : {SCROLL_UP, SCROLL_DOWN, SCROLL_RIGHT, SCROLL_LEFT}) {
+                    SCOPED_TRACE(direction);
+                    SCOPED_TRACE(bar ? "the menu bar shown" : "the menu bar hidden");
+                    SCOPED_TRACE(s.state);
+                    SCOPED_TRACE(zoom);
+                    // Twice in the direction, then back: each scroll after the first finds the last one's picture.
+                    const int steps[] = {direction, direction,
+                                         direction == SCROLL_UP     ? SCROLL_DOWN
+                                         : direction == SCROLL_DOWN ? SCROLL_UP
+                                         : direction == SCROLL_LEFT ? SCROLL_RIGHT
+                                                                    : SCROLL_LEFT};
+                    // [0] kept, [1] every unit drawn again, [2] a redraw over a cleared screen after each scroll.
+                    std::vector<std::uint8_t> shown[3][3];
+                    for (int fresh = 0; fresh < 3; ++fresh) {
+                        restore_machine_state(start);
+                        options_[0] = options_[1] = 0;
+                        gMenuShown = 0;
+                        clip_area = window;
+                        gZoomedOut = zoom;
+                        // The middle of the map, from where the view steps every way.
+                        center_view_on_hex_number(make_hex_num(gMapDesc.xsize / 2, gMapDesc.ysize / 2));
+                        if (bar) {
+                            show_menu_bar();
+                        }
+                        s.make();
+                        forget_view_terrain();
+                        (void)drawn_over(0);
+                        (void)drawn_over(0);
+                        if (s.after) {
+                            s.after();
+                        }
+                        for (int i = 0; i < 3; ++i) {
+                            if (fresh) {
+                                forget_view_terrain();
+                            }
+                            ASSERT_EQ(scroll_view_one_step(nullptr, steps[i]), 0);
+                            if (fresh == 2) {
+                                forget_view_terrain();
+                                (void)drawn_over(0);
+                            }
+                            shown[fresh][i] = screen_;
+                            if (i == 0 && s.between) {
+                                s.between();
+                            }
+                        }
                     }
+                    // A scroll moves what the screen shows: a change behind the picture's back moves with it.
+                    const bool as_redrawn = !s.after && !s.between;
                     for (int i = 0; i < 3; ++i) {
-                        if (fresh) {
-                            forget_view_terrain();
+                        EXPECT_TRUE(shown[0][i] == shown[1][i]) << "scroll " << i;
+                        if (as_redrawn) {
+                            EXPECT_TRUE(shown[0][i] == shown[2][i]) << "scroll " << i << " against a redraw";
                         }
-                        ASSERT_EQ(scroll_view_one_step(nullptr, steps[i]), 0);
-                        if (fresh == 2) {
-                            forget_view_terrain();
-                            redraw_visible_map(screen_buffer);
-                        }
-                        shown[fresh][i] = screen_;
-                        if (i == 0 && s.between) {
-                            s.between();
-                        }
-                    }
-                }
-                for (int i = 0; i < 3; ++i) {
-                    EXPECT_TRUE(shown[0][i] == shown[1][i]) << "scroll " << i;
-                    if (s.as_redrawn) {
-                        EXPECT_TRUE(shown[0][i] == shown[2][i]) << "scroll " << i << " against a redraw";
                     }
                 }
             }

@@ -682,44 +682,9 @@ int get_view_center_hex()
 
 void VOK_scroll_map_view(int direction)
 {
-    if (!screen_buffer) {
-        return;
-    }
-    if (!move_view_picture(direction, 30, 27)) {
+    if (screen_buffer && !strip_scroll_view(direction, 30, 27)) {
         refresh_map_window(1);
-        return;
     }
-    const int extra = gMenuShown ? 0 : 1;
-    int first_column = map_origin_x;
-    int end_column = map_origin_x + 24;
-    int first_row = map_origin_y;
-    int end_row = map_origin_y + 12 + extra;
-    switch (direction) {
-    case SCROLL_UP:
-        end_row = map_origin_y + 2 + extra;
-        break;
-    case SCROLL_DOWN:
-        first_row = map_origin_y + 10 + extra;
-        end_row = map_origin_y + 13 + extra;
-        break;
-    case SCROLL_RIGHT:
-        first_column = map_origin_x + 22;
-        break;
-    default:
-        end_column = map_origin_x + 2;
-        break;
-    }
-    for (int row = std::max(first_row, 0); row < end_row && row < gMapDesc.ysize; ++row) {
-        for (int column = std::max(first_column, 0); column < end_column && column < gMapDesc.xsize; ++column) {
-            int x = 0;
-            int y = 0;
-            draw_hex_terrain(column, row, &x, &y, screen_buffer);
-        }
-    }
-    if (gEditMode && (first_column < 0 || first_row < 0 || end_column >= gMapDesc.xsize || end_row >= gMapDesc.ysize)) {
-        VOK_draw_map_edges(first_column, first_row, end_column, end_row, screen_buffer);
-    }
-    finish_strip_scroll();
 }
 
 void reset_vok_map_view()
