@@ -14,6 +14,7 @@
 #include "data/game_state.h"
 #include "data/game_types.h"
 #include "data/hooks.h"
+#include "data/vok/vok_support.h"
 #include "net/answer_exchange.h"
 #include "net/link_switch.h"
 #include "net/link_waits.h"
@@ -22,6 +23,7 @@
 #include "net/modem_packet.h"
 #include "net/modem_replies.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "platform/reset_registry.h"
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
@@ -63,6 +65,7 @@ struct ModemLink::State {
 
     // The thread's own.
     LineReader reader;
+    FileAssembler file;
     ModemPacket current{};
     bool awaiting = false;
     int tries = 0;
@@ -168,8 +171,34 @@ struct ModemLink::State {
         push_event(std::move(e));
     }
 
+    void take_file_packet_here(const ModemPacket& p)
+    {
+        char why[200] = {};
+        switch (take_file_packet(file, p, why, sizeof why)) {
+        case FILE_PIECE_TAKEN:
+            return;
+        case FILE_REFUSED:
+            refuse(why);
+            return;
+        case FILE_COMPLETE: {
+            ModemEvent e;
+            e.kind = MODEM_EVENT_FILE;
+            e.file_kind = file.kind;
+            e.text = file.name;
+            e.file = std::move(file.bytes);
+            file = FileAssembler{};
+            push_event(std::move(e));
+            return;
+        }
+        }
+    }
+
     void handle_packet(const ModemPacket& p)
     {
+        if (is_file_packet_type(p.type())) {
+            take_file_packet_here(p);
+            return;
+        }
         switch (p.type()) {
         case CONNECTION_CHECK_PACKET:
             take_version(p);
@@ -418,6 +447,41 @@ int ModemLink::send_chat_text(const char* text)
     return 0;
 }
 
+int ModemLink::send_file(int kind, const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    if ((kind != SAVED_GAME_PACKET && kind != STANDARD_SCENARIO_PACKET) || name == nullptr ||
+        !is_plain_file_name(name) || std::strlen(name) > static_cast<std::size_t>(MODEM_FILE_NAME_MAX) ||
+        bytes.size() > static_cast<std::size_t>(MODEM_FILE_MAX)) {
+        return -1;
+    }
+    Outgoing o;
+    o.type = kind;
+    o.count = static_cast<int>(std::strlen(name));
+    std::memcpy(o.data, name, static_cast<std::size_t>(o.count));
+    if (state_->queue(o) != 0) {
+        return -1;
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += DATA_LEN) {
+        Outgoing piece;
+        piece.type = SYNC_UP_PACKET;
+        piece.count = static_cast<int>(bytes.size() - at < DATA_LEN ? bytes.size() - at : DATA_LEN);
+        std::memcpy(piece.data, bytes.data() + at, static_cast<std::size_t>(piece.count));
+        if (state_->queue(piece) != 0) {
+            return -1;
+        }
+    }
+    Outgoing end;
+    end.type = SYNC_UP_DONE_PACKET;
+    end.count = 8;
+    const std::uint32_t size = static_cast<std::uint32_t>(bytes.size());
+    const std::uint32_t sum = file_checksum(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i) {
+        end.data[i] = static_cast<std::uint8_t>(size >> (8 * i));
+        end.data[4 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+    }
+    return state_->queue(end);
+}
+
 namespace {
 
 int queue_one_byte(ModemLink::State& s, int type)
@@ -602,6 +666,13 @@ void modem_receive(GameMessage& out, int& slot)
         case MODEM_EVENT_CHAT_END:
             modem_chat_ended_by_other();
             continue;
+        case MODEM_EVENT_FILE: {
+            std::string error;
+            if (store_received_file(e.file_kind, e.text.c_str(), e.file, &error) != 0) {
+                show_link_box("Modem", error.c_str());
+            }
+            continue;
+        }
         case MODEM_EVENT_REFUSED:
             continue;
         case MODEM_EVENT_ENDED:
@@ -726,6 +797,17 @@ int open_modem_line(const ModemConfig& config, int answers, const ModemLinkTimes
     return 0;
 }
 
+void initialize_modem_link(const char* folder)
+{
+    close_line();
+    g_held_answers.clear();
+    set_modem_log_start(get_tick_count());
+    write_modem_log(0, MODEM_LOG_START, nullptr, 0, nullptr);
+    write_mouse_log(-1, "START OF NEW GAME");
+    (void)read_modem_config(folder);
+    clear_message_replies();
+}
+
 int modem_line_open()
 {
     return g_line ? 1 : 0;
@@ -754,6 +836,54 @@ int host_modem_game()
 int join_modem_game()
 {
     return open_game_line(0);
+}
+
+int send_file_over_line(int kind, const char* host_path, const char* name, std::string* error)
+{
+    if (!g_line || !g_line->link->up()) {
+        *error = "No game is played over the serial line.";
+        return -1;
+    }
+    std::FILE* f = open_regular_file(host_path);
+    if (f == nullptr) {
+        *error = std::string(host_path) + " cannot be read.";
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= static_cast<std::size_t>(MODEM_FILE_MAX)) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    (void)std::fclose(f);
+    if (g_line->link->send_file(kind, name, bytes) != 0) {
+        *error = std::string("The file ") + host_path + " cannot be sent as \"" + (name ? name : "") +
+                 "\": a plain name of at most 19 characters and " + std::to_string(MODEM_FILE_MAX) +
+                 " bytes at most.";
+        return -1;
+    }
+    return 0;
+}
+
+int store_received_file(int kind, const char* name, const std::vector<std::uint8_t>& bytes, std::string* error)
+{
+    if (name == nullptr || !is_plain_file_name(name)) {
+        *error = "The other machine sent a file under a name that is not a plain name.";
+        return -1;
+    }
+    const int folder = kind == SAVED_GAME_PACKET ? FOLDER_SAVEGAME : FOLDER_SCENARIO;
+    const char* path = make_data_file_path(name, folder);
+    if (path == nullptr) {
+        *error = std::string("The other machine's file ") + name + " would leave its folder.";
+        return -1;
+    }
+    std::string why;
+    if (!write_file_atomically(path, bytes.data(), bytes.size(), &why)) {
+        *error = std::string("The other machine's file ") + name + " cannot be written: " + why;
+        return -1;
+    }
+    tarni_log(TRACE_GENERAL, "Serial link: the other machine's file %s was written to %s", name, path);
+    return 0;
 }
 
 void end_modem_game()

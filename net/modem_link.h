@@ -12,7 +12,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/modem_config.h"
 #include "net/serial_port.h"
@@ -39,6 +41,7 @@ enum ModemEventKind : int {
     MODEM_EVENT_CHAT_PIECE,    // a piece of its chat text: position and text
     MODEM_EVENT_CHAT_END,      // it closed the chat mode
     MODEM_EVENT_REFUSED,       // a packet or message of it was refused: the reason
+    MODEM_EVENT_FILE,          // a file sent whole: its kind, name (text) and bytes
     MODEM_EVENT_ENDED,         // the link is over: code and text say why
 };
 struct ModemEvent {
@@ -47,6 +50,8 @@ struct ModemEvent {
     int position = 0;
     int code = 0;  // for an end: a modem error code, 0 when the other machine said goodbye
     std::string text;
+    int file_kind = 0;  // SAVED_GAME_PACKET or STANDARD_SCENARIO_PACKET
+    std::vector<std::uint8_t> file;
 };
 
 // One end of the line, over a port already open (and its modem connected).
@@ -67,6 +72,10 @@ public:
     int send_chat_text(const char* text);
     int send_chat_start();
     int send_chat_end();
+    // A scenario or a saved game sent whole under its plain name (see
+    // modem_packet.h): 0, or -1 for a name that is not plain, a file too long
+    // or a link that is over.
+    int send_file(int kind, const char* name, const std::vector<std::uint8_t>& bytes);
     // The next event, or false when none waits.
     bool take_event(ModemEvent* out);
     // Waits up to ms for an event to come.
@@ -87,6 +96,11 @@ private:
 };
 
 // ---- the link kind ----
+// The start-up reset: no line open, the logs' first entries written (when
+// they are switched on), the settings read from "modem.cfg" of the folder or
+// created with the defaults, the queue of answers emptied.
+void initialize_modem_link(const char* folder);
+
 // Opens the line of the settings in force: the port, and unless it is a
 // direct cable the modem's initialisation and the answer (answers 1) or the dial;
 // then the version check. 0, or a modem error code with the reason in *error.
@@ -102,6 +116,15 @@ ModemLinkTimes modem_link_times();
 // 0, or -1 with the player told why.
 int host_modem_game();
 int join_modem_game();
+
+// Sends the file at the host path to the other machine under its plain name:
+// kind SAVED_GAME_PACKET for a saved game, STANDARD_SCENARIO_PACKET for a
+// scenario. 0, or -1 with the reason.
+int send_file_over_line(int kind, const char* host_path, const char* name, std::string* error);
+// Where a file that came is written: the saved-game or the scenario folder,
+// under its plain name, whole through a temporary or not at all. 0, or -1
+// with the reason (the player is told by the caller).
+int store_received_file(int kind, const char* name, const std::vector<std::uint8_t>& bytes, std::string* error);
 
 // Ends the game over the line: the goodbye said, the modem hung up (unless
 // the settings say only to close), the port closed, the queue of answers

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "rules/control_messages.h"
 
@@ -342,4 +343,82 @@ void read_line_byte(LineReader& reader, std::uint8_t byte, LineInput* out)
 bool give_up_partial_packet(LineReader& reader)
 {
     return drop_partial_packet(reader.rx) != 0;
+}
+
+std::uint32_t file_checksum(const std::uint8_t* bytes, std::size_t size)
+{
+    std::uint32_t x = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        x ^= static_cast<std::uint32_t>(bytes[i]) << (8 * (i % 4));
+    }
+    return x;
+}
+
+int is_file_packet_type(int type)
+{
+    return type == SAVED_GAME_PACKET || type == STANDARD_SCENARIO_PACKET || type == SYNC_UP_PACKET ||
+                   type == SYNC_UP_DONE_PACKET
+               ? 1
+               : 0;
+}
+
+FileResult take_file_packet(FileAssembler& a, const ModemPacket& p, char* why, std::size_t why_size)
+{
+    const auto refuse = [&](const std::string& text) {
+        (void)std::snprintf(why, why_size, "%s", text.c_str());
+        const bool ended = p.type() == SYNC_UP_DONE_PACKET;
+        a.kind = 0;
+        a.bytes.clear();
+        a.refusing = !ended;
+        return FILE_REFUSED;
+    };
+    if (p.type() == SAVED_GAME_PACKET || p.type() == STANDARD_SCENARIO_PACKET) {
+        char name[MODEM_FILE_NAME_MAX + 1] = {};
+        const int n = p.length() < MODEM_FILE_NAME_MAX ? p.length() : MODEM_FILE_NAME_MAX;
+        std::memcpy(name, p.data(), static_cast<std::size_t>(n));
+        a = FileAssembler{};
+        if (p.length() > MODEM_FILE_NAME_MAX || std::strlen(name) != static_cast<std::size_t>(n) ||
+            !is_plain_file_name(name)) {
+            std::string shown;
+            for (int i = 0; i < n && name[i] != '\0'; ++i) {
+                shown += name[i] >= 0x20 && name[i] < 0x7F ? name[i] : '?';
+            }
+            return refuse("the file name \"" + shown + "\" is not a plain name of at most 19 characters");
+        }
+        a.kind = p.type();
+        std::memcpy(a.name, name, sizeof name);
+        return FILE_PIECE_TAKEN;
+    }
+    if (a.kind == 0) {
+        if (a.refusing) {
+            if (p.type() == SYNC_UP_DONE_PACKET) {
+                a.refusing = false;
+            }
+            return FILE_PIECE_TAKEN;  // the rest of a file already refused
+        }
+        return refuse("a piece of a file that was not begun");
+    }
+    if (p.type() == SYNC_UP_PACKET) {
+        if (a.bytes.size() + static_cast<std::size_t>(p.length()) > static_cast<std::size_t>(MODEM_FILE_MAX)) {
+            return refuse(std::string("the file ") + a.name + " is longer than " + std::to_string(MODEM_FILE_MAX) +
+                          " bytes");
+        }
+        a.bytes.insert(a.bytes.end(), p.data(), p.data() + p.length());
+        return FILE_PIECE_TAKEN;
+    }
+    // The end: the length and the checksum must match what came.
+    if (p.length() != 8) {
+        return refuse(std::string("the end of the file ") + a.name + " has no length and checksum");
+    }
+    const auto le32 = [](const std::uint8_t* b) {
+        return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+               static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    };
+    const std::uint32_t size = le32(p.data());
+    const std::uint32_t sum = le32(p.data() + 4);
+    if (size != a.bytes.size() || sum != file_checksum(a.bytes.data(), a.bytes.size())) {
+        return refuse(std::string("the file ") + a.name + " came with " + std::to_string(a.bytes.size()) +
+                      " bytes where its end says " + std::to_string(size) + ", or another checksum");
+    }
+    return FILE_COMPLETE;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "rules/game_message.h"
 
@@ -190,3 +191,27 @@ struct LineInput {
 void read_line_byte(LineReader& reader, std::uint8_t byte, LineInput* out);
 // A packet begun and not finished in time: given up, and a bad reply owed.
 bool give_up_partial_packet(LineReader& reader);
+
+// ---- a file sent over the line ----
+// A scenario or a saved game goes as its plain name (in a
+// STANDARD_SCENARIO_PACKET or a SAVED_GAME_PACKET, at most 19 characters),
+// its bytes in SYNC_UP_PACKETs of DATA_LEN, and a SYNC_UP_DONE_PACKET with its
+// length and checksum (two little-endian 32-bit numbers).
+inline constexpr int MODEM_FILE_MAX = 4 << 20;
+inline constexpr int MODEM_FILE_NAME_MAX = DATA_LEN - 1;
+// The checksum of a file: its bytes XORed into a 32-bit word, byte i into
+// bits 8 * (i % 4).
+std::uint32_t file_checksum(const std::uint8_t* bytes, std::size_t size);
+struct FileAssembler {
+    int kind = 0;  // the name packet's type while a file comes, 0 otherwise
+    bool refusing = false;  // a file refused: its pieces are dropped until its end
+    char name[MODEM_FILE_NAME_MAX + 1] = {};
+    std::vector<std::uint8_t> bytes;
+};
+enum FileResult : int { FILE_PIECE_TAKEN = 0, FILE_COMPLETE = 1, FILE_REFUSED = 2 };
+// Takes one packet of a file's types. FILE_COMPLETE leaves the kind, the name
+// and the bytes in the assembler for the caller to take; FILE_REFUSED says why
+// (a name that is not plain, a piece of no file, a file too long, a length or
+// checksum that does not match).
+FileResult take_file_packet(FileAssembler& assembler, const ModemPacket& packet, char* why, std::size_t why_size);
+int is_file_packet_type(int type);

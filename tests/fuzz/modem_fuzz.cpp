@@ -26,6 +26,7 @@ void init_modem_fuzzing()
 void fuzz_line_input(const std::uint8_t* data, std::size_t size)
 {
     LineReader reader;
+    FileAssembler file;
     for (std::size_t i = 0; i < size; ++i) {
         LineInput in;
         read_line_byte(reader, data[i], &in);
@@ -41,6 +42,15 @@ void fuzz_line_input(const std::uint8_t* data, std::size_t size)
             put_remote_chat_piece(in.packet.data()[0] - 1, text.c_str());
             if (std::strlen(modem_chat_remote_text()) > MODEM_CHAT_TEXT_MAX) {
                 fuzz_failure("the chat field grew past its length");
+            }
+        }
+        if (in.packet_to_handle && is_file_packet_type(in.packet.type())) {
+            char why[200];
+            if (take_file_packet(file, in.packet, why, sizeof why) == FILE_COMPLETE) {
+                if (!is_plain_file_name(file.name) || file.bytes.size() > static_cast<std::size_t>(MODEM_FILE_MAX)) {
+                    fuzz_failure("a file came under a name that is not plain, or too long");
+                }
+                file = FileAssembler{};
             }
         }
         if (in.message_complete) {
@@ -80,7 +90,7 @@ std::vector<ModemPacket> message_packets(const GameMessage& m, int* sequence)
 }
 
 // What a real other machine sends: its version, a move and a chat message as
-// game messages, a question's answer, chat pieces and its goodbye.
+// game messages, a question's answer, chat pieces, a saved game and its goodbye.
 std::vector<std::string> line_seeds()
 {
     int sequence = 1;
@@ -110,6 +120,19 @@ std::vector<std::string> line_seeds()
                        &p);
     packets.push_back(p);
     (void)build_packet(CHAT_PACKET, sequence++, reinterpret_cast<const std::uint8_t*>("\x13il dark"), 8, &p);
+    packets.push_back(p);
+    // A saved game of 25 bytes sent whole.
+    (void)build_packet(SAVED_GAME_PACKET, sequence++, reinterpret_cast<const std::uint8_t*>("modm0001.sav"), 12, &p);
+    packets.push_back(p);
+    const std::uint8_t saved[25] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+    (void)build_packet(SYNC_UP_PACKET, sequence++, saved, 20, &p);
+    packets.push_back(p);
+    (void)build_packet(SYNC_UP_PACKET, sequence++, saved + 20, 5, &p);
+    packets.push_back(p);
+    const std::uint32_t sum = file_checksum(saved, sizeof saved);
+    const std::uint8_t end[8] = {25, 0, 0, 0, static_cast<std::uint8_t>(sum), static_cast<std::uint8_t>(sum >> 8),
+                                 static_cast<std::uint8_t>(sum >> 16), static_cast<std::uint8_t>(sum >> 24)};
+    (void)build_packet(SYNC_UP_DONE_PACKET, sequence++, end, 8, &p);
     packets.push_back(p);
     (void)build_packet(DISCONNECT_PACKET, sequence++, reinterpret_cast<const std::uint8_t*>("\x0a"), 1, &p);
     packets.push_back(p);

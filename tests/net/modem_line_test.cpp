@@ -17,6 +17,9 @@
 #include "net/fake_modem.h"
 #include "net/modem_chat.h"
 #include "net/modem_packet.h"
+#include "data/vok/vok_support.h"
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -218,6 +221,48 @@ TEST(ModemLine, AModemThatGivesNoConnectIsANoReplyAndABadNumberIsRefusedBeforeDi
     std::string error;
     EXPECT_FALSE(open_serial_port("/nonexistent/ttyS9", 9600, &nothing, &error));
     EXPECT_NE(error.find("/nonexistent/ttyS9"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModemLine, ASavedGameSentOverTheLineIsWrittenWholeIntoTheSavedGameFolder)
+{
+    TwoEnds two(false);
+    std::vector<std::uint8_t> bytes(2345);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    }
+    EXPECT_EQ(two.ends[0]->send_file(SAVED_GAME_PACKET, "..\\x.sav", bytes), -1);
+    EXPECT_EQ(two.ends[0]->send_file(SAVED_GAME_PACKET, "a/b.sav", bytes), -1);
+    ASSERT_EQ(two.ends[0]->send_file(SAVED_GAME_PACKET, "modm0001.sav", bytes), 0);
+    ModemEvent e;
+    ASSERT_TRUE(next_event(*two.ends[1], MODEM_EVENT_FILE, &e));
+    EXPECT_EQ(e.file_kind, SAVED_GAME_PACKET);
+    EXPECT_EQ(e.text, "modm0001.sav");
+    EXPECT_EQ(e.file, bytes);
+
+    const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "modem_file_store";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "savegame");
+    (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", root.c_str());
+    std::string error;
+    ASSERT_EQ(store_received_file(e.file_kind, e.text.c_str(), e.file, &error), 0) << error;
+    EXPECT_EQ(std::filesystem::file_size(root / "savegame" / "modm0001.sav"), bytes.size());
+    // A name that leaves the folder is refused and writes nothing.
+    EXPECT_EQ(store_received_file(SAVED_GAME_PACKET, "..\\evil.sav", bytes, &error), -1);
+    EXPECT_FALSE(std::filesystem::exists(root / "evil.sav"));
+    // A folder that cannot be written keeps what was there and leaves no temporary.
+    std::filesystem::remove_all(root / "savegame");
+    {
+        std::ofstream blocked(root / "savegame");
+        blocked << "x";
+    }
+    EXPECT_EQ(store_received_file(SAVED_GAME_PACKET, "modm0002.sav", bytes, &error), -1);
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(root / "savegame"), 1u);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -457,3 +457,96 @@ TEST(ModemReplyQueue, TakesFourRefusesAFifthAndAnswersOldestFirstByTheirQuestion
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<ModemPacket> file_packets(int kind, const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<ModemPacket> out;
+    out.push_back(packet_of(kind, 1, bytes_of(name)));
+    for (std::size_t at = 0; at < bytes.size(); at += DATA_LEN) {
+        const std::size_t n = bytes.size() - at < DATA_LEN ? bytes.size() - at : DATA_LEN;
+        out.push_back(packet_of(SYNC_UP_PACKET, 2, std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n)));
+    }
+    const std::uint32_t size = static_cast<std::uint32_t>(bytes.size());
+    const std::uint32_t sum = file_checksum(bytes.data(), bytes.size());
+    std::vector<std::uint8_t> end(8);
+    for (int i = 0; i < 4; ++i) {
+        end[i] = static_cast<std::uint8_t>(size >> (8 * i));
+        end[4 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+    }
+    out.push_back(packet_of(SYNC_UP_DONE_PACKET, 3, end));
+    return out;
+}
+
+TEST(ModemFiles, AFileComesWholeUnderAPlainNameOrNotAtAll)
+{
+    std::vector<std::uint8_t> bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 13);
+    }
+    const std::vector<ModemPacket> good = file_packets(STANDARD_SCENARIO_PACKET, "ashford.bsc", bytes);
+    struct Case {
+        const char* fault;
+        std::function<std::vector<ModemPacket>()> line;
+        const char* why;  // null: the file comes whole
+    };
+    const std::vector<Case> cases = {
+        {"a whole file", [&] { return good; }, nullptr},
+        {"a name with a folder", [&] { return file_packets(SAVED_GAME_PACKET, "..\\ironvale.ini", bytes); },
+         "not a plain name"},
+        {"a name with a path", [&] { return file_packets(SAVED_GAME_PACKET, "/etc/passwd", bytes); },
+         "not a plain name"},
+        {"a name cut by a zero",
+         [&] {
+             std::vector<ModemPacket> v = good;
+             v[0] = packet_of(STANDARD_SCENARIO_PACKET, 1, {'a', 0, 'b'});
+             return v;
+         },
+         "not a plain name"},
+        {"a piece lost",
+         [&] {
+             std::vector<ModemPacket> v = good;
+             v.erase(v.begin() + 5);
+             return v;
+         },
+         "where its end says 1000"},
+        {"a byte changed",
+         [&] {
+             std::vector<ModemPacket> v = good;
+             v[3].bytes[PACKET_START] ^= 1;
+             v[3].bytes[5] ^= 1;
+             return v;
+         },
+         "another checksum"},
+        {"no name first", [&] { return std::vector<ModemPacket>(good.begin() + 1, good.end()); },
+         "not begun"},
+    };
+    for (const Case& c : cases) {
+        FileAssembler a;
+        char why[200] = {};
+        FileResult last = FILE_PIECE_TAKEN;
+        bool refused = false;
+        for (const ModemPacket& p : c.line()) {
+            last = take_file_packet(a, p, why, sizeof why);
+            refused = refused || last == FILE_REFUSED;
+        }
+        if (c.why == nullptr) {
+            EXPECT_EQ(last, FILE_COMPLETE) << c.fault << ": " << why;
+            EXPECT_EQ(a.bytes, bytes);
+            EXPECT_STREQ(a.name, "ashford.bsc");
+            EXPECT_EQ(a.kind, STANDARD_SCENARIO_PACKET);
+            continue;
+        }
+        EXPECT_TRUE(refused) << c.fault;
+        EXPECT_NE(last, FILE_COMPLETE) << c.fault;
+        EXPECT_NE(std::string(why).find(c.why), std::string::npos) << c.fault << ": " << why;
+        // The next file sent comes whole.
+        for (const ModemPacket& p : good) {
+            last = take_file_packet(a, p, why, sizeof why);
+        }
+        EXPECT_EQ(last, FILE_COMPLETE) << c.fault << ": " << why;
+    }
+}
+
+}  // namespace
