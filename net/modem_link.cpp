@@ -399,11 +399,14 @@ ModemLink::~ModemLink()
     close_serial_port(port);
 }
 
-int ModemLink::wait_for_other_machine()
+int ModemLink::wait_for_other_machine(const std::atomic<int>* cancel)
 {
     State& s = *state_;
     std::unique_lock<std::mutex> lock(s.m);
-    s.cv.wait_for(lock, Ms(s.times.connect_ms), [&s] { return s.version != 0 || s.over; });
+    const Clock::time_point end = Clock::now() + Ms(s.times.connect_ms);
+    while (s.version == 0 && !s.over && Clock::now() < end && (cancel == nullptr || cancel->load() == 0)) {
+        s.cv.wait_for(lock, Ms(50), [&s] { return s.version != 0 || s.over; });
+    }
     if (s.version == 1 && !s.over) {
         return 0;
     }
@@ -742,29 +745,22 @@ void modem_close()
     end_modem_game();
 }
 
-int open_game_line(int answers)
-{
+// A call made on a thread of its own while the game thread keeps its screen.
+struct Connecting {
+    std::thread thread;
+    std::atomic<int> cancel{0};
+    std::atomic<int> done{0};
+    int answers = 0;
+    int rc = 0;
     std::string error;
-    const int rc = open_modem_line(gModemConfig, answers, g_times, &error);
-    if (rc != 0) {
-        show_link_box("Modem", modem_error_message(rc, error.empty() ? nullptr : error.c_str(), 0).c_str());
-        return -1;
-    }
-    gSessionType = SESSION_SERIAL;
-    GameType = GAME_TYPE_UNDECIDED;
-    net_game = 1;
-    gNumMachines = 2;
-    net_guest = answers ? 0 : 1;
-    reset_peer_refusal_notice();
-    clear_message_replies();
-    return 0;
-}
+    std::unique_ptr<Line> line;
+};
+std::unique_ptr<Connecting> g_connecting;
 
-}  // namespace
-
-int open_modem_line(const ModemConfig& config, int answers, const ModemLinkTimes& times, std::string* error)
+// The port opened, the modem's call made or answered, the versions checked.
+int connect_line(const ModemConfig& config, int answers, const ModemLinkTimes& times, std::string* error,
+                 const std::atomic<int>* cancel, std::unique_ptr<Line>* out)
 {
-    close_line();
     set_modem_log_start(get_tick_count());
     write_modem_log(0, MODEM_LOG_START, nullptr, 0, nullptr);
     SerialPort port;
@@ -775,7 +771,8 @@ int open_modem_line(const ModemConfig& config, int answers, const ModemLinkTimes
     if (config.dial_mode != DIAL_DIRECT_CABLE) {
         int rc = initialise_modem(port, config, times.connect_ms < 5000 ? times.connect_ms : 5000);
         if (rc == 0) {
-            rc = answers ? answer_modem(port, times.connect_ms) : dial_modem(port, config, times.connect_ms);
+            rc = answers ? answer_modem(port, times.connect_ms, cancel)
+                         : dial_modem(port, config, times.connect_ms, cancel);
         }
         if (rc != 0) {
             close_serial_port(port);
@@ -786,14 +783,105 @@ int open_modem_line(const ModemConfig& config, int answers, const ModemLinkTimes
     auto line = std::make_unique<Line>();
     line->config = config;
     line->link = std::make_unique<ModemLink>(port, times, config.dial_mode != DIAL_DIRECT_CABLE ? 1 : 0);
-    const int rc = line->link->wait_for_other_machine();
+    const int rc = line->link->wait_for_other_machine(cancel);
     if (rc != 0) {
         *error = rc == MODEM_ERROR_NOT_CONNECTED ? "Both Machines must be using same version of game" : device;
-        g_line = std::move(line);
-        close_line();
+        line->link.reset();
         return rc;
     }
+    *out = std::move(line);
+    return 0;
+}
+
+void stop_connecting()
+{
+    if (g_connecting) {
+        g_connecting->cancel = 1;
+        if (g_connecting->thread.joinable()) {
+            g_connecting->thread.join();
+        }
+        g_connecting.reset();
+    }
+}
+
+int open_game_line(int answers)
+{
+    begin_modem_game(answers);
+    while (modem_game_progress() == 1) {
+        std::this_thread::sleep_for(Ms(10));
+    }
+    return finish_modem_game(0);
+}
+
+}  // namespace
+
+int open_modem_line(const ModemConfig& config, int answers, const ModemLinkTimes& times, std::string* error)
+{
+    close_line();
+    std::unique_ptr<Line> line;
+    const int rc = connect_line(config, answers, times, error, nullptr, &line);
+    if (rc == 0) {
+        g_line = std::move(line);
+    }
+    return rc;
+}
+
+void begin_modem_game(int answers)
+{
+    stop_connecting();
+    close_line();
+    g_connecting = std::make_unique<Connecting>();
+    Connecting* c = g_connecting.get();
+    c->answers = answers;
+    const ModemConfig config = gModemConfig;
+    const ModemLinkTimes times = g_times;
+    c->thread = std::thread([c, config, times] {
+        c->rc = connect_line(config, c->answers, times, &c->error, &c->cancel, &c->line);
+        c->done = 1;
+    });
+}
+
+int modem_game_progress()
+{
+    if (!g_connecting) {
+        return -1;
+    }
+    if (!g_connecting->done) {
+        return 1;
+    }
+    return g_connecting->rc == 0 ? 2 : -1;
+}
+
+int finish_modem_game(int cancelled)
+{
+    if (!g_connecting) {
+        return -1;
+    }
+    const int answers = g_connecting->answers;
+    g_connecting->cancel = cancelled ? 1 : 0;
+    g_connecting->thread.join();
+    const int rc = g_connecting->rc;
+    const std::string error = g_connecting->error;
+    std::unique_ptr<Line> line = std::move(g_connecting->line);
+    g_connecting.reset();
+    if (cancelled || rc != 0) {
+        if (line) {
+            g_line = std::move(line);
+            close_line();
+        }
+        if (!cancelled) {
+            show_link_box("Modem", modem_error_message(rc, error.empty() ? nullptr : error.c_str(), 0).c_str());
+        }
+        return -1;
+    }
     g_line = std::move(line);
+    gSessionType = SESSION_SERIAL;
+    GameType = GAME_TYPE_UNDECIDED;
+    net_game = 1;
+    gNumMachines = 2;
+    net_guest = answers ? 0 : 1;
+    reset_peer_refusal_notice();
+    clear_message_replies();
     return 0;
 }
 
@@ -921,6 +1009,7 @@ void install_modem_link()
 
 void reset_modem_link()
 {
+    stop_connecting();
     close_line();
     g_held_answers.clear();
     g_times = ModemLinkTimes{};

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ public:
 
     // Waits until the other machine's version text came and matched: 0, or
     // the error code (the link is then over).
-    int wait_for_other_machine();
+    int wait_for_other_machine(const std::atomic<int>* cancel = nullptr);
     // Queues a game message (its pieces go in order): 0, or -1 once the link is over.
     int send_message(const GameMessage& message);
     // A chat text (at most 85 characters) in pieces of 18, each with its
@@ -116,6 +117,13 @@ ModemLinkTimes modem_link_times();
 // 0, or -1 with the player told why.
 int host_modem_game();
 int join_modem_game();
+// The same in three steps, for a caller that shows a waiting box meanwhile:
+// the call begins on a thread of its own; its progress reads 1 while it goes
+// on, 2 once the line is up, -1 when it failed; finish takes the line into
+// the game (0), or, cancelled or failed, closes it (-1; a failure is told).
+void begin_modem_game(int answers);
+int modem_game_progress();
+int finish_modem_game(int cancelled);
 
 // Sends the file at the host path to the other machine under its plain name:
 // kind SAVED_GAME_PACKET for a saved game, STANDARD_SCENARIO_PACKET for a

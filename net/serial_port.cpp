@@ -190,7 +190,7 @@ void close_serial_port(SerialPort& port)
 }
 
 int modem_command(SerialPort& port, const char* command, const char* const* replies, int count, int timeout_ms,
-                  std::string* line)
+                  std::string* line, const std::atomic<int>* cancel)
 {
     if (command != nullptr) {
         std::string text = std::string(command) + "\r";
@@ -201,9 +201,9 @@ int modem_command(SerialPort& port, const char* command, const char* const* repl
     }
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string current;
-    while (ms_left(end) > 0) {
+    while (ms_left(end) > 0 && (cancel == nullptr || cancel->load() == 0)) {
         std::uint8_t b = 0;
-        const int n = serial_read(port, &b, 1, ms_left(end));
+        const int n = serial_read(port, &b, 1, ms_left(end) < 50 ? ms_left(end) : 50);
         if (n < 0) {
             return -2;
         }
@@ -239,22 +239,23 @@ int initialise_modem(SerialPort& port, const ModemConfig& config, int timeout_ms
     return modem_command(port, config.init, kReplies, 2, timeout_ms, nullptr) == 0 ? 0 : MODEM_ERROR_INIT;
 }
 
-int dial_modem(SerialPort& port, const ModemConfig& config, int timeout_ms)
+int dial_modem(SerialPort& port, const ModemConfig& config, int timeout_ms, const std::atomic<int>* cancel)
 {
     if (config.number[0] == '\0' || !is_dialable_number(config.number)) {
         return MODEM_ERROR_BAD_NUMBER;
     }
     const std::string command = std::string(config.dial_mode == DIAL_PULSE ? "ATDP" : "ATDT") + config.number;
     static const char* const kReplies[] = {"CONNECT", "NO CARRIER", "BUSY", "NO DIALTONE", "NO ANSWER", "ERROR"};
-    return modem_command(port, command.c_str(), kReplies, 6, timeout_ms, nullptr) == 0 ? 0 : MODEM_ERROR_NO_REPLY;
+    return modem_command(port, command.c_str(), kReplies, 6, timeout_ms, nullptr, cancel) == 0 ? 0
+                                                                                              : MODEM_ERROR_NO_REPLY;
 }
 
-int answer_modem(SerialPort& port, int timeout_ms)
+int answer_modem(SerialPort& port, int timeout_ms, const std::atomic<int>* cancel)
 {
     static const char* const kRing[] = {"RING"};
-    if (modem_command(port, nullptr, kRing, 1, timeout_ms, nullptr) != 0) {
+    if (modem_command(port, nullptr, kRing, 1, timeout_ms, nullptr, cancel) != 0) {
         return MODEM_ERROR_NO_CALL;
     }
     static const char* const kReplies[] = {"CONNECT", "NO CARRIER", "ERROR"};
-    return modem_command(port, "ATA", kReplies, 3, timeout_ms, nullptr) == 0 ? 0 : MODEM_ERROR_NO_CALL;
+    return modem_command(port, "ATA", kReplies, 3, timeout_ms, nullptr, cancel) == 0 ? 0 : MODEM_ERROR_NO_CALL;
 }

@@ -5,6 +5,7 @@
 // connect reply.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -42,15 +43,16 @@ void close_serial_port(SerialPort& port);
 // Sends a command line ("AT..." and a carriage return) and waits for a reply
 // line that begins with one of the texts: its index, -1 on a time-out, -2
 // when the line is gone. The reply line is kept in *line (may be null).
+// A cancel flag (may be null) that turns non-zero ends the wait as a time-out.
 int modem_command(SerialPort& port, const char* command, const char* const* replies, int count, int timeout_ms,
-                  std::string* line);
+                  std::string* line, const std::atomic<int>* cancel = nullptr);
 // The initialisation string, which must be answered "OK": 0 or
 // MODEM_ERROR_INIT_PARAMETERS (a string that is not a modem command),
 // MODEM_ERROR_INIT (no "OK").
 int initialise_modem(SerialPort& port, const ModemConfig& config, int timeout_ms);
 // Dials the record's number and waits for "CONNECT": 0, MODEM_ERROR_BAD_NUMBER
 // (nothing to dial, or characters that are not dialled) or MODEM_ERROR_NO_REPLY.
-int dial_modem(SerialPort& port, const ModemConfig& config, int timeout_ms);
+int dial_modem(SerialPort& port, const ModemConfig& config, int timeout_ms, const std::atomic<int>* cancel = nullptr);
 // Waits for a call ("RING"), answers it ("ATA") and waits for "CONNECT": 0 or
 // MODEM_ERROR_NO_CALL.
-int answer_modem(SerialPort& port, int timeout_ms);
+int answer_modem(SerialPort& port, int timeout_ms, const std::atomic<int>* cancel = nullptr);

@@ -212,6 +212,7 @@ void start_multiplayer(WindowHandle window)
         break;
     case SESSION_NETWORK:
     case SESSION_NETWORK_MODEM:
+    case SESSION_SERIAL:
         send_battle_choice();
         break;
     case SESSION_SERVICE:
