@@ -18,8 +18,8 @@ inline constexpr const char* MODEM_DEFAULT_INIT = "AT&FZEV1T";
 enum ModemDialMode : int { DIAL_TONE = 0, DIAL_PULSE = 1, DIAL_DIRECT_CABLE = 2 };
 
 struct ModemConfig {
-    int port = 1;   // the serial port number: 0 is the first
-    int irq = 3;    // derived from the port
+    int port = 1;  // the serial port number: 0 is the first
+    int irq = 3;   // derived from the port
     int baud = 9600;
     char number[MODEM_NUMBER_LEN + 1] = {};
     int no_hang_up = 0;  // 1: ending the game only closes the port

@@ -55,11 +55,11 @@ struct ModemLink::State {
     std::condition_variable cv;
     std::deque<ModemEvent> events;
     std::deque<Outgoing> outgoing;
-    bool stop = false;       // leave once everything queued went out
-    bool stop_now = false;   // leave at once
-    bool over = false;       // the line is gone, or the goodbye was said
-    bool done = false;       // the thread has left its loop
-    int version = 0;         // 0 not yet heard, 1 matched, -1 another version
+    bool stop = false;      // leave once everything queued went out
+    bool stop_now = false;  // leave at once
+    bool over = false;      // the line is gone, or the goodbye was said
+    bool done = false;      // the thread has left its loop
+    int version = 0;        // 0 not yet heard, 1 matched, -1 another version
     std::atomic<int> refused{0};
     std::atomic<int> repeats{0};
 
@@ -940,14 +940,14 @@ int send_file_over_line(int kind, const char* host_path, const char* name, std::
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[4096];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= static_cast<std::size_t>(MODEM_FILE_MAX)) {
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 &&
+           bytes.size() <= static_cast<std::size_t>(MODEM_FILE_MAX)) {
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     (void)std::fclose(f);
     if (g_line->link->send_file(kind, name, bytes) != 0) {
         *error = std::string("The file ") + host_path + " cannot be sent as \"" + (name ? name : "") +
-                 "\": a plain name of at most 19 characters and " + std::to_string(MODEM_FILE_MAX) +
-                 " bytes at most.";
+                 "\": a plain name of at most 19 characters and " + std::to_string(MODEM_FILE_MAX) + " bytes at most.";
         return -1;
     }
     return 0;

@@ -11,9 +11,9 @@
 // hears of it and ends the game.
 #pragma once
 
-#include <memory>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,23 +27,23 @@ inline constexpr int MODEM_SEND_TRIES = 12;
 
 // The link's times in milliseconds; tests shorten them.
 struct ModemLinkTimes {
-    int reply_ms = 3000;      // a packet unanswered this long is sent again
-    int quiet_ms = 15000;     // nothing heard this long: the line is gone
-    int keep_alive_ms = 1000; // an idle line says it is still there this often
-    int partial_ms = 500;     // the rest of a packet begun must come within this
-    int connect_ms = 60000;   // the modem's call and the other machine's version check
+    int reply_ms = 3000;         // a packet unanswered this long is sent again
+    int quiet_ms = 15000;        // nothing heard this long: the line is gone
+    int keep_alive_ms = 1000;    // an idle line says it is still there this often
+    int partial_ms = 500;        // the rest of a packet begun must come within this
+    int connect_ms = 60000;      // the modem's call and the other machine's version check
     int hang_up_wait_ms = 2000;  // each of the three waits before a modem hangs up
 };
 
 // What the link hands to the game thread.
 enum ModemEventKind : int {
-    MODEM_EVENT_MESSAGE = 0,   // a game message from the other machine
-    MODEM_EVENT_CHAT_START,    // the other machine opened the chat mode
-    MODEM_EVENT_CHAT_PIECE,    // a piece of its chat text: position and text
-    MODEM_EVENT_CHAT_END,      // it closed the chat mode
-    MODEM_EVENT_REFUSED,       // a packet or message of it was refused: the reason
-    MODEM_EVENT_FILE,          // a file sent whole: its kind, name (text) and bytes
-    MODEM_EVENT_ENDED,         // the link is over: code and text say why
+    MODEM_EVENT_MESSAGE = 0,  // a game message from the other machine
+    MODEM_EVENT_CHAT_START,   // the other machine opened the chat mode
+    MODEM_EVENT_CHAT_PIECE,   // a piece of its chat text: position and text
+    MODEM_EVENT_CHAT_END,     // it closed the chat mode
+    MODEM_EVENT_REFUSED,      // a packet or message of it was refused: the reason
+    MODEM_EVENT_FILE,         // a file sent whole: its kind, name (text) and bytes
+    MODEM_EVENT_ENDED,        // the link is over: code and text say why
 };
 struct ModemEvent {
     int kind = MODEM_EVENT_MESSAGE;

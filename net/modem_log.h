@@ -8,17 +8,17 @@
 #include <string>
 
 enum ModemLogEntry : int {
-    MODEM_LOG_START = 0,         // "START OF NEW GAME MODEM"
-    MODEM_LOG_SENT_PACKET,       // with the packet's 28 bytes
-    MODEM_LOG_GOT_PACKET,        // with the packet's 28 bytes
+    MODEM_LOG_START = 0,    // "START OF NEW GAME MODEM"
+    MODEM_LOG_SENT_PACKET,  // with the packet's 28 bytes
+    MODEM_LOG_GOT_PACKET,   // with the packet's 28 bytes
     MODEM_LOG_SENT_GOOD,
     MODEM_LOG_SENT_BAD,
     MODEM_LOG_GOT_GOOD,
     MODEM_LOG_GOT_BAD,
     MODEM_LOG_GOT_EVEN,
-    MODEM_LOG_WAITING_REPLY,     // with the bytes that came instead of a reply
+    MODEM_LOG_WAITING_REPLY,  // with the bytes that came instead of a reply
     MODEM_LOG_WAITING_TYPE,
-    MODEM_LOG_MESSAGE_ONLY,      // with a free text
+    MODEM_LOG_MESSAGE_ONLY,  // with a free text
 };
 
 // An entry as it is written: the packet type names it where the entry has a

@@ -13,9 +13,9 @@
 
 inline constexpr int PACKET_LEN = 28;
 inline constexpr int DATA_LEN = 20;
-inline constexpr int HDR_START = 2;        // the header byte (1); the length follows it
-inline constexpr int PACKET_START = 7;     // the first data byte
-inline constexpr int SIG_END_START = 27;   // the end mark
+inline constexpr int HDR_START = 2;       // the header byte (1); the length follows it
+inline constexpr int PACKET_START = 7;    // the first data byte
+inline constexpr int SIG_END_START = 27;  // the end mark
 inline constexpr std::uint8_t PACKET_MARK_0 = 0xFA;
 inline constexpr std::uint8_t PACKET_MARK_1 = 0xFB;
 inline constexpr std::uint8_t PACKET_END_MARK = 0xFC;
@@ -122,12 +122,12 @@ struct PacketReceiver {
     int count = 0;  // bytes of the packet begun, 0 between packets
 };
 enum ReceiverEvent : int {
-    RX_NOTHING = 0,     // the byte went into a packet begun
+    RX_NOTHING = 0,  // the byte went into a packet begun
     RX_GOOD_REPLY = 1,
     RX_BAD_REPLY = 2,
-    RX_PACKET = 3,      // a complete packet that passed validate_packet, in *out
-    RX_DAMAGED = 4,     // a complete packet that failed: *failure says at which check
-    RX_NOISE = 5,       // a byte between packets that is neither a reply nor a start
+    RX_PACKET = 3,   // a complete packet that passed validate_packet, in *out
+    RX_DAMAGED = 4,  // a complete packet that failed: *failure says at which check
+    RX_NOISE = 5,    // a byte between packets that is neither a reply nor a start
 };
 ReceiverEvent feed_packet_byte(PacketReceiver& receiver, std::uint8_t byte, ModemPacket* out, int* failure);
 // A packet begun whose rest does not come in time is given up (the sender
@@ -177,13 +177,13 @@ struct LineReader {
     int last_sequence = -1;
 };
 struct LineInput {
-    std::uint8_t reply = 0;      // GOOD_REPLY or BAD_REPLY to send back; 0 none
-    std::uint8_t got_reply = 0;  // GOOD_REPLY or BAD_REPLY that came; 0 none
-    bool got_packet = false;     // a whole packet came (in packet), new or repeated
-    bool repeat = false;         // ... and it repeats the last one
+    std::uint8_t reply = 0;         // GOOD_REPLY or BAD_REPLY to send back; 0 none
+    std::uint8_t got_reply = 0;     // GOOD_REPLY or BAD_REPLY that came; 0 none
+    bool got_packet = false;        // a whole packet came (in packet), new or repeated
+    bool repeat = false;            // ... and it repeats the last one
     bool packet_to_handle = false;  // a new packet other than a message piece, in packet
     bool message_complete = false;  // a whole game message, in message
-    bool refused = false;        // a packet or piece refused: why says which and why
+    bool refused = false;           // a packet or piece refused: why says which and why
     ModemPacket packet{};
     GameMessage message{};
     char why[160] = {};
@@ -203,7 +203,7 @@ inline constexpr int MODEM_FILE_NAME_MAX = DATA_LEN - 1;
 // bits 8 * (i % 4).
 std::uint32_t file_checksum(const std::uint8_t* bytes, std::size_t size);
 struct FileAssembler {
-    int kind = 0;  // the name packet's type while a file comes, 0 otherwise
+    int kind = 0;           // the name packet's type while a file comes, 0 otherwise
     bool refusing = false;  // a file refused: its pieces are dropped until its end
     char name[MODEM_FILE_NAME_MAX + 1] = {};
     std::vector<std::uint8_t> bytes;

@@ -247,7 +247,7 @@ int dial_modem(SerialPort& port, const ModemConfig& config, int timeout_ms, cons
     const std::string command = std::string(config.dial_mode == DIAL_PULSE ? "ATDP" : "ATDT") + config.number;
     static const char* const kReplies[] = {"CONNECT", "NO CARRIER", "BUSY", "NO DIALTONE", "NO ANSWER", "ERROR"};
     return modem_command(port, command.c_str(), kReplies, 6, timeout_ms, nullptr, cancel) == 0 ? 0
-                                                                                              : MODEM_ERROR_NO_REPLY;
+                                                                                               : MODEM_ERROR_NO_REPLY;
 }
 
 int answer_modem(SerialPort& port, int timeout_ms, const std::atomic<int>* cancel)

@@ -124,14 +124,21 @@ std::vector<std::string> line_seeds()
     // A saved game of 25 bytes sent whole.
     (void)build_packet(SAVED_GAME_PACKET, sequence++, reinterpret_cast<const std::uint8_t*>("modm0001.sav"), 12, &p);
     packets.push_back(p);
-    const std::uint8_t saved[25] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+    const std::uint8_t saved[25] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                    14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
     (void)build_packet(SYNC_UP_PACKET, sequence++, saved, 20, &p);
     packets.push_back(p);
     (void)build_packet(SYNC_UP_PACKET, sequence++, saved + 20, 5, &p);
     packets.push_back(p);
     const std::uint32_t sum = file_checksum(saved, sizeof saved);
-    const std::uint8_t end[8] = {25, 0, 0, 0, static_cast<std::uint8_t>(sum), static_cast<std::uint8_t>(sum >> 8),
-                                 static_cast<std::uint8_t>(sum >> 16), static_cast<std::uint8_t>(sum >> 24)};
+    const std::uint8_t end[8] = {25,
+                                 0,
+                                 0,
+                                 0,
+                                 static_cast<std::uint8_t>(sum),
+                                 static_cast<std::uint8_t>(sum >> 8),
+                                 static_cast<std::uint8_t>(sum >> 16),
+                                 static_cast<std::uint8_t>(sum >> 24)};
     (void)build_packet(SYNC_UP_DONE_PACKET, sequence++, end, 8, &p);
     packets.push_back(p);
     (void)build_packet(DISCONNECT_PACKET, sequence++, reinterpret_cast<const std::uint8_t*>("\x0a"), 1, &p);

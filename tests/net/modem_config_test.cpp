@@ -45,8 +45,8 @@ TEST(ModemConfig, TheDefaultsAreWrittenToANewFileByteForByte)
     const std::vector<std::uint8_t> b = file_bytes(folder / "modem.cfg");
     ASSERT_EQ(b.size(), 256u);
     std::vector<std::uint8_t> expected(256, 0);
-    expected[0] = 1;   // port 1
-    expected[4] = 3;   // its interrupt line
+    expected[0] = 1;     // port 1
+    expected[4] = 3;     // its interrupt line
     expected[8] = 0x80;  // 9600 baud
     expected[9] = 0x25;
     expected[48] = 0;  // the line is hung up at the end
@@ -181,10 +181,11 @@ TEST(ModemConfig, NumbersAndCommandsThatReachTheModemAreOnlyWhatTheyClaim)
         bool command;
     };
     const Case cases[] = {
-        {"555-1234", true, false},     {"9,,1 (800) 555-0199", true, false}, {"*70W5551234", true, false},
-        {"555\r1234", false, false},   {"555;ATH", false, false},          {"ATZ", false, true},
-        {"AT&FZEV1T", false, true},    {"ATZ\rATD911", false, false},      {"at s0=0", false, true},
-        {"+++", false, false},
+        {"555-1234", true, false},    {"9,,1 (800) 555-0199", true, false},
+        {"*70W5551234", true, false}, {"555\r1234", false, false},
+        {"555;ATH", false, false},    {"ATZ", false, true},
+        {"AT&FZEV1T", false, true},   {"ATZ\rATD911", false, false},
+        {"at s0=0", false, true},     {"+++", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(is_dialable_number(c.text), c.number) << c.text;
@@ -223,7 +224,8 @@ TEST(ModemErrors, EachCodeHasItsTextAndTheWarningCarriesTheContextAndStatus)
     }
     EXPECT_EQ(modem_error_message(8, "In play_mode loop", 5),
               "MODEM ERROR HAS OCCURED In play_mode loop MODEM_ERROR_CONNECTION_LOST Modem Status Code = 5");
-    EXPECT_EQ(modem_error_message(3, nullptr, 0), "MODEM ERROR HAS OCCURED No reply from other side Modem Status Code = 0");
+    EXPECT_EQ(modem_error_message(3, nullptr, 0),
+              "MODEM ERROR HAS OCCURED No reply from other side Modem Status Code = 0");
     show_modem_error(0, "nothing", 0);
     EXPECT_TRUE(shown_system_boxes().empty());
     show_modem_error(6, nullptr, 0);

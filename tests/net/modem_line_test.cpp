@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "data/vok/vok_support.h"
 #include "net/fake_modem.h"
 #include "net/modem_chat.h"
 #include "net/modem_packet.h"
-#include "data/vok/vok_support.h"
 #include <filesystem>
 #include <fstream>
 

@@ -142,9 +142,14 @@ TEST(ModemPackets, PutPacketTextTakesOneToTwentyCharactersAndNoMore)
         bool taken;
     };
     const Case cases[] = {
-        {"Test1.01", DATA_LEN, true},     {"x", 1, true},       {"12345678901234567890", DATA_LEN, true},
-        {"123456789012345678901", DATA_LEN, false},               {"", DATA_LEN, false},
-        {"abc", 2, false},                {"abc", 0, false},    {"abc", DATA_LEN + 1, false},
+        {"Test1.01", DATA_LEN, true},
+        {"x", 1, true},
+        {"12345678901234567890", DATA_LEN, true},
+        {"123456789012345678901", DATA_LEN, false},
+        {"", DATA_LEN, false},
+        {"abc", 2, false},
+        {"abc", 0, false},
+        {"abc", DATA_LEN + 1, false},
     };
     for (const Case& c : cases) {
         ModemPacket p = packet_of(CONNECTION_CHECK_PACKET, 1, bytes_of("old"));
@@ -288,7 +293,11 @@ TEST(ModemMessagePieces, APieceOutOfTurnOrInTheWrongTypeIsRefusedAndTheNextMessa
         const char* why;
     };
     const std::vector<Case> cases = {
-        {"a piece skipped", [&] { return std::vector<ModemPacket>{pieces[0], pieces[2]}; }, "out of turn"},
+        {"a piece skipped",
+         [&] {
+             return std::vector<ModemPacket>{pieces[0], pieces[2]};
+         },
+         "out of turn"},
         {"a piece number past the last",
          [&] {
              std::uint8_t data[DATA_LEN] = {9};
@@ -466,7 +475,8 @@ std::vector<ModemPacket> file_packets(int kind, const char* name, const std::vec
     out.push_back(packet_of(kind, 1, bytes_of(name)));
     for (std::size_t at = 0; at < bytes.size(); at += DATA_LEN) {
         const std::size_t n = bytes.size() - at < DATA_LEN ? bytes.size() - at : DATA_LEN;
-        out.push_back(packet_of(SYNC_UP_PACKET, 2, std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n)));
+        out.push_back(
+            packet_of(SYNC_UP_PACKET, 2, std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + n)));
     }
     const std::uint32_t size = static_cast<std::uint32_t>(bytes.size());
     const std::uint32_t sum = file_checksum(bytes.data(), bytes.size());
@@ -519,8 +529,7 @@ TEST(ModemFiles, AFileComesWholeUnderAPlainNameOrNotAtAll)
              return v;
          },
          "another checksum"},
-        {"no name first", [&] { return std::vector<ModemPacket>(good.begin() + 1, good.end()); },
-         "not begun"},
+        {"no name first", [&] { return std::vector<ModemPacket>(good.begin() + 1, good.end()); }, "not begun"},
     };
     for (const Case& c : cases) {
         FileAssembler a;

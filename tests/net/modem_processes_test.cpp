@@ -22,9 +22,9 @@ class DemoBattleOverTheLine : public testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::path(testing::TempDir()) /
-                ("modem-battle-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::path(testing::TempDir()) / ("modem-battle-" + std::to_string(getpid()) + "-" +
+                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         for (const char* machine : {"host", "guest"}) {
             std::filesystem::create_directories(root_ / machine / "savegame");
             std::filesystem::create_directories(root_ / machine / "netsaves");
@@ -52,8 +52,8 @@ TEST_F(DemoBattleOverTheLine, TheWholeBattleWithAChatASaveAndALoadEndsAlikeOnBot
     start(line, 40, 3);
     const std::vector<std::string> at_host = digests_until_done(*host_);
     const std::vector<std::string> at_guest = digests_until_done(*guest_);
-    ASSERT_FALSE(at_host.empty() || at_host.back().rfind("DONE", 0) != 0)
-        << host_->seen() << "\n----\n" << guest_->seen();
+    ASSERT_FALSE(at_host.empty() || at_host.back().rfind("DONE", 0) != 0) << host_->seen() << "\n----\n"
+                                                                          << guest_->seen();
     ASSERT_FALSE(at_guest.empty() || at_guest.back().rfind("DONE", 0) != 0) << guest_->seen();
     const std::vector<std::string> host_states = states_passed(at_host);
     const std::vector<std::string> guest_states = states_passed(at_guest);

@@ -710,8 +710,8 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     }
     LocalSide = hosting ? 0 : 1;
     humanside = LocalSide;
-    for (const char* name : {"MessageReplies", "num_message_replies_waiting", "modem_chat_running",
-                             "modem_chat_started_here"}) {
+    for (const char* name :
+         {"MessageReplies", "num_message_replies_waiting", "modem_chat_running", "modem_chat_started_here"}) {
         keep_local_state_from_scramble(name);
     }
     if (from_title || service) {
