@@ -22,6 +22,7 @@
 #include "net/modem_log.h"
 #include "net/modem_packet.h"
 #include "net/modem_replies.h"
+#include "net/session.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/reset_registry.h"
@@ -740,9 +741,13 @@ int modem_exchange_kind()
     return g_other_exchange_kind ? g_other_exchange_kind() : 0;
 }
 
+// The transport's close: the line and what waited on it, nothing of the game.
 void modem_close()
 {
-    end_modem_game();
+    end_modem_chat_mode(0);
+    close_line();
+    g_held_answers.clear();
+    clear_message_replies();
 }
 
 // A call made on a thread of its own while the game thread keeps its screen.
@@ -976,17 +981,11 @@ int store_received_file(int kind, const char* name, const std::vector<std::uint8
 
 void end_modem_game()
 {
-    end_modem_chat_mode(0);
-    close_line();
-    g_held_answers.clear();
-    clear_message_replies();
+    modem_close();
     if (gSessionType == SESSION_SERIAL) {
         AutoPlay = 0;
-        net_guest = 0;
-        GameType = GAME_TYPE_UNDECIDED;
-        net_game = 0;
-        gNumMachines = 1;
-        gSessionType = SESSION_NONE;
+        // The game goes back to one machine as every link's end takes it.
+        close_network_link();
     }
 }
 
