@@ -582,6 +582,7 @@ ModemLinkTimes g_times;
 int (*g_other_links_wait)() = nullptr;
 int (*g_other_exchange)(int, int, int) = nullptr;
 int (*g_other_exchange_kind)() = nullptr;
+constexpr int kAnswerWaitSeconds = 150;
 // An answer that came while the queue of four was full waits here, in order.
 std::deque<GameMessage> g_held_answers;
 
@@ -711,6 +712,8 @@ int modem_exchange(int message_id, int local_answer, int reverse)
         send_game_message(make_question_answer_message(message_id, local_answer));
         return local_answer;
     }
+    // The other machine's answer comes within the wait for a packet, or never.
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(kAnswerWaitSeconds);
     for (;;) {
         pull_incoming_messages();
         int answer = 0;
@@ -726,7 +729,7 @@ int modem_exchange(int message_id, int local_answer, int reverse)
             end_game_for(e);
             return BOX_NO;
         }
-        if (!modem_wait()) {
+        if (!modem_wait() || Clock::now() > end) {
             tarni_log(TRACE_WARNING, "No answer came for question %d: it is answered No", message_id);
             return BOX_NO;
         }

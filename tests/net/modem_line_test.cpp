@@ -14,12 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "data/game_state.h"
+#include "data/hooks.h"
 #include "data/vok/vok_support.h"
 #include "net/fake_modem.h"
+#include "net/link_hooks.h"
 #include "net/modem_chat.h"
 #include "net/modem_packet.h"
+#include "net/modem_replies.h"
+#include "platform/system_box.h"
+#include "rules/control_messages.h"
+#include "rules/link_kinds.h"
+#include "rules/message_layer.h"
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -263,6 +272,66 @@ TEST(ModemLine, ASavedGameSentOverTheLineIsWrittenWholeIntoTheSavedGameFolder)
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
     EXPECT_EQ(std::filesystem::file_size(root / "savegame"), 1u);
     std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+// The other machine's answers over the line of the link kind: as a sender's
+// layer makes them.
+GameMessage answer_message(int question, int answer)
+{
+    GameMessage m = make_question_answer_message(question, answer);
+    m.bytes[2] = GAME_MESSAGE_MARK;
+    m.set_wire_size(get_message_wire_size('G'));
+    return m;
+}
+
+// This machine on the link kind over a cable, the other machine a bare end of
+// the line: the answers it sends wait four at a time in the queue, a fifth
+// held on the link until a slot frees, and each question takes its own in
+// order; an answer to another question than the one asked ends the game.
+TEST(ModemLine, TheOtherMachinesAnswersWaitFourAtATimeAndAreTakenInOrder)
+{
+    FakeModemLine line(false);
+    ASSERT_TRUE(line.ready());
+    install_link_hooks();
+    ModemLink other(open_port(line.port(1)), test_times(), 0);
+    ModemConfig config = default_modem_config();
+    config.dial_mode = DIAL_DIRECT_CABLE;
+    (void)std::snprintf(config.device, sizeof config.device, "%s", line.port(0).c_str());
+    gModemConfig = config;
+    set_modem_link_times(test_times());
+    ASSERT_EQ(join_modem_game(), 0);
+    EXPECT_EQ(gSessionType, SESSION_SERIAL);
+    EXPECT_EQ(gNumMachines, 2);
+    EXPECT_EQ(link_hooks.answer_exchange_kind(), 1);
+    ASSERT_EQ(other.wait_for_other_machine(), 0);
+
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(other.send_message(answer_message(300 + i, 10 + i)), 0);
+    }
+    // All five over the line, then one pull: four queued, the fifth held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pull_incoming_messages();
+    EXPECT_EQ(num_message_replies_waiting, MAX_NUM_OF_WAITING_REPLIES);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(link_hooks.get_modem_message_box_choice(300 + i, -1, 0), 10 + i) << i;
+    }
+    EXPECT_EQ(num_message_replies_waiting, 0);
+
+    // The other machine answers question 77 where this one asks 76.
+    ASSERT_EQ(other.send_message(answer_message(77, 1)), 0);
+    clear_system_box_script();
+    (void)link_hooks.get_modem_message_box_choice(76, -1, 0);
+    EXPECT_EQ(gSessionType, SESSION_NONE);
+    EXPECT_EQ(gNumMachines, 1);
+    EXPECT_EQ(modem_line_open(), 0);
+    // The other end hears the goodbye.
+    ModemEvent e;
+    ASSERT_TRUE(next_event(other, MODEM_EVENT_ENDED, &e));
+    EXPECT_EQ(e.code, 0);
 }
 
 }  // namespace
