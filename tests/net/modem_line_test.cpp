@@ -1,17 +1,21 @@
 // Two ends of the serial link in one test, joined by a pair of pseudo-terminals
 // with two fake modems between them: the modems set up, one dialling and one
 // answering; game messages both ways in their order, a byte lost on the line
-// and the packet sent again; chat text both ways; and a line gone quiet or a
-// cable pulled ends the link on both ends with its reason.
+// and the packet sent again; chat text both ways; a saved game sent whole;
+// the answers to questions through the link kind's queue; and a line gone
+// quiet or a cable pulled ends the link on both ends with its reason.
 #include "net/modem_link.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/game_state.h"
@@ -26,9 +30,6 @@
 #include "rules/control_messages.h"
 #include "rules/link_kinds.h"
 #include "rules/message_layer.h"
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 namespace {
 
