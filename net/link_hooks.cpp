@@ -5,6 +5,7 @@
 #include "net/answer_exchange.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
+#include "net/modem_link.h"
 #include "net/peer_link.h"
 #include "net/service_session.h"
 #include "net/session.h"
@@ -20,5 +21,6 @@ void install_link_hooks()
     install_answer_exchange();
     install_peer_link();
     install_service_link();
+    install_modem_link();
     link_hooks.close_network_link = close_network_link;
 }

@@ -10,6 +10,7 @@
 #include "data/question_box.h"
 #include "net/email_link.h"
 #include "net/link_switch.h"
+#include "net/modem_link.h"
 #include "net/peer_link.h"
 #include "platform/clock.h"
 #include "platform/reset_registry.h"
@@ -120,6 +121,19 @@ int join_peer_session()
     return 0;
 }
 
+// The call over the serial line, with the waiting box up until it is made;
+// the box's Cancel hangs up.
+int open_serial_game(int answers)
+{
+    begin_modem_game(answers);
+    const int waited = wait_for(modem_game_progress, answers ? WAIT_FOR_CALL_TEXT : DIALLING_TEXT);
+    if (finish_modem_game(waited != 0 && modem_game_progress() != 2 ? 1 : 0) != 0) {
+        close_network_link();
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void set_session_dialogs(const SessionDialogs& dialogs)
@@ -148,6 +162,8 @@ int host_network_game(int kind)
     case SESSION_NETWORK:
     case SESSION_NETWORK_MODEM:
         return host_peer_session();
+    case SESSION_SERIAL:
+        return open_serial_game(1);
     default:
         // Hot seat and the online service open nothing more here: the
         // service's start is the title's.
@@ -166,6 +182,9 @@ int join_network_game(int kind)
     enter_two_machine_game(1);
     if (gSessionType == SESSION_NETWORK) {
         return join_peer_session();
+    }
+    if (gSessionType == SESSION_SERIAL) {
+        return open_serial_game(0);
     }
     return 0;
 }

@@ -17,6 +17,10 @@ void set_session_dialogs(const SessionDialogs& dialogs);
 // The waiting box's texts: the host's, and the joiner's while it connects.
 inline constexpr const char* WAIT_FOR_PLAYER_TEXT = "Waiting for player to join...";
 inline constexpr const char* JOINING_TEXT = "Joining the game...";
+// Over the serial line: the host's while its modem waits for the call, the
+// joiner's while its modem dials.
+inline constexpr const char* WAIT_FOR_CALL_TEXT = "Waiting for the other machine to call...";
+inline constexpr const char* DIALLING_TEXT = "Calling the other machine...";
 
 // The port a network game is hosted on (0: any free one; the link's own by default).
 void set_host_port(int port);

@@ -9,5 +9,6 @@ enum SessionType : int {
     SESSION_NETWORK = 3,
     SESSION_NETWORK_MODEM = 4,  // the hosting machine of a network game over the modem; the network transport
     SESSION_SERVICE = 5,
-    NUM_SESSION_TYPES = 6,
+    SESSION_SERIAL = 6,  // two machines joined by a serial line: a cable or two modems
+    NUM_SESSION_TYPES = 7,
 };

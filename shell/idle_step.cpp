@@ -112,7 +112,8 @@ void send_edge_scroll_key(int direction)
 void idle_step(int mode)
 {
     service_sound();
-    // The serial link's poll (modes 0 only) comes with the serial link.
+    // The serial link keeps its line on a thread of its own; what it brought
+    // is taken with the game messages below.
     update_edge_scroll();
     const std::uint32_t now = get_tick_count();
     if (const WindowHandle held = get_capture(); held && now - last_repeat_tick >= REPEAT_TICK_INTERVAL_MS) {

@@ -15,6 +15,7 @@
 #include "shell/shell_screens.h"
 #include "shell/sound_wiring.h"
 #include "shell/startup.h"
+#include "view/modem_dialogs.h"
 #include "view/session_dialogs.h"
 #include "view/view_hooks.h"
 
@@ -60,6 +61,7 @@ void wire_layers()
     install_ai_hooks();
     install_link_hooks();
     install_session_dialogs();
+    install_modem_chat_dialog();
     install_editor_hooks();
     set_scenario_file_lister([] { return list_data_folder_files(FOLDER_SCENARIO, ".scf"); });
     install_combat_log();

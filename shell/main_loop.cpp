@@ -1,6 +1,7 @@
 // The main loop.
 #include "shell/main_loop.h"
 
+#include "net/modem_chat.h"
 #include "platform/machine_state.h"
 #include "platform/sound_pump.h"
 #include "platform/window.h"
@@ -48,7 +49,8 @@ int run_main_loop()
             send_pending_scroll();
             continue;
         }
-        if (!chat_mode && translate_accelerator(TopLevelWindow, m)) {
+        // The chat line, and the serial game's Chat Mode dialog, keep the keys they are typed with.
+        if (!chat_mode && !modem_chat_running && translate_accelerator(TopLevelWindow, m)) {
             send_pending_scroll();
             continue;
         }

@@ -49,6 +49,7 @@
 #include "shell/options_dialogs.h"
 #include "shell/phase_change.h"
 #include "shell/window_title.h"
+#include "net/modem_chat.h"
 #include "view/button_bar1.h"
 #include "view/map_painting.h"
 #include "view/map_view.h"
@@ -374,6 +375,11 @@ void center_on_unit(int)
 
 void toggle_chat(int)
 {
+    // Over the serial line the chat has a dialog of its own, open on both machines.
+    if (gSessionType == SESSION_SERIAL) {
+        toggle_chat_mode();
+        return;
+    }
     if (chat_mode) {
         HideChatWindow();
     } else {

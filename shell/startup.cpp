@@ -12,6 +12,8 @@
 #include "data/game_state.h"
 #include "data/media_tables.h"
 #include "data/rule_tables.h"
+#include "net/modem_link.h"
+#include "net/modem_log.h"
 #include "net/service_session.h"
 #include "platform/bitmap_font.h"
 #include "platform/display.h"
@@ -118,6 +120,12 @@ void init_modules()
     set_option_defaults();
     load_option_flags();
     init_game_messages();
+    // The serial link's logs are written only while the trace logs are on:
+    // the packet log unless -m keeps it out, the click log with -m.
+    set_modem_log_switches([] { return command_line_trace_log && !command_line_no_modem_log ? 1 : 0; },
+                           [] { return command_line_trace_log && command_line_no_modem_log ? 1 : 0; });
+    set_modem_log_folder(gGameFolder);
+    initialize_modem_link(gGameFolder);
 }
 
 void init_program_state()

@@ -42,12 +42,14 @@
 #include "shell/lobby_window.h"
 #include "shell/menu_bar.h"
 #include "shell/phase_change.h"
+#include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "shell/title_cells.h"
 #include "ui/mouse_areas.h"
 #include "ui/session_panels.h"
 #include "view/generic_screen.h"
 #include "view/map_painting.h"
+#include "view/modem_dialogs.h"
 #include "view/report_screens.h"
 #include "view/screen_sprites.h"
 #include "view/session_dialogs.h"
@@ -215,6 +217,7 @@ void start_multiplayer(WindowHandle window)
         break;
     case SESSION_NETWORK:
     case SESSION_NETWORK_MODEM:
+    case SESSION_SERIAL:
         send_battle_choice();
         break;
     case SESSION_SERVICE:
@@ -403,6 +406,12 @@ int select_session()
     int kind = 0;
     char address[SESSION_ADDRESS_MAX + 1] = {};
     const int button = run_select_session_dialog(&kind, address, sizeof address);
+    // Over the serial line the port, the speed and the modem's number and
+    // string are shown to be confirmed or changed before the call.
+    if (kind == SESSION_SERIAL && (button == SESSION_PANEL_OK || button == SESSION_PANEL_SECOND) &&
+        run_modem_settings_dialog(gGameFolder) == 0) {
+        return 0;
+    }
     if (button == SESSION_PANEL_OK) {
         return host_network_game(kind) == 0 ? kind : 0;
     }

@@ -32,6 +32,8 @@ constexpr SessionEntry kSessionEntries[NUM_SESSION_ENTRIES] = {
     {"Email Game", "Create", "Load", SESSION_EMAIL, 1, 1},
     // The online gaming service by what it is, not by the name of its library.
     {"Online Gaming Service", "Connect", "Join", SESSION_SERVICE, 1, 0},
+    // A cable or two modems: the host answers the call, the joiner dials.
+    {"Serial Cable or Modem", "Host", "Join", SESSION_SERIAL, 1, 1},
 };
 SessionDirectory g_directory;
 

@@ -11,7 +11,7 @@
 // The fixed connection types the dialog lists first, in their order: none,
 // hot seat, the e-mail game and the online service; the network providers
 // follow them.
-inline constexpr int NUM_SESSION_ENTRIES = 4;
+inline constexpr int NUM_SESSION_ENTRIES = 5;
 inline constexpr int MAX_SESSION_PROVIDERS = 4;
 inline constexpr int MAX_LISTED_SESSIONS = 64;
 // The session list is refreshed this often while a network type is chosen.

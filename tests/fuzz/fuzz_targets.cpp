@@ -28,6 +28,9 @@ std::span<const FuzzTarget> fuzz_targets()
         all.push_back(board_tables_fuzz_target());
         all.push_back(board_message_fuzz_target());
         all.push_back(lobby_fuzz_target());
+        for (const FuzzTarget& t : modem_fuzz_targets()) {
+            all.push_back(t);
+        }
         return all;
     }();
     return targets;

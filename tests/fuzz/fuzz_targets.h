@@ -68,3 +68,6 @@ const FuzzTarget& help_fuzz_target();
 const FuzzTarget& peer_link_fuzz_target();
 // The lobby's frames, read by either side and fed to the lobby's rules as a client's bytes.
 const FuzzTarget& lobby_fuzz_target();
+
+// The serial link's receiving end and its settings file "modem.cfg".
+std::span<const FuzzTarget> modem_fuzz_targets();

@@ -27,6 +27,8 @@
 #include "net/link_hooks.h"
 #include "net/link_switch.h"
 #include "net/lobby_client.h"
+#include "net/modem_config.h"
+#include "net/modem_link.h"
 #include "net/peer_link.h"
 #include "net/service_session.h"
 #include "net/session.h"
@@ -683,7 +685,8 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     (void)std::snprintf(gGamePath, BASE_PATH_LEN, "%s", folder);
     (void)std::snprintf(gSecondLocation, BASE_PATH_LEN, "%s/gamedata", IRONVALE_SOURCE_DIR);
     const bool service = role == "service";
-    bool hosting = role == "battle-host";
+    const bool modem = role == "modem-host" || role == "modem-guest";
+    bool hosting = role == "battle-host" || role == "modem-host";
     g_walk_hosts = hosting;
     if (service) {
         if (!walk_through_lobby(std::atoi(where))) {
@@ -715,8 +718,28 @@ int battle(const std::string& role, const char* where, const char* folder, int p
     }
     LocalSide = hosting ? 0 : 1;
     humanside = LocalSide;
+    for (const char* name :
+         {"MessageReplies", "num_message_replies_waiting", "modem_chat_running", "modem_chat_started_here"}) {
+        keep_local_state_from_scramble(name);
+    }
     if (from_title || service) {
         print_screen();
+    } else if (modem) {
+        // The serial port of this machine, with a modem on it: the host
+        // answers the call, the guest dials.
+        (void)std::snprintf(gModemConfig.device, sizeof gModemConfig.device, "%s", where);
+        (void)std::snprintf(gModemConfig.number, sizeof gModemConfig.number, "%s", "555-0134");
+        ModemLinkTimes times;
+        times.reply_ms = 500;
+        times.quiet_ms = 4000;
+        times.keep_alive_ms = 300;
+        times.connect_ms = 10000;
+        times.hang_up_wait_ms = 0;
+        set_modem_link_times(times);
+        if ((hosting ? host_modem_game() : join_modem_game()) != 0) {
+            say("FAILED %s", "modem");
+            return 1;
+        }
     } else if (hosting) {
         set_peer_discovery(std::atoi(where), 1);
         set_host_port(0);
@@ -748,7 +771,8 @@ int main(int argc, char** argv)
         (void)std::fprintf(stderr,
                            "usage: peer_child host|guest|join|foreign <port or address> [name], or "
                            "battle-host|battle-guest <port or address> <folder> <parts> [save turn [title <name>]], or "
-                           "service <lobby port> <folder> <parts> <name>\n");
+                           "service <lobby port> <folder> <parts> <name>, or "
+                           "modem-host|modem-guest <serial port> <folder> <parts> [save turn]\n");
         return 2;
     }
     restore_initial_machine_state();
@@ -770,6 +794,9 @@ int main(int argc, char** argv)
     g_name = argc > 3 ? argv[3] : "";
     CurrentPhase = PHASE_BATTLE_LIST;
     const std::string role = argv[1];
+    if ((role == "modem-host" || role == "modem-guest") && argc > 4) {
+        return battle(role, argv[2], argv[3], std::atoi(argv[4]), argc > 5 ? std::atoi(argv[5]) : 0, false);
+    }
     if ((role == "battle-host" || role == "battle-guest") && argc > 4) {
         // "title <name>" after the save turn: the walk from the title screen.
         const bool from_title = argc > 7 && std::strcmp(argv[6], "title") == 0;

@@ -13,6 +13,7 @@
 
 #include "data/campaign_index.h"
 #include "game_folder.h"
+#include "net/modem_chat.h"
 #include "platform/display.h"
 #include "platform/system_box.h"
 #include "platform/window.h"
@@ -137,6 +138,49 @@ TEST_F(Program, TheQuitKeyAsksAndEndsOnYesOnly)
     }
     EXPECT_EQ(steps_run().back(), "shutdown");
     EXPECT_EQ(game.read("flags.cfg"), kPlayersFlags);
+}
+
+// While the serial game's Chat Mode dialog is up, the keys typed into it are
+// no commands: Ctrl-X does not ask to quit.
+TEST_F(Program, TheSerialChatDialogKeepsTheKeysTypedIntoIt)
+{
+    game.write("flags.cfg", kPlayersFlags);
+    modem_chat_running = 1;
+    // Tab and Enter would answer No to the quit question, were it asked.
+    g_script = {{KEY_CONTROL, 'X'}, {-'X', -KEY_CONTROL}, {KEY_TAB}, {-KEY_TAB}, {KEY_RETURN}, {-KEY_RETURN}};
+    g_script_line = 0;
+    set_window_timer(NO_WINDOW, 0, 50, play_script_line);
+    close_later(500);
+    EXPECT_EQ(run({"-i", "-s"}), 0);
+    EXPECT_EQ(g_script_line, 6u);
+    EXPECT_TRUE(message_boxes_shown().empty());
+    modem_chat_running = 0;
+}
+
+// The serial link starts with the program: "modem.cfg" is made with the
+// defaults in the game's folder, and its logs are written only with the
+// trace logs on: the packet log with -f, the click log instead with -l.
+TEST_F(Program, TheSerialLinkStartsWithItsSettingsAndItsLogsOnlyWhenSwitchedOn)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool modem_log;
+        bool mouse_log;
+    };
+    const Case cases[] = {{{}, false, false}, {{"-f"}, true, false}, {{"-l"}, false, true}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(game.path() / "logs" / "modem.log");
+        std::filesystem::remove(game.path() / "mouse.clk");
+        close_later(50);
+        EXPECT_EQ(run(c.arguments), 0);
+        release_single_instance_lock();
+        EXPECT_EQ(game.read("modem.cfg").size(), 256u);
+        EXPECT_EQ(game.exists("logs/modem.log"), c.modem_log) << c.arguments.size();
+        EXPECT_EQ(game.exists("mouse.clk"), c.mouse_log) << c.arguments.size();
+        if (c.modem_log) {
+            EXPECT_EQ(game.read("logs/modem.log"), "START OF NEW GAME MODEM\n");
+        }
+    }
 }
 
 // What the run held when the shut-down began, seen from inside the loop.

@@ -59,6 +59,7 @@ TEST(SessionEntries, EachTypeHasItsNameKindAndButtons)
         {"Hotseat Game", "Begin", "Join", 1, 1, 0},
         {"Email Game", "Create", "Load", 2, 1, 1},
         {"Online Gaming Service", "Connect", "Join", 5, 1, 0},
+        {"Serial Cable or Modem", "Host", "Join", 6, 1, 1},
     };
     static_assert(std::size(cases) == NUM_SESSION_ENTRIES);
     for (int entry = 0; entry < NUM_SESSION_ENTRIES; ++entry) {
@@ -276,10 +277,11 @@ TEST_F(SelectSessionSteps, EveryEntryOfTheListGivesItsLabelsEnabledButtonsAndTim
         {"Hotseat Game", "Begin", "Join", 1, 1, 1, 0, 0},
         {"Email Game", "Create", "Load", 2, 2, 1, 1, 0},
         {"Online Gaming Service", "Connect", "Join", 3, 5, 1, 0, 0},
-        {"Local network (TCP/IP)", "Host", "Join", 4, 3, 1, 0, 1},
-        {"Modem", "Host", "Connect", 5, 4, 1, 1, 1},
+        {"Serial Cable or Modem", "Host", "Join", 4, 6, 1, 1, 0},
+        {"Local network (TCP/IP)", "Host", "Join", 5, 3, 1, 0, 1},
+        {"Modem", "Host", "Connect", 6, 4, 1, 1, 1},
     };
-    ASSERT_EQ(dialog.model.entry_count, 6);
+    ASSERT_EQ(dialog.model.entry_count, 7);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         choose(c.entry);
@@ -292,13 +294,13 @@ TEST_F(SelectSessionSteps, EveryEntryOfTheListGivesItsLabelsEnabledButtonsAndTim
         EXPECT_EQ(dialog.timer_on, c.timer);
     }
     // Each new entry first releases what the last one held.
-    EXPECT_EQ(g_dir.releases, 6);
+    EXPECT_EQ(g_dir.releases, 7);
 }
 
 TEST_F(SelectSessionSteps, AProviderThatCannotBeUsedPutsTheListBackToItsFirstEntry)
 {
     g_dir.finding_works = 0;
-    choose(4);
+    choose(NUM_SESSION_ENTRIES);  // the local network
     EXPECT_EQ(dialog.model.entry, 0);
     EXPECT_EQ(dialog.kind, 0);
     EXPECT_EQ(dialog.model.first_enabled, 0);
@@ -309,7 +311,7 @@ TEST_F(SelectSessionSteps, AProviderThatCannotBeUsedPutsTheListBackToItsFirstEnt
 TEST_F(SelectSessionSteps, TheSessionListRefreshesEachSecondAndKeepsItsSelection)
 {
     g_dir.found = {session("Alpha", "10.0.0.1:28460"), session("Bravo", "10.0.0.2:28460")};
-    choose(4, 5000);
+    choose(NUM_SESSION_ENTRIES, 5000);
     ASSERT_EQ(dialog.model.session_count, 2);
     EXPECT_EQ(dialog.model.second_enabled, 0);  // no session chosen yet
     dialog.model.session = 1;
@@ -346,7 +348,7 @@ TEST_F(SelectSessionSteps, TheSessionListRefreshesEachSecondAndKeepsItsSelection
 TEST_F(SelectSessionSteps, TheModemListsItsSessionsOnConnectThenJoins)
 {
     g_dir.found = {session("Alpha", "10.0.0.1:28460")};
-    choose(5);
+    choose(NUM_SESSION_ENTRIES + 1);  // the modem
     EXPECT_EQ(dialog.model.show_sessions, 0);
     step_select_session(&dialog, 9000);
     EXPECT_EQ(dialog.model.session_count, 0);  // no list before "Connect"
@@ -368,7 +370,7 @@ TEST_F(SelectSessionSteps, TheModemListsItsSessionsOnConnectThenJoins)
 
 TEST_F(SelectSessionSteps, ADisabledButtonEndsNothingAndCancelReleasesEverything)
 {
-    choose(4);
+    choose(NUM_SESSION_ENTRIES);
     dialog.model.answer = SESSION_PANEL_SECOND;  // Join without a session
     EXPECT_EQ(step_select_session(&dialog, 5100), 0);
     EXPECT_EQ(dialog.model.answer, SESSION_PANEL_OPEN);
