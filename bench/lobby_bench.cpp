@@ -9,7 +9,8 @@
 // between two game programs.
 //
 // Each load runs a minute, as the lobby is asked to hold it; --lobby_seconds=N
-// shortens both runs (for a quick look: --lobby_seconds=5).
+// shortens both runs (for a quick look: --lobby_seconds=5); --lobby_program=PATH
+// runs the given lobby program instead of the one built beside it.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -45,6 +46,9 @@ constexpr int kClients = 200;
 constexpr auto kPeriod = std::chrono::milliseconds(100);  // 10 messages a second
 constexpr auto kWarmUp = std::chrono::milliseconds(1000);
 int g_seconds = 60;
+// The lobby program run; --lobby_program=PATH runs another build of it, to
+// set two lobbies side by side on one machine.
+const char* g_lobby_program = IRONVALE_LOBBY_PROGRAM;
 
 int connect_loopback(int port)
 {
@@ -172,8 +176,14 @@ LoadResult run_load(std::vector<End>& ends, unsigned char kind_sent, unsigned ch
             e.next_send += kPeriod;
             next = (next + 1) % ends.size();
         }
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(ends[next].next_send - Clock::now());
-        const int got = epoll_wait(ep, events, 64, static_cast<int>(std::clamp<long>(wait.count(), 0, 5)));
+        // Sleeps to the next send to the nanosecond: a wait in whole
+        // milliseconds rounds the last one down to 0 and the thread would
+        // spin, seeing each message without being woken, unlike a game
+        // program (or the lobby) that sleeps until something comes.
+        const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(ends[next].next_send - Clock::now());
+        const long wait_ns = std::clamp<long>(wait.count(), 0, 5'000'000);
+        const timespec timeout{0, wait_ns};
+        const int got = epoll_pwait2(ep, events, 64, &timeout, nullptr);
         for (int g = 0; g < got; ++g) {
             End& e = ends[events[g].data.u64];
             const ssize_t n = recv(e.fd, buf, sizeof buf, 0);
@@ -288,7 +298,7 @@ bool start_lobby(LobbyChild* child)
         dup2(err[1], 2);
         close(err[0]);
         close(err[1]);
-        execl(IRONVALE_LOBBY_PROGRAM, IRONVALE_LOBBY_PROGRAM, "--port", "0", static_cast<char*>(nullptr));
+        execl(g_lobby_program, g_lobby_program, "--port", "0", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err[1]);
@@ -434,6 +444,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--lobby_seconds=", 16) == 0) {
             g_seconds = std::max(2, std::atoi(argv[i] + 16));
+        } else if (std::strncmp(argv[i], "--lobby_program=", 16) == 0) {
+            g_lobby_program = argv[i] + 16;
         } else {
             args.push_back(argv[i]);
         }

@@ -85,6 +85,8 @@ struct LobbyServer::Impl final : LobbyOutput {
     {
         asio::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
+        // A write in hand returns at once with what the socket took.
+        socket.non_blocking(true, ignored);
         const tcp::endpoint from = socket.remote_endpoint(ignored);
         const LobbyClientId id = next_id++;
         if (next_id == 0) {
@@ -188,6 +190,21 @@ struct LobbyServer::Impl final : LobbyOutput {
         }
         if (c->queue_size() + size > LOBBY_SEND_QUEUE_MAX) {
             return false;
+        }
+        if (c->queue_size() == 0) {
+            // Nothing ahead of these bytes: written at once, with no
+            // completion left to run and no second look at the sockets for
+            // it; what the socket does not take at once (or a fault, which
+            // the queued write then meets and reports) goes the queued way.
+            asio::error_code error;
+            const std::size_t n = c->socket.write_some(asio::buffer(bytes, size), error);
+            if (!error && n == size) {
+                return true;
+            }
+            if (!error) {
+                bytes += n;
+                size -= n;
+            }
         }
         c->queued.insert(c->queued.end(), bytes, bytes + size);
         write(c);

@@ -291,7 +291,10 @@ TEST_F(LobbyServerTest, TheLobbyRefusesWhatItCannotServeAndGoesOn)
 
 // One pair's sender writes as fast as it can to a partner that reads
 // nothing; another pair is served all the while, the partner is not
-// dropped for what it was sent, and the sender is held back by TCP.
+// dropped for what it was sent, and the sender is held back by TCP. What
+// the partner then reads is the whole flood, in order: it went partly
+// straight to the socket and partly through the queue once the socket was
+// full.
 TEST_F(LobbyServerTest, OneClientsFloodHoldsUpNoOtherClient)
 {
     Pair pair = enter_pair("Flood", "Sink");
@@ -304,9 +307,9 @@ TEST_F(LobbyServerTest, OneClientsFloodHoldsUpNoOtherClient)
     std::atomic<long> flooded{0};
     std::thread flood([&] {
         unsigned char out[LOBBY_FRAME_MAX];
-        const int n = encode_lobby_game_message(out, LOBBY_SEND, 0, numbered(0, 0));
         // Ends when a write has waited half a second: the lobby reads no more of it.
         for (long i = 0; i < kFlood; ++i) {
+            const int n = encode_lobby_game_message(out, LOBBY_SEND, 0, numbered(0, static_cast<int>(i)));
             if (::send(flooder->fd(), out, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) {
                 break;
             }
@@ -326,8 +329,11 @@ TEST_F(LobbyServerTest, OneClientsFloodHoldsUpNoOtherClient)
     flood.join();
     EXPECT_LT(flooded.load(), kFlood) << "the flood was never held back";
     // The sink reads what waited for it, and its partner is still there.
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(sink->next_event().kind, LOBBY_RELAYED);
+    for (long i = 0; i < flooded.load(); ++i) {
+        const LobbyFrame f = sink->next_event();
+        ASSERT_EQ(f.kind, LOBBY_RELAYED) << "message " << i << " of " << flooded.load();
+        const GameMessage sent = numbered(0, static_cast<int>(i));
+        ASSERT_EQ(std::memcmp(f.payload, sent.bytes, GAME_MESSAGE_SIZE), 0) << "message " << i;
     }
     EXPECT_FALSE(logged("dropped \"Sink\""));
 }
