@@ -227,4 +227,39 @@ TEST_F(BoardTurnPlay, ASideWithNothingToOrderIsPassedOver)
     EXPECT_EQ(currentturn, 3);
 }
 
+// A battle's start from the demo scenario: side 0's first part, its units'
+// list with the first one selected, and the computer moving where the kind
+// of game gives it side 0; a file that is refused leaves the battle in play.
+TEST_F(BoardTurnPlay, ABattleStartsWithSideZerosFirstPart)
+{
+    const struct {
+        int game_type;
+        int auto_play;
+    } cases[] = {{GAME_TYPE_HOT_SEAT, 0}, {GAME_TYPE_COMPUTER_SIDE_0, 1}, {GAME_TYPE_COMPUTER_SIDE_1, 0}};
+    for (const auto& c : cases) {
+        GameType = c.game_type;
+        CurrentPhase = 0;
+        BattlePhase = 0;
+        std::string error;
+        ASSERT_TRUE(start_playing_battle(IRONVALE_BOARD_DEMO, false, &error)) << error;
+        EXPECT_EQ(CurrentPhase, PHASE_FIRST_PART);
+        EXPECT_EQ(BattlePhase, PHASE_FIRST_PART);
+        EXPECT_EQ(CurrentPlayer, 0);
+        EXPECT_EQ(currentturn, 1);
+        EXPECT_EQ(AutoPlay, c.auto_play) << "game type " << c.game_type;
+        ASSERT_GT(gBoardBattle.NumMoveableUnits, 0);
+        ASSERT_GE(CurrentUnit, 0);
+        EXPECT_EQ(gBoardBattle.s_unit_data[CurrentUnit].player, 0);
+        EXPECT_EQ(CurrentHex,
+                  gBoardBattle.s_unit_data[CurrentUnit].arrx * 100 + gBoardBattle.s_unit_data[CurrentUnit].arry);
+    }
+
+    const std::uint64_t before = digest_board_battle(gBoardBattle);
+    std::string error;
+    EXPECT_FALSE(start_playing_battle("no_such_battle.dat", false, &error));
+    EXPECT_NE(error.find("no_such_battle.dat"), std::string::npos) << error;
+    EXPECT_EQ(digest_board_battle(gBoardBattle), before);
+    EXPECT_EQ(BattlePhase, PHASE_FIRST_PART);
+}
+
 }  // namespace
