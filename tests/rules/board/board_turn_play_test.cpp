@@ -40,9 +40,14 @@ protected:
             g_boxes.push_back(std::string(caption) + "|" + text);
             return BOX_OK;
         };
+        fresh_board();
+    }
+    // A battle of three turns on an open board. Side 0: units 0 and 1; side 1:
+    // units 2 and 3.
+    void fresh_board()
+    {
         b_ = open_board_in_play(10, 10);
         b_->settings.last_turn = 3;
-        // Side 0: units 0 and 1; side 1: units 2 and 3.
         for (const int side : {0, 0, 1, 1}) {
             add_unit(*b_, side, 0, side == 0 ? 2 : 7, 2 + b_->NumOfUnitsOnBoard, 6);
         }
@@ -75,6 +80,39 @@ TEST_F(BoardTurnPlay, ATurnStartResetsTheSidesUnitsAndBuildsItsList)
     EXPECT_EQ(theirs.attacked_from[4], 0) << "every unit's attacked-from marks are cleared";
     EXPECT_EQ(b_->NumMoveableUnits, 2);
     EXPECT_EQ(CurrentUnit, 0);
+}
+
+// A reserve blocked at the start of its turn enters at the end of the
+// side's orders when its way in has been cleared meanwhile; still blocked,
+// it waits for the next turn.
+TEST_F(BoardTurnPlay, ABlockedReserveTriesAgainAtTheEndOfTheOrders)
+{
+    for (const bool cleared : {true, false}) {
+        fresh_board();
+        b_->NumOfReinfAreas = 1;
+        b_->ReinfAreas[0].id = 7;
+        b_->ReinfAreas[0].num_entry_hexes = 1;
+        b_->ReinfAreas[0].entry_hexes[0] = 5;
+        BoardUnit reserve = board_fixture_unit(0, 0, -1, -1, 400);
+        reserve.arrival_turn = 1;
+        reserve.arrival_area = 7;
+        ASSERT_EQ(place_unit_on_board(*b_, reserve), PlaceResult::ListedOnly);
+        const int waiting = b_->NumOfUnitsOnBoard - 1;
+        const int blocker = add_unit(*b_, 1, 0, 0, 5, 6);
+        start_side_turn(*b_, 0);
+        ASSERT_EQ(b_->s_unit_data[waiting].arrival_turn, 1) << "blocked at the first try";
+        if (cleared) {
+            ASSERT_TRUE(move_unit_to_hex(*b_, 0, blocker, 5, 105));
+        }
+        (void)finish_side_turn(*b_, -1);
+        const BoardUnit& u = b_->s_unit_data[waiting];
+        if (cleared) {
+            EXPECT_EQ(u.arrival_turn, -1);
+            EXPECT_EQ(u.arrx * 100 + u.arry, 5);
+        } else {
+            EXPECT_EQ(u.arrival_turn, 2) << "it waits a turn";
+        }
+    }
 }
 
 // A side whose every unit has spent its points: the list is empty, nothing is
