@@ -9,15 +9,11 @@
 #include "data/wait_message.h"
 #include "platform/sound_pump.h"
 #include "platform/trace_log.h"
-#include "rules/board/board_combat_rules.h"
-#include "rules/board/board_formula_support.h"
-#include "rules/board/board_losses.h"
-#include "rules/board/board_morale.h"
 #include "rules/board/board_reinforcements.h"
 #include "rules/board/board_saves.h"
 #include "rules/board/board_sight.h"
 #include "rules/board/board_unit_list.h"
-#include "rules/history_events.h"
+#include "rules/board/board_unit_orders.h"
 #include "rules/message_layer.h"
 #include "rules/vok/rest_and_supply.h"
 
@@ -67,13 +63,7 @@ int rest_unmoved_units(BoardBattle& board)
             continue;
         }
         ++rested;
-        const int org_loss = f_unit_rested_this_turn_org(i);
-        const int health_loss = f_unit_rested_this_turn_health(i);
-        if (board_time_is_dusk_or_dawn()) {
-            u.history += f_history_modifier(i, HM_EVENING_DAWN_REST);
-            clamp_history_morale(i);
-        }
-        set_new_org_and_health(i, org_loss, health_loss, 1, 1);
+        recover_from_rest(i);
     }
     tarni_log(TRACE_GENERAL, "END OF END OF TURN MODIFICATIONS FOR UNMOVED UNITS");
     return rested;

@@ -164,6 +164,20 @@ protected:
         return o;
     }
 
+    // A fresh machine, the guest of a new game of two, loads the saved game
+    // with the digest it was saved with.
+    static void load_on_a_fresh_guest(const std::string& path, std::uint64_t digest)
+    {
+        restore_initial_machine_state();
+        gNumMachines = 2;
+        net_game = 1;
+        net_guest = 1;
+        GameType = 6;
+        std::string error;
+        ASSERT_TRUE(load_board_saved_game(path.c_str(), &error)) << error;
+        EXPECT_EQ(game_state_digest(), digest);
+    }
+
     static int refused_on(TwoMachineGame& game, int machine)
     {
         int refused = 0;
@@ -320,14 +334,7 @@ TEST_F(BoardOrdersTwoMachines, ABattleGoesFromPartToPartToItsEndOnBoth)
         }
     }
 
-    restore_initial_machine_state();
-    gNumMachines = 2;
-    net_game = 1;
-    net_guest = 1;
-    GameType = 6;
-    std::string error;
-    ASSERT_TRUE(load_board_saved_game(saved_path.c_str(), &error)) << error;
-    EXPECT_EQ(game_state_digest(), saved_digest);
+    load_on_a_fresh_guest(saved_path, saved_digest);
     EXPECT_EQ(CurrentPlayer, 1);
     EXPECT_EQ(currentturn, 2);
 }
@@ -435,15 +442,7 @@ TEST_F(BoardOrdersTwoMachines, AGameSavedInTheMiddleLoadsOnAFreshMachineAndOnBot
         EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
     }
 
-    // A fresh machine, the guest of a new game of two, loads the same file.
-    restore_initial_machine_state();
-    gNumMachines = 2;
-    net_game = 1;
-    net_guest = 1;
-    GameType = 6;
-    std::string error;
-    ASSERT_TRUE(load_board_saved_game(saved_path.c_str(), &error)) << error;
-    EXPECT_EQ(game_state_digest(), saved_digest);
+    load_on_a_fresh_guest(saved_path, saved_digest);
     EXPECT_EQ(LocalSide, 1);
 }
 
