@@ -14,6 +14,7 @@
 #include "rules/board/board_sight.h"
 #include "rules/board/board_unit_list.h"
 #include "rules/board/board_unit_orders.h"
+#include "rules/frame_lock.h"
 #include "rules/message_layer.h"
 #include "rules/vok/rest_and_supply.h"
 
@@ -69,10 +70,14 @@ int rest_unmoved_units(BoardBattle& board)
     return rested;
 }
 
-// The battle is over on every machine: nobody moves any more.
+// The battle is over on every machine: nobody moves any more, and the
+// player here has the frame window back.
 void end_board_battle(BoardBattle& board)
 {
     BattlePhase = PHASE_BATTLE_RESULT;
+    if (frame_disabled()) {
+        enable_frame("#38       EnableWindow(TopLevelWindow, TRUE)");
+    }
     AutoPlay = 0;
     CurrentUnit = CurrentHex = -1;
     board.NumMoveableUnits = 0;
@@ -183,13 +188,24 @@ void end_side_turn(BoardBattle& board, int resupply)
             return;
         }
 
-        decide_who_moves();
+        const bool keep_locked = lock_input_for_who_moves(decide_who_moves);
+        // The screen is rebuilt with the frame window enabled.
+        const bool enabled_for_rebuild = frame_disabled();
+        if (enabled_for_rebuild) {
+            shell_hooks.enable_top_level_window(true);
+        }
         enter_part(CurrentPlayer == 0 ? PHASE_FIRST_PART : PHASE_SECOND_PART);
+        if (enabled_for_rebuild) {
+            shell_hooks.enable_top_level_window(false);
+        }
         battle_view_hooks.refresh_map_window(1);
         start_side_turn(board, CurrentPlayer);
         service_sound();
         battle_view_hooks.repaint_unit_panels();
         shell_hooks.update_main_window_title();
+        if (keep_locked && frame_enabled()) {
+            shell_hooks.enable_top_level_window(false);
+        }
         if (CurrentUnit >= 0) {
             return;
         }

@@ -230,6 +230,41 @@ TEST_F(BoardTurnPlay, PartsFollowEachOtherToTheLastTurn)
     EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
 }
 
+// Against the computer (it plays side 1), the frame window is locked for the
+// whole of the computer's part, whose plan it draws up, and given back for
+// the player's part and at the battle's end.
+TEST_F(BoardTurnPlay, TheFrameIsLockedWhileTheComputerMoves)
+{
+    static int frame = 1;
+    static int plans = 0;
+    frame = 1;
+    plans = 0;
+    shell_hooks.top_level_window_state = [] { return frame; };
+    shell_hooks.enable_top_level_window = [](bool enable) { frame = enable ? 1 : 0; };
+    ai_hooks.setup_ai_turn = [] { ++plans; };
+    GameType = GAME_TYPE_COMPUTER_SIDE_1;
+    start_side_turn(*b_, 0);
+    for (int turn = 1; turn <= 3; ++turn) {
+        end_side_turn(*b_, -1);
+        EXPECT_EQ(CurrentPlayer, 1);
+        EXPECT_EQ(AutoPlay, 1) << "turn " << turn;
+        EXPECT_EQ(frame, 0) << "turn " << turn << ": locked for the computer's part";
+        EXPECT_EQ(plans, turn);
+        end_side_turn(*b_, -1);
+        if (turn < 3) {
+            EXPECT_EQ(AutoPlay, 0) << "turn " << turn;
+            EXPECT_EQ(frame, 1) << "turn " << turn << ": the player's part";
+        }
+    }
+    EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT);
+    EXPECT_EQ(AutoPlay, 0);
+    EXPECT_EQ(frame, 1) << "the player has the frame window back at the end";
+    EXPECT_TRUE(g_boxes.empty()) << "no turn notice at the end: " << g_boxes.front();
+    shell_hooks.top_level_window_state = [] { return -1; };
+    shell_hooks.enable_top_level_window = [](bool) {};
+    ai_hooks.setup_ai_turn = [] {};
+}
+
 TEST_F(BoardTurnPlay, ASideWithoutUnitsLeftEndsTheBattle)
 {
     start_side_turn(*b_, 0);
