@@ -105,8 +105,8 @@ bool saved_game_name_taken(const char* name, const char* what)
     if (is_saved_game_base_name(name)) {
         return true;
     }
-    tarni_log(TRACE_WARNING, "%s of a saved game refused: \"%.12s\" is not a plain name of 8 letters and digits",
-              what, name);
+    tarni_log(TRACE_WARNING, "%s of a saved game refused: \"%.12s\" is not a plain name of 8 letters and digits", what,
+              name);
     return false;
 }
 
@@ -350,7 +350,8 @@ bool control_taken_from_other_machine(const GameMessage& m, char* why, std::size
     const char* refusal = nullptr;
     int value = 0;
     if (m.type() == 'K') {
-        const int side = static_cast<std::int8_t>(m.bytes[92]);  // NOLINT(bugprone-signed-char-misuse): a signed side byte
+        const int side =
+            static_cast<std::int8_t>(m.bytes[92]);  // NOLINT(bugprone-signed-char-misuse): a signed side byte
         const bool in_part = BattlePhase == PHASE_FIRST_PART || BattlePhase == PHASE_SECOND_PART;
         value = LocalSide == 1 ? 0 : 1;  // the side the other machine plays
         if (!in_part && !in_list_state()) {
@@ -534,6 +535,11 @@ SCRATCH_STATE(g_ending_part);
 
 void handle_end_turn_message(const EndTurnPayload& p)
 {
+    carry_out_end_of_part(p, [] { VOK_end_side_turn(-1); });
+}
+
+void carry_out_end_of_part(const EndTurnPayload& p, void (*changeover)())
+{
     // Every machine refuses alike: only the side to move ends its part, and
     // only while a part is being played.
     if (g_ending_part || p.side != CurrentPlayer ||
@@ -545,7 +551,7 @@ void handle_end_turn_message(const EndTurnPayload& p)
     gEndTurnResupplyAmount = p.amount;
     const bool moved_here = AutoPlay == 0;
     g_ending_part = 1;
-    VOK_end_side_turn(-1);
+    changeover();
     g_ending_part = 0;
     // The e-mail game's turn goes to the other player: this machine saves,
     // hands the file on and goes back to the title. A turn that ended the

@@ -106,4 +106,7 @@ void handle_game_control_message(const GameControlPayload& p);
 // Runs the turn changeover, when the side to move sent it during a part; in
 // an e-mail game the machine that gave the move away saves and hands the file on.
 void handle_end_turn_message(const EndTurnPayload& p);
+// The same around an engine's own changeover, which reads the resupply
+// amount carried (gEndTurnResupplyAmount).
+void carry_out_end_of_part(const EndTurnPayload& p, void (*changeover)());
 void handle_chat_message(const ChatPayload& p);

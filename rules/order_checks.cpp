@@ -201,6 +201,15 @@ bool side_to_move_or(int unit, int unit_side, int sender_side, const OrderRefusa
     return true;
 }
 
+bool end_of_part_sender_or(const GameMessage& m, int sender_side, const OrderRefusal& no)
+{
+    const int side = decode_payload<EndTurnPayload>(m).side;
+    if (sender_side != SENDER_PLAYS_BOTH && sender_side != side) {
+        return no("the end of side %d's part came from the machine of side %d", side, sender_side);
+    }
+    return true;
+}
+
 int sender_side_of(bool from_other_machine)
 {
     if (!game_between_machines()) {
@@ -246,13 +255,8 @@ bool order_allowed_in_play(const GameMessage& m, int sender_side, char* why, std
     case 'W':
         // The Name Change dialog is offered in a game at one machine only.
         return !game_between_machines() || no("names are changed only in a game at one machine");
-    case 'T': {
-        const int side = decode_payload<EndTurnPayload>(m).side;
-        if (sender_side != SENDER_PLAYS_BOTH && sender_side != side) {
-            return no("the end of side %d's part came from the machine of side %d", side, sender_side);
-        }
-        return true;
-    }
+    case 'T':
+        return end_of_part_sender_or(m, sender_side, no);
     default:
         return true;
     }

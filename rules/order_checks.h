@@ -28,6 +28,8 @@ private:
 // and the sender plays that side (side_to_move_or). False with the reason.
 bool part_in_play_or(const OrderRefusal& no);
 bool side_to_move_or(int unit, int unit_side, int sender_side, const OrderRefusal& no);
+// An end of part (T) comes from a machine that plays the side it ends.
+bool end_of_part_sender_or(const GameMessage& message, int sender_side, const OrderRefusal& no);
 
 // The side that the machine which sent a message plays: this machine's side
 // for its own messages, the other side for the other machine's, or

@@ -73,9 +73,9 @@ constinit RuleEngine g_vok_engine = {
     {},
 };
 
-// The board engine's orders by message are its moves and its unit's own
-// orders; its attack, rally, attachment, exit and end of part have no
-// handler yet (their messages are refused). The board campaign's reader is
+// The board engine's orders by message are its moves, its unit's own orders
+// and the end of a side's part; its attack, rally, attachment and exit have
+// no handler yet (their messages are refused). The board campaign's reader is
 // still to come: the description reader of the lists serves meanwhile.
 constinit RuleEngine g_board_engine = {
     ENGINE_BOARD,
@@ -89,7 +89,7 @@ constinit RuleEngine g_board_engine = {
         nullptr,
         nullptr,
         nullptr,
-        nullptr,
+        handle_board_end_turn_message,
         nullptr,
         nullptr,
         nullptr,

@@ -14,9 +14,12 @@
 #include "rules/board/board_moves.h"
 #include "rules/board/board_saves.h"
 #include "rules/board/board_sight.h"
+#include "rules/board/board_turn_play.h"
 #include "rules/board/board_unit_orders.h"
+#include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/order_checks.h"
+#include "rules/vok/turn_changeover.h"
 
 namespace {
 
@@ -158,6 +161,11 @@ void handle_board_rest_message(const RestPayload& p)
     }
 }
 
+void handle_board_end_turn_message(const EndTurnPayload& p)
+{
+    carry_out_end_of_part(p, [] { end_side_turn(gBoardBattle, gEndTurnResupplyAmount); });
+}
+
 bool board_order_allowed(const GameMessage& m, int sender_side, char* why, std::size_t why_size)
 {
     const OrderRefusal no(why, why_size);
@@ -193,6 +201,8 @@ bool board_order_allowed(const GameMessage& m, int sender_side, char* why, std::
         }
         return no_refusal(dig_in_or_rest_refusal(board, unit, BOARD_REST), unit, "rest", no);
     }
+    case 'T':
+        return end_of_part_sender_or(m, sender_side, no);
     case 'G':
     case 'K':
         return true;

@@ -136,8 +136,9 @@ void install_state(const BoardSavedState& s, int local_side, int auto_play)
     }
 }
 
-// This machine's side and AutoPlay after a load at one machine: by the kind of game.
-void one_machine_sides(int game_type, int current_player, int* local_side, int* auto_play)
+}  // namespace
+
+void board_one_machine_sides(int game_type, int current_player, int* local_side, int* auto_play)
 {
     const int plain = plain_game_type(game_type);
     if (plain == GAME_TYPE_COMPUTER_SIDE_1) {
@@ -150,8 +151,6 @@ void one_machine_sides(int game_type, int current_player, int* local_side, int* 
                                 (plain == GAME_TYPE_COMPUTER_SIDE_0 && current_player == 0);
     *auto_play = computer_moves ? 1 : 0;
 }
-
-}  // namespace
 
 bool board_two_machine_sides(int game_type, bool leading_machine, int saved_phase, int* local_side, int* auto_play)
 {
@@ -216,7 +215,7 @@ bool load_board_game_file(const char* path, bool is_saved_game, bool campaign, s
                 read = false;
             }
         } else {
-            one_machine_sides(state->game_type, state->current_player, &local_side, &auto_play);
+            board_one_machine_sides(state->game_type, state->current_player, &local_side, &auto_play);
         }
     }
     if (is_saved_game) {

@@ -40,6 +40,10 @@ bool load_board_saved_game(const char* path, std::string* error);
 // False for a kind that is no two-machine kind.
 bool board_two_machine_sides(int game_type, bool leading_machine, int saved_phase, int* local_side, int* auto_play);
 
+// This machine's side and AutoPlay at one machine, by the kind of game and
+// the side to move: the computer's sides are not the player's.
+void board_one_machine_sides(int game_type, int current_player, int* local_side, int* auto_play);
+
 // The defaults of a new board game: no selection, no units or areas, turn 1
 // at time 7, the totals cleared, side 0 to move.
 void reset_game_state();

@@ -144,8 +144,14 @@ void set_unit_flag_bits(BoardBattle& board, int bits, int unit)
 
 void clear_unit_flag_bits(BoardBattle& board, int unit, int bits)
 {
-    if (in_table(board, unit)) {
-        board.s_unit_data[unit].unit_flags &= ~bits;
+    if (!in_table(board, unit)) {
+        return;
+    }
+    board.s_unit_data[unit].unit_flags &= ~bits;
+    // The list entry keeps the same flag word, as a save writes both.
+    const int pos = find_unit_in_moveable_list(board, unit);
+    if (pos >= 0) {
+        board.MoveableUnits[pos].flags &= ~bits;
     }
 }
 

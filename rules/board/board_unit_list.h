@@ -22,7 +22,7 @@ int get_previous_moveable_unit(const BoardBattle& board, int side);
 int find_unit_in_moveable_list(const BoardBattle& board, int unit);
 // Takes the unit out of the list when it is there and of CurrentPlayer.
 void remove_unit_from_moveable_list(BoardBattle& board, int unit);
-// Into the unit's flag word and its list entry; clearing touches the unit only.
+// Into or out of the unit's flag word and its list entry's copy of it.
 void set_unit_flag_bits(BoardBattle& board, int bits, int unit);
 void clear_unit_flag_bits(BoardBattle& board, int unit, int bits);
 

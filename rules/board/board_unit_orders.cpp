@@ -150,8 +150,9 @@ int change_formation(BoardBattle& board, int unit, int redraw, int no_send)
     if (u.formation == 0 || u.formation == 1) {
         u.formation = static_cast<std::int8_t>(1 - u.formation);
     } else {
-        tarni_log(TRACE_GENERAL, "We got some other type of formation of unit_num=%d  and unit_type=%d, and formation=%d",
-                  unit, u.unit_type, u.formation);
+        tarni_log(TRACE_GENERAL,
+                  "We got some other type of formation of unit_num=%d  and unit_type=%d, and formation=%d", unit,
+                  u.unit_type, u.formation);
     }
     const int org_loss = f_unit_org_changed_formation(unit);
     const int health_loss = f_unit_health_changed_formation(unit);
@@ -181,15 +182,20 @@ int dig_in_or_rest_unit(BoardBattle& board, int unit, int code, int arg)
     const int cost = terrain_value(board, u, code == BOARD_REST ? TV_REST_COST : TV_DIG_IN_COST);
     set_unit_flag_bits(board, code, unit);
     // The recovery reads the dug-in flag just set: digging in rests by its own table.
-    const int org_loss = f_unit_rested_this_turn_org(unit);
-    const int health_loss = f_unit_rested_this_turn_health(unit);
-    if (board_time_is_dusk_or_dawn()) {
-        u.history += f_history_modifier(unit, HM_EVENING_DAWN_REST);
-        clamp_history_morale(unit);
-    }
-    set_new_org_and_health(unit, org_loss, health_loss, 1, 1);
+    recover_from_rest(unit);
     pay(u, cost);
     battle_view_hooks.repaint_unit_panels();
     done_with(board, unit);
     return 1;
+}
+
+void recover_from_rest(int unit)
+{
+    const int org_loss = f_unit_rested_this_turn_org(unit);
+    const int health_loss = f_unit_rested_this_turn_health(unit);
+    if (board_time_is_dusk_or_dawn()) {
+        gBoardBattle.s_unit_data[unit].history += f_history_modifier(unit, HM_EVENING_DAWN_REST);
+        clamp_history_morale(unit);
+    }
+    set_new_org_and_health(unit, org_loss, health_loss, 1, 1);
 }

@@ -32,3 +32,8 @@ BoardOrderRefusal dig_in_or_rest_refusal(const BoardBattle& board, int unit, int
 // 1 when done (a specialist's notice counts as done), 0 when refused.
 int change_formation(BoardBattle& board, int unit, int redraw, int no_send);
 int dig_in_or_rest_unit(BoardBattle& board, int unit, int code, int arg);
+// A rest's recovery of organisation and health (by the dug-in table when the
+// unit is dug in), and at evening and dawn its history value raised, held
+// within -20..15: a rest ordered, and a unit that did not move at the end of
+// its side's orders.
+void recover_from_rest(int unit);

@@ -25,6 +25,7 @@
 #include "platform/system_box.h"
 #include "platform/trace_log.h"
 #include "rules/battle_result.h"
+#include "rules/frame_lock.h"
 #include "rules/message_layer.h"
 #include "rules/vok/command_range.h"
 #include "rules/vok/formula_support.h"
@@ -54,7 +55,6 @@ constexpr int kDawnClass = 2;
 constexpr int kDuskClass = 3;
 
 constexpr int kSaveAsCommand = 40143;
-constexpr int kTraceWindow = 9999;
 
 int light_class(int time)
 {
@@ -74,25 +74,6 @@ void change_phase(int old_state, int new_state)
 {
     CurrentPhase = new_state;
     shell_hooks.change_phase(old_state, new_state);
-}
-
-bool frame_disabled()
-{
-    return shell_hooks.top_level_window_state() == 0;
-}
-
-bool frame_enabled()
-{
-    return shell_hooks.top_level_window_state() == 1;
-}
-
-void enable_frame(const char* trace)
-{
-    shell_hooks.show_game_cursor(1);
-    if (trace) {
-        tarni_log(kTraceWindow, "%s", trace);
-    }
-    shell_hooks.enable_top_level_window(true);
 }
 
 // Whether this machine shows the notices of the side to move: alone, or where
@@ -487,23 +468,6 @@ void finish_part(int finish)
     }
 }
 
-// Who moves now, with the frame window locked while it is not the player
-// here; true when the window is to stay locked.
-bool lock_input_for_who_moves()
-{
-    AutoPlay = 0;
-    if (frame_disabled()) {
-        enable_frame("#35       EnableWindow(TopLevelWindow, TRUE)");
-    }
-    decide_who_moves();
-    if (AutoPlay && frame_enabled()) {
-        shell_hooks.show_game_cursor(0);
-        shell_hooks.enable_top_level_window(false);
-        return true;
-    }
-    return false;
-}
-
 // The screen of the new part: the art of a change of light, the battle screen
 // rebuilt, the title and the sound of the time of day.
 void rebuild_screen(int old_phase)
@@ -575,7 +539,7 @@ void VOK_end_side_turn(int finish)
         return;
     }
 
-    const bool keep_disabled = lock_input_for_who_moves();
+    const bool keep_disabled = lock_input_for_who_moves(decide_who_moves);
     rebuild_screen(old_phase);
     if (gLoading) {
         // A start or a load: the part's notices stand over the player's army,

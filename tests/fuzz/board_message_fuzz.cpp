@@ -1,8 +1,8 @@
 // The board battle's incoming-message fuzz target: a peer's messages on the
 // demo board battle, with the property that every board order carried out
 // was one the peer's player could give: a unit on the board of the side to
-// move, which the peer plays, and a move that ends on the path it had to the
-// hex it was sent to.
+// move, which the peer plays, a move that ends on the path it had to the
+// hex it was sent to, and an end of part of the peer's side while it moves.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -88,6 +88,15 @@ void checked_rest(const RestPayload& p)
     g_rules.rest(p);
 }
 
+void checked_end_turn(const EndTurnPayload& p)
+{
+    if (p.side != CurrentPlayer || p.side != kPeerSide) {
+        fuzz_failure("the end of side " + std::to_string(p.side) + "'s part was carried out while side " +
+                     std::to_string(CurrentPlayer) + " moves, from the peer of side " + std::to_string(kPeerSide));
+    }
+    g_rules.end_turn(p);
+}
+
 void init_board_message_fuzzing()
 {
     init_fuzzing(FuzzBoxes::FailOnAny);
@@ -119,6 +128,7 @@ void init_board_message_fuzzing()
     gMessageHandlers.formation = checked_formation;
     gMessageHandlers.dig_in = checked_dig_in;
     gMessageHandlers.rest = checked_rest;
+    gMessageHandlers.end_turn = checked_end_turn;
     g_battle = capture_machine_state();
 }
 
@@ -159,8 +169,12 @@ std::vector<std::string> board_message_seeds()
     const std::string refused = peer_message_bytes(make_move_message(12, 1113, MOVE_PLAIN, 1)) +
                                 peer_message_bytes(make_move_message(0, 5510, MOVE_PLAIN, 1)) +
                                 peer_message_bytes(make_move_message(0, 101, MOVE_APPROACH, 1));
+    // The peer's part ended, then orders and ends of part that are no longer its.
+    const std::string end_of_part = peer_message_bytes(make_end_turn_message(kPeerSide, 1044));
+    const std::string past_its_part =
+        end_of_part + moves + end_of_part + peer_message_bytes(make_end_turn_message(1 - kPeerSide, 1041));
     restore_machine_state(g_battle);
-    return {moves, own_orders, refused + moves};
+    return {moves, own_orders, refused + moves, moves + past_its_part};
 }
 
 }  // namespace

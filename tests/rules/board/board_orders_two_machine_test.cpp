@@ -24,12 +24,14 @@
 #include "rules/board/board_movement_area.h"
 #include "rules/board/board_order_messages.h"
 #include "rules/board/board_saves.h"
+#include "rules/board/board_turn_play.h"
 #include "rules/board/board_unit_list.h"
 #include "rules/board/board_unit_orders.h"
 #include "rules/control_messages.h"
 #include "rules/message_layer.h"
 #include "rules/order_checks.h"
 #include "rules/rule_engine.h"
+#include "rules/vok/rest_and_supply.h"
 #include "rules/vok/unit_actions.h"
 #include "rules/vok/unit_orders.h"
 #include "tests/rules/board/scratch_game_path.h"
@@ -162,6 +164,20 @@ protected:
         return o;
     }
 
+    // A fresh machine, the guest of a new game of two, loads the saved game
+    // with the digest it was saved with.
+    static void load_on_a_fresh_guest(const std::string& path, std::uint64_t digest)
+    {
+        restore_initial_machine_state();
+        gNumMachines = 2;
+        net_game = 1;
+        net_guest = 1;
+        GameType = 6;
+        std::string error;
+        ASSERT_TRUE(load_board_saved_game(path.c_str(), &error)) << error;
+        EXPECT_EQ(game_state_digest(), digest);
+    }
+
     static int refused_on(TwoMachineGame& game, int machine)
     {
         int refused = 0;
@@ -211,13 +227,14 @@ TEST_F(BoardOrdersTwoMachines, ScriptedOrdersKeepBothMachinesAlike)
         });
     }
 
-    // The second part, put in place on both machines as the board's change of
-    // part will: the guest's side orders, and the host's orders are refused.
+    // The host ends its part: the guest's side orders on both machines, and
+    // the host's orders are refused.
+    EXPECT_EQ(game.play({{0, make_end_turn_message(0, SUPPLY_NONE)}}), -1) << game.differences();
     for (int m = 0; m < 2; ++m) {
         game.on(m, [m] {
-            CurrentPlayer = 1;
-            BattlePhase = PHASE_SECOND_PART;
-            AutoPlay = m == 1 ? 0 : 1;
+            EXPECT_EQ(CurrentPlayer, 1) << "machine " << m;
+            EXPECT_EQ(BattlePhase, PHASE_SECOND_PART) << "machine " << m;
+            EXPECT_EQ(AutoPlay, m == 1 ? 0 : 1) << "machine " << m << " plays side 1 only at the guest";
         });
     }
     const Move guest = move_a_player_may_give(game, 1, 0);
@@ -235,6 +252,91 @@ TEST_F(BoardOrdersTwoMachines, ScriptedOrdersKeepBothMachinesAlike)
     });
     EXPECT_EQ(refused_on(game, 0), 1);
     EXPECT_EQ(refused_on(game, 1), 1);
+}
+
+// The demo board battle from its first part to its end on two machines, each
+// part ended by the end of part that the machine of the side to move sends,
+// with a move of that side in every part: the digests stay equal after every
+// message, an end of part for the side not to move changes nothing on
+// either, the battle ends on both after side 1's last part, and a save made
+// in its middle loads on a fresh machine with the digest it was saved with.
+TEST_F(BoardOrdersTwoMachines, ABattleGoesFromPartToPartToItsEndOnBoth)
+{
+    start_side_turn(gBoardBattle, 0);
+    const int last_turn = gBoardBattle.settings.last_turn;
+    ASSERT_GT(last_turn, 2);
+    ASSERT_LT(last_turn, 60);
+    std::uint64_t saved_digest = 0;
+    std::string saved_path;
+    {
+        TwoMachineGame game;
+        game.seat_each_side_at_its_machine();
+        int moves = 0;
+        for (int part = 0; part < 2 * last_turn + 2; ++part) {
+            int side = -1;
+            int phase = 0;
+            int turn = 0;
+            game.on(0, [&] {
+                side = CurrentPlayer;
+                phase = BattlePhase;
+                turn = currentturn;
+            });
+            if (phase == PHASE_BATTLE_RESULT) {
+                break;
+            }
+            ASSERT_EQ(part / 2 + 1, turn) << "part " << part;
+            ASSERT_EQ(part % 2, side) << "part " << part;
+            const Move move = move_a_player_may_give(game, side, 0);
+            if (move.unit >= 0) {
+                ++moves;
+                ASSERT_EQ(game.play({{side, make_move_message(move.unit, move.to, MOVE_PLAIN, 1)}}), -1)
+                    << "part " << part << ": " << game.differences();
+            }
+            if (part == 3) {
+                // The side not to move ends a part: dropped alike on both.
+                const std::uint64_t before = game.digest(0);
+                ASSERT_EQ(game.play({{1 - side, make_end_turn_message(1 - side, SUPPLY_NONE)}}), -1)
+                    << game.differences();
+                EXPECT_EQ(game.digest(0), before);
+                EXPECT_EQ(game.digest(1), before);
+                ASSERT_EQ(g_boxes.size(), 1u) << "the player is told of the refused order";
+                EXPECT_EQ(g_boxes[0].substr(0, 14), "Order refused|");
+                g_boxes.clear();
+                // Saved at the guest by the host's request.
+                ASSERT_EQ(game.play({{0, make_save_game_message("turns.sav")}}), -1) << game.differences();
+                saved_path = (games_.saved_games_folder(2) / "turns.sav").string();
+                ASSERT_TRUE(std::filesystem::exists(saved_path));
+                saved_digest = game.digest(1);
+            }
+            ASSERT_EQ(game.play({{side, make_end_turn_message(side, SUPPLY_NONE)}}), -1)
+                << "part " << part << ": " << game.differences();
+            for (int m = 0; m < 2; ++m) {
+                game.on(m, [m] {
+                    if (BattlePhase != PHASE_BATTLE_RESULT) {
+                        EXPECT_EQ(AutoPlay, CurrentPlayer == m ? 0 : 1) << "machine " << m;
+                    }
+                });
+            }
+        }
+        EXPECT_GT(moves, last_turn) << "most parts had a move";
+        for (int m = 0; m < 2; ++m) {
+            game.on(m, [m, last_turn] {
+                EXPECT_EQ(BattlePhase, PHASE_BATTLE_RESULT) << "machine " << m;
+                EXPECT_EQ(currentturn, last_turn) << "machine " << m;
+                EXPECT_EQ(AutoPlay, 0) << "machine " << m;
+            });
+        }
+        EXPECT_EQ(game.digest(0), game.digest(1)) << game.differences();
+        // The reserves came on in their turns, each told where its side is played.
+        EXPECT_FALSE(g_boxes.empty());
+        for (const std::string& box : g_boxes) {
+            EXPECT_EQ(box.substr(0, 15), "Reinforcements|") << box;
+        }
+    }
+
+    load_on_a_fresh_guest(saved_path, saved_digest);
+    EXPECT_EQ(CurrentPlayer, 1);
+    EXPECT_EQ(currentturn, 2);
 }
 
 // Orders the board's rules refuse, each sent by the guest, whose side moves:
@@ -340,15 +442,7 @@ TEST_F(BoardOrdersTwoMachines, AGameSavedInTheMiddleLoadsOnAFreshMachineAndOnBot
         EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
     }
 
-    // A fresh machine, the guest of a new game of two, loads the same file.
-    restore_initial_machine_state();
-    gNumMachines = 2;
-    net_game = 1;
-    net_guest = 1;
-    GameType = 6;
-    std::string error;
-    ASSERT_TRUE(load_board_saved_game(saved_path.c_str(), &error)) << error;
-    EXPECT_EQ(game_state_digest(), saved_digest);
+    load_on_a_fresh_guest(saved_path, saved_digest);
     EXPECT_EQ(LocalSide, 1);
 }
 

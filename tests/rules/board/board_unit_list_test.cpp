@@ -66,7 +66,7 @@ TEST_F(BoardUnitList, TheListHoldsTheSidesSelectableUnitsAndTheKeysSkipRestingOn
     EXPECT_EQ(b_->NumMoveableUnits, 3) << "only the side to move loses list entries";
 }
 
-TEST_F(BoardUnitList, FlagBitsReachTheListEntryOnlyWhenSet)
+TEST_F(BoardUnitList, FlagBitsReachTheListEntryWhenSetAndWhenCleared)
 {
     build_moveable_unit_list(*b_, 0);
     set_unit_flag_bits(*b_, UF_DUG_IN | UF_DONE, 4);
@@ -74,7 +74,8 @@ TEST_F(BoardUnitList, FlagBitsReachTheListEntryOnlyWhenSet)
     EXPECT_EQ(b_->MoveableUnits[find_unit_in_moveable_list(*b_, 4)].flags, UF_DUG_IN | UF_DONE);
     clear_unit_flag_bits(*b_, 4, UF_DONE);
     EXPECT_EQ(b_->s_unit_data[4].unit_flags, UF_DUG_IN);
-    EXPECT_EQ(b_->MoveableUnits[find_unit_in_moveable_list(*b_, 4)].flags, UF_DUG_IN | UF_DONE);
+    EXPECT_EQ(b_->MoveableUnits[find_unit_in_moveable_list(*b_, 4)].flags, UF_DUG_IN)
+        << "the list entry's copy loses the bit too";
     set_unit_flag_bits(*b_, UF_DONE, 999);  // no such unit: nothing happens
 }
 
