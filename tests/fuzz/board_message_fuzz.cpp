@@ -46,6 +46,7 @@ void check_order_of_peer_side(char letter, int unit)
         fuzz_failure(std::string("a board order '") + letter + "' of unit " + std::to_string(unit) +
                      ", which the board does not hold, was carried out");
     }
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
     const int side = b.s_unit_data[unit].player;
     if (side != CurrentPlayer || side != kPeerSide || b.s_unit_data[unit].move_allowance < 0) {
         fuzz_failure(std::string("a board order '") + letter + "' of unit " + std::to_string(unit) + " of side " +

@@ -371,7 +371,7 @@ TEST(ModemLogs, EachEntryHasItsFormat)
     std::string bytes;
     for (int i = 0; i < PACKET_LEN; ++i) {
         char b[8];
-        std::snprintf(b, sizeof b, i == 0 ? "%03d" : " %03d", p.bytes[i]);
+        (void)std::snprintf(b, sizeof b, i == 0 ? "%03d" : " %03d", p.bytes[i]);
         bytes += b;
     }
     EXPECT_EQ(bytes.substr(0, 23), "250 251 001 001 028 065");
@@ -502,7 +502,7 @@ TEST(ModemFiles, AFileComesWholeUnderAPlainNameOrNotAtAll)
         const char* why;  // null: the file comes whole
     };
     const std::vector<Case> cases = {
-        {"a whole file", [&] { return good; }, nullptr},
+        {"a whole file", [&] { return std::vector<ModemPacket>(good); }, nullptr},
         {"a name with a folder", [&] { return file_packets(SAVED_GAME_PACKET, "..\\ironvale.ini", bytes); },
          "not a plain name"},
         {"a name with a path", [&] { return file_packets(SAVED_GAME_PACKET, "/etc/passwd", bytes); },

@@ -192,7 +192,10 @@ TEST_F(BoardOrdersTwoMachines, ScriptedOrdersKeepBothMachinesAlike)
     game.seat_each_side_at_its_machine();
 
     // Each order to a unit of its own.
-    const auto [move, former] = opening_orders(game);
+    // Plain names, not structured bindings, which the lambdas below may not capture.
+    const Opening opening = opening_orders(game);
+    const auto& move = opening.move;
+    const int former = opening.former;
     ASSERT_GE(former, 0);
     const int rester = unit_that_may(game, 0, rest_order, former + 1);
     ASSERT_GE(rester, 0);
@@ -201,6 +204,7 @@ TEST_F(BoardOrdersTwoMachines, ScriptedOrdersKeepBothMachinesAlike)
     int rester_points = 0;
     game.on(0, [&] { rester_points = gBoardBattle.s_unit_data[rester].move_points; });
     int formation_before = 0;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a small signed number, not a character
     game.on(0, [&] { formation_before = gBoardBattle.s_unit_data[former].formation; });
 
     EXPECT_EQ(game.play({

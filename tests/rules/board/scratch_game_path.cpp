@@ -30,7 +30,7 @@ std::filesystem::path ScratchGamePath::saved_games_folder(int machines) const
 {
     std::string name = data_folder_name(saved_game_folder(machines));
     name.pop_back();  // the trailing backslash
-    const std::filesystem::path path = root_ / name;
+    std::filesystem::path path = root_ / name;
     std::filesystem::create_directories(path);
     return path;
 }
