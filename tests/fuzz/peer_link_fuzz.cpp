@@ -5,6 +5,7 @@
 // through is exactly 100 bytes from the other player.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -36,6 +37,30 @@ void init_peer_link_fuzzing()
     set_peer_timeout_ms(2000);
 }
 
+// Connects, waiting the connection out when a signal (the fuzzer's own timers)
+// interrupts the call: the connection goes on being made behind it.
+bool connected(int fd, const sockaddr_in& a)
+{
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+        return true;
+    }
+    if (errno != EINTR) {
+        return false;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    int ready = 0;
+    do {
+        ready = poll(&p, 1, 3000);
+    } while (ready < 0 && errno == EINTR);
+    int fault = 0;
+    socklen_t length = sizeof fault;
+    if (ready <= 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &fault, &length) != 0) {
+        return false;
+    }
+    errno = fault;
+    return fault == 0;
+}
+
 // Writes the input to a fresh host and half-closes, then reads until the
 // host lets the connection go; the events are taken on this thread.
 void fuzz_peer_input(const std::uint8_t* data, std::size_t size)
@@ -56,7 +81,7 @@ void fuzz_peer_input(const std::uint8_t* data, std::size_t size)
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(peer_host_port()));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    if (!connected(fd, a)) {
         close(fd);
         fuzz_failure(std::string("the host took no connection: ") + std::strerror(errno));
     }
